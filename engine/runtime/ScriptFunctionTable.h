@@ -1,0 +1,53 @@
+#pragma once
+// The functions a script may call, by selector ("RoundDD:NN1:", "GetValueSS:SS1:").
+// The formula language calls them through this table; the script context fills it.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/TaxValue.h"
+
+namespace ld {
+
+// What a running script hands to every function: the script context of its host.
+// The runtime's CurrentContext derives from it; tests may derive their own.
+class ScriptCallContext {
+public:
+  virtual ~ScriptCallContext() = default;
+};
+
+// Argument tags of a selector: SS text, DD cell value or decimal result, NN plain number,
+// BB boolean. A selector's tags are read from its labels ("AssignSS:SS1:NN2:DD3:").
+enum class ArgTag { SS, DD, NN, BB, Other };
+
+using ScriptFunction =
+    std::function<TaxValuePtr(ScriptCallContext& ctx, const std::vector<TaxValuePtr>& args)>;
+
+struct ScriptFunctionInfo {
+  std::string selector;          // full selector
+  std::string baseName;          // "Round" for "RoundDD:NN1:"
+  std::vector<ArgTag> tags;      // one per fixed argument
+  bool variadic = false;         // takes a list that ends at the first absent value
+  ScriptFunction fn;
+};
+
+class ScriptFunctionTable {
+public:
+  static ScriptFunctionTable& shared();
+
+  // Registers a function; tags and base name are read from the selector unless given.
+  void add(const std::string& selector, ScriptFunction fn, bool variadic = false);
+  const ScriptFunctionInfo* find(const std::string& selector) const;
+  // Every selector whose base name is baseName, in selector order.
+  std::vector<const ScriptFunctionInfo*> variants(const std::string& baseName) const;
+  std::vector<std::string> selectors() const;
+
+  // "RoundDD:NN1:" -> base "Round", tags {DD, NN}; "CurrentMultiple" -> base itself, no tags.
+  static void parseSelector(const std::string& selector, std::string& baseName, std::vector<ArgTag>& tags);
+
+private:
+  std::map<std::string, ScriptFunctionInfo> bySelector_;
+};
+
+}  // namespace ld
