@@ -1,0 +1,7 @@
+#pragma once
+// Internal: a per-thread random source for identifiers.
+#include <cstdint>
+
+namespace ld::detail {
+std::uint64_t random64();
+}
