@@ -1,7 +1,9 @@
 #pragma once
 // Exact decimal numbers: up to 38 significant digits, base-10 exponent -128..127.
 #include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -35,15 +37,23 @@ public:
   Decimal(long v) : Decimal(static_cast<long long>(v)) {}
   Decimal(long long v);
   Decimal(unsigned long long v);
+  Decimal(unsigned v) : Decimal(static_cast<unsigned long long>(v)) {}
+  Decimal(unsigned long v) : Decimal(static_cast<unsigned long long>(v)) {}
 
   // Text: optional sign, digits with an optional "." (and an optional exponent "e±n").
   // Surrounding blanks are allowed; anything else raises DecimalParseError.
   static Decimal parse(std::string_view text);
   static std::optional<Decimal> tryParse(std::string_view text) noexcept;
+  // Reads the number that `text` begins with (after blanks) and ignores what follows:
+  // "12abc" gives 12, "1e5x" gives 100000. Empty when the text does not begin with a number
+  // or the number overflows; `used`, when given, receives the characters consumed.
+  static std::optional<Decimal> parseLeading(std::string_view text, std::size_t* used = nullptr) noexcept;
   // From a double: the shortest text that reads back to the same double (17 digits at most).
   // NaN raises DecimalParseError; infinities raise DecimalOverflow.
   static Decimal fromDouble(double d);
-  // value = coefficient * 10^exponent; coefficient must have at most 38 digits.
+  // value = coefficient * 10^exponent; coefficient must have at most 38 digits (DecimalError
+  // otherwise). The parts are normalised; an exponent out of range overflows or underflows
+  // as arithmetic results do.
   static Decimal fromParts(bool negative, unsigned __int128 coefficient, int exponent);
 
   static Decimal zero() { return Decimal(); }
@@ -54,6 +64,9 @@ public:
   // Plain text, "." as decimal point, no exponent, no trailing zeros after the point,
   // "-" for negatives, "0" for zero.
   std::string toString() const;
+  // Rounded to `places` digits after the point and printed with exactly that many
+  // ("%.2f" style: 2.5 with 2 places gives "2.50"); negative places print no point.
+  std::string toFixed(int places, RoundingMode mode = RoundingMode::Plain) const;
   double toDouble() const;
   // Integer part (truncated toward zero); DecimalOverflow when it does not fit.
   long long toInt64() const;
