@@ -1,0 +1,12 @@
+#include "engine/functions/ScriptFunctions.h"
+
+namespace ld {
+
+void registerStandardScriptFunctions(ScriptFunctionTable& table) {
+  registerArithmeticFunctions(table);
+  registerStringFunctions(table);
+  registerDateFunctions(table);
+  registerValidationFunctions(table);
+}
+
+}  // namespace ld
