@@ -1,0 +1,53 @@
+#include "foundation/CredentialStore.h"
+
+#include <iostream>
+#include <sys/stat.h>
+
+#include "foundation/Paths.h"
+
+namespace ld {
+
+namespace {
+std::mutex gStandardMu;
+std::shared_ptr<CredentialStore> gStandard;
+}  // namespace
+
+CredentialStore::CredentialStore(std::filesystem::path file) : store_(std::move(file), 0600) {
+  struct stat st {};
+  if (!store_.path().empty() && ::stat(store_.path().c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
+    std::cerr << "Credential file " << store_.path().string() << " was readable by others; restricting it\n";
+    ::chmod(store_.path().c_str(), 0600);
+  }
+}
+
+std::shared_ptr<CredentialStore> CredentialStore::standardStore() {
+  std::lock_guard<std::mutex> lock(gStandardMu);
+  if (!gStandard) {
+    std::filesystem::path dir = configFolder();
+    gStandard = std::make_shared<CredentialStore>(dir.empty() ? std::filesystem::path() : dir / kFileName);
+  }
+  return gStandard;
+}
+
+void CredentialStore::resetStandardStore() {
+  std::lock_guard<std::mutex> lock(gStandardMu);
+  gStandard.reset();
+}
+
+std::optional<std::string> CredentialStore::secretForKey(const std::string& key) const {
+  auto v = store_.objectForKey(key);
+  if (!v || !v->asString()) return std::nullopt;
+  return *v->asString();
+}
+
+void CredentialStore::setSecret_forKey(const std::string& secret, const std::string& key) {
+  auto old = secretForKey(key);
+  if (old && *old == secret) return;
+  store_.setObject_forKey(PlistValue(secret), key);
+}
+
+void CredentialStore::removeSecretForKey(const std::string& key) { store_.removeObjectForKey(key); }
+
+bool CredentialStore::synchronize() { return store_.synchronize(); }
+
+}  // namespace ld

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+
+#include "TempDir.h"
+#include "foundation/AtomicFile.h"
+#include "foundation/CredentialStore.h"
+#include "foundation/PlistValue.h"
+#include "foundation/UserDefaults.h"
+
+namespace ld {
+namespace {
+
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) { return readWholeFile(p).value_or("<missing>"); }
+
+void spit(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+mode_t modeOf(const fs::path& p) {
+  struct stat st {};
+  ::stat(p.c_str(), &st);
+  return st.st_mode & 0777;
+}
+
+TEST(PlistJson, RoundTripKeepsEveryKind) {
+  PlistDict inner{{"n", PlistValue(-7)}, {"r", PlistValue(2013.123)}, {"whole", PlistValue(4.0)}};
+  PlistDict d{{"text", PlistValue("Qu\xC3\xA9" "bec \"quoted\"\n\ttab\\")},
+              {"int", PlistValue(9007199254740993LL)},
+              {"yes", PlistValue(true)},
+              {"null", PlistValue()},
+              {"nested", PlistValue(inner)},
+              {"list", PlistValue(PlistArray{PlistValue(1), PlistValue("two"), PlistValue(PlistArray{})})},
+              {"ctl", PlistValue(std::string("a\x01z"))}};
+  PlistValue v(d);
+  auto back = parseJson(toJson(v));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, v);
+  // A whole real stays a real and an integer stays an integer.
+  EXPECT_EQ(back->asDictionary()->at("nested").asDictionary()->at("whole").kind(), PlistValue::Kind::Real);
+  EXPECT_EQ(back->asDictionary()->at("int").asInteger(), 9007199254740993LL);
+}
+
+TEST(PlistJson, ReadsEscapesAndUnicode) {
+  auto v = parseJson(R"({"a":"\u00e9\ud83d\ude00\/","b":[1.5e2,-0,true,null]})");
+  ASSERT_TRUE(v);
+  EXPECT_EQ(*v->asDictionary()->at("a").asString(), "\xC3\xA9\xF0\x9F\x98\x80/");
+  const PlistArray& b = *v->asDictionary()->at("b").asArray();
+  EXPECT_EQ(b[0].asReal(), 150.0);
+  EXPECT_EQ(b[1].asInteger(), 0);
+}
+
+TEST(PlistJson, RejectsMalformedText) {
+  const char* bad[] = {"", "{", "{\"a\":}", "{\"a\":1,}", "[1 2]", "{\"a\":1} x", "\"unterminated",
+                       "{a:1}", "tru", "01x", "\"bad \\q escape\"", "-", "1.", "\"\\ud800x\\u12\""};
+  for (const char* t : bad) {
+    std::string err;
+    EXPECT_FALSE(parseJson(t, &err)) << t;
+    EXPECT_FALSE(err.empty()) << t;
+  }
+  // Deep nesting is refused instead of exhausting the stack.
+  EXPECT_FALSE(parseJson(std::string(100000, '[') + std::string(100000, ']')));
+}
+
+TEST(AtomicFile, ReplacesWholeFileWithModeAndLeavesNoTemporary) {
+  TempDir t;
+  fs::path f = t.path() / "sub" / "store.json";
+  ASSERT_TRUE(writeFileAtomically(f, "first", 0600));
+  ASSERT_TRUE(writeFileAtomically(f, "second", 0600));
+  EXPECT_EQ(slurp(f), "second");
+  EXPECT_EQ(modeOf(f), 0600u);
+  EXPECT_EQ(modeOf(f.parent_path()), 0700u);
+  int entries = 0;
+  for (auto& e : fs::directory_iterator(f.parent_path())) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(AtomicFile, FailureLeavesTargetUntouched) {
+  TempDir t;
+  fs::path f = t.path() / "store.json";
+  spit(f, "old");
+  // A folder standing where the file should be cannot be replaced by rename.
+  fs::path d = t.path() / "dir";
+  fs::create_directories(d / "x");
+  std::string err;
+  EXPECT_FALSE(writeFileAtomically(d, "new", 0600, &err));
+  EXPECT_FALSE(err.empty());
+  // A parent that is a file: nothing can be created.
+  EXPECT_FALSE(writeFileAtomically(f / "child", "new", 0600));
+  EXPECT_EQ(slurp(f), "old");
+}
+
+TEST(UserDefaults, PersistsEntriesAcrossInstances) {
+  TempDir t;
+  fs::path f = t.path() / "preferences.json";
+  {
+    UserDefaults u(f);
+    EXPECT_FALSE(u.loadFailed());
+    u.setObject_forKey(PlistValue(PlistDict{{"Language", PlistValue("French")}}), "CorvaneT2Settings2013");
+    u.setObject_forKey(PlistValue(5), "Other");
+    ASSERT_TRUE(u.synchronize());
+  }
+  UserDefaults u(f);
+  auto d = u.dictionaryForKey("CorvaneT2Settings2013");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(*d->at("Language").asString(), "French");
+  EXPECT_FALSE(u.dictionaryForKey("Other"));  // not a dictionary
+  EXPECT_EQ(u.objectForKey("Other")->asInteger(), 5);
+  u.removeObjectForKey("Other");
+  ASSERT_TRUE(u.synchronize());
+  EXPECT_FALSE(UserDefaults(f).objectForKey("Other"));
+}
+
+TEST(UserDefaults, CorruptFileGivesEmptyStoreAndIsKeptUntilSaved) {
+  const char* corrupt[] = {"{\"CorvaneT2Settings2013\": {\"Language\": ", "[1,2,3]", "\x89PNG garbage"};
+  for (const char* text : corrupt) {
+    TempDir t;
+    fs::path f = t.path() / "preferences.json";
+    spit(f, text);
+    UserDefaults u(f);
+    EXPECT_TRUE(u.loadFailed()) << text;
+    EXPECT_TRUE(u.dictionaryRepresentation().empty());
+    EXPECT_TRUE(u.synchronize());  // nothing changed: nothing written
+    EXPECT_EQ(slurp(f), text);
+
+    u.setObject_forKey(PlistValue("x"), "k");
+    ASSERT_TRUE(u.synchronize());
+    EXPECT_FALSE(u.loadFailed());
+    EXPECT_EQ(*UserDefaults(f).objectForKey("k")->asString(), "x");
+    fs::path kept = f;
+    kept += ".corrupt";
+    EXPECT_EQ(slurp(kept), text);
+  }
+}
+
+TEST(CredentialStore, FileIsPrivateAndRestrictedWhenLoose) {
+  TempDir t;
+  fs::path f = t.path() / "credentials.json";
+  {
+    CredentialStore c(f);
+    c.setSecret_forKey("pa55", "PreparerPassword");
+    ASSERT_TRUE(c.synchronize());
+  }
+  EXPECT_EQ(modeOf(f), 0600u);
+  ::chmod(f.c_str(), 0644);
+  CredentialStore c(f);
+  EXPECT_EQ(modeOf(f), 0600u);
+  EXPECT_EQ(c.secretForKey("PreparerPassword"), "pa55");
+  c.removeSecretForKey("PreparerPassword");
+  ASSERT_TRUE(c.synchronize());
+  EXPECT_FALSE(CredentialStore(f).secretForKey("PreparerPassword"));
+}
+
+TEST(CredentialStore, CorruptFileGivesNoSecretsAndIsKeptUntilSaved) {
+  TempDir t;
+  fs::path f = t.path() / "credentials.json";
+  spit(f, "{\"PreparerPassword\": \"hunter");
+  ::chmod(f.c_str(), 0600);
+  CredentialStore c(f);
+  EXPECT_FALSE(c.secretForKey("PreparerPassword"));
+  EXPECT_TRUE(c.synchronize());
+  EXPECT_EQ(slurp(f), "{\"PreparerPassword\": \"hunter");
+}
+
+TEST(UserDefaults, WithoutAPathKeepsValuesInMemoryOnly) {
+  UserDefaults u{fs::path()};
+  EXPECT_FALSE(u.loadFailed());
+  u.setObject_forKey(PlistValue(1), "k");
+  EXPECT_EQ(u.objectForKey("k")->asInteger(), 1);
+  EXPECT_FALSE(u.synchronize());
+}
+
+}  // namespace
+}  // namespace ld
