@@ -15,6 +15,18 @@ struct Reference {
 };
 using ReferenceList = std::vector<Reference>;
 
+// "Page.Element", for logs.
+inline std::string referenceDescription(const Reference& r) { return r.pageName + "." + r.elementName; }
+// Archived form: the page under "pn", the element under "en".
+inline std::map<std::string, std::string> archiveReference(const Reference& r) {
+  return {{"pn", r.pageName}, {"en", r.elementName}};
+}
+inline Reference unarchiveReference(const std::map<std::string, std::string>& a) {
+  auto pn = a.find("pn");
+  auto en = a.find("en");
+  return Reference{pn == a.end() ? std::string() : pn->second, en == a.end() ? std::string() : en->second};
+}
+
 // Keys in table order; no key twice.
 class ReferenceTable {
 public:

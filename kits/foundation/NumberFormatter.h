@@ -18,7 +18,7 @@ namespace ld {
 enum class NumberLocale { Neutral, EnglishCanada, FrenchCanada };
 
 enum class NumberRounding {
-  HalfEven,  // ties to the even digit (the platform formatters' default)
+  HalfEven,  // ties to the even digit
   HalfUp,    // ties away from zero
   Down,      // toward zero
 };
@@ -78,7 +78,7 @@ class NumberFormatter {
   bool hasNeg_ = false;
   bool currency_ = false;
   NumberLocale locale_ = NumberLocale::Neutral;
-  NumberRounding rounding_ = NumberRounding::HalfEven;
+  NumberRounding rounding_ = NumberRounding::HalfUp;  // the one rounding rule of the engine: half away from zero
 };
 
 }  // namespace ld

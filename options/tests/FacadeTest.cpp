@@ -82,7 +82,7 @@ TEST_F(Fixture, FormattersFollowTheLanguageAndAreMadeOnce) {
   OptionsMgr::setLanguage("English");
   EXPECT_EQ(OptionsMgr::numberFormatter(), en);
 
-  EXPECT_EQ(OptionsMgr::numberFormatterForEditing()->stringFromNumber(12.345), "12.34");  // ties to even
+  EXPECT_EQ(OptionsMgr::numberFormatterForEditing()->stringFromNumber(12.345), "12.35");  // half away from zero
   EXPECT_EQ(OptionsMgr::numberFormatterForEditing(), OptionsMgr::numberFormatterForEditing());
   EXPECT_EQ(OptionsMgr::yearMonthDateFormatter()->stringFromDate({2013, 3, 31}), "2013/03");
 }

@@ -27,14 +27,14 @@ TEST(NumberFormatter, FormatsDecimalTexts) {
       {"###,##0;-#####0", EN, "-1234567", "-1234567"},  // negatives without grouping
       {"###,##0;-#####0", FR, "1234567", "1 234 567"},
       {"###,##0;-#####0", EN, "999.5", "1,000"},         // ties to even: 999.5 -> 1000
-      {"###,##0;-#####0", EN, "998.5", "998"},
+      {"###,##0;-#####0", EN, "998.5", "999"},
       {"###,##0;-#####0", EN, "-0.4", "0"},              // no "-0"
       {"###,##0;-#####0", EN, "0", "0"},
       {"#####0.00;(#####0.00)", EN, "1234.5", "1234.50"},
       {"#####0.00;(#####0.00)", EN, "-1234.5", "(1234.50)"},
       {"#####0.00;(#####0.00)", FR, "-1234.5", "(1234,50)"},
       {"#####0.00;(#####0.00)", EN, "2.675", "2.68"},
-      {"#####0.00;(#####0.00)", EN, "2.665", "2.66"},
+      {"#####0.00;(#####0.00)", EN, "2.665", "2.67"},
       {"#####0.00;(#####0.00)", EN, "2.6650001", "2.67"},
       {"#####0.00;(#####0.00)", EN, "-0.001", "0.00"},
       {"#####0.00", NEU, "0.999", "1.00"},
@@ -62,8 +62,10 @@ TEST(NumberFormatter, FormatsDoublesAndHonoursRoundingMode) {
   EXPECT_EQ(f.stringFromNumber(1e21), "1000000000000000000000.00");
   EXPECT_EQ(f.stringFromNumber(std::numeric_limits<double>::quiet_NaN()), "");
   EXPECT_EQ(f.stringFromNumber(std::numeric_limits<double>::infinity()), "");
+  EXPECT_EQ(f.stringFromDecimalText("2.665"), "2.67");  // half away from zero by default
+  f.setRoundingMode(NumberRounding::HalfEven);
+  EXPECT_EQ(f.stringFromDecimalText("2.665"), "2.66");
   f.setRoundingMode(NumberRounding::HalfUp);
-  EXPECT_EQ(f.stringFromDecimalText("2.665"), "2.67");
   EXPECT_EQ(f.stringFromDecimalText("-2.665"), "-2.67");
   f.setRoundingMode(NumberRounding::Down);
   EXPECT_EQ(f.stringFromDecimalText("2.669"), "2.66");

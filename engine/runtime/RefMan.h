@@ -1,0 +1,37 @@
+#pragma once
+// The reference manager (service "ReferencesManager"): one dependents table per page
+// name, and the breadth-first walk that marks the dependents of a change stale.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/Reference.h"
+#include "engine/runtime/ScriptRoles.h"
+#include "engine/runtime/ServiceContainer.h"
+
+namespace ld {
+
+class RefMan : public Service {
+public:
+  // Performs "<Page>_References" on the year's reference class and stores the table under
+  // the page, replacing an earlier one; keeps what is stored when no class answers it.
+  void loadPageRefs(const std::string& pageName);
+  // Stores a table directly (tables built elsewhere, tests).
+  void setPageRefs(const std::string& pageName, ReferenceTablePtr table);
+
+  void setReferencesDirty_Page_Element_DirtyPages(ScriptDocument& doc, const std::string& pageName,
+                                                  const std::optional<std::string>& elementName,
+                                                  std::vector<std::string>* dirtyPages);
+  // One wave of the walk; answers the next wave.
+  ReferenceList setReferencesDirty_RefList_DirtyPages(ScriptDocument& doc, const ReferenceList& refs,
+                                                      std::vector<std::string>* dirtyPages);
+
+  ReferenceTablePtr tableFor(const std::string& pageName) const;
+  const std::map<std::string, ReferenceTablePtr>& refs() const { return refs_; }
+
+private:
+  std::map<std::string, ReferenceTablePtr> refs_;
+};
+
+}  // namespace ld

@@ -1,0 +1,31 @@
+#pragma once
+// What the runtime reads from the preferences: the year of return, the interface
+// language, a preference by name and the shared whole-amount formatter.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "decimal/Decimal.h"
+
+namespace ld {
+
+struct RuntimeOptions {
+  static int yor();
+  static bool isEnglish();
+  // The preference stored under the key as text; "" when none.
+  static std::string appConstantValue(const std::string& key);
+  // The whole-amount formatter of the current language; nullopt when it gives nothing.
+  static std::optional<std::string> formatNumber(const Decimal& n);
+
+  // Replacements, for tests and for a build without the options library.
+  struct Hooks {
+    std::function<int()> yor;
+    std::function<bool()> isEnglish;
+    std::function<std::string(const std::string&)> appConstantValue;
+    std::function<std::optional<std::string>(const Decimal&)> formatNumber;
+  };
+  static void setHooks(Hooks hooks);
+  static void clearHooks();
+};
+
+}  // namespace ld

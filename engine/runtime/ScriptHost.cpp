@@ -1,0 +1,178 @@
+#include "engine/runtime/ScriptHost.h"
+
+#include <iostream>
+#include <stdexcept>
+
+namespace ld {
+
+// ---- DocElementWrap -------------------------------------------------------------------
+
+std::string DocElementWrap::contextKey(const std::string& pageName, const std::string& elementName, int instance) {
+  return pageName + "." + elementName + "." + std::to_string(instance);
+}
+
+DocElementWrap::DocElementWrap(const std::string& pageName, const std::string& elementName,
+                               TaxValuePtr currentValue, int instance)
+    : currentValue_(currentValue ? std::move(currentValue) : TaxValue::initNil()),
+      result_(TaxValue::initNil()),
+      pageName_(pageName),
+      elementName_(elementName),
+      instanceId_(instance) {
+  if (!pageName_.empty()) contextId_ = contextKey(pageName_, elementName_, instanceId_);
+}
+
+void DocElementWrap::setSchValueResult_format(const Decimal& n, const std::string& format) {
+  result_ = TaxValue::initSchedule_format(n, format);
+}
+
+void DocElementWrap::setSchValueStringResult_format(const std::optional<std::string>& t, const std::string& format) {
+  result_ = TaxValue::initScheduleString_format(t, format);
+}
+
+void DocElementWrap::setResult(TaxValuePtr v) { result_ = v ? std::move(v) : TaxValue::initNil(); }
+
+// ---- CurrentContext -------------------------------------------------------------------
+
+CurrentContext::CurrentContext(ScriptDocument* doc) : hostingDocument_(doc) {}
+
+const DocElementWrapPtr& CurrentContext::currentDocElementWrap() const {
+  if (elementStack_.empty()) throw std::out_of_range("CurrentContext: the evaluation stack is empty");
+  return elementStack_.back();
+}
+
+bool CurrentContext::addContext_scriptable_currentValue_cycleCount(const std::string& pageName, Scriptable& element,
+                                                                   TaxValuePtr currentValue, int cycleCount) {
+  const std::string name = element.name();
+  const int instance = element.currentInstance();
+  const std::string key = DocElementWrap::contextKey(pageName, name, instance);
+  auto it = elements_.find(key);
+  if (it != elements_.end()) {
+    it->second->setIsCyclic(true);
+    it->second->incrementCycleCount();
+    loadReferences(key);
+    return false;
+  }
+  auto frame = std::make_shared<DocElementWrap>(pageName, name, std::move(currentValue), instance);
+  frame->setCycleCount(cycleCount);
+  frame->setIsCyclic(false);
+  elements_[key] = frame;
+  elementStack_.push_back(std::move(frame));
+  return true;
+}
+
+TaxValuePtr CurrentContext::currentValue_scriptable(const std::string& pageName, Scriptable& element) const {
+  auto it = elements_.find(DocElementWrap::contextKey(pageName, element.name(), element.currentInstance()));
+  if (it == elements_.end()) return TaxValue::initNil();
+  return it->second->currentValue();
+}
+
+DocElementWrapPtr CurrentContext::removeContext() {
+  if (elementStack_.empty()) throw std::out_of_range("CurrentContext: the evaluation stack is empty");
+  DocElementWrapPtr top = elementStack_.back();
+  elementStack_.pop_back();
+  auto it = elements_.find(DocElementWrap::contextKey(top->pageName(), top->elementName(), top->instanceId()));
+  if (it != elements_.end() && it->second == top) elements_.erase(it);
+  return top;
+}
+
+void CurrentContext::loadReferences(const std::string& contextKey) {
+  std::vector<DocElementWrapPtr> path;
+  for (auto it = elementStack_.rbegin(); it != elementStack_.rend(); ++it) {
+    const DocElementWrap& f = **it;
+    if (DocElementWrap::contextKey(f.pageName(), f.elementName(), f.instanceId()) == contextKey) {
+      (*it)->setRefList(std::move(path));
+      return;
+    }
+    path.push_back(*it);
+  }
+}
+
+void CurrentContext::setElementDirty(DocElementWrap& frame) {
+  // Take the list first: marking may run code that touches the frame.
+  auto path = frame.refList();
+  frame.setRefList({});
+  if (!hostingDocument_) return;
+  for (auto& f : path) hostingDocument_->setElementDirty_element_fromLinkNode(f->pageName(), f->elementName(), false);
+}
+
+static TaxValuePtr orNil(TaxValuePtr v) { return v ? v : TaxValue::initNil(); }
+
+TaxValuePtr CurrentContext::getTaxValue_element(const std::string& pageName, const std::string& elementName) {
+  return getTaxValue_page_ele(hostingDocument_, pageName, elementName);
+}
+
+TaxValuePtr CurrentContext::getTaxValue_page_ele(ScriptDocument* doc, const std::string& pageName,
+                                                 const std::string& elementName) {
+  if (!doc) return TaxValue::initNil();
+  if (pageName == this->pageName())
+    return orNil(doc->valueForInstance_instance_element(pageName, CurrentMultiple(), elementName));
+  return orNil(doc->value_element(pageName, elementName));
+}
+
+TaxValuePtr CurrentContext::getTaxValue_instance_element(const std::string& pageName, int instance,
+                                                         const std::string& elementName) {
+  if (!hostingDocument_) return TaxValue::initNil();
+  return orNil(hostingDocument_->valueForInstance_instance_element(pageName, instance, elementName));
+}
+
+std::string CurrentContext::description() const {
+  std::string doc = hostingDocument_ ? hostingDocument_->description() : std::string("(null)");
+  std::string top = elementStack_.empty() ? std::string("(null)") : elementStack_.back()->description();
+  return "Document:" + doc + " Element:" + top;
+}
+
+// ---- ScriptHostImpl -------------------------------------------------------------------
+
+ScriptHostImpl::ScriptHostImpl(ScriptDocument* doc)
+    : currentContext_(std::make_unique<CurrentContext>(doc)),
+      dewCyclic_(std::make_shared<DocElementWrap>("", "", TaxValue::initNil(), 0)) {}
+
+TaxValuePtr ScriptHostImpl::execute_scriptableElement_cycleCount(const std::string& pageName, Scriptable& element,
+                                                                 int cycleCount) {
+  TaxValuePtr previous = orNil(element.currentValue());
+  TaxValuePtr value = previous->copy();
+  int c = cycleCount;
+  for (;;) {
+    DocElementWrapPtr frame = executeInner_scriptableElement_currentValue_cycleCount(pageName, element, value, c);
+    TaxValuePtr result = frame->result()->copy();
+    if (!frame->isCyclic()) return result;
+    c = frame->cycleCount();
+    if (!element.keepCycling_previousValue(result, previous)) return result;
+    currentContext_->setElementDirty(*frame);
+    previous = result;
+    value = result->copy();
+  }
+}
+
+DocElementWrapPtr ScriptHostImpl::executeInner_scriptableElement_currentValue_cycleCount(
+    const std::string& pageName, Scriptable& element, TaxValuePtr currentValue, int cycleCount) {
+  CurrentContext& ctx = *currentContext_;
+  if (!ctx.addContext_scriptable_currentValue_cycleCount(pageName, element, std::move(currentValue), cycleCount)) {
+    // A re-entry: the reader gets the value the element had when its pass began.
+    dewCyclic_->setIsCyclic(false);
+    dewCyclic_->setResult(ctx.currentValue_scriptable(pageName, element));
+    return dewCyclic_;
+  }
+  try {
+    element.execute(ctx);
+  } catch (const std::exception& e) {
+    // The script ends here; its cell keeps what it assigned before.
+    std::cerr << "Exception thrown in script " << ctx.currentDocElementWrap()->contextId() << ":" << e.what()
+              << std::endl;
+  } catch (...) {
+    ctx.removeContext();
+    throw;
+  }
+  return ctx.removeContext();
+}
+
+bool performScriptOperation(RegisteredClass& cls, const std::string& op, CurrentContext& ctx) {
+  if (!cls.respondsTo(op)) {
+    std::cerr << "Missing script " << op << " in class " << cls.className() << std::endl;
+    return false;
+  }
+  cls.perform(op, OpArgs{std::any(static_cast<ScriptCallContext*>(&ctx))});
+  return true;
+}
+
+}  // namespace ld

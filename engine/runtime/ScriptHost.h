@@ -1,0 +1,149 @@
+#pragma once
+// The script host of a document: its execution id, its script context with the evaluation
+// stack, and the evaluation of one element with cycle iteration.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/ClassRegistry.h"
+#include "engine/runtime/ScriptFunctionTable.h"
+#include "engine/runtime/ScriptRoles.h"
+#include "engine/runtime/TaxValue.h"
+
+namespace ld {
+
+class ExecutionCycleID {
+public:
+  int executionId() const { return executionId_; }
+  void increment() { ++executionId_; }
+
+private:
+  int executionId_ = 1;
+};
+
+// One frame of the evaluation stack.
+class DocElementWrap {
+public:
+  // Re-entries beyond this count end cycle iteration.
+  static constexpr int kCycleLimit = 50;
+
+  DocElementWrap(const std::string& pageName, const std::string& elementName, TaxValuePtr currentValue,
+                 int instance);  // initWithPageName:elementName:currentValue:instance:
+
+  void setDoubleResult(const Decimal& n) { result_->setDoubleValue(n); }
+  void setBoolResult(bool b) { result_->setBoolValue(b); }
+  void setStringResult(const std::optional<std::string>& t) { result_->setStringValue(t); }
+  void setSchValueResult_format(const Decimal& n, const std::string& format);
+  void setSchValueStringResult_format(const std::optional<std::string>& t, const std::string& format);
+  void setResult(TaxValuePtr v);
+  const TaxValuePtr& result() const { return result_; }
+  const TaxValuePtr& currentValue() const { return currentValue_; }
+
+  void incrementCycleCount() { ++cycleCount_; }
+  int cycleCount() const { return cycleCount_; }
+  void setCycleCount(int c) { cycleCount_ = c; }
+  void setIsCyclic(bool b) { isCyclic_ = b; }
+  // The stored flag while the count is at most kCycleLimit; NO beyond.
+  bool isCyclic() const { return cycleCount_ <= kCycleLimit && isCyclic_; }
+
+  int instanceId() const { return instanceId_; }
+  const std::string& pageName() const { return pageName_; }
+  const std::string& elementName() const { return elementName_; }
+  const std::string& contextId() const { return contextId_; }
+  const std::vector<std::shared_ptr<DocElementWrap>>& refList() const { return refList_; }
+  void setRefList(std::vector<std::shared_ptr<DocElementWrap>> l) { refList_ = std::move(l); }
+
+  std::string description() const { return contextId_; }
+
+  static std::string contextKey(const std::string& pageName, const std::string& elementName, int instance);
+
+private:
+  TaxValuePtr currentValue_;
+  TaxValuePtr result_;
+  std::string pageName_;
+  std::string elementName_;
+  std::string contextId_;
+  int cycleCount_ = 0;
+  int instanceId_ = 0;
+  bool isCyclic_ = false;
+  std::vector<std::shared_ptr<DocElementWrap>> refList_;
+};
+using DocElementWrapPtr = std::shared_ptr<DocElementWrap>;
+
+// The object every script receives. Script functions dynamic_cast the ScriptCallContext
+// they are handed to this class.
+class CurrentContext : public ScriptCallContext {
+public:
+  explicit CurrentContext(ScriptDocument* doc);  // initCCWithDoc:
+
+  ScriptDocument* document() const { return hostingDocument_; }
+  ScriptDocument* hostingDocument() const { return hostingDocument_; }
+
+  // Evaluation stack. The top is the frame being computed; asking for it while the stack
+  // is empty raises std::out_of_range.
+  const DocElementWrapPtr& currentDocElementWrap() const;
+  const DocElementWrapPtr& topFrame() const { return currentDocElementWrap(); }
+  const std::vector<DocElementWrapPtr>& frames() const { return elementStack_; }
+  const std::map<std::string, DocElementWrapPtr>& elements() const { return elements_; }
+  bool empty() const { return elementStack_.empty(); }
+
+  bool addContext_scriptable_currentValue_cycleCount(const std::string& pageName, Scriptable& element,
+                                                     TaxValuePtr currentValue, int cycleCount);
+  TaxValuePtr currentValue_scriptable(const std::string& pageName, Scriptable& element) const;
+  DocElementWrapPtr removeContext();
+  void loadReferences(const std::string& contextKey);
+  void setElementDirty(DocElementWrap& frame);
+
+  const std::string& pageName() const { return currentDocElementWrap()->pageName(); }
+  int CurrentMultiple() const { return currentDocElementWrap()->instanceId(); }
+
+  // Cell reads for the scripts: a page equal to the running cell's page reads the copy
+  // being computed, any other page the last copy of its form.
+  TaxValuePtr getTaxValue_element(const std::string& pageName, const std::string& elementName);
+  TaxValuePtr getTaxValue_page_ele(ScriptDocument* doc, const std::string& pageName, const std::string& elementName);
+  TaxValuePtr getTaxValue_instance_element(const std::string& pageName, int instance, const std::string& elementName);
+
+  // State the script functions keep on the context.
+  std::optional<std::string> cachedValueForSystemText0;
+  std::vector<std::vector<TaxValuePtr>> functionsargs;  // user-function arguments, last on top
+  std::string schFormat;
+  bool isGetschValCalled = false;
+  bool scheduleValueIsString = false;
+
+  std::string description() const;
+
+private:
+  ScriptDocument* hostingDocument_;
+  std::map<std::string, DocElementWrapPtr> elements_;
+  std::vector<DocElementWrapPtr> elementStack_;
+};
+
+class ScriptHostImpl : public ScriptHost {
+public:
+  explicit ScriptHostImpl(ScriptDocument* doc);  // initWithDoc:
+
+  int currentExecutionID() const override { return executionCycleID_.executionId(); }
+  void forceExecution() override { executionCycleID_.increment(); }
+  TaxValuePtr execute_scriptableElement_cycleCount(const std::string& pageName, Scriptable& element,
+                                                   int cycleCount) override;
+  DocElementWrapPtr executeInner_scriptableElement_currentValue_cycleCount(const std::string& pageName,
+                                                                          Scriptable& element,
+                                                                          TaxValuePtr currentValue,
+                                                                          int cycleCount);
+
+  CurrentContext& currentContext() { return *currentContext_; }
+
+private:
+  ExecutionCycleID executionCycleID_;
+  std::unique_ptr<CurrentContext> currentContext_;
+  DocElementWrapPtr dewCyclic_;
+};
+
+// Performs a script operation on a class with the context, by the calling convention of
+// scripts: one argument, the context as ScriptCallContext*. Answers NO (and logs) when the
+// class does not respond to the operation.
+bool performScriptOperation(RegisteredClass& cls, const std::string& op, CurrentContext& ctx);
+
+}  // namespace ld

@@ -1,0 +1,89 @@
+#pragma once
+// The roles of recalculation: what a script host runs (Scriptable), the host itself
+// (ScriptHost) and the document that hosts the scripts (ScriptDocument).
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/TaxValue.h"
+
+namespace ld {
+
+class CurrentContext;
+
+// A failure inside a script (a cell read, an assignment, a function). The host ends the
+// running script where it was raised; the cell keeps what the script had assigned before.
+struct ScriptError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Anything the host can run: page elements, script constants, diagnostics, link nodes.
+class Scriptable {
+public:
+  virtual ~Scriptable() = default;
+  virtual void execute(CurrentContext& ctx) = 0;
+  virtual std::string name() const = 0;
+  virtual TaxValuePtr currentValue() = 0;
+  virtual int currentInstance() const = 0;
+  // Whether cycle iteration goes on with the new value; an element that answers YES has
+  // stored the new value and marked itself stale.
+  virtual bool keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) = 0;
+};
+
+class ScriptHost {
+public:
+  virtual ~ScriptHost() = default;
+  virtual int currentExecutionID() const = 0;
+  // Evaluates the element with cycle iteration; answers a new value the caller owns.
+  virtual TaxValuePtr execute_scriptableElement_cycleCount(const std::string& pageName, Scriptable& element,
+                                                           int cycleCount) = 0;
+  virtual void forceExecution() = 0;
+};
+
+// Marker role shared with the documents of the e-filing library.
+class MappingDocument {
+public:
+  virtual ~MappingDocument() = default;
+};
+
+// The document a script host serves: the return document, a recording document, a
+// roll-forward reader. Copy numbers are 0-based.
+class ScriptDocument : public MappingDocument {
+public:
+  // The cell of the last copy of the form holding the page; nil when no form holds it.
+  virtual TaxValuePtr value_element(const std::string& pageName, const std::string& elementName) = 0;
+  // The cell of the given copy, computed when stale; copy -1 answers nil.
+  virtual TaxValuePtr valueForInstance_instance_element(const std::string& pageName, int instance,
+                                                        const std::string& elementName) = 0;
+  // The stored value without running a script; null when copy, page or element is absent.
+  virtual TaxValuePtr rawValue_instance_element(const std::string& pageName, int instance,
+                                                const std::string& elementName) = 0;
+  virtual int pageInstanceCount(const std::string& pageName) = 0;
+  // The value of a page function called with arguments (they travel on the context).
+  virtual TaxValuePtr functionValue_functionElement_instance_arguments(const std::string& pageName,
+                                                                       const std::string& elementName,
+                                                                       int instance) {
+    return valueForInstance_instance_element(pageName, instance, elementName);
+  }
+
+  // Marks the cell stale in every copy of its form; YES when a copy turned stale now.
+  virtual bool setElementDirty_element_fromLinkNode(const std::string& pageName, const std::string& elementName,
+                                                    bool fromLinkNode) = 0;
+  virtual void setStepDirty(const std::string& /*elementName*/) {}
+  // Marks the dependents of the element (or of every key of the page) stale through the
+  // reference manager, then runs the page functions of the pages reached.
+  virtual void setReferencesDirty_element_dirtyPages(const std::string& pageName,
+                                                     const std::optional<std::string>& elementName,
+                                                     std::vector<std::string>* dirtyPages) = 0;
+
+  virtual double currentExecutionID() = 0;
+  virtual void forceExecution() = 0;
+  // Runs the element through the document's script host (page name "Constant" for a script
+  // constant, "Diagnostics" for a diagnostic).
+  virtual TaxValuePtr executeScript_element(const std::string& name, Scriptable& element) = 0;
+
+  virtual std::string description() const { return "ScriptDocument"; }
+};
+
+}  // namespace ld

@@ -1,0 +1,271 @@
+// Reference tables, the dependency walk and update events.
+#include <gtest/gtest.h>
+
+#include "FakeDocument.h"
+#include "engine/runtime/Events.h"
+
+using namespace ld;
+using namespace ld::testing;
+
+namespace {
+
+ReferenceTablePtr table(const std::vector<std::pair<std::string, std::vector<std::string>>>& rows) {
+  auto t = std::make_shared<ReferenceTable>();
+  for (const auto& [key, flat] : rows) t->set(key, makeReferenceList(flat));
+  return t;
+}
+
+void addTableOp(const std::string& className, const std::string& page, std::function<ReferenceTablePtr()> make) {
+  auto cls = std::dynamic_pointer_cast<TableClass>(ClassRegistry::shared().find(className));
+  if (!cls) {
+    cls = std::make_shared<TableClass>(className);
+    ClassRegistry::shared().registerClass(cls);
+  }
+  cls->addOp(page + "_References", [make](const OpArgs&) { return std::any(make()); });
+}
+
+TEST(MakeReferenceListTest, FlatLists) {
+  using R = Reference;
+  struct Row {
+    std::vector<std::string> flat;
+    ReferenceList expected;
+  };
+  const std::vector<Row> rows = {
+      {{}, {}},
+      {{"P"}, {}},
+      {{"P", "a", "b"}, {R{"P", "a"}, R{"P", "b"}}},
+      {{"P", "a", "", "Q", "b", "c"}, {R{"P", "a"}, R{"Q", "b"}, R{"Q", "c"}}},
+      {{"P", "a", "", "", "Q", "b"}, {R{"P", "a"}, R{"Q", "b"}}},  // two separators act as one
+      {{"P", "a", "", "", "x"}, {R{"P", "a"}}},                   // a page with no elements
+      {{"P", "", "Q", "b"}, {R{"Q", "b"}}},
+  };
+  for (const auto& r : rows) EXPECT_EQ(makeReferenceList(r.flat), r.expected);
+
+  const Reference ref{"S1", "NetIncome"};
+  EXPECT_EQ(referenceDescription(ref), "S1.NetIncome");
+  EXPECT_EQ(unarchiveReference(archiveReference(ref)), ref);
+  EXPECT_EQ(archiveReference(ref).at("pn"), "S1");
+}
+
+class RefManTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ClassRegistry::shared().clear();
+    ServiceContainer::resetForTests();
+    EventManager::reset();
+    refs = ServiceContainer::container().referenceManager();
+    ASSERT_TRUE(refs);
+  }
+  void TearDown() override {
+    ClassRegistry::shared().clear();
+    ServiceContainer::resetForTests();
+    EventManager::reset();
+    while (ExecutionState::isCreatingNewHostFromFile()) ExecutionState::endOperation();
+  }
+
+  // P1.A is typed; B = 2A on P2, D = B + 1 and E = D + 1 on P3, C = A + B + D on P1. The
+  // tables also name a page no form holds ("Ghost").
+  void buildThreePages() {
+    doc.addCell("P1", "A", 0, false).value = TaxValue::initDouble(1);
+    doc.addCell("P1", "C");
+    doc.addCell("P2", "B");
+    doc.addCell("P3", "D");
+    doc.addCell("P3", "E");
+    addScript("P2", "B", [](CurrentContext& c) { assign(c, readNumber(c, "P1", "A") * 2); });
+    addScript("P3", "D", [](CurrentContext& c) { assign(c, readNumber(c, "P2", "B") + 1); });
+    addScript("P3", "E", [](CurrentContext& c) { assign(c, readNumber(c, "P3", "D") + 1); });
+    addScript("P1", "C", [](CurrentContext& c) {
+      assign(c, readNumber(c, "P1", "A") + readNumber(c, "P2", "B") + readNumber(c, "P3", "D"));
+    });
+    const std::string refClass = ServiceContainer::formatClassNameForYear("ReferenceData");
+    addTableOp(refClass, "P1", [] { return table({{"A", {"P1", "C", "", "P2", "B", "", "Ghost", "G"}}}); });
+    addTableOp(refClass, "P2", [] { return table({{"B", {"P1", "C", "", "P3", "D"}}}); });
+    addTableOp(refClass, "P3", [] { return table({{"D", {"P1", "C", "", "P3", "E"}}}); });
+    for (const char* p : {"P1", "P2", "P3", "NoTable"}) refs->loadPageRefs(p);
+    doc.pageFunctions["P1"] = {"C"};
+    doc.pageFunctions["P3"] = {"E"};
+    for (auto [p, c] : {std::pair{"P1", "C"}, {"P2", "B"}, {"P3", "D"}, {"P3", "E"}})
+      doc.valueForInstance_instance_element(p, 0, c);
+  }
+  Decimal valueOf(const std::string& page, const std::string& cell) {
+    return doc.valueForInstance_instance_element(page, 0, cell)->doubleValue();
+  }
+
+  std::shared_ptr<RefMan> refs;
+  FakeDocument doc;
+};
+
+TEST_F(RefManTest, WalkAcrossThreePagesVisitsEachCellOnceAndRunsPageFunctionsInOrder) {
+  buildThreePages();
+  EXPECT_EQ(valueOf("P1", "C"), Decimal(1 + 2 + 3));
+  EXPECT_EQ(refs->tableFor("NoTable"), nullptr);
+  doc.markRequests = 0;
+
+  doc.edit("P1", "A", TaxValue::initDouble(10));
+  for (auto [p, c] : {std::pair{"P1", "C"}, {"P2", "B"}, {"P3", "D"}, {"P3", "E"}}) {
+    SCOPED_TRACE(std::string(p) + "." + c);
+    EXPECT_EQ(doc.cell(p, c)->marked, 1);
+  }
+  // C, B, Ghost.G; then C again (stale: not followed) and D; then C and E.
+  EXPECT_EQ(doc.markRequests, 7);
+  EXPECT_EQ(doc.pageFunctionRuns, (std::vector<std::string>{"P1", "P2", "Ghost", "P3"}));
+  // The page functions recomputed C and E; B and D were computed on the way.
+  EXPECT_EQ(doc.cell("P1", "C")->runs, 2);
+  EXPECT_EQ(doc.cell("P3", "E")->runs, 2);
+  EXPECT_EQ(valueOf("P1", "C"), Decimal(10 + 20 + 21));
+  EXPECT_EQ(valueOf("P3", "E"), Decimal(22));
+  EXPECT_EQ(doc.cell("P2", "B")->runs, 2);
+}
+
+TEST_F(RefManTest, ChangeOfCellThatIsNoKeyTouchesOnlyItsPage) {
+  buildThreePages();
+  doc.markRequests = 0;
+  std::vector<std::string> dirty;
+  refs->setReferencesDirty_Page_Element_DirtyPages(doc, "P3", std::string("E"), &dirty);
+  EXPECT_EQ(dirty, std::vector<std::string>{"P3"});
+  EXPECT_EQ(doc.markRequests, 0);
+}
+
+TEST_F(RefManTest, WholePageFollowsEveryKeyAndStaleCellsAreNotFollowed) {
+  buildThreePages();
+  EXPECT_TRUE(doc.setElementDirty_element_fromLinkNode("P2", "B", false));  // B stale already
+  std::vector<std::string> dirty;
+  refs->setReferencesDirty_Page_Element_DirtyPages(doc, "P1", std::nullopt, &dirty);
+  EXPECT_EQ(doc.cell("P1", "C")->marked, 1);
+  EXPECT_EQ(doc.cell("P3", "D")->marked, 0);  // reached only through B
+  EXPECT_EQ(dirty, (std::vector<std::string>{"P1", "P2", "Ghost"}));
+}
+
+TEST_F(RefManTest, LoadingKeepsTheLatestTableAndFallsBackToThePageClass) {
+  int built = 0;
+  const std::string refClass = ServiceContainer::formatClassNameForYear("ReferenceData");
+  addTableOp(refClass, "P1", [&built] {
+    ++built;
+    return table({{built == 1 ? "First" : "Second", {"P1", "X"}}});
+  });
+  refs->loadPageRefs("P1");
+  refs->loadPageRefs("P1");
+  ASSERT_TRUE(refs->tableFor("P1"));
+  EXPECT_EQ(refs->tableFor("P1")->find("First"), nullptr);
+  EXPECT_NE(refs->tableFor("P1")->find("Second"), nullptr);
+
+  addTableOp(ServiceContainer::formatClassNameForYear("P9"), "P9", [] { return table({{"K", {"P9", "Y"}}}); });
+  refs->loadPageRefs("P9");
+  ASSERT_TRUE(refs->tableFor("P9"));
+  EXPECT_EQ(refs->tableFor("P9")->size(), 1u);
+
+  // An operation that answers something else stores nothing.
+  std::dynamic_pointer_cast<TableClass>(ClassRegistry::shared().find(refClass))
+      ->addOp("P5_References", [](const OpArgs&) { return std::any(42); });
+  refs->loadPageRefs("P5");
+  EXPECT_EQ(refs->tableFor("P5"), nullptr);
+}
+
+// A return that is also told of update events.
+class ObservedDocument : public FakeDocument, public EventObserver {
+public:
+  explicit ObservedDocument(std::vector<std::string>& log) : log_(log) {}
+  void updateYourSelf(ScriptDocument&) override { log_.push_back("return"); }
+
+private:
+  std::vector<std::string>& log_;
+};
+
+struct NamedObserver : EventObserver {
+  NamedObserver(std::string n, std::vector<std::string>& log) : name(std::move(n)), log(log) {}
+  void updateYourSelf(ScriptDocument&) override { log.push_back(name); }
+  std::string name;
+  std::vector<std::string>& log;
+};
+
+struct FakeReturns : Service, OpenReturns {
+  void forceExecution(ScriptDocument& d) override {
+    ++calls;
+    d.forceExecution();
+  }
+  int calls = 0;
+};
+
+TEST_F(RefManTest, UpdateEvents) {
+  struct Row {
+    const char* what;
+    int loading;
+    bool observers;
+    std::optional<std::string> page, element;
+    bool cellMarked, forced;
+    std::vector<std::string> told;
+  };
+  const std::vector<std::string> all = {"return", "first", "second"};
+  const std::vector<Row> rows = {
+      {"element while loading", 1, true, "P", "In", false, false, {}},
+      {"element", 0, true, "P", "In", true, false, all},
+      {"neither page nor element", 0, true, std::nullopt, std::nullopt, false, true, all},
+      {"empty page", 0, true, std::string(), std::nullopt, false, true, all},
+      {"page without element", 0, true, "P", std::nullopt, false, false, all},
+      {"no observer ever registered", 0, false, "P", "In", true, false, {}},
+      {"nested loading", 2, true, "P", "In", false, false, {}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    EventManager::reset();
+    std::vector<std::string> log;
+    ObservedDocument d(log);
+    d.addCell("P", "In", 0, false);
+    d.addCell("P", "Out");
+    addScript("P", "Out", [](CurrentContext& c) { assign(c, readNumber(c, "P", "In")); });
+    auto tables = table({{"In", {"P", "Out"}}});
+    refs->setPageRefs("P", tables);
+    d.valueForInstance_instance_element("P", 0, "Out");
+    auto first = std::make_shared<NamedObserver>("first", log);
+    auto second = std::make_shared<NamedObserver>("second", log);
+    if (r.observers) {
+      EventManager::addUpdateEventObserver(second);
+      EventManager::insertUpdateEventObserver_index(first, 0);
+    }
+    for (int i = 0; i < r.loading; ++i) ExecutionState::creatingNewHostFromFile();
+    if (r.loading == 2) ExecutionState::endOperation();  // still loading
+    const int id = d.host.currentExecutionID();
+
+    EventManager::raiseUpdateEvent_pageName_elementName_instance(d, r.page, r.element, 0);
+
+    EXPECT_EQ(d.cell("P", "Out")->marked, r.cellMarked ? 1 : 0);
+    EXPECT_EQ(d.host.currentExecutionID(), r.forced ? id + 1 : id);
+    EXPECT_EQ(log, r.told);
+    while (ExecutionState::isCreatingNewHostFromFile()) ExecutionState::endOperation();
+  }
+}
+
+TEST_F(RefManTest, FullRecalculationGoesThroughTheOpenReturns) {
+  auto returns = std::make_shared<FakeReturns>();
+  ServiceContainer::registerFactory("Documents", [returns] { return returns; });
+  EventManager::raiseUpdateEvent_pageName_elementName_instance(doc, std::nullopt, std::nullopt);
+  EXPECT_EQ(returns->calls, 1);
+  EXPECT_EQ(doc.host.currentExecutionID(), 2);
+}
+
+TEST_F(RefManTest, ObserversAreRemovedAndCounterNeverGoesBelowZero) {
+  std::vector<std::string> log;
+  auto o = std::make_shared<NamedObserver>("o", log);
+  EventManager::removeUpdateEventObserver(o.get());  // before any registration: nothing
+  EXPECT_FALSE(EventManager::hasObserverList());
+  EventManager::addUpdateEventObserver(o);
+  EventManager::addUpdateEventObserver(o);
+  EventManager::removeUpdateEventObserver(o.get());
+  EventManager::raiseUpdateEvent_pageName_elementName_instance(doc, std::string("P"), std::nullopt);
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(EventManager::hasObserverList());
+
+  ExecutionState::endOperation();
+  EXPECT_EQ(ExecutionState::counter(), 0);
+  {
+    LoadingScope loading;
+    EXPECT_TRUE(ExecutionState::isCreatingNewHostFromFile());
+  }
+  EXPECT_FALSE(ExecutionState::isCreatingNewHostFromFile());
+
+  FormChangeEventInfo info("S552", FormChangeEventInfo::InstanceAdded, 1);
+  EXPECT_EQ(info.formChangeState, 1);
+  EXPECT_STREQ(kFormChangedEvt, "kFormChangedEvt");
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// Lazy recalculation, cycles, failing scripts and cell reads through the script host.
+#include <gtest/gtest.h>
+
+#include "FakeDocument.h"
+
+using namespace ld;
+using namespace ld::testing;
+
+namespace {
+
+class ScriptHostTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ClassRegistry::shared().clear();
+    ServiceContainer::resetForTests();
+  }
+  void TearDown() override { ClassRegistry::shared().clear(); }
+
+  Decimal valueOf(const std::string& page, const std::string& cell, int instance = 0) {
+    return doc.valueForInstance_instance_element(page, instance, cell)->doubleValue();
+  }
+
+  FakeDocument doc;
+};
+
+TEST_F(ScriptHostTest, CellComputesOnceUntilDirtied) {
+  doc.addCell("P", "In", 0, false).value = TaxValue::initDouble(4);
+  FakeCell& out = doc.addCell("P", "Out");
+  addScript("P", "Out", [](CurrentContext& ctx) { assign(ctx, readNumber(ctx, "P", "In") * 2); });
+
+  EXPECT_EQ(valueOf("P", "Out"), Decimal(8));
+  EXPECT_EQ(valueOf("P", "Out"), Decimal(8));
+  EXPECT_EQ(out.runs, 1);
+  EXPECT_TRUE(doc.host.currentContext().frames().empty());
+  EXPECT_TRUE(doc.host.currentContext().elements().empty());
+
+  doc.cell("P", "In")->value = TaxValue::initDouble(5);
+  EXPECT_TRUE(doc.setElementDirty_element_fromLinkNode("P", "Out", false));
+  EXPECT_FALSE(doc.setElementDirty_element_fromLinkNode("P", "Out", false));  // already stale
+  EXPECT_EQ(valueOf("P", "Out"), Decimal(10));
+  EXPECT_EQ(out.runs, 2);
+}
+
+TEST_F(ScriptHostTest, ForceExecutionRunsEveryScriptOnceMore) {
+  FakeCell& a = doc.addCell("P", "A");
+  FakeCell& b = doc.addCell("P", "B");
+  addScript("P", "A", [](CurrentContext& ctx) { assign(ctx, readNumber(ctx, "P", "B") + 1); });
+  addScript("P", "B", [](CurrentContext& ctx) { assign(ctx, 1); });
+  EXPECT_EQ(valueOf("P", "A"), Decimal(2));
+  const int id = doc.host.currentExecutionID();
+  doc.forceExecution();
+  EXPECT_EQ(doc.host.currentExecutionID(), id + 1);
+  EXPECT_EQ(valueOf("P", "A"), Decimal(2));
+  EXPECT_EQ(valueOf("P", "A"), Decimal(2));
+  EXPECT_EQ(a.runs, 2);
+  EXPECT_EQ(b.runs, 2);
+}
+
+TEST_F(ScriptHostTest, TwoCellCycleSettles) {
+  // A = min(B + 1, 3), B = A: passes give A = 1, 2, 3, 3.
+  FakeCell& a = doc.addCell("P", "A");
+  FakeCell& b = doc.addCell("P", "B");
+  addScript("P", "A", [](CurrentContext& ctx) {
+    Decimal n = readNumber(ctx, "P", "B") + 1;
+    assign(ctx, n < Decimal(3) ? n : Decimal(3));
+  });
+  addScript("P", "B", [](CurrentContext& ctx) { assign(ctx, readNumber(ctx, "P", "A")); });
+
+  EXPECT_EQ(valueOf("P", "A"), Decimal(3));
+  EXPECT_EQ(a.runs, 4);
+  EXPECT_EQ(valueOf("P", "B"), Decimal(3));
+  EXPECT_EQ(b.runs, 4);
+  EXPECT_TRUE(doc.host.currentContext().frames().empty());
+}
+
+TEST_F(ScriptHostTest, CycleReadSeesValueAtStartOfPass) {
+  // A held 10 before: B's first computation sees 10, not a value being computed.
+  FakeCell& a = doc.addCell("P", "A");
+  a.value = TaxValue::initDouble(10);
+  doc.addCell("P", "B");
+  std::vector<Decimal> seen;
+  addScript("P", "A", [](CurrentContext& ctx) { assign(ctx, readNumber(ctx, "P", "B") > Decimal(0) ? 7 : 0); });
+  addScript("P", "B", [&seen](CurrentContext& ctx) {
+    seen.push_back(readNumber(ctx, "P", "A"));
+    assign(ctx, seen.back());
+  });
+  EXPECT_EQ(valueOf("P", "A"), Decimal(7));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], Decimal(10));
+  EXPECT_EQ(seen[1], Decimal(7));
+}
+
+TEST_F(ScriptHostTest, CycleThatNeverSettlesStopsAfterPassLimit) {
+  // A = 1 - B, B = A alternates for ever; the first pass and 50 more run.
+  FakeCell& a = doc.addCell("P", "A");
+  doc.addCell("P", "B");
+  addScript("P", "A", [](CurrentContext& ctx) { assign(ctx, Decimal(1) - readNumber(ctx, "P", "B")); });
+  addScript("P", "B", [](CurrentContext& ctx) { assign(ctx, readNumber(ctx, "P", "A")); });
+
+  const Decimal result = valueOf("P", "A");
+  EXPECT_EQ(a.runs, DocElementWrap::kCycleLimit + 1);
+  EXPECT_EQ(result, Decimal(1));  // odd passes give 1
+  EXPECT_TRUE(doc.host.currentContext().frames().empty());
+  EXPECT_EQ(valueOf("P", "A"), Decimal(1));
+  EXPECT_EQ(a.runs, DocElementWrap::kCycleLimit + 1);  // clean now
+}
+
+TEST_F(ScriptHostTest, FailingScriptKeepsWhatItAssigned) {
+  struct Case {
+    const char* what;
+    bool assignFirst;
+    std::function<void()> fail;
+    bool numberExpected;
+  };
+  const std::vector<Case> cases = {
+      {"script error after an assignment", true, [] { throw ScriptError("bad read"); }, true},
+      {"decimal failure after an assignment", true, [] { throw DecimalDivideByZero("zero"); }, true},
+      {"script error before any assignment", false, [] { throw ScriptError("bad read"); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClassRegistry::shared().clear();
+    FakeDocument d;
+    d.addCell("P", "Bad");
+    d.addCell("P", "Reader");
+    addScript("P", "Bad", [&c](CurrentContext& ctx) {
+      if (c.assignFirst) assign(ctx, 5);
+      c.fail();
+      assign(ctx, 6);
+    });
+    addScript("P", "Reader", [](CurrentContext& ctx) { assign(ctx, readNumber(ctx, "P", "Bad") + 100); });
+    EXPECT_EQ(d.valueForInstance_instance_element("P", 0, "Reader")->doubleValue(),
+              Decimal(c.assignFirst ? 105 : 100));  // the reader goes on
+    TaxValuePtr bad = d.valueForInstance_instance_element("P", 0, "Bad");
+    EXPECT_EQ(bad->isDouble(), c.numberExpected);
+    EXPECT_EQ(bad->isNil(), !c.numberExpected);
+    EXPECT_TRUE(d.host.currentContext().frames().empty());
+  }
+}
+
+TEST_F(ScriptHostTest, UnknownExceptionPassesOnAndLeavesStackEmpty) {
+  doc.addCell("P", "A");
+  addScript("P", "A", [](CurrentContext&) { throw 42; });
+  EXPECT_THROW(valueOf("P", "A"), int);
+  EXPECT_TRUE(doc.host.currentContext().frames().empty());
+  EXPECT_TRUE(doc.host.currentContext().elements().empty());
+}
+
+TEST_F(ScriptHostTest, SameElementInAnotherInstanceIsNoCycle) {
+  FakeCell& first = doc.addCell("P", "X", 0);
+  FakeCell& second = doc.addCell("P", "X", 1);
+  addScript("P", "X", [](CurrentContext& ctx) {
+    if (ctx.CurrentMultiple() == 1) {
+      assign(ctx, 7);
+    } else {
+      assign(ctx, ctx.getTaxValue_instance_element("P", 1, "X")->doubleValue() + 1);
+    }
+  });
+  EXPECT_EQ(valueOf("P", "X", 0), Decimal(8));
+  EXPECT_EQ(first.runs, 1);
+  EXPECT_EQ(second.runs, 1);
+}
+
+TEST_F(ScriptHostTest, OwnPageReadsRunningCopyOtherPageReadsLastCopy) {
+  for (int i = 0; i < 3; ++i) {
+    doc.addCell("S", "V", i, false).value = TaxValue::initDouble(10 + i);
+    doc.addCell("T", "V", i, false).value = TaxValue::initDouble(20 + i);
+    doc.addCell("S", "Out", i);
+  }
+  addScript("S", "Out", [](CurrentContext& ctx) {
+    assign(ctx, readNumber(ctx, "S", "V") * 100 + readNumber(ctx, "T", "V"));
+  });
+  EXPECT_EQ(valueOf("S", "Out", 0), Decimal(1022));
+  EXPECT_EQ(valueOf("S", "Out", 1), Decimal(1122));
+}
+
+TEST_F(ScriptHostTest, EmptyStackAndEmptyCyclePath) {
+  CurrentContext& ctx = doc.host.currentContext();
+  EXPECT_THROW(ctx.currentDocElementWrap(), std::out_of_range);
+  EXPECT_THROW(ctx.CurrentMultiple(), std::out_of_range);
+  EXPECT_THROW(ctx.removeContext(), std::out_of_range);
+  DocElementWrap frame("P", "A", nullptr, 0);
+  ctx.setElementDirty(frame);
+  EXPECT_EQ(doc.markRequests, 0);
+  EXPECT_EQ(frame.contextId(), "P.A.0");
+  EXPECT_TRUE(frame.result()->isNil());
+}
+
+TEST(DocElementWrapTest, CyclicFlagHoldsUpToTheLimit) {
+  DocElementWrap f("P", "A", TaxValue::initNil(), 2);
+  f.setIsCyclic(true);
+  f.setCycleCount(DocElementWrap::kCycleLimit);
+  EXPECT_TRUE(f.isCyclic());
+  f.incrementCycleCount();
+  EXPECT_FALSE(f.isCyclic());
+  EXPECT_EQ(f.contextId(), "P.A.2");
+
+  f.setDoubleResult(3);
+  EXPECT_TRUE(f.result()->isDouble());
+  f.setSchValueResult_format(4, "Drop1");
+  EXPECT_EQ(f.result()->format(), "Drop1");
+  f.setStringResult(std::string("x"));  // a schedule number is no text: the result becomes one
+  EXPECT_TRUE(f.result()->isString());
+}
+
+}  // namespace
