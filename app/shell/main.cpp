@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Ledgerdesk");
   QMainWindow window;
   window.setWindowTitle(QString("Corvane T2 %1").arg(ld::OptionsMgr::yor()));
-  auto* label = new QLabel(ld::OptionsMgr::isEnglish() ? "Ledgerdesk" : "Ledgerdesk");
+  auto* label = new QLabel("Ledgerdesk");
   label->setAlignment(Qt::AlignCenter);
   window.setCentralWidget(label);
   window.resize(1024, 768);
