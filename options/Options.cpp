@@ -17,7 +17,7 @@ std::shared_ptr<const NumberFormatter> numberFormFr;
 std::shared_ptr<const NumberFormatter> numberFormWithoutDollar;
 std::shared_ptr<const NumberFormatter> numberFormWithoutDollarFr;
 std::shared_ptr<const NumberFormatter> numberFormForEdt;
-std::shared_ptr<const DateFormatter> yearMonthDateForm;
+std::shared_ptr<const CalendarDateFormatter> yearMonthDateForm;
 
 namespace {
 
@@ -426,9 +426,9 @@ std::shared_ptr<const NumberFormatter> Options::numberFormatterForEditing() {
   return numberFormForEdt;
 }
 
-std::shared_ptr<const DateFormatter> Options::yearMonthDateFormatter() {
+std::shared_ptr<const CalendarDateFormatter> Options::yearMonthDateFormatter() {
   if (!yearMonthDateForm) {
-    auto f = std::make_shared<DateFormatter>("%Y/%m");
+    auto f = std::make_shared<CalendarDateFormatter>("%Y/%m");
     f->setAllowsNaturalLanguage(false);
     yearMonthDateForm = f;
   }

@@ -37,7 +37,7 @@ extern std::shared_ptr<const NumberFormatter> numberFormFr;
 extern std::shared_ptr<const NumberFormatter> numberFormWithoutDollar;
 extern std::shared_ptr<const NumberFormatter> numberFormWithoutDollarFr;
 extern std::shared_ptr<const NumberFormatter> numberFormForEdt;
-extern std::shared_ptr<const DateFormatter> yearMonthDateForm;
+extern std::shared_ptr<const CalendarDateFormatter> yearMonthDateForm;
 
 class Options {
  public:
@@ -100,7 +100,7 @@ class Options {
   std::shared_ptr<const NumberFormatter> numberFormatter();
   std::shared_ptr<const NumberFormatter> numberFormatterWithoutDollar();
   std::shared_ptr<const NumberFormatter> numberFormatterForEditing();
-  std::shared_ptr<const DateFormatter> yearMonthDateFormatter();
+  std::shared_ptr<const CalendarDateFormatter> yearMonthDateFormatter();
 
   // Options of the tax year.
   std::string language();

@@ -72,7 +72,7 @@ class OptionsMgr {
   static std::shared_ptr<const NumberFormatter> numberFormatterForEditing() {
     return shared().numberFormatterForEditing();
   }
-  static std::shared_ptr<const DateFormatter> yearMonthDateFormatter() { return shared().yearMonthDateFormatter(); }
+  static std::shared_ptr<const CalendarDateFormatter> yearMonthDateFormatter() { return shared().yearMonthDateFormatter(); }
 
   // Year texts and folders.
   static std::string currentYear() { return shared().currentYear(); }

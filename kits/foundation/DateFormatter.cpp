@@ -59,7 +59,7 @@ CivilDate GregorianCalendar::dateFromTime(std::chrono::system_clock::time_point 
   return civilFromDays(days);
 }
 
-std::string DateFormatter::stringFromDate(const CivilDate& d) const {
+std::string CalendarDateFormatter::stringFromDate(const CivilDate& d) const {
   std::string out;
   char buf[16];
   for (std::size_t i = 0; i < format_.size(); ++i) {
@@ -80,7 +80,7 @@ std::string DateFormatter::stringFromDate(const CivilDate& d) const {
   return out;
 }
 
-std::optional<CivilDate> DateFormatter::dateFromString(std::string_view text) const {
+std::optional<CivilDate> CalendarDateFormatter::dateFromString(std::string_view text) const {
   CivilDate d{1970, 1, 1};
   bool haveYear = false;
   std::size_t p = 0;

@@ -7,15 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace ld {
+#include "helperkit/CivilDate.h"
 
-struct CivilDate {
-  int year = 1970;
-  int month = 1;  // 1..12
-  int day = 1;    // 1..31
-  bool operator==(const CivilDate&) const = default;
-  auto operator<=>(const CivilDate&) const = default;
-};
+namespace ld {
 
 class GregorianCalendar {
  public:
@@ -42,11 +36,11 @@ class GregorianCalendar {
   int offset_;
 };
 
-class DateFormatter {
+class CalendarDateFormatter {
  public:
   // Directives: %Y four-digit year, %m two-digit month, %d two-digit day, %% a percent sign;
   // every other character stands for itself.
-  explicit DateFormatter(std::string format = "%Y-%m-%d") : format_(std::move(format)) {}
+  explicit CalendarDateFormatter(std::string format = "%Y-%m-%d") : format_(std::move(format)) {}
 
   void setDateFormat(std::string format) { format_ = std::move(format); }
   const std::string& dateFormat() const { return format_; }

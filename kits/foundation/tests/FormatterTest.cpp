@@ -137,13 +137,13 @@ TEST(GregorianCalendar, DayArithmetic) {
   EXPECT_EQ(GregorianCalendar(-86400).dateFromTime(sys_days{year{1970} / 1 / 1}), (CivilDate{1969, 12, 31}));
 }
 
-TEST(DateFormatter, FormatsAndParsesStrictly) {
-  DateFormatter ym("%Y/%m");
+TEST(CalendarDateFormatter, FormatsAndParsesStrictly) {
+  CalendarDateFormatter ym("%Y/%m");
   EXPECT_EQ(ym.stringFromDate({2013, 4, 30}), "2013/04");
   EXPECT_EQ(ym.dateFromString("2013/04"), (CivilDate{2013, 4, 1}));
   for (const char* bad : {"2013/4x", "2013-04", "13/04/01", "2013/13", "", "next month"})
     EXPECT_FALSE(ym.dateFromString(bad)) << bad;
-  DateFormatter ymd("%Y-%m-%d %%");
+  CalendarDateFormatter ymd("%Y-%m-%d %%");
   EXPECT_EQ(ymd.stringFromDate({987, 1, 2}), "0987-01-02 %");
   EXPECT_EQ(ymd.dateFromString("2012-02-29 %"), (CivilDate{2012, 2, 29}));
   EXPECT_FALSE(ymd.dateFromString("2013-02-29 %"));

@@ -1,0 +1,206 @@
+#include "engine/elements/ComboManager.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include <pugixml.hpp>
+
+#include "engine/elements/FormatterSupport.h"
+
+namespace ld {
+
+namespace fs = formatter_support;
+
+namespace {
+
+// Nested headings deeper than this are not read (the tax year's lists nest three deep).
+constexpr int kMaxDepth = 32;
+
+std::vector<pugi::xml_node> childItems(const pugi::xml_node& node) {
+  std::vector<pugi::xml_node> out;
+  for (pugi::xml_node c = node.child("Object"); c; c = c.next_sibling("Object")) out.push_back(c);
+  return out;
+}
+
+std::vector<std::string> entryTexts(const pugi::xml_node& node) {
+  std::vector<std::string> out;
+  for (pugi::xml_node p = node.child("Property"); p; p = p.next_sibling("Property")) {
+    if (std::string(p.attribute("name").value()) == "Text") out.emplace_back(p.child_value());
+  }
+  return out;
+}
+
+std::optional<std::string> nameOf(const pugi::xml_node& node) {
+  const pugi::xml_attribute a = node.attribute("name");
+  if (!a) return std::nullopt;
+  return std::string(a.value());
+}
+
+class ListReader {
+public:
+  ListReader(const std::vector<std::string>& topItems, std::string nothingChosen)
+      : top_(topItems), nothing_(std::move(nothingChosen)) {}
+
+  void read(const pugi::xml_node& e, ComboItems& list, const ComboItemPtr& parent, int depth) {
+    if (depth > kMaxDepth) return;
+    const std::vector<pugi::xml_node> kids = childItems(e);
+    const std::vector<std::string> texts = entryTexts(e);
+    if (!kids.empty()) {
+      std::optional<std::string> caption;
+      if (!texts.empty()) caption = fs::trim(fs::removeAll(texts.front(), '"'));
+      auto heading = ComboItem::initWithData_column2_column3_text_parent(nameOf(e), std::nullopt, std::nullopt,
+                                                                         caption, parent);
+      list.push_back(heading);
+      ComboItems& children = heading->makeHeading();
+      for (const auto& k : kids) read(k, children, heading, depth + 1);
+      return;
+    }
+    ComboItems* target = &list;
+    ComboItemPtr entryParent = parent;
+    if (parent) {
+      auto group = ComboItem::initWithData_column2_column3_text_parent(nameOf(e), std::nullopt, std::nullopt,
+                                                                       std::nullopt, parent);
+      list.push_back(group);
+      target = &group->makeHeading();
+      entryParent = group;
+    }
+    for (const auto& t : texts) addEntry(t, *target, entryParent);
+  }
+
+  bool isTop(const std::optional<std::string>& c) const {
+    return c && std::find(top_.begin(), top_.end(), *c) != top_.end();
+  }
+  bool hasTopColumn(const ComboItem& item) const {
+    return isTop(item.col1()) || isTop(item.col2()) || isTop(item.col3());
+  }
+
+private:
+  void addEntry(const std::string& t, ComboItems& list, const ComboItemPtr& parent) {
+    const std::vector<std::string> parts = PickList::splitEntryText(t);
+    const auto part = [&parts](std::size_t i) -> std::optional<std::string> {
+      if (i < parts.size()) return parts[i];
+      return std::nullopt;
+    };
+    auto item = ComboItem::initWithData_column2_column3_text_parent(part(0).value_or(""), part(1), part(2), t, parent);
+    if (!hasTopColumn(*item)) {
+      list.push_back(item);
+      return;
+    }
+    if (isTop(item->col1())) item->setCol1(nothing_);
+    if (isTop(item->col2())) item->setCol2(nothing_);
+    if (isTop(item->col3())) item->setCol3(nothing_);
+    list.insert(list.begin(), item);
+  }
+
+  const std::vector<std::string>& top_;
+  std::string nothing_;
+};
+
+}  // namespace
+
+std::shared_ptr<ComboManager> ComboManager::initWithComboLoader(std::shared_ptr<CombItemLoader> loader,
+                                                                LanguageSource language) {
+  std::shared_ptr<ComboManager> m(new ComboManager());
+  m->loader_ = std::move(loader);
+  m->topItems_ = {"Select", "-", ", Sans objet", "Sans objet"};
+  m->languageSource_ = std::move(language);
+  return m;
+}
+
+ComboManager::~ComboManager() = default;
+
+std::string ComboManager::language() const {
+  if (languageSource_) {
+    const std::string l = languageSource_();
+    if (!l.empty()) return l;
+  }
+  return "English";
+}
+
+std::string ComboManager::comboXml(const std::string& name) { return comboXml_lang(name, language()); }
+
+ComboItems ComboManager::dsFromXml(const std::string& xml) {
+  return dsFromXml_language(xml, language() == "English" ? Language::English : Language::French);
+}
+
+ComboItems ComboManager::dsFromXml_language(const std::string& xml, Language lang) {
+  ComboItems items;
+  if (xml.empty()) return items;
+  pugi::xml_document doc;
+  const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
+  if (!parsed) {
+    std::cerr << "Pick list text does not parse: " << parsed.description() << "\n";
+    return items;
+  }
+  const pugi::xml_node root = doc.document_element();
+  if (!root) return items;
+
+  const std::string nothing = lang == Language::English ? "Select" : "Sans objet";
+  ListReader reader(topItems_, nothing);
+  const std::vector<pugi::xml_node> kids = childItems(root);
+  if (kids.empty()) {
+    reader.read(root, items, nullptr, 0);
+  } else {
+    for (const auto& k : kids) reader.read(k, items, nullptr, 0);
+  }
+  if (items.empty()) return items;
+
+  const ComboItem& first = *items.front();
+  if (reader.hasTopColumn(first)) return items;
+  // Lead with an entry meaning that nothing is chosen.
+  std::optional<std::string> col3;
+  if (first.col3()) col3 = nothing;
+  ComboItemPtr none;
+  if (first.col2()) {
+    none = ComboItem::initWithData_column2_column3_text_parent("0", nothing, col3, "\"0\", \"" + nothing + "\"",
+                                                               nullptr);
+  } else {
+    none = ComboItem::initWithData_column2_column3_text_parent(nothing, std::nullopt, col3, "\"" + nothing + "\"",
+                                                               nullptr);
+  }
+  for (const auto& item : items) {
+    if (item->col1() == none->col1()) return items;
+  }
+  items.insert(items.begin(), none);
+  return items;
+}
+
+std::string ComboManager::displayTextForValue(const std::string& name, const std::string& value, int valueIndex,
+                                              int displayIndex) {
+  const ComboItems items = itemsOfList(name);
+  const auto item = PickList::findItem_value_index(items, value, valueIndex);
+  if (!item) return value;
+  return item->column(displayIndex).value_or(value);
+}
+
+std::string ComboManager::valueForDisplayText(const std::string& name, const std::string& text, int valueIndex,
+                                              int displayIndex) {
+  const ComboItems items = itemsOfList(name);
+  const auto item = PickList::findItem_value_index(items, text, displayIndex);
+  if (!item) return text;
+  return item->column(valueIndex).value_or(text);
+}
+
+std::string ComboManager::comboXml_lang(const std::string& name, const std::string& lang) {
+  return loader_ ? loader_->comboXml_lang(name, lang) : std::string();
+}
+
+std::string ComboManager::itemToItemCode_txtComboItem(const std::string& name, const std::string& text) {
+  return loader_ ? loader_->itemToItemCode_txtComboItem(name, text) : std::string();
+}
+
+std::string ComboManager::itemCodeToItem_txtComboItemCode(const std::string& name, const std::string& code) {
+  return loader_ ? loader_->itemCodeToItem_txtComboItemCode(name, code) : std::string();
+}
+
+std::optional<std::map<std::string, std::string>> ComboManager::itemsofCombo(const std::string& name) {
+  return loader_ ? loader_->itemsofCombo(name) : std::nullopt;
+}
+
+bool ComboManager::validateCAIS_provCode_strCAIS(double tableId, double provCode, const std::string& cais) {
+  return loader_ ? loader_->validateCAIS_provCode_strCAIS(tableId, provCode, cais) : false;
+}
+
+std::string ComboManager::CAISText(const std::string& code) { return loader_ ? loader_->CAISText(code) : std::string(); }
+
+}  // namespace ld
