@@ -1,0 +1,46 @@
+#pragma once
+// The loading cursor: how a return document takes its data back.
+#include "savefile/SaveFileTypes.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ld {
+
+class Loadable {
+ public:
+  virtual ~Loadable() = default;
+
+  // Makes the next return current; false when none is left.
+  virtual bool startNextReturn() = 0;
+  // The current return's environment map itself (changes stay).
+  virtual StringMap& environmentValues() = 0;
+  virtual std::vector<std::string> formNames(bool visibleOnly) = 0;
+  virtual void startFormData(const std::string& form) = 0;
+  // Instance keys of the current form; nullopt when the return has no record of it.
+  virtual std::optional<std::vector<std::string>> instancesForForm() = 0;
+  virtual void startFormInstanceData(int32_t instance) = 0;
+  virtual void startPageDataLoadable(const std::string& page) = 0;
+  virtual std::optional<ElementData> elementData(const std::string& element) = 0;
+  virtual std::optional<std::string> elementDataPrevious(const std::string& element) = 0;
+  virtual void endPageData() = 0;
+  virtual void endFormInstanceData() = 0;
+  virtual void endFormData() = 0;
+  virtual void startStepsData() = 0;
+  virtual void endStepsData() = 0;
+  virtual std::vector<std::string> sectionNames() = 0;
+  virtual std::optional<std::string> sectionData(const std::string& section) = 0;
+  virtual void startSectionData(const std::string& section) = 0;
+  virtual bool isLinkedwithSpouse() = 0;
+  virtual std::optional<std::string> spouseLinks() = 0;
+  // Searches the listed forms, then every form of the current return.
+  virtual std::optional<ElementData> elementData_pageName_instance_elementName(
+      const std::optional<std::vector<std::string>>& forms, const std::string& page, int32_t instance,
+      const std::string& element) = 0;
+  virtual std::optional<std::string> formName(const std::string& page) = 0;
+  virtual std::optional<std::vector<std::string>> instancesForForm(const std::string& form) = 0;
+  virtual AddedThroughStepsRef addedThroughStepsForForm(const std::string& form) = 0;
+};
+
+}  // namespace ld

@@ -1,0 +1,486 @@
+#include "savefile/ReturnData.h"
+
+#include "xmldock/XMLWriter.h"
+
+#include <cstdio>
+#include <iostream>
+#include <utility>
+
+namespace ld {
+namespace {
+
+template <class Map>
+std::vector<std::string> keysOf(const Map& m) {
+  std::vector<std::string> v;
+  v.reserve(m.size());
+  for (const auto& kv : m) v.push_back(kv.first);
+  return v;
+}
+
+struct HeaderName {
+  const char* name;
+  int32_t code;
+};
+
+// The header key list in header order, with codes.
+constexpr HeaderName kHeaderNames[] = {
+    {"BN", 0}, {"SIN", 0}, {"FirstName", 1}, {"LastName", 2}, {"DOB", 3}, {"LastModified", 4},
+    {"EFileStatus", 5}, {"SENDMessages", 6}, {"SENDDate", 7}, {"SENDTime", 8}, {"BatchNo", 9},
+    {"PreparerEFilerNo", 10}, {"TransmitterEFilerNo", 11}, {"EFileConfNumber", 12},
+    {"EFileTransmitDate", 14}, {"EFileReceiveDate", 16}, {"EFileErrorClueMessages", 18},
+    {"Ack151", 19}, {"Ack864", 20}, {"Ack997", 21}, {"EFileResult", 22}, {"EOLPlusOrEOL", 23},
+    {"CVIndicator", 24}, {"EFileStatusOverridden", 25}, {"EFileValid", 26}, {"FileName", 27},
+    {"T1013BatchNo", 100}, {"T1013UDN", 101}, {"T1013Status", 102}, {"T1013TransmitDate", 103},
+    {"T1013TransmitTime", 104}, {"T1013ReceiveDate", 105}, {"T1013ReceiveTime", 106},
+    {"T1013ErrorClueMessages", 107}, {"T1013Result", 108}, {"T1013Valid", 109},
+    {"T1013StatusOverridden", 110},
+};
+
+std::string formatAmount(double a) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", a);
+  return buf;
+}
+
+}  // namespace
+
+// ---- PageData
+
+void PageData::addElementData_eleData(const std::string& ele, const ElementData* data) {
+  if (data) eleName2Data_[ele] = *data;
+  else eleName2Data_.erase(ele);
+}
+
+void PageData::addElementDataPrevious_eleData(const std::string& ele, const std::string* value) {
+  if (value) eleName2DataPre_[ele] = *value;
+  else eleName2DataPre_.erase(ele);
+}
+
+const ElementData* PageData::readElementData(const std::string& ele) const {
+  auto it = eleName2Data_.find(ele);
+  return it == eleName2Data_.end() ? nullptr : &it->second;
+}
+
+const std::string* PageData::readElementDataPrevious(const std::string& ele) const {
+  auto it = eleName2DataPre_.find(ele);
+  return it == eleName2DataPre_.end() ? nullptr : &it->second;
+}
+
+// ---- FormInstanceData
+
+std::shared_ptr<PageData> FormInstanceData::pageFor(const std::string& page, const char* operation) {
+  if (page.empty()) throw InternalConsistencyError(operation, "FormInstanceData", "Current Page invalid");
+  auto& p = pageID2PageData_[page];
+  if (!p) p = std::make_shared<PageData>();
+  return p;
+}
+
+void FormInstanceData::addElementData_eleName_eleData(const std::string& page, const std::string& ele,
+                                                      const ElementData* data) {
+  pageFor(page, "addElementData:eleName:eleData:")->addElementData_eleData(ele, data);
+}
+
+void FormInstanceData::addElementDataPrevious_eleName_eleData(const std::string& page, const std::string& ele,
+                                                              const std::string* value) {
+  pageFor(page, "addElementDataPrevious:eleName:eleData:")->addElementDataPrevious_eleData(ele, value);
+}
+
+const ElementData* FormInstanceData::readElementData_eleName(const std::string& page, const std::string& ele) const {
+  auto it = pageID2PageData_.find(page);
+  return it == pageID2PageData_.end() ? nullptr : it->second->readElementData(ele);
+}
+
+const std::string* FormInstanceData::readElementDataPrevious_eleName(const std::string& page,
+                                                                     const std::string& ele) const {
+  auto it = pageID2PageData_.find(page);
+  return it == pageID2PageData_.end() ? nullptr : it->second->readElementDataPrevious(ele);
+}
+
+// ---- FormData
+
+void FormData::initWithBool_addThroughSteps(bool visible, AddedThroughStepsRef map) {
+  bVisibleInTabs_ = visible;
+  addedThroughSteps_ = std::move(map);
+}
+
+void FormData::addElementData_CPID_eleName_eleData(int32_t instance, const std::string& page,
+                                                   const std::string& ele, const ElementData* data) {
+  auto& inst = formInstance2FormInstanceData_[std::to_string(instance)];
+  if (!inst) inst = std::make_shared<FormInstanceData>();
+  inst->addElementData_eleName_eleData(page, ele, data);
+}
+
+void FormData::addElementDataPrevious_CPID_eleName_eleData(int32_t instance, const std::string& page,
+                                                           const std::string& ele, const std::string* value) {
+  auto& inst = formInstance2FormInstanceData_[std::to_string(instance)];
+  if (!inst) inst = std::make_shared<FormInstanceData>();
+  inst->addElementDataPrevious_eleName_eleData(page, ele, value);
+}
+
+const ElementData* FormData::readElementData_CPID_eleName(const std::string& instanceKey, const std::string& page,
+                                                          const std::string& ele) const {
+  auto it = formInstance2FormInstanceData_.find(instanceKey);
+  return it == formInstance2FormInstanceData_.end() ? nullptr : it->second->readElementData_eleName(page, ele);
+}
+
+const std::string* FormData::readElementDataPrevious_CPID_eleName(const std::string& instanceKey,
+                                                                  const std::string& page,
+                                                                  const std::string& ele) const {
+  auto it = formInstance2FormInstanceData_.find(instanceKey);
+  return it == formInstance2FormInstanceData_.end() ? nullptr
+                                                    : it->second->readElementDataPrevious_eleName(page, ele);
+}
+
+std::vector<std::string> FormData::instancesForForm() const { return keysOf(formInstance2FormInstanceData_); }
+
+bool FormData::containsPage(const std::string& page) const {
+  auto it = formInstance2FormInstanceData_.find("0");
+  return it != formInstance2FormInstanceData_.end() && it->second->containsPage(page);
+}
+
+void FormData::writeInstances(XMLWriter& w) const {
+  const char* visible = bVisibleInTabs_ ? "True" : "False";
+  if (formInstance2FormInstanceData_.empty()) {
+    w.writeStartElement("I");
+    w.writeAttribute_value("K", "0");
+    w.writeAttribute_value("V", visible);
+    w.writeEndElement();
+    return;
+  }
+  for (const auto& [key, inst] : formInstance2FormInstanceData_) {
+    bool added = false;
+    if (addedThroughSteps_) {
+      auto it = addedThroughSteps_->find(key);
+      added = it != addedThroughSteps_->end() && it->second;
+    }
+    w.writeStartElement("I");
+    w.writeAttribute_value("K", key);
+    w.writeAttribute_value("V", visible);
+    w.writeAttribute_value("S", added ? "True" : "False");
+    for (const auto& [pageName, page] : inst->pageID2PageData()) {
+      w.writeStartElement("P");
+      w.writeAttribute_value("N", pageName);
+      for (const auto& [ele, data] : page->eleName2Data()) {
+        w.writeStartElement("E");
+        w.writeAttribute_value("N", ele);
+        w.writeAttribute_value("V", data.value());
+        w.writeAttribute_value("O", data.overrideCode());
+        w.writeAttribute_value("CS", data.schedule ? "true" : "false");
+        if (const std::string* pv = page->readElementDataPrevious(ele)) w.writeAttribute_value("PV", *pv);
+        if (data.schedule) {
+          w.writeStartElement("CS");
+          w.writeAttribute_value("S", data.schedule->summary);
+          for (const EntryDesc& e : data.schedule->listScheduleEntries) {
+            w.writeStartElement("SE");
+            w.writeAttribute_value("D", e.desc);
+            w.writeAttribute_value("A", formatAmount(e.amount));
+            w.writeEndElement();
+          }
+          w.writeEndElement();
+        }
+        w.writeEndElement();
+      }
+      w.writeEndElement();
+    }
+    w.writeEndElement();
+  }
+}
+
+// ---- SectionData
+
+void SectionData::initWithName_andXML(std::string name, std::string xml) {
+  name_ = std::move(name);
+  groupXML_ = std::move(xml);
+  steps_.clear();
+}
+
+std::vector<std::string> SectionData::formNames() const { return keysOf(steps_); }
+
+void SectionData::ensureForm(const std::string& form) {
+  auto& f = steps_[form];
+  if (!f) f = std::make_shared<FormData>(false, nullptr);
+}
+
+void SectionData::addFormData_CIID_CPID_eleName_eleData(const std::string& form, int32_t instance,
+                                                        const std::string& page, const std::string& ele,
+                                                        const ElementData* data) {
+  if (!data) {
+    ensureForm(form);
+    return;
+  }
+  if (ele.empty()) return;
+  auto it = steps_.find(form);
+  if (it != steps_.end()) it->second->addElementData_CPID_eleName_eleData(instance, page, ele, data);
+}
+
+void SectionData::addFormDataPrevious_CIID_CPID_eleName_eleData(const std::string& form, int32_t instance,
+                                                                const std::string& page, const std::string& ele,
+                                                                const std::string* value) {
+  if (ele.empty()) return;
+  auto it = steps_.find(form);
+  if (it != steps_.end()) it->second->addElementDataPrevious_CPID_eleName_eleData(instance, page, ele, value);
+}
+
+const ElementData* SectionData::readElementData_CIID_CPID_eleName(const std::string& form,
+                                                                  const std::string& instanceKey,
+                                                                  const std::string& page,
+                                                                  const std::string& ele) const {
+  auto it = steps_.find(form);
+  if (it == steps_.end()) {
+    std::cerr << "SectionData: section " << name_ << " holds no form " << form << "\n";
+    return nullptr;
+  }
+  return it->second->readElementData_CPID_eleName(instanceKey, page, ele);
+}
+
+const std::string* SectionData::readElementDataPrevious_CIID_CPID_eleName(const std::string& form,
+                                                                          const std::string& instanceKey,
+                                                                          const std::string& page,
+                                                                          const std::string& ele) const {
+  auto it = steps_.find(form);
+  if (it == steps_.end()) {
+    std::cerr << "SectionData: section " << name_ << " holds no form " << form << "\n";
+    return nullptr;
+  }
+  return it->second->readElementDataPrevious_CPID_eleName(instanceKey, page, ele);
+}
+
+std::vector<std::string> SectionData::instancesForForm(const std::string& form) const {
+  auto it = steps_.find(form);
+  if (it == steps_.end()) {
+    std::cerr << "SectionData: section " << name_ << " holds no form " << form << "\n";
+    return {};
+  }
+  return it->second->instancesForForm();
+}
+
+// ---- StepsData
+
+void StepsData::addSectionData_XML(const std::string& name, const std::string& xml) {
+  stepsData_[name] = std::make_shared<SectionData>(name, xml);
+  currentSection_ = name;
+}
+
+std::vector<std::string> StepsData::sectionNames() const { return keysOf(stepsData_); }
+
+std::optional<std::string> StepsData::sectionData(const std::string& name) const {
+  auto it = stepsData_.find(name);
+  if (it == stepsData_.end()) return std::nullopt;
+  return it->second->sectionData();
+}
+
+SectionData* StepsData::current() const {
+  if (!currentSection_) return nullptr;
+  auto it = stepsData_.find(*currentSection_);
+  return it == stepsData_.end() ? nullptr : it->second.get();
+}
+
+void StepsData::addFormData_CIID_CPID_eleName_eleData(const std::string& form, int32_t instance,
+                                                      const std::string& page, const std::string& ele,
+                                                      const ElementData* data) {
+  if (SectionData* s = current()) s->addFormData_CIID_CPID_eleName_eleData(form, instance, page, ele, data);
+}
+
+void StepsData::addFormDataPrevious_CIID_CPID_eleName_eleData(const std::string& form, int32_t instance,
+                                                              const std::string& page, const std::string& ele,
+                                                              const std::string* value) {
+  if (SectionData* s = current()) s->addFormDataPrevious_CIID_CPID_eleName_eleData(form, instance, page, ele, value);
+}
+
+const ElementData* StepsData::readElementData_CIID_CPID_eleName(const std::string& form,
+                                                                const std::string& instanceKey,
+                                                                const std::string& page,
+                                                                const std::string& ele) const {
+  SectionData* s = current();
+  return s ? s->readElementData_CIID_CPID_eleName(form, instanceKey, page, ele) : nullptr;
+}
+
+const std::string* StepsData::readElementDataPrevious_CIID_CPID_eleName(const std::string& form,
+                                                                        const std::string& instanceKey,
+                                                                        const std::string& page,
+                                                                        const std::string& ele) const {
+  SectionData* s = current();
+  return s ? s->readElementDataPrevious_CIID_CPID_eleName(form, instanceKey, page, ele) : nullptr;
+}
+
+std::vector<std::string> StepsData::formNames() const {
+  SectionData* s = current();
+  return s ? s->formNames() : std::vector<std::string>{};
+}
+
+std::vector<std::string> StepsData::instancesForForm(const std::string& form) const {
+  SectionData* s = current();
+  return s ? s->instancesForForm(form) : std::vector<std::string>{};
+}
+
+// ---- ReturnData
+
+const std::vector<std::string>& ReturnData::headerKeyList() {
+  static const std::vector<std::string> list = [] {
+    std::vector<std::string> v;
+    for (const HeaderName& h : kHeaderNames) v.emplace_back(h.name);
+    return v;
+  }();
+  return list;
+}
+
+std::string ReturnData::systemVariableFromTaxHeader(int32_t code) {
+  switch (code) {
+    case thEFileTransmitTime: return "EFileTransmitTime";
+    case thEFileReceiveTime: return "EFileReceiveTime";
+    default: break;
+  }
+  for (const HeaderName& h : kHeaderNames)
+    if (h.code == code) return h.name;  // "BN" comes before "SIN"
+  return std::to_string(code);
+}
+
+std::optional<std::string> ReturnData::taxHeaderStringFromSystemVariable(std::string_view name) {
+  for (const HeaderName& h : kHeaderNames)
+    if (name == h.name) return std::to_string(h.code);
+  return std::nullopt;
+}
+
+void ReturnData::addElementData_CIID_CPID_eleName_eleData_bTab_addedThroughSteps(
+    const std::string& form, int32_t instance, const std::string& page, const std::string& ele,
+    const ElementData* data, bool visible, const AddedThroughStepsRef& map) {
+  if (bSavingsSteps_) {
+    stepsData_.addFormData_CIID_CPID_eleName_eleData(form, instance, page, ele, data);
+    return;
+  }
+  auto& f = formID2FormData_[form];
+  if (!f) f = std::make_shared<FormData>(visible, map);
+  if (!ele.empty()) f->addElementData_CPID_eleName_eleData(instance, page, ele, data);
+}
+
+void ReturnData::addElementDataPrevious_CIID_CPID_eleName_eleData_bTab(const std::string& form, int32_t instance,
+                                                                       const std::string& page,
+                                                                       const std::string& ele,
+                                                                       const std::string* value, bool visible) {
+  if (bSavingsSteps_) {
+    stepsData_.addFormDataPrevious_CIID_CPID_eleName_eleData(form, instance, page, ele, value);
+    return;
+  }
+  if (ele.empty()) return;
+  auto& f = formID2FormData_[form];
+  if (!f) f = std::make_shared<FormData>(visible, nullptr);
+  f->addElementDataPrevious_CPID_eleName_eleData(instance, page, ele, value);
+}
+
+const ElementData* ReturnData::readElementData_CIID_CPID_eleName(const std::string& form,
+                                                                 const std::string& instanceKey,
+                                                                 const std::string& page,
+                                                                 const std::string& ele) const {
+  if (bSavingsSteps_) return stepsData_.readElementData_CIID_CPID_eleName(form, instanceKey, page, ele);
+  auto it = formID2FormData_.find(form);
+  return it == formID2FormData_.end() ? nullptr : it->second->readElementData_CPID_eleName(instanceKey, page, ele);
+}
+
+const std::string* ReturnData::readElementDataPrevious_CIID_CPID_eleName(const std::string& form,
+                                                                         const std::string& instanceKey,
+                                                                         const std::string& page,
+                                                                         const std::string& ele) const {
+  if (bSavingsSteps_) return stepsData_.readElementDataPrevious_CIID_CPID_eleName(form, instanceKey, page, ele);
+  auto it = formID2FormData_.find(form);
+  return it == formID2FormData_.end() ? nullptr
+                                      : it->second->readElementDataPrevious_CPID_eleName(instanceKey, page, ele);
+}
+
+std::vector<std::string> ReturnData::formNames(bool visibleOnly) const {
+  if (bSavingsSteps_) return stepsData_.formNames();
+  std::vector<std::string> v;
+  for (const auto& [name, f] : formID2FormData_)
+    if (!visibleOnly || f->bVisibleInTabs()) v.push_back(name);
+  return v;
+}
+
+std::optional<std::vector<std::string>> ReturnData::instancesForForm(const std::string& form) const {
+  if (bSavingsSteps_) return stepsData_.instancesForForm(form);
+  auto it = formID2FormData_.find(form);
+  if (it == formID2FormData_.end()) return std::nullopt;
+  return it->second->instancesForForm();
+}
+
+std::optional<std::string> ReturnData::formName(const std::string& page) const {
+  for (const auto& [name, f] : formID2FormData_)
+    if (f->containsPage(page)) return name;
+  return std::nullopt;
+}
+
+AddedThroughStepsRef ReturnData::addedThroughSteps(const std::string& form) const {
+  if (bSavingsSteps_) return nullptr;
+  auto it = formID2FormData_.find(form);
+  return it == formID2FormData_.end() ? nullptr : it->second->addedThroughSteps();
+}
+
+void ReturnData::renameForm_toName(const std::string& from, const std::string& to) {
+  auto it = formID2FormData_.find(from);
+  if (it == formID2FormData_.end() || from == to) return;
+  std::shared_ptr<FormData> f = std::move(it->second);
+  formID2FormData_.erase(it);
+  formID2FormData_[to] = std::move(f);
+}
+
+void ReturnData::merge(const ReturnData& other) {
+  if (&other == this) return;
+  for (const auto& [name, f] : other.formID2FormData_) formID2FormData_[name] = f;
+}
+
+void ReturnData::addSectionData_withXML(const std::string& name, const std::string& xml) {
+  stepsData_.addSectionData_XML(name, xml);
+}
+
+void ReturnData::textRepresentation(XMLWriter& w) const {
+  w.writeStartElement("R");
+  w.writeStartElement("E");
+  for (const auto& [k, v] : environmentData_) {
+    if (v.empty()) continue;
+    w.writeStartElement("KV");
+    w.writeAttribute_value("K", k);
+    w.writeAttribute_value("V", v);
+    w.writeEndElement();
+  }
+  w.writeEndElement();
+  w.writeStartElement("Forms");
+  for (const auto& [name, f] : formID2FormData_) {
+    w.writeStartElement("F");
+    w.writeAttribute_value("N", name);
+    f->writeInstances(w);
+    w.writeEndElement();
+  }
+  w.writeEndElement();
+  w.writeStartElement("Steps");
+  for (const auto& [name, s] : stepsData_.stepsData()) {
+    w.writeStartElement("Section");
+    w.writeAttribute_value("N", name);
+    w.writeStartElement("SectionData");
+    w.writeAttribute_value("GX", s->sectionData());
+    for (const auto& [formName, f] : s->steps()) {
+      w.writeStartElement("F");
+      w.writeAttribute_value("N", formName);
+      f->writeInstances(w);
+      w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndElement();
+  }
+  w.writeEndElement();
+  w.writeEndElement();
+}
+
+void ReturnData::writeHeaderKeys(XMLWriter& w) const {
+  w.writeStartElement("Header");
+  auto bn = environmentData_.find("BN");
+  w.writeAttribute_value("SIN", bn == environmentData_.end() ? std::string() : bn->second);
+  for (const HeaderName& h : kHeaderNames) {
+    auto it = environmentData_.find(h.name);
+    if (it == environmentData_.end()) continue;
+    w.writeStartElement("KV");
+    w.writeAttribute_value("K", std::to_string(h.code));
+    w.writeAttribute_value("V", it->second);
+    w.writeEndElement();
+  }
+  w.writeEndElement();
+}
+
+}  // namespace ld
