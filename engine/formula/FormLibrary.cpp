@@ -1,0 +1,664 @@
+#include "engine/formula/FormLibrary.h"
+
+#include <iostream>
+#include <set>
+
+#include "engine/formula/Interpreter.h"
+#include "engine/formula/PageBuilder.h"
+#include "engine/formula/Parser.h"
+
+namespace ld::formula {
+
+std::string pagePath(const std::string& page) { return "pages/" + page + ".form"; }
+std::string usePath(const std::string& name) { return "pages/" + name + ".use"; }
+std::string refsPath(const std::string& page) { return "references/" + page + ".refs"; }
+
+// ---------------------------------------------------------------------------------------
+// Builder calls
+
+namespace {
+
+std::string sel(const ScriptPtr& s) { return s ? s->selector : std::string(); }
+
+DataGroupArgs dataGroup(const ElementDef& e, bool& has) {
+  DataGroupArgs g;
+  has = false;
+  std::string rg = e.attr("rg");
+  if (rg.empty()) return g;
+  // rg=<group>:<record>.<field>, '*' after the field marks the group origin
+  auto colon = rg.find(':');
+  auto dot = rg.find('.', colon == std::string::npos ? 0 : colon);
+  if (colon == std::string::npos || dot == std::string::npos) return g;
+  has = true;
+  g.DataGroupName = rg.substr(0, colon);
+  std::string field = rg.substr(dot + 1);
+  if (!field.empty() && field.back() == '*') {
+    g.GroupOrigin = true;
+    field.pop_back();
+  }
+  try {
+    g.RecordNumber = std::stoi(rg.substr(colon + 1, dot - colon - 1));
+    g.FieldIndex = std::stoi(field);
+  } catch (...) {
+    has = false;
+  }
+  return g;
+}
+
+UserEntryFieldArgs fieldArgs(const ElementDef& e) {
+  UserEntryFieldArgs a;
+  bool calc = e.kind == ElementKind::Calc;
+  a.ScriptSel = sel(e.script);
+  a.Visible = e.flag("vis", true);
+  a.TabIndex = e.creationIndex;
+  a.TabStop = e.flag("tab", !calc);
+  a.Width = e.geo.w;
+  a.Height = e.geo.h;
+  a.FrWidth = e.geo.fw;
+  a.FrHeight = e.geo.fh;
+  a.TaxFont = e.attr("font");
+  a.X = e.geo.x;
+  a.Y = e.geo.y;
+  a.frX = e.geo.fx;
+  a.frY = e.geo.fy;
+  a.DataEntry = e.flag("de", !calc);
+  a.Legtimate = e.flag("legit", false);
+  a.IMMUTABLE = e.flag("immut", false);
+  a.ZSuppress = e.flag("zs", false);
+  a.Language = e.attr("lang", "Both");
+  a.Kerning = e.intAttr("kern", 0);
+  a.Name = e.name;
+  a.HasScript = e.script != nullptr;
+  a.IsCalculated = e.flag("calc", calc);
+  a.ExtendedDays = e.intAttr("ext", 0);
+  a.MinDate = e.attr("min");
+  a.MaxDate = e.attr("max");
+  a.HAlign = e.intAttr("ha", 1);
+  a.VAlign = e.intAttr("va", 3);
+  a.JumpPageName = e.attr("jump");
+  a.ExtraSpaceWidth = e.intAttr("xsw", -1);
+  a.DecimalSpaceWidth = e.intAttr("dsw", -1);
+  a.UseExtraSpace = e.flag("xs", false);
+  a.MultiLine = e.flag("multi", false);
+  a.TaxFormat = e.attr("fmt");
+  return a;
+}
+
+void labelArgs(const ElementDef& e, LabelArgs& a) {
+  a.Width = e.geo.w;
+  a.Height = e.geo.h;
+  a.FrWidth = e.geo.fw;
+  a.FrHeight = e.geo.fh;
+  a.TaxFont = e.attr("font");
+  a.Inverted = e.flag("inv", false);
+  a.X = e.geo.x;
+  a.Y = e.geo.y;
+  a.frX = e.geo.fx;
+  a.frY = e.geo.fy;
+  a.Name = e.name;
+  a.Text = e.texts.en;
+  a.FrText = e.texts.fr;
+  a.HAlign = e.intAttr("ha", 1);
+  a.VAlign = e.intAttr("va", 2);
+  a.UnderLine = e.flag("u", false);
+  a.PdfText = e.flag("pdft", false);
+}
+
+void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, const std::any& pg, const std::any& doc) {
+  bool hasGroup = false;
+  DataGroupArgs g = dataGroup(e, hasGroup);
+  switch (e.kind) {
+    case ElementKind::Input: case ElementKind::Calc: case ElementKind::SInput: {
+      UserEntryFieldArgs a = fieldArgs(e);
+      if (hasGroup)
+        b.initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(pg, doc, a, g);
+      else
+        b.initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(pg, doc, a);
+      return;
+    }
+    case ElementKind::Hidden: {
+      NullDocumentArgs a;
+      a.ScriptSel = sel(e.script);
+      a.Width = e.geo.w;
+      a.Height = e.geo.h;
+      a.X = e.geo.x;
+      a.Y = e.geo.y;
+      a.Name = e.name;
+      a.TaxFormat = e.attr("fmt");
+      if (hasGroup)
+        b.initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(pg, doc, a, g);
+      else
+        b.initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_TaxFormat(pg, doc, a);
+      return;
+    }
+    case ElementKind::PFunc: case ElementKind::UFunc: {
+      PageFunctionArgs a;
+      a.ScriptSel = sel(e.script);
+      a.Width = e.geo.w;
+      a.Height = e.geo.h;
+      a.X = e.geo.x;
+      a.Y = e.geo.y;
+      a.Name = e.name;
+      a.TaxFormat = e.attr("fmt");
+      a.Register = e.flag("register", e.kind == ElementKind::PFunc);
+      if (hasGroup)
+        b.initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(pg, doc, a, g);
+      else
+        b.initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_TaxFormat(pg, doc, a);
+      return;
+    }
+    case ElementKind::Check: {
+      CheckBoxArgs a;
+      bool scripted = e.script != nullptr;
+      a.Script = sel(e.script);
+      a.TaxFont = e.attr("font");
+      a.TabIndex = e.creationIndex;
+      a.TabStop = e.flag("tab", !scripted);
+      a.Width = e.geo.w;
+      a.Height = e.geo.h;
+      a.X = e.geo.x;
+      a.Y = e.geo.y;
+      a.frX = e.geo.fx;
+      a.frY = e.geo.fy;
+      a.IsCalculated = e.flag("calc", scripted);
+      a.Legtimate = e.flag("legit", false);
+      a.IMMUTABLE = e.flag("immut", false);
+      a.Language = e.attr("lang", "Both");
+      a.DataEntry = e.flag("de", !scripted);
+      a.Name = e.name;
+      a.JumpPageName = e.attr("jump");
+      a.TaxFormat = e.attr("fmt");
+      if (hasGroup)
+        b.initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(pg, doc, a, g);
+      else
+        b.initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_TaxFormat(pg, doc, a);
+      return;
+    }
+    case ElementKind::Radio: {
+      RadioButtonArgs a;
+      bool scripted = e.script != nullptr;
+      a.Script = sel(e.script);
+      a.TaxFont = e.attr("font");
+      a.TabIndex = e.creationIndex;
+      a.Displayability = e.attr("disp", "Both");
+      a.TabStop = e.flag("tab", !scripted);
+      a.IsCalculated = e.flag("calc", scripted);
+      a.Width = e.geo.w;
+      a.Height = e.geo.h;
+      a.X = e.geo.x;
+      a.Y = e.geo.y;
+      a.frX = e.geo.fx;
+      a.frY = e.geo.fy;
+      a.GroupName = e.attr("grp");
+      a.DataEntry = e.flag("de", !scripted);
+      a.Legtimate = e.flag("legit", false);
+      a.IMMUTABLE = e.flag("immut", false);
+      a.Name = e.name;
+      a.TaxFormat = e.attr("fmt");
+      if (hasGroup)
+        b.initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(pg, doc, a, g);
+      else
+        b.initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_TaxFormat(pg, doc, a);
+      return;
+    }
+    case ElementKind::Combo: {
+      ComboboxArgs a;
+      a.Script = sel(e.script);
+      a.ComboScript = sel(e.comboScript);
+      a.TabIndex = e.creationIndex;
+      a.Width = e.geo.w;
+      a.Height = e.geo.h;
+      a.FrWidth = e.geo.fw;
+      a.FrHeight = e.geo.fh;
+      a.TaxFont = e.attr("font");
+      a.X = e.geo.x;
+      a.Y = e.geo.y;
+      a.frX = e.geo.fx;
+      a.frY = e.geo.fy;
+      a.ValueIndex = e.intAttr("vi", 0);
+      a.DisplayIndex = e.intAttr("di", 0);
+      a.Kerning = e.intAttr("kern", 0);
+      a.IsComboScript = e.comboScript != nullptr;
+      a.CollectionName = e.attr("list");
+      a.Name = e.name;
+      a.TaxFormat = e.attr("fmt");
+      if (hasGroup)
+        b.initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(pg, doc, a, g);
+      else
+        b.initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_TaxFormat(pg, doc, a);
+      return;
+    }
+    case ElementKind::Label: case ElementKind::NBox: {
+      LabelArgs a;
+      labelArgs(e, a);
+      b.initLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText(pg, doc, a);
+      return;
+    }
+    case ElementKind::SLabel: {
+      ScriptLabelArgs a;
+      labelArgs(e, a);
+      a.ScriptSel = sel(e.script);
+      a.FrScriptSel = sel(e.frScript);
+      a.TaxFormat = e.attr("fmt");
+      b.initScriptLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText_ScriptSel_FrScriptSel_TaxFormat(pg, doc, a);
+      return;
+    }
+    case ElementKind::Box: {
+      CaptionedRectangleArgs a;
+      a.X = e.geo.x; a.Y = e.geo.y; a.W = e.geo.w; a.H = e.geo.h;
+      a.fX = e.geo.fx; a.fY = e.geo.fy; a.fW = e.geo.fw; a.fH = e.geo.fh;
+      a.arcRadius = e.intAttr("arc", 0);
+      a.eCaption = e.texts.en;
+      a.fCaption = e.texts.fr;
+      a.CaptionFont = e.attr("cfont");
+      a.captionTextColor = e.attr("ctc");
+      a.captionFillColor = e.attr("cfc");
+      a.bodyFillColor = e.attr("bfc");
+      a.lineWidth = e.intAttr("lw", 1);
+      a.rectType = e.intAttr("rt", 0);
+      b.initRectangle_Document_X_Y_W_H_fX_fY_fW_fH_arcRadius_eCaption_fCaption_CaptionFont_captionTextColor_captionFillColor_bodyFillColor_lineWidth_rectType(pg, doc, a);
+      return;
+    }
+    case ElementKind::Rect: {
+      RectangleArgs a;
+      a.X = e.geo.x; a.Y = e.geo.y; a.W = e.geo.w; a.H = e.geo.h;
+      a.fX = e.geo.fx; a.fY = e.geo.fy; a.fW = e.geo.fw; a.fH = e.geo.fh;
+      b.initRectangle_Document_X_Y_W_H_fX_fY_fW_fH(pg, doc, a);
+      return;
+    }
+    case ElementKind::Line: {
+      LineArgs a;
+      a.X = e.geo.x; a.Y = e.geo.y; a.X1 = e.geo.w; a.Y1 = e.geo.h;
+      a.fX = e.geo.fx; a.fY = e.geo.fy; a.fX1 = e.geo.fw; a.fY1 = e.geo.fh;
+      b.initLine_Document_X_Y_X1_Y1_fX_fY_fX1_fY1(pg, doc, a);
+      return;
+    }
+    case ElementKind::Dnp: {
+      DoNotPrintLineArgs a;
+      a.Y = e.geo.y;
+      a.fY = e.geo.fy;
+      a.Script = sel(e.script);
+      if (e.script) b.initDoNotPrintLine_Document_Y_fY_Script(pg, doc, a);
+      else b.initDoNotPrintLine_Document_Y_fY(pg, doc, a);
+      return;
+    }
+    case ElementKind::Image: {
+      ImageArgs a;
+      a.Image = e.attr("img");
+      a.X = e.geo.x; a.Y = e.geo.y; a.Width = e.geo.w; a.Height = e.geo.h;
+      b.initImage_Document_Image_X_Y_Width_Height(pg, doc, a);
+      return;
+    }
+    case ElementKind::Pdf417: {
+      Pdf417Args a;
+      a.Pdf417Index = e.intAttr("idx", 0);
+      a.Width = e.geo.w; a.Height = e.geo.h; a.X = e.geo.x; a.Y = e.geo.y;
+      a.Name = e.name;
+      a.TaxFormat = e.attr("fmt");
+      b.initPdf417_Document_Pdf417Index_Width_Height_X_Y_Name_TaxFormat(pg, doc, a);
+      return;
+    }
+    case ElementKind::Mesh: {
+      MeshArgs a;
+      a.X = e.geo.x; a.Y = e.geo.y; a.fX = e.geo.fx; a.fY = e.geo.fy; a.W = e.geo.w; a.H = e.geo.h;
+      a.DecimalWidth = e.intAttr("dw", 0);
+      a.RowHeight = e.intAttr("rh", 0);
+      a.Count = e.intAttr("count", 0);
+      a.DoubleRow = e.flag("double", false);
+      b.initMesh_Document_X_Y_fX_fY_W_H_DecimalWidth_RowHeight_Count_DoubleRow(pg, doc, a);
+      return;
+    }
+    case ElementKind::Diags:
+      b.RegisterPageDiagnostics_Page_Diags(doc, page.name, diagnosticsList(page, e.name));
+      return;
+  }
+}
+
+int pageInt(const PageDef& p, const char* key, int def) {
+  auto it = p.attrs.find(key);
+  if (it == p.attrs.end()) return def;
+  try {
+    return std::stoi(it->second);
+  } catch (...) {
+    return def;
+  }
+}
+
+std::string pageText(const PageDef& p, const char* key) {
+  auto it = p.attrs.find(key);
+  return it == p.attrs.end() ? std::string() : it->second;
+}
+
+}  // namespace
+
+std::vector<DiagnosticInfoArgs> diagnosticsList(const PageDef& page, const std::string& list) {
+  std::vector<DiagnosticInfoArgs> out;
+  for (auto& d : page.diags) {
+    if (d.list != list) continue;
+    DiagnosticInfoArgs a;
+    auto at = [&](const char* k, const std::string& def) {
+      auto it = d.attrs.find(k);
+      return it == d.attrs.end() ? def : it->second;
+    };
+    a.Identifier = d.id;
+    a.Form = at("form", page.name);
+    a.Page = at("page", page.name);
+    a.Category = at("cat", "");
+    a.Severity = at("sev", "Error");
+    a.Title = d.titleEn;
+    a.FTitle = d.titleFr;
+    a.Desc = d.descEn;
+    a.FDesc = d.descFr;
+    a.Script = sel(d.script);
+    for (auto& t : d.targets) a.targets.push_back(TargetInfoArgs{t.page, t.element, t.actionEn, t.actionFr});
+    out.push_back(std::move(a));
+  }
+  return out;
+}
+
+std::any buildPage(const PageDef& page, PageBuilder& b, const std::any& document) {
+  PageDocumentArgs a;
+  a.Visible = pageInt(page, "vis", 1) != 0;
+  a.SplitPage = pageInt(page, "split", 1) != 0;
+  a.Width = pageInt(page, "w", 0);
+  a.Height = pageInt(page, "h", 0);
+  a.PrnDepth = pageInt(page, "depth", a.Height);
+  a.PrintSelector = pageText(page, "sel");
+  a.Name = page.name;
+  a.PdfFile = page.bgEn;
+  a.PdfIndex = page.bgEnIndex;
+  a.FrPdfFile = page.bgFr;
+  a.frPdfIndex = page.bgFrIndex;
+  a.Title = page.title.en;
+  a.FTitle = page.title.fr;
+  a.Tooltip = page.tip.en;
+  a.FTooltip = page.tip.fr;
+  a.ValidityCell = pageText(page, "valid");
+  a.HelpID = pageText(page, "help");
+  std::any pg =
+      b.initPageDocument_Visible_SplitPage_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+          document, a);
+  for (auto& e : page.elements) buildElement(page, e, b, pg, document);
+  return pg;
+}
+
+// ---------------------------------------------------------------------------------------
+// Classes
+
+namespace {
+
+class PageClass : public RegisteredClass {
+public:
+  PageClass(PageDefPtr page, std::weak_ptr<FormLibrary> lib) : page_(std::move(page)), lib_(std::move(lib)) {
+    name_ = page_->name + kYearSuffix;
+    funcOp_ = page_->name + "_Func:";
+    refsOp_ = page_->name + "_References";
+    for (auto* s : page_->scripts()) scripts_[s->selector] = s;
+    for (auto& e : page_->elements)
+      if (e.kind == ElementKind::Diags) lists_.insert(e.name);
+  }
+  const std::string& className() const override { return name_; }
+  bool respondsTo(const std::string& op) const override {
+    if (op == funcOp_ || scripts_.count(op) || lists_.count(op)) return true;
+    if (op == refsOp_) {
+      auto lib = lib_.lock();
+      return lib && lib->hasReferenceTable(page_->name);
+    }
+    return false;
+  }
+  std::any perform(const std::string& op, const OpArgs& args) override {
+    if (op == funcOp_) {
+      PageBuilder* b = args.empty() ? nullptr : argAs<PageBuilder*>(args[0]);
+      if (!b) {
+        std::cerr << "Failed to load page: " << page_->name << " (no page builder)" << std::endl;
+        return {};
+      }
+      return buildPage(*page_, *b, args.size() > 1 ? args[1] : std::any());
+    }
+    if (auto it = scripts_.find(op); it != scripts_.end()) {
+      ScriptCallContext* ctx = args.empty() ? nullptr : argAs<ScriptCallContext*>(args[0]);
+      if (!ctx) {
+        std::cerr << "Script " << op << " performed without a script context" << std::endl;
+        return {};
+      }
+      runScript(*it->second, *ctx);
+      return {};
+    }
+    if (lists_.count(op)) return diagnosticsList(*page_, op);
+    if (op == refsOp_) {
+      auto lib = lib_.lock();
+      if (auto t = lib ? lib->referenceTable(page_->name) : nullptr) return t;
+    }
+    return {};
+  }
+
+private:
+  template <class T>
+  static T argAs(const std::any& a) {
+    if (auto p = std::any_cast<T>(&a)) return *p;
+    return nullptr;
+  }
+
+  PageDefPtr page_;
+  std::weak_ptr<FormLibrary> lib_;
+  std::string name_, funcOp_, refsOp_;
+  std::map<std::string, const Script*> scripts_;
+  std::set<std::string> lists_;
+};
+
+class ReferenceDataClass : public RegisteredClass {
+public:
+  explicit ReferenceDataClass(std::weak_ptr<FormLibrary> lib) : lib_(std::move(lib)) {}
+  const std::string& className() const override { return name_; }
+  bool respondsTo(const std::string& op) const override {
+    std::string page = pageOf(op);
+    auto lib = lib_.lock();
+    return !page.empty() && lib && lib->hasReferenceTable(page);
+  }
+  std::any perform(const std::string& op, const OpArgs&) override {
+    if (auto t = table(op)) return t;
+    return {};
+  }
+
+private:
+  static std::string pageOf(const std::string& op) {
+    static const std::string suffix = "_References";
+    if (op.size() <= suffix.size() || op.compare(op.size() - suffix.size(), suffix.size(), suffix) != 0) return {};
+    return op.substr(0, op.size() - suffix.size());
+  }
+  ReferenceTablePtr table(const std::string& op) const {
+    std::string page = pageOf(op);
+    auto lib = lib_.lock();
+    return !page.empty() && lib ? lib->referenceTable(page) : nullptr;
+  }
+  std::string name_ = kReferenceDataClass;
+  std::weak_ptr<FormLibrary> lib_;
+};
+
+// The diagnostics of every page file: lists by name, condition scripts by selector.
+class DiagnosticsClass : public RegisteredClass {
+public:
+  explicit DiagnosticsClass(std::weak_ptr<FormLibrary> lib) : lib_(std::move(lib)) {}
+  const std::string& className() const override { return name_; }
+  bool respondsTo(const std::string& op) const override {
+    index();
+    return lists_.count(op) || scripts_.count(op);
+  }
+  std::any perform(const std::string& op, const OpArgs& args) override {
+    index();
+    if (auto it = lists_.find(op); it != lists_.end()) return diagnosticsList(*it->second, op);
+    if (auto it = scripts_.find(op); it != scripts_.end()) {
+      ScriptCallContext* ctx = nullptr;
+      if (!args.empty())
+        if (auto p = std::any_cast<ScriptCallContext*>(&args[0])) ctx = *p;
+      if (!ctx) {
+        std::cerr << "Script " << op << " performed without a script context" << std::endl;
+        return {};
+      }
+      runScript(*it->second.second, *ctx);
+    }
+    return {};
+  }
+
+private:
+  void index() const {
+    if (indexed_) return;
+    indexed_ = true;
+    auto lib = lib_.lock();
+    if (!lib) return;
+    for (auto& name : lib->pageNames()) {
+      PageDefPtr p;
+      try {
+        p = lib->page(name);
+      } catch (const FormError& e) {
+        std::cerr << e.what() << std::endl;
+        continue;
+      }
+      for (auto& e : p->elements)
+        if (e.kind == ElementKind::Diags) lists_.emplace(e.name, p);
+      for (auto& d : p->diags)
+        if (d.script) scripts_.emplace(d.script->selector, std::make_pair(p, d.script.get()));
+    }
+  }
+  std::string name_ = kDiagnosticsClass;
+  std::weak_ptr<FormLibrary> lib_;
+  mutable bool indexed_ = false;
+  mutable std::map<std::string, PageDefPtr> lists_;
+  mutable std::map<std::string, std::pair<PageDefPtr, const Script*>> scripts_;
+};
+
+}  // namespace
+
+FormLibrary::FormLibrary(std::vector<SourceFile> sources) : sources_(std::move(sources)) {
+  for (size_t i = 0; i < sources_.size(); ++i) byPath_[sources_[i].path] = i;
+}
+
+std::vector<std::string> FormLibrary::pageNames() const {
+  std::vector<std::string> out;
+  for (auto& [path, _] : byPath_) {
+    if (path.rfind("pages/", 0) == 0 && path.size() > 11 && path.compare(path.size() - 5, 5, ".form") == 0)
+      out.push_back(path.substr(6, path.size() - 11));
+  }
+  return out;
+}
+
+bool FormLibrary::hasPage(const std::string& name) const { return byPath_.count(pagePath(name)) != 0; }
+
+std::optional<std::string_view> FormLibrary::source(const std::string& path) const {
+  auto it = byPath_.find(path);
+  if (it == byPath_.end()) return std::nullopt;
+  return sources_[it->second].text;
+}
+
+PageDefPtr FormLibrary::page(const std::string& name) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (auto it = parsed_.find(name); it != parsed_.end()) return it->second;
+  if (auto it = failed_.find(name); it != failed_.end()) throw it->second;
+  auto text = source(pagePath(name));
+  if (!text) return nullptr;
+  auto resolve = [this](const std::string& use) -> std::optional<std::string> {
+    auto t = source(usePath(use));
+    if (!t) return std::nullopt;
+    return std::string(*t);
+  };
+  try {
+    PageDefPtr p = parsePage(pagePath(name), *text, resolve);
+    if (p->name != name)
+      throw FormError(pagePath(name), p->loc.line, p->loc.col, "the file defines page '" + p->name + "'");
+    parsed_[name] = p;
+    return p;
+  } catch (const FormError& e) {
+    failed_.emplace(name, e);
+    throw;
+  }
+}
+
+const PageIdMap& FormLibrary::pageIds() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!pageIds_) {
+    auto text = source(kPageIdsPath);
+    pageIds_ = text ? PageIdMap::parse(kPageIdsPath, *text) : PageIdMap();
+  }
+  return *pageIds_;
+}
+
+const DerivedTables& FormLibrary::references() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!references_) {
+    std::vector<PageDefPtr> pages;
+    for (auto& n : pageNames()) {
+      // A page that does not parse adds no readers; the error is logged here and again
+      // whenever its class is asked for.
+      try {
+        pages.push_back(page(n));
+      } catch (const FormError& e) {
+        std::cerr << e.what() << std::endl;
+      }
+    }
+    std::map<std::string, std::vector<ExtraRow>> extra;
+    for (auto& [path, idx] : byPath_) {
+      if (path.rfind("references/", 0) == 0 && path.size() > 16 && path.compare(path.size() - 5, 5, ".refs") == 0)
+        extra[path.substr(11, path.size() - 16)] = parseExtraRows(path, sources_[idx].text);
+    }
+    references_ = deriveReferences(pages, pageIds(), extra, external_);
+  }
+  return *references_;
+}
+
+void FormLibrary::addExternalReaders(ExternalReaders readers) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  for (auto& r : readers) external_.push_back(std::move(r));
+  references_.reset();  // derived again with them on the next request
+}
+
+ReferenceTablePtr FormLibrary::referenceTable(const std::string& page) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  try {
+    const DerivedTables& all = references();
+    auto it = all.find(page);
+    if (it == all.end()) return nullptr;
+    return std::make_shared<ReferenceTable>(it->second);
+  } catch (const FormError& e) {
+    std::cerr << e.what() << std::endl;
+    return nullptr;
+  }
+}
+
+bool FormLibrary::hasReferenceTable(const std::string& page) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  try {
+    return references().count(page) != 0;
+  } catch (const FormError& e) {
+    std::cerr << e.what() << std::endl;
+    return false;
+  }
+}
+
+RegisteredClassPtr FormLibrary::classFor(const std::string& className) {
+  if (className == kReferenceDataClass) return std::make_shared<ReferenceDataClass>(weak_from_this());
+  if (className == kDiagnosticsClass) return std::make_shared<DiagnosticsClass>(weak_from_this());
+  std::string suffix = kYearSuffix;
+  if (className.size() <= suffix.size() || className.compare(className.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return nullptr;
+  std::string base = className.substr(0, className.size() - suffix.size());
+  if (!hasPage(base)) return nullptr;
+  try {
+    PageDefPtr p = page(base);
+    if (!p) return nullptr;
+    return std::make_shared<PageClass>(p, weak_from_this());
+  } catch (const FormError& e) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (reported_.insert(base).second) std::cerr << "Failed to load page: " << base << ": " << e.what() << std::endl;
+    return nullptr;
+  }
+}
+
+ClassRegistry::Provider FormLibrary::provider() {
+  std::weak_ptr<FormLibrary> weak = weak_from_this();
+  return [weak](const std::string& name) -> RegisteredClassPtr {
+    auto lib = weak.lock();
+    return lib ? lib->classFor(name) : nullptr;
+  };
+}
+
+}  // namespace ld::formula

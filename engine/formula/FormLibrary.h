@@ -1,0 +1,84 @@
+#pragma once
+// The form-definition files of one tax year, held in memory, and the classes made of them.
+// A page file is parsed once, when its class is first asked for; the reference tables are
+// derived once, from every page, when the first table is asked for.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/formula/Ast.h"
+#include "engine/formula/PageBuilder.h"
+#include "engine/formula/Parser.h"
+#include "engine/formula/References.h"
+#include "engine/runtime/ClassRegistry.h"
+#include "engine/runtime/Reference.h"
+
+namespace ld::formula {
+
+// One file of the year folder, by its path relative to that folder ("pages/S1.form").
+struct SourceFile {
+  std::string path;
+  std::string_view text;  // must outlive the library
+};
+
+// Layout of the year folder.
+inline constexpr const char* kYearSuffix = "T22013";
+std::string pagePath(const std::string& page);      // "pages/<Page>.form"
+std::string usePath(const std::string& name);       // "pages/<name>.use"
+std::string refsPath(const std::string& page);      // "references/<Page>.refs"
+inline constexpr const char* kPageIdsPath = "packages/page-ids.map";
+inline constexpr const char* kReferenceDataClass = "ReferenceDataT22013";
+inline constexpr const char* kDiagnosticsClass = "TaxDiagnosticsT22013";
+
+class FormLibrary : public std::enable_shared_from_this<FormLibrary> {
+public:
+  explicit FormLibrary(std::vector<SourceFile> sources);
+
+  std::vector<std::string> pageNames() const;  // every pages/*.form, in name order
+  bool hasPage(const std::string& name) const;
+  std::optional<std::string_view> source(const std::string& path) const;
+  const std::vector<SourceFile>& sources() const { return sources_; }
+
+  // The parsed page; throws FormError when the file does not parse, null when there is none.
+  PageDefPtr page(const std::string& name);
+  const PageIdMap& pageIds();  // throws FormError
+  // Derived tables. A page file that does not parse is logged and adds nothing; a page-id
+  // map or reference side file that does not parse throws FormError.
+  const DerivedTables& references();
+  // Adds readers that live outside the page files; call before the first table is asked for.
+  void addExternalReaders(ExternalReaders readers);
+  // A new copy of a page's table, null when the page has none or the files do not parse.
+  ReferenceTablePtr referenceTable(const std::string& page);
+  bool hasReferenceTable(const std::string& page);
+
+  // "<Page>T22013", "ReferenceDataT22013" and "TaxDiagnosticsT22013" (every page file's
+  // diagnostics lists and condition scripts); null for other names or a page file that does
+  // not parse (the error is logged).
+  RegisteredClassPtr classFor(const std::string& className);
+  ClassRegistry::Provider provider();
+
+private:
+  std::vector<SourceFile> sources_;
+  std::map<std::string, size_t> byPath_;
+  std::recursive_mutex mutex_;
+  std::map<std::string, PageDefPtr> parsed_;
+  std::map<std::string, FormError> failed_;  // a file is parsed once, also when it fails
+  std::set<std::string> reported_;            // pages whose failure was logged
+  std::optional<PageIdMap> pageIds_;
+  std::optional<DerivedTables> references_;
+  ExternalReaders external_;
+};
+using FormLibraryPtr = std::shared_ptr<FormLibrary>;
+
+// Makes the builder calls of a page, in line order; answers what the page call answered.
+std::any buildPage(const PageDef& page, PageBuilder& builder, const std::any& document);
+
+// The builder's records of one diagnostics list of a page.
+std::vector<DiagnosticInfoArgs> diagnosticsList(const PageDef& page, const std::string& list);
+
+}  // namespace ld::formula

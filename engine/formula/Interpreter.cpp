@@ -1,0 +1,395 @@
+#include "engine/formula/Interpreter.h"
+
+#include <iostream>
+#include <stdexcept>
+
+namespace ld::formula {
+
+const char* tagName(ArgTag t) {
+  switch (t) {
+    case ArgTag::SS: return "SS";
+    case ArgTag::DD: return "DD";
+    case ArgTag::NN: return "NN";
+    case ArgTag::BB: return "BB";
+    default: return "";
+  }
+}
+
+std::string composeSelector(const std::string& base, const std::vector<ArgTag>& tags) {
+  if (tags.empty()) return base;
+  std::string s = base + tagName(tags[0]) + ":";
+  for (size_t i = 1; i < tags.size(); ++i) s += std::string(tagName(tags[i])) + std::to_string(i) + ":";
+  return s;
+}
+
+ArgTag staticTag(StaticType t) {
+  switch (t) {
+    case StaticType::Dec: return ArgTag::DD;
+    case StaticType::Num: return ArgTag::NN;
+    case StaticType::Str: return ArgTag::SS;
+    case StaticType::Bool: return ArgTag::BB;
+    default: return ArgTag::Other;
+  }
+}
+
+static bool numeric(ArgTag t) { return t == ArgTag::DD || t == ArgTag::NN; }
+
+const ScriptFunctionInfo* resolveFunction(const ScriptFunctionTable& table, const std::string& base,
+                                          const std::vector<ArgTag>& tags) {
+  if (auto f = table.find(composeSelector(base, tags))) return f;
+  if (!tags.empty()) {
+    if (auto f = table.find(base + tagName(tags[0]) + ":"); f && f->variadic) return f;
+  }
+  const ScriptFunctionInfo* best = nullptr;
+  int bestCost = 1 << 30;
+  for (auto* info : table.variants(base)) {
+    size_t fixed = info->tags.size();
+    if (info->variadic ? tags.empty() : fixed != tags.size()) continue;
+    size_t n = info->variadic ? 1 : fixed;
+    int cost = 0;
+    bool ok = true;
+    for (size_t i = 0; i < n && ok; ++i) {
+      if (info->tags[i] == tags[i] || info->tags[i] == ArgTag::Other) continue;
+      if (numeric(info->tags[i]) && numeric(tags[i])) ++cost;
+      else ok = false;
+    }
+    if (ok && cost < bestCost) {
+      best = info;
+      bestCost = cost;
+    }
+  }
+  return best;
+}
+
+namespace {
+
+struct ScriptFailure : std::runtime_error {
+  ScriptFailure(SrcLoc l, const std::string& m) : std::runtime_error(m), loc(l) {}
+  SrcLoc loc;
+};
+
+// A value while a script runs: a literal or computed value, or what a function answered.
+struct Val {
+  enum K { Absent, Dec, Num, Str, Bool, Tv } k = Absent;
+  Decimal d;
+  std::string s;
+  bool b = false;
+  TaxValuePtr tv;
+
+  static Val dec(const Decimal& x) { Val v; v.k = Dec; v.d = x; return v; }
+  static Val num(const Decimal& x) { Val v; v.k = Num; v.d = x; return v; }
+  static Val str(std::string x) { Val v; v.k = Str; v.s = std::move(x); return v; }
+  static Val boolean(bool x) { Val v; v.k = Bool; v.b = x; return v; }
+  static Val result(TaxValuePtr t) {
+    Val v;
+    if (t) {
+      v.k = Tv;
+      v.tv = std::move(t);
+    }
+    return v;
+  }
+};
+
+bool isText(const Val& v) {
+  if (v.k == Val::Str) return true;
+  if (v.k == Val::Tv) return v.tv->kind() == TaxValueKind::String || v.tv->kind() == TaxValueKind::SchString;
+  return false;
+}
+
+ArgTag tagOf(const Val& v) {
+  switch (v.k) {
+    case Val::Num: return ArgTag::NN;
+    case Val::Str: return ArgTag::SS;
+    case Val::Bool: return ArgTag::BB;
+    case Val::Tv:
+      if (isText(v)) return ArgTag::SS;
+      if (v.tv->kind() == TaxValueKind::Bool) return ArgTag::BB;
+      return ArgTag::DD;
+    default: return ArgTag::DD;
+  }
+}
+
+Decimal decOf(const Val& v) {
+  switch (v.k) {
+    case Val::Dec: case Val::Num: return v.d;
+    case Val::Bool: return v.b ? Decimal(1) : Decimal(0);
+    case Val::Str: return TaxValue::doubleFromString(v.s);
+    case Val::Tv: return v.tv->doubleValue();
+    default: return Decimal();
+  }
+}
+
+bool truthOf(const Val& v) {
+  switch (v.k) {
+    case Val::Bool: return v.b;
+    case Val::Dec: case Val::Num: return !v.d.isZero();
+    case Val::Str: return TaxValue::boolFromString(v.s);
+    case Val::Tv: return v.tv->boolValue();
+    default: return false;
+  }
+}
+
+std::optional<std::string> textOf(const Val& v) {
+  switch (v.k) {
+    case Val::Str: return v.s;
+    case Val::Dec: case Val::Num: return v.d.toString();
+    case Val::Bool: return TaxValue::stringFromBool(v.b);
+    case Val::Tv: return v.tv->stringValueOpt();
+    default: return std::nullopt;
+  }
+}
+
+// The argument object handed to a function for a slot of the given tag.
+TaxValuePtr argFor(const Val& v, ArgTag tag) {
+  if (v.k == Val::Absent) return nullptr;
+  switch (tag) {
+    case ArgTag::SS:
+      if (v.k == Val::Tv && isText(v)) return v.tv;
+      return TaxValue::initString(textOf(v));
+    case ArgTag::BB:
+      if (v.k == Val::Tv && v.tv->kind() == TaxValueKind::Bool) return v.tv;
+      return TaxValue::initBool(truthOf(v));
+    case ArgTag::NN:
+      return TaxValue::initDouble(decOf(v));
+    case ArgTag::DD:
+      if (v.k == Val::Tv && !isText(v) && v.tv->kind() != TaxValueKind::Bool) return v.tv;
+      return TaxValue::initDouble(decOf(v));
+    default:
+      switch (v.k) {
+        case Val::Tv: return v.tv;
+        case Val::Str: return TaxValue::initString(v.s);
+        case Val::Bool: return TaxValue::initBool(v.b);
+        default: return TaxValue::initDouble(v.d);
+      }
+  }
+}
+
+bool withinTolerance(const Decimal& a, const Decimal& b) {
+  double diff = (a - b).toDouble();
+  return diff > -0.0000001 && diff < 0.0000001;
+}
+
+class Run {
+public:
+  Run(const Script& sc, ScriptCallContext& ctx, const ScriptFunctionTable& table)
+      : sc_(sc), ctx_(ctx), table_(table), slots_(static_cast<size_t>(sc.slots)) {}
+
+  void block(const Block& b) {
+    for (auto& st : b) {
+      statement(*st);
+      if (returned_) return;
+    }
+  }
+
+private:
+  void statement(const Stmt& st) {
+    switch (st.kind) {
+      case StmtKind::Let:
+        slots_[static_cast<size_t>(st.slot)] = eval(*st.expr);
+        return;
+      case StmtKind::Assign:
+        assign(st);
+        return;
+      case StmtKind::Eval:
+        eval(*st.expr);
+        return;
+      case StmtKind::Return:
+        returned_ = true;
+        return;
+      case StmtKind::If:
+        for (auto& [cond, body] : st.branches) {
+          if (truthOf(eval(*cond))) {
+            block(body);
+            return;
+          }
+        }
+        if (st.hasElse) block(st.elseBlock);
+        return;
+    }
+  }
+
+  const ScriptFunctionInfo* mustFind(const std::string& sel, SrcLoc loc) {
+    auto f = table_.find(sel);
+    if (!f) throw ScriptFailure(loc, "unknown function " + sel);
+    return f;
+  }
+
+  Val invoke(const ScriptFunctionInfo* f, std::vector<TaxValuePtr>& args) {
+    if (f->variadic) args.push_back(nullptr);
+    return Val::result(f->fn(ctx_, args));
+  }
+
+  void assign(const Stmt& st) {
+    Val v = eval(*st.expr);
+    char force = st.force;
+    if (!force) {
+      switch (st.expr->type) {
+        case StaticType::Str: force = 's'; break;
+        case StaticType::Bool: force = 'b'; break;
+        case StaticType::Num: force = 'n'; break;
+        case StaticType::Dec: force = 'd'; break;
+        default: {
+          ArgTag t = tagOf(v);
+          force = t == ArgTag::SS ? 's' : t == ArgTag::BB ? 'b' : t == ArgTag::NN ? 'n' : 'd';
+        }
+      }
+    }
+    const char* sel = force == 's' ? kAssignStr : force == 'b' ? kAssignBool : force == 'n' ? kAssignNum : kAssignDec;
+    ArgTag tag = force == 's' ? ArgTag::SS : force == 'b' ? ArgTag::BB : force == 'n' ? ArgTag::NN : ArgTag::DD;
+    auto f = mustFind(sel, st.loc);
+    auto cm = mustFind(kCurrentMultiple, st.loc);
+    std::vector<TaxValuePtr> none;
+    Val copy = Val::result(cm->fn(ctx_, none));
+    std::vector<TaxValuePtr> args{TaxValue::initString(sc_.page), TaxValue::initString(sc_.cell),
+                                  TaxValue::initDouble(decOf(copy)), argFor(v, tag)};
+    // An absent decimal stays absent; other kinds always hand over a value.
+    if (!args[3] && tag != ArgTag::DD) args[3] = argFor(Val::dec(Decimal()), tag);
+    f->fn(ctx_, args);
+  }
+
+  Val call(const Expr& e) {
+    std::vector<Val> vals;
+    vals.reserve(e.args.size());
+    for (auto& a : e.args) vals.push_back(eval(*a));
+    std::vector<ArgTag> tags;
+    tags.reserve(vals.size());
+    // The kind written decides where it is known (a cell read is DD whatever the cell holds);
+    // the value's kind decides for results of calls.
+    for (size_t i = 0; i < vals.size(); ++i) {
+      ArgTag t = staticTag(e.args[i]->type);
+      tags.push_back(t != ArgTag::Other ? t : tagOf(vals[i]));
+    }
+    const ScriptFunctionInfo* f = nullptr;
+    if (e.explicitSelector) {
+      f = mustFind(e.selector, e.loc);
+    } else {
+      std::string key;
+      for (auto t : tags) key += tagName(t);
+      if (e.cached && e.cachedKey == key) {
+        f = e.cached;
+      } else {
+        f = resolveFunction(table_, e.text, tags);
+        if (!f) throw ScriptFailure(e.loc, "unknown function " + composeSelector(e.text, tags));
+        e.cached = f;
+        e.cachedKey = key;
+      }
+    }
+    if (!f->variadic && f->tags.size() != vals.size())
+      throw ScriptFailure(e.loc, f->selector + " takes " + std::to_string(f->tags.size()) + " arguments, given " +
+                                     std::to_string(vals.size()));
+    std::vector<TaxValuePtr> args;
+    args.reserve(vals.size() + 1);
+    for (size_t i = 0; i < vals.size(); ++i) {
+      ArgTag t = i < f->tags.size() && !(f->variadic && i > 0) ? f->tags[i] : tags[i];
+      args.push_back(argFor(vals[i], t));
+    }
+    return invoke(f, args);
+  }
+
+  Val eval(const Expr& e) {
+    switch (e.kind) {
+      case ExprKind::Number: return Val::num(e.number);
+      case ExprKind::String: return Val::str(e.text);
+      case ExprKind::Boolean: return Val::boolean(e.text == "true");
+      case ExprKind::Var: return slots_[static_cast<size_t>(e.slot)];
+      case ExprKind::Read: {
+        const char* sel = e.readKind == ReadKind::Str ? kReadStr : e.readKind == ReadKind::Bool ? kReadBool : kReadDec;
+        auto f = mustFind(sel, e.loc);
+        std::vector<TaxValuePtr> args{TaxValue::initString(e.page), TaxValue::initString(e.cell)};
+        return invoke(f, args);
+      }
+      case ExprKind::UserCall: {
+        auto f = mustFind(kUserFunction, e.loc);
+        std::vector<TaxValuePtr> args{TaxValue::initString(e.page), TaxValue::initString(e.cell)};
+        for (auto& a : e.args) {
+          Val v = eval(*a);
+          ArgTag t = staticTag(a->type);
+          args.push_back(argFor(v, t != ArgTag::Other ? t : tagOf(v)));
+        }
+        return invoke(f, args);
+      }
+      case ExprKind::Negate: return Val::dec(decOf(eval(*e.args[0])).negated());
+      case ExprKind::Not: return Val::boolean(!truthOf(eval(*e.args[0])));
+      case ExprKind::Arith: {
+        Decimal a = decOf(eval(*e.args[0]));
+        Decimal b = decOf(eval(*e.args[1]));
+        switch (e.text[0]) {
+          case '+': return Val::dec(a + b);
+          case '-': return Val::dec(a - b);
+          case '*': return Val::dec(a * b);
+          default: return Val::dec(b.isZero() ? Decimal() : a / b);
+        }
+      }
+      case ExprKind::Compare: {
+        Val l = eval(*e.args[0]);
+        Val r = eval(*e.args[1]);
+        const std::string& op = e.text;
+        if ((op == "=" || op == "!=") && isText(l) && isText(r)) {
+          bool eq = textOf(l).value_or("") == textOf(r).value_or("");
+          return Val::boolean(op == "=" ? eq : !eq);
+        }
+        Decimal a = decOf(l), b = decOf(r);
+        bool eq = withinTolerance(a, b);
+        if (op == "=") return Val::boolean(eq);
+        if (op == "!=") return Val::boolean(!eq);
+        if (op == "<") return Val::boolean(a < b);
+        if (op == ">") return Val::boolean(a > b);
+        if (op == "<=") return Val::boolean(a < b || eq);
+        return Val::boolean(a > b || eq);
+      }
+      case ExprKind::And: {
+        if (!truthOf(eval(*e.args[0]))) return Val::boolean(false);
+        return Val::boolean(truthOf(eval(*e.args[1])));
+      }
+      case ExprKind::Or: {
+        if (truthOf(eval(*e.args[0]))) return Val::boolean(true);
+        return Val::boolean(truthOf(eval(*e.args[1])));
+      }
+      case ExprKind::All: case ExprKind::Any: {
+        bool all = true, any = false;
+        for (auto& a : e.args) {
+          bool t = truthOf(eval(*a));
+          all = all && t;
+          any = any || t;
+        }
+        return Val::boolean(e.kind == ExprKind::All ? all : any);
+      }
+      case ExprKind::IfThen:
+        return truthOf(eval(*e.args[0])) ? eval(*e.args[1]) : eval(*e.args[2]);
+      case ExprKind::Call: return call(e);
+    }
+    return Val();
+  }
+
+  const Script& sc_;
+  ScriptCallContext& ctx_;
+  const ScriptFunctionTable& table_;
+  std::vector<Val> slots_;
+  bool returned_ = false;
+};
+
+}  // namespace
+
+bool runScript(const Script& script, ScriptCallContext& ctx) {
+  return runScript(script, ctx, ScriptFunctionTable::shared());
+}
+
+bool runScript(const Script& script, ScriptCallContext& ctx, const ScriptFunctionTable& table) {
+  try {
+    Run r(script, ctx, table);
+    r.block(script.body);
+    return true;
+  } catch (const ScriptFailure& f) {
+    std::cerr << "Script error on page " << script.page << ", cell " << script.cell << " (line " << f.loc.line
+              << ":" << f.loc.col << "): " << f.what() << std::endl;
+  } catch (const std::exception& ex) {
+    std::cerr << "Script error on page " << script.page << ", cell " << script.cell << ": " << ex.what()
+              << std::endl;
+  } catch (...) {
+    std::cerr << "Script error on page " << script.page << ", cell " << script.cell << ": unknown failure"
+              << std::endl;
+  }
+  return false;
+}
+
+}  // namespace ld::formula

@@ -1,0 +1,256 @@
+#pragma once
+// The page builder as a page file's layout builder sees it: one call per element, in line
+// order, with constant arguments. GenHelper implements it; tests record the calls.
+//
+// Arguments are plain structures named after the builder's argument labels. Geometry is in
+// form units (96 per inch), unscaled. An empty text stands for an absent one (no script,
+// no jump page, no background file). Fonts, formatters and colours are style names
+// ("Font1", "CurrencyFormatter2", "Color1"), to be resolved by the builder.
+//
+// "<Page>_Func:" takes OpArgs{ PageBuilder*, document }: the first holds exactly a
+// `ld::PageBuilder*` (cast a derived builder first: std::any does not convert), the second
+// is handed unchanged to every call as `document`. It answers what the page call answered.
+#include <any>
+#include <string>
+#include <vector>
+
+namespace ld {
+
+struct PageDocumentArgs {
+  bool Visible = true;
+  bool SplitPage = true;
+  int Width = 0, Height = 0, PrnDepth = 0;
+  std::string PrintSelector;
+  std::string Name;
+  std::string PdfFile;
+  int PdfIndex = 0;
+  std::string FrPdfFile;
+  int frPdfIndex = 0;
+  std::string Title, FTitle, Tooltip, FTooltip;
+  std::string ValidityCell;
+  std::string HelpID;
+};
+
+// Row-group registration of a cell; no group when DataGroupName is empty.
+struct DataGroupArgs {
+  std::string DataGroupName;
+  int FieldIndex = 0;
+  bool GroupOrigin = false;
+  int RecordNumber = 0;
+};
+
+struct UserEntryFieldArgs {
+  std::string ScriptSel;
+  bool Visible = true;
+  int TabIndex = 0;
+  bool TabStop = false;
+  int Width = 0, Height = 0, FrWidth = 0, FrHeight = 0;
+  std::string TaxFont;
+  int X = 0, Y = 0, frX = 0, frY = 0;
+  bool DataEntry = false, Legtimate = false, IMMUTABLE = false, ZSuppress = false;
+  std::string Language = "Both";
+  int Kerning = 0;
+  std::string Name;
+  bool HasScript = false, IsCalculated = false;
+  int ExtendedDays = 0;
+  std::string MinDate, MaxDate;
+  int HAlign = 1, VAlign = 3;
+  std::string JumpPageName;
+  int ExtraSpaceWidth = -1, DecimalSpaceWidth = -1;
+  bool UseExtraSpace = false, MultiLine = false;
+  std::string TaxFormat;
+};
+
+struct LabelArgs {
+  int Width = 0, Height = 0, FrWidth = 0, FrHeight = 0;
+  std::string TaxFont;
+  bool Inverted = false;
+  int X = 0, Y = 0, frX = 0, frY = 0;
+  std::string Name;
+  std::string Text, FrText;
+  int HAlign = 1, VAlign = 2;
+  bool UnderLine = false, PdfText = false;
+};
+
+struct ScriptLabelArgs : LabelArgs {
+  std::string ScriptSel, FrScriptSel;
+  std::string TaxFormat;
+};
+
+struct NullDocumentArgs {
+  std::string ScriptSel;
+  int Width = 0, Height = 0, X = 0, Y = 0;
+  std::string Name;
+  std::string TaxFormat;
+};
+
+struct PageFunctionArgs : NullDocumentArgs {
+  bool Register = true;
+};
+
+struct CheckBoxArgs {
+  std::string Script;
+  std::string TaxFont;
+  int TabIndex = 0;
+  bool TabStop = false;
+  int Width = 0, Height = 0, X = 0, Y = 0, frX = 0, frY = 0;
+  bool IsCalculated = false, Legtimate = false, IMMUTABLE = false;
+  std::string Language = "Both";
+  bool DataEntry = false;
+  std::string Name;
+  std::string JumpPageName;
+  std::string TaxFormat;
+};
+
+struct RadioButtonArgs {
+  std::string Script;
+  std::string TaxFont;
+  int TabIndex = 0;
+  std::string Displayability = "Both";
+  bool TabStop = false;
+  bool IsCalculated = false;
+  int Width = 0, Height = 0, X = 0, Y = 0, frX = 0, frY = 0;
+  std::string GroupName;
+  bool DataEntry = false, Legtimate = false, IMMUTABLE = false;
+  std::string Name;
+  std::string TaxFormat;
+};
+
+struct ComboboxArgs {
+  std::string Script, ComboScript;
+  int TabIndex = 0;
+  int Width = 0, Height = 0, FrWidth = 0, FrHeight = 0;
+  std::string TaxFont;
+  int X = 0, Y = 0, frX = 0, frY = 0;
+  int ValueIndex = 0, DisplayIndex = 0;
+  int Kerning = 0;
+  bool IsComboScript = false;
+  std::string CollectionName;
+  std::string Name;
+  std::string TaxFormat;
+};
+
+struct Pdf417Args {
+  int Pdf417Index = 0;
+  int Width = 0, Height = 0, X = 0, Y = 0;
+  std::string Name;
+  std::string TaxFormat;
+};
+
+struct RectangleArgs {
+  int X = 0, Y = 0, W = 0, H = 0, fX = 0, fY = 0, fW = 0, fH = 0;
+};
+
+struct CaptionedRectangleArgs : RectangleArgs {
+  int arcRadius = 0;
+  std::string eCaption, fCaption;
+  std::string CaptionFont;
+  std::string captionTextColor, captionFillColor, bodyFillColor;
+  int lineWidth = 1;
+  int rectType = 0;
+};
+
+struct LineArgs {
+  int X = 0, Y = 0, X1 = 0, Y1 = 0, fX = 0, fY = 0, fX1 = 0, fY1 = 0;
+};
+
+struct ImageArgs {
+  std::string Image;
+  int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
+struct DoNotPrintLineArgs {
+  int Y = 0, fY = 0;
+  std::string Script;
+};
+
+struct MeshArgs {
+  int X = 0, Y = 0, fX = 0, fY = 0, W = 0, H = 0;
+  int DecimalWidth = 0, RowHeight = 0, Count = 0;
+  bool DoubleRow = false;
+};
+
+struct TargetInfoArgs {
+  std::string PageLink, ElementLink;
+  std::string SuggestedAction, FSuggestedAction;
+};
+
+struct DiagnosticInfoArgs {
+  std::string Identifier, Form, Page, Category, Severity;
+  std::string Title, Desc, FTitle, FDesc;
+  std::string Script;                   // condition script selector
+  std::vector<TargetInfoArgs> targets;  // made with initTargetInfo and added to the record
+};
+
+class PageBuilder {
+public:
+  virtual ~PageBuilder() = default;
+
+  // Pages. The first argument is the return document handed to "<Page>_Func:"; the answer
+  // is the page document, which every later call receives as `page`.
+  virtual std::any initPageDocument_Visible_SplitPage_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+      const std::any& document, const PageDocumentArgs& a) = 0;
+  virtual std::any initPageDocument_Visible_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+      const std::any& document, const PageDocumentArgs& a) = 0;
+
+  // Fields.
+  virtual void initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+      const std::any& page, const std::any& document, const UserEntryFieldArgs& a, const DataGroupArgs& g) = 0;
+  virtual void initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+      const std::any& page, const std::any& document, const UserEntryFieldArgs& a) = 0;
+
+  // Labels.
+  virtual void initLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText(
+      const std::any& page, const std::any& document, const LabelArgs& a) = 0;
+  virtual void initScriptLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText_ScriptSel_FrScriptSel_TaxFormat(
+      const std::any& page, const std::any& document, const ScriptLabelArgs& a) = 0;
+
+  // Cells without a view and page functions.
+  virtual void initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+      const std::any& page, const std::any& document, const NullDocumentArgs& a, const DataGroupArgs& g) = 0;
+  virtual void initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_TaxFormat(
+      const std::any& page, const std::any& document, const NullDocumentArgs& a) = 0;
+  virtual void initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+      const std::any& page, const std::any& document, const PageFunctionArgs& a, const DataGroupArgs& g) = 0;
+  virtual void initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_TaxFormat(
+      const std::any& page, const std::any& document, const PageFunctionArgs& a) = 0;
+
+  // Check boxes, radio buttons, pick lists.
+  virtual void initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+      const std::any& page, const std::any& document, const CheckBoxArgs& a, const DataGroupArgs& g) = 0;
+  virtual void initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_TaxFormat(
+      const std::any& page, const std::any& document, const CheckBoxArgs& a) = 0;
+  virtual void initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+      const std::any& page, const std::any& document, const RadioButtonArgs& a, const DataGroupArgs& g) = 0;
+  virtual void initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_TaxFormat(
+      const std::any& page, const std::any& document, const RadioButtonArgs& a) = 0;
+  virtual void initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+      const std::any& page, const std::any& document, const ComboboxArgs& a, const DataGroupArgs& g) = 0;
+  virtual void initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_TaxFormat(
+      const std::any& page, const std::any& document, const ComboboxArgs& a) = 0;
+
+  // Drawn elements.
+  virtual void initPdf417_Document_Pdf417Index_Width_Height_X_Y_Name_TaxFormat(
+      const std::any& page, const std::any& document, const Pdf417Args& a) = 0;
+  virtual void initRectangle_Document_X_Y_W_H_fX_fY_fW_fH_arcRadius_eCaption_fCaption_CaptionFont_captionTextColor_captionFillColor_bodyFillColor_lineWidth_rectType(
+      const std::any& page, const std::any& document, const CaptionedRectangleArgs& a) = 0;
+  virtual void initRectangle_Document_X_Y_W_H_fX_fY_fW_fH(
+      const std::any& page, const std::any& document, const RectangleArgs& a) = 0;
+  virtual void initLine_Document_X_Y_X1_Y1_fX_fY_fX1_fY1(
+      const std::any& page, const std::any& document, const LineArgs& a) = 0;
+  virtual void initImage_Document_Image_X_Y_Width_Height(
+      const std::any& page, const std::any& document, const ImageArgs& a) = 0;
+  virtual void initDoNotPrintLine_Document_Y_fY_Script(
+      const std::any& page, const std::any& document, const DoNotPrintLineArgs& a) = 0;
+  virtual void initDoNotPrintLine_Document_Y_fY(
+      const std::any& page, const std::any& document, const DoNotPrintLineArgs& a) = 0;
+  virtual void initMesh_Document_X_Y_fX_fY_W_H_DecimalWidth_RowHeight_Count_DoubleRow(
+      const std::any& page, const std::any& document, const MeshArgs& a) = 0;
+
+  // Diagnostics: the records of one list (each made with initDiagnosticInfo and its targets
+  // with initTargetInfo), registered for the page where the list's line stands.
+  virtual void RegisterPageDiagnostics_Page_Diags(const std::any& document, const std::string& pageName,
+                                                  const std::vector<DiagnosticInfoArgs>& diags) = 0;
+};
+
+}  // namespace ld

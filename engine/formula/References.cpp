@@ -1,0 +1,254 @@
+#include "engine/formula/References.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <sstream>
+
+#include "engine/formula/Parser.h"
+#include "engine/runtime/ScriptFunctionTable.h"
+
+namespace ld::formula {
+
+PageIdMap PageIdMap::parse(const std::string& path, std::string_view text) {
+  PageIdMap map;
+  std::istringstream in{std::string(text)};
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    auto hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream ls(line);
+    std::string id, page, extra;
+    if (!(ls >> id)) continue;
+    if (!(ls >> page) || (ls >> extra)) throw FormError(path, n, 1, "expected '<id> <page>'");
+    bool digits = !id.empty() && id.size() < 12;
+    for (char c : id) digits = digits && std::isdigit(static_cast<unsigned char>(c));
+    if (!digits) throw FormError(path, n, 1, "page id '" + id + "' is not a number");
+    long long v = std::stoll(id);
+    if (map.ids_.count(v)) throw FormError(path, n, 1, "page id " + id + " given twice");
+    map.ids_[v] = page;
+  }
+  return map;
+}
+
+namespace {
+
+bool oneOf(const std::string& s, std::initializer_list<const char*> names) {
+  for (auto n : names)
+    if (s == n) return true;
+  return false;
+}
+
+const std::string* literalText(const std::vector<ExprPtr>& args, size_t i) {
+  if (i >= args.size() || args[i]->kind != ExprKind::String) return nullptr;
+  return &args[i]->text;
+}
+
+void walkExpr(const Expr& e, const PageIdMap& ids, std::vector<Dependency>& out);
+
+void walkBlock(const Block& b, const PageIdMap& ids, std::vector<Dependency>& out) {
+  for (auto& st : b) {
+    if (st->expr) walkExpr(*st->expr, ids, out);
+    for (auto& [c, body] : st->branches) {
+      walkExpr(*c, ids, out);
+      walkBlock(body, ids, out);
+    }
+    walkBlock(st->elseBlock, ids, out);
+  }
+}
+
+void callDependencies(const Expr& e, const PageIdMap& ids, std::vector<Dependency>& out) {
+  std::string base;
+  std::vector<ArgTag> tags;
+  if (e.explicitSelector) ScriptFunctionTable::parseSelector(e.selector, base, tags);
+  else base = e.text;
+  const auto& a = e.args;
+  size_t n = a.size();
+  auto cellAt = [&](size_t pi, size_t ci) {
+    const std::string* p = literalText(a, pi);
+    const std::string* c = literalText(a, ci);
+    if (p && c) out.push_back(Dependency{*p, *c, e.loc});
+  };
+  if (oneOf(base, {"GetValue", "GetValueStr", "GetValueBool"})) {
+    if (n == 2) cellAt(0, 1);
+    else if (n == 3) cellAt(0, 2);
+  } else if (oneOf(base, {"GetRelatedValue", "GetRelatedValueStr", "GetRelatedValueBool", "GetPrevious",
+                          "GetPreviousStr", "GetPreviousBool"})) {
+    if (n == 2) cellAt(0, 1);
+  } else if (oneOf(base, {"MultiPageRef", "MultiPageRefStr", "MultiPageRefBool"})) {
+    if (n == 3) cellAt(0, 1);
+  } else if (oneOf(base, {"SumAllCondionally", "GetFunctionValueDouble", "GetFunctionValue"})) {
+    if (n >= 2) cellAt(0, 1);
+  } else if (base == "IfForm") {
+    bool textTag = tags.empty() || tags[0] == ArgTag::SS;
+    if (const std::string* p = literalText(a, 0); p && textTag && n == 1) out.push_back(Dependency{*p, "", e.loc});
+  } else if (base == "IncludePage" && n == 2) {
+    bool idTag = tags.size() < 2 || tags[1] == ArgTag::DD || tags[1] == ArgTag::NN;
+    // The id is used by its integer part, as the inclusion itself does.
+    if (idTag && a[1]->kind == ExprKind::Number && a[1]->number.abs() < Decimal(1000000000)) {
+      if (const std::string* page = ids.pageFor(a[1]->number.toInt64())) out.push_back(Dependency{*page, "", e.loc});
+    }
+  }
+}
+
+void walkExpr(const Expr& e, const PageIdMap& ids, std::vector<Dependency>& out) {
+  if (e.kind == ExprKind::Read || e.kind == ExprKind::UserCall) out.push_back(Dependency{e.page, e.cell, e.loc});
+  if (e.kind == ExprKind::Call) callDependencies(e, ids, out);
+  for (auto& a : e.args) walkExpr(*a, ids, out);
+}
+
+struct Order {
+  long long major = 0;
+  int creation = 0;
+  bool known = false;
+};
+
+}  // namespace
+
+std::vector<Dependency> collectDependencies(const Script& script, const PageIdMap& ids) {
+  std::vector<Dependency> out;
+  walkBlock(script.body, ids, out);
+  return out;
+}
+
+std::vector<ExtraRow> parseExtraRows(const std::string& path, std::string_view text) {
+  std::vector<ExtraRow> rows;
+  std::istringstream in{std::string(text)};
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    auto hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream ls(line);
+    ExtraRow row;
+    row.loc = SrcLoc{n, 1};
+    std::string op;
+    if (!(ls >> row.key)) continue;
+    if (!(ls >> op) || (op != "=" && op != "+")) throw FormError(path, n, 1, "expected 'KEY = refs' or 'KEY + refs'");
+    row.whole = op == "=";
+    std::string ref;
+    while (ls >> ref) {
+      auto dot = ref.find('.');
+      if (dot == std::string::npos || dot == 0 || dot + 1 == ref.size())
+        throw FormError(path, n, 1, "reference '" + ref + "' is not Page.Element");
+      row.refs.push_back(Reference{ref.substr(0, dot), ref.substr(dot + 1)});
+    }
+    if (row.refs.empty() && !row.whole) throw FormError(path, n, 1, "no references after '+'");
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::string firstDesignCell(const PageDef& page) {
+  const ElementDef* best = nullptr;
+  // Any named element counts, a named label too: the anchor needs no value of its own.
+  for (auto& e : page.elements) {
+    if (e.name.empty() || e.kind == ElementKind::Diags) continue;
+    if (!best || e.designMajor < best->designMajor ||
+        (e.designMajor == best->designMajor && e.creationIndex < best->creationIndex))
+      best = &e;
+  }
+  return best ? best->name : std::string();
+}
+
+DerivedTables deriveReferences(const std::vector<PageDefPtr>& pages, const PageIdMap& ids,
+                               const std::map<std::string, std::vector<ExtraRow>>& extraRows,
+                               const ExternalReaders& external) {
+  std::map<std::string, const PageDef*> byName;
+  for (auto& p : pages) byName[p->name] = p.get();
+
+  auto orderOf = [&](const std::string& page, const std::string& cell) {
+    Order o;
+    auto it = byName.find(page);
+    if (it == byName.end()) return o;
+    if (const ElementDef* e = it->second->element(cell)) {
+      o.major = e->designMajor;
+      o.creation = e->creationIndex;
+      o.known = true;
+    }
+    return o;
+  };
+  // Readers of a page group in design order; unknown ones after, in the order met.
+  auto readerLess = [&](const Reference& a, const Reference& b) {
+    if (a.pageName != b.pageName) return a.pageName < b.pageName;
+    Order oa = orderOf(a.pageName, a.elementName), ob = orderOf(b.pageName, b.elementName);
+    if (oa.known != ob.known) return oa.known;
+    if (!oa.known) return false;
+    if (oa.major != ob.major) return oa.major < ob.major;
+    return oa.creation < ob.creation;
+  };
+
+  // page -> key -> readers
+  std::map<std::string, std::map<std::string, ReferenceList>> rows;
+  auto addReader = [&](const std::string& page, const std::string& key, const Reference& reader) {
+    if (reader.pageName == page && reader.elementName == key) return;  // a cell's own script
+    auto& list = rows[page][key];
+    if (std::find(list.begin(), list.end(), reader) == list.end()) list.push_back(reader);
+  };
+
+  auto addScript = [&](const Reference& reader, const Script& sc) {
+    for (auto& d : collectDependencies(sc, ids)) {
+      if (!d.cell.empty()) {
+        addReader(d.page, d.cell, reader);
+      } else if (auto it = byName.find(d.page); it != byName.end()) {
+        std::string anchor = firstDesignCell(*it->second);
+        if (!anchor.empty()) addReader(d.page, anchor, reader);
+      }
+    }
+  };
+  for (auto& p : pages) {
+    if (auto r = p->attrs.find("readers"); r != p->attrs.end() && r->second == "0") continue;
+    for (auto& e : p->elements) {
+      if (!e.isCell() || e.name.empty()) continue;
+      Reference reader{p->name, e.name};
+      for (const ScriptPtr& sc : {e.script, e.frScript, e.comboScript})
+        if (sc) addScript(reader, *sc);
+    }
+  }
+  for (auto& [reader, sc] : external)
+    if (sc) addScript(reader, *sc);
+
+  DerivedTables out;
+  std::set<std::string> pageNames;
+  for (auto& [page, _] : rows) pageNames.insert(page);
+  for (auto& [page, _] : extraRows) pageNames.insert(page);
+  for (auto& page : pageNames) {
+    auto& keys = rows[page];
+    std::set<std::string> whole;
+    if (auto ex = extraRows.find(page); ex != extraRows.end()) {
+      for (auto& row : ex->second) {
+        auto& list = keys[row.key];
+        if (row.whole) {
+          list = row.refs;
+          whole.insert(row.key);
+          continue;
+        }
+        for (auto& r : row.refs)
+          if (std::find(list.begin(), list.end(), r) == list.end()) list.push_back(r);
+      }
+    }
+    std::vector<std::string> order;
+    for (auto& [k, list] : keys)
+      if (!list.empty()) order.push_back(k);
+    std::stable_sort(order.begin(), order.end(), [&](const std::string& a, const std::string& b) {
+      Order oa = orderOf(page, a), ob = orderOf(page, b);
+      if (oa.known != ob.known) return oa.known;
+      if (!oa.known) return a < b;
+      if (oa.major != ob.major) return oa.major < ob.major;
+      return oa.creation < ob.creation;
+    });
+    if (order.empty()) continue;
+    ReferenceTable& table = out[page];
+    for (auto& k : order) {
+      ReferenceList list = keys[k];
+      if (!whole.count(k)) std::stable_sort(list.begin(), list.end(), readerLess);
+      table.set(k, std::move(list));
+    }
+  }
+  return out;
+}
+
+}  // namespace ld::formula

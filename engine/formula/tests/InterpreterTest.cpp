@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "FakeFunctions.h"
+#include "engine/formula/FormLibrary.h"
+
+namespace ld::testing {
+namespace {
+
+using formula::FormLibrary;
+using formula::SourceFile;
+
+class InterpreterTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    registerFakeFunctions();
+    files_ = readFixtureFolder("scripts");
+    std::vector<SourceFile> sources;
+    for (auto& [path, text] : files_) sources.push_back(SourceFile{path, text});
+    lib_ = std::make_shared<FormLibrary>(sources);
+    cls_ = lib_->classFor("PT22013");
+    ASSERT_TRUE(cls_);
+    ctx_.cells["P.A"] = TaxValue::initDouble(1);
+    ctx_.cells["P.B"] = TaxValue::initDouble(2);
+    ctx_.cells["P.T"] = TaxValue::initString("CA");
+    ctx_.cells["P.Flag"] = TaxValue::initBool(true);
+  }
+  std::vector<std::string> run(const std::string& cell) {
+    ctx_.log.clear();
+    std::string op = "P_" + cell + "_Script:";
+    EXPECT_TRUE(cls_->respondsTo(op)) << op;
+    cls_->perform(op, {static_cast<ScriptCallContext*>(&ctx_)});
+    return ctx_.log;
+  }
+
+  std::map<std::string, std::string> files_;
+  std::shared_ptr<FormLibrary> lib_;
+  RegisteredClassPtr cls_;
+  FakeContext ctx_;
+};
+
+struct Case {
+  const char* cell;
+  std::vector<std::string> log;
+};
+
+TEST_F(InterpreterTest, EveryConstructCallsTheTableInWrittenOrder) {
+  const Case cases[] = {
+      {"NumLit", {"assign NN P.NumLit@0 5"}},
+      {"DecSum", {"read P.A", "read P.B", "assign DD P.DecSum@0 5"}},
+      {"Order", {"read P.A", "MarkDD 1", "read P.B", "MarkDD 2", "MarkNN 3", "assign DD P.Order@0 0"}},
+      {"DivZero", {"read P.A", "assign DD P.DivZero@0 0"}},
+      {"TolEq", {"read P.A", "assign BB P.TolEq@0 YES"}},
+      {"TolNe", {"read P.A", "assign BB P.TolNe@0 NO"}},
+      {"ExactLt", {"read P.A", "assign BB P.ExactLt@0 YES"}},
+      {"LeTol", {"read P.A", "assign BB P.LeTol@0 YES"}},
+      {"Short", {"MarkNN 0", "assign BB P.Short@0 NO"}},
+      {"ShortOr", {"MarkNN 1", "assign BB P.ShortOr@0 YES"}},
+      {"Eager", {"MarkNN 0", "MarkNN 1", "assign BB P.Eager@0 NO"}},
+      {"EagerAny", {"MarkNN 1", "MarkNN 2", "assign BB P.EagerAny@0 YES"}},
+      {"IfExpr", {"read P.A", "MarkNN 1", "assign DD P.IfExpr@0 1"}},
+      {"Nested", {"read P.A", "read P.B", "assign NN P.Nested@0 2"}},
+      {"Text", {"readStr P.T", "assign SS P.Text@0 \"CA\""}},
+      {"TextEq", {"readStr P.T", "assign BB P.TextEq@0 YES"}},
+      {"BoolRead", {"readBool P.Flag", "assign BB P.BoolRead@0 YES"}},
+      {"Other", {"read Q.X", "assign DD P.Other@0 1"}},
+      {"Selector", {"read P.A", "assign DD P.Selector@0 0.33"}},
+      {"Base", {"read P.A", "assign DD P.Base@0 0.33"}},
+      {"BaseNN", {"assign BB P.BaseNN@0 NO"}},
+      {"BaseDD", {"read P.A", "assign BB P.BaseDD@0 YES"}},
+      {"Variadic", {"read P.A", "Maximum of 3 ended by absent", "assign DD P.Variadic@0 7"}},
+      {"Block", {"read P.A", "assign NN P.Block@0 2", "assign DD P.Block@0 10"}},
+      {"Ret", {"assign NN P.Ret@0 1"}},
+      {"Forced", {"read P.A", "assign SS P.Forced@0 \"1\""}},
+      {"UserFn", {"read P.A", "function Q.Fn 1 2", "assign DD P.UserFn@0 3"}},
+      {"Unknown", {}},
+      {"Fails", {"assign NN P.Fails@0 4"}},
+      {"Neg", {"read P.A", "assign DD P.Neg@0 -3"}},
+      {"NotOp", {"read P.A", "assign BB P.NotOp@0 YES"}},
+  };
+  for (auto& c : cases) EXPECT_EQ(run(c.cell), c.log) << c.cell;
+}
+
+TEST_F(InterpreterTest, DivisionIsExactAndNotFolded) {
+  auto log = run("DivExact");
+  ASSERT_EQ(log.size(), 1u);
+  // (1 / 3) * 3 computed as written: not 1.
+  EXPECT_EQ(log[0].rfind("assign DD P.DivExact@0 0.9999999", 0), 0u) << log[0];
+}
+
+TEST_F(InterpreterTest, AssignmentsPassTheCurrentCopy) {
+  ctx_.copy = 3;
+  EXPECT_EQ(run("NumLit"), std::vector<std::string>{"assign NN P.NumLit@3 5"});
+}
+
+TEST_F(InterpreterTest, AFailureEndsOnlyThatScript) {
+  run("Fails");
+  // The next script runs normally.
+  EXPECT_EQ(run("NumLit"), std::vector<std::string>{"assign NN P.NumLit@0 5"});
+}
+
+TEST_F(InterpreterTest, MissingContextIsLoggedNotCrashed) {
+  EXPECT_FALSE(cls_->perform("P_NumLit_Script:", {}).has_value());
+  EXPECT_FALSE(cls_->perform("P_NumLit_Script:", {std::string("not a context")}).has_value());
+}
+
+}  // namespace
+}  // namespace ld::testing

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "FakeFunctions.h"
+#include "engine/formula/FormLibrary.h"
+#include "engine/formula/Parser.h"
+
+namespace ld::testing {
+namespace {
+
+using namespace formula;
+
+std::string render(const ReferenceTable& t) {
+  std::string out;
+  for (auto& [key, list] : t.rows()) {
+    out += key + ":";
+    for (auto& r : list) out += " " + r.pageName + "." + r.elementName;
+    out += "\n";
+  }
+  return out;
+}
+
+class ReferencesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    files_ = readFixtureFolder("refs");
+    std::vector<SourceFile> sources;
+    for (auto& [path, text] : files_) sources.push_back(SourceFile{path, text});
+    lib_ = std::make_shared<FormLibrary>(sources);
+  }
+  std::map<std::string, std::string> files_;
+  std::shared_ptr<FormLibrary> lib_;
+};
+
+// Worked out by hand: readers by page in byte order, each page's readers in design order,
+// keys in design order; untaken branches, other copies, form tests and page ids count.
+TEST_F(ReferencesTest, DerivedTablesFollowTheGenerationRule) {
+  const DerivedTables& all = lib_->references();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(render(all.at("A")),
+            "Early: A.A_4\n"
+            "A_1: A.Named A.A_5 B.B_3\n"
+            "A_2: A.A_4 B.B_9\n"
+            "Named: C.C_8\n"
+            "A_5: A.Named\n");
+  EXPECT_EQ(render(all.at("B")),
+            "B_1: A.A_5 B.B_9 C.C_7\n"
+            "B_2: A.A_4\n");
+  EXPECT_EQ(render(all.at("C")),
+            "Zeta: B.B_3\n"
+            "C_1: B.B_9 C.C_7\n"
+            "C_2: A.A_5 AT_RSI_Map.C_2_Process\n"
+            "C_5: B.B_9\n");
+}
+
+TEST_F(ReferencesTest, ExternalReadersKeepTheirOrderAfterPageReaders) {
+  ExternalReaders ext;
+  ext.push_back({Reference{"AT_RSI_Map", "Z_Process"}, parseScriptText("m", "= A.A_2", "AT_RSI_Map", "Z_Process", "z:")});
+  ext.push_back({Reference{"AT_RSI_Map", "G_Pre"}, parseScriptText("m", "= A.A_2 + A.A_1", "AT_RSI_Map", "G_Pre", "g:")});
+  lib_->addExternalReaders(std::move(ext));
+  const ReferenceList* a2 = lib_->references().at("A").find("A_2");
+  ASSERT_NE(a2, nullptr);
+  EXPECT_EQ(*a2, (ReferenceList{{"A", "A_4"}, {"AT_RSI_Map", "Z_Process"}, {"AT_RSI_Map", "G_Pre"}, {"B", "B_9"}}));
+}
+
+TEST(AnchorTest, FormTestsMarkTheFirstNamedElementInDesignOrder) {
+  static const std::string f = "page F w=1 h=1\ninput F_3\nlabel F_Label ord=1 \"Title\"\ninput F_2\n";
+  static const std::string g = "page G w=1 h=1\nhidden G_1 = IfForm(\"F\") and IncludePageBB_DD1(true, 7)\n";
+  static const std::string ids = "7 F\n";
+  auto lib = std::make_shared<FormLibrary>(std::vector<SourceFile>{
+      {"pages/F.form", f}, {"pages/G.form", g}, {"packages/page-ids.map", ids}});
+  EXPECT_EQ(render(lib->references().at("F")), "F_Label: G.G_1\n");
+}
+
+TEST_F(ReferencesTest, TablesAreAnsweredByPageAndReferenceClasses) {
+  auto page = lib_->classFor("BT22013");
+  ASSERT_TRUE(page);
+  auto t1 = std::any_cast<ReferenceTablePtr>(page->perform("B_References", {}));
+  auto t2 = std::any_cast<ReferenceTablePtr>(page->perform("B_References", {}));
+  ASSERT_TRUE(t1);
+  EXPECT_NE(t1, t2);  // a new table every time
+  EXPECT_EQ(render(*t1), render(*t2));
+  auto data = lib_->classFor("ReferenceDataT22013");
+  ASSERT_TRUE(data);
+  EXPECT_TRUE(data->respondsTo("C_References"));
+  EXPECT_FALSE(data->respondsTo("Q_References"));
+  EXPECT_EQ(render(*std::any_cast<ReferenceTablePtr>(data->perform("A_References", {}))), render(lib_->references().at("A")));
+}
+
+TEST(PageIdMapTest, ParsesFixtureAndRejectsBadLines) {
+  std::ifstream in(std::string(LD_TEST_DATA) + "/page-ids.map");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  PageIdMap m = PageIdMap::parse("page-ids.map", ss.str());
+  EXPECT_EQ(m.size(), 3u);
+  ASSERT_NE(m.pageFor(39), nullptr);
+  EXPECT_EQ(*m.pageFor(39), "S8");
+  EXPECT_EQ(m.pageFor(2), nullptr);
+  const char* bad[] = {"x S1\n", "1\n", "1 S1 extra\n", "1 S1\n1 S2\n"};
+  for (auto b : bad) EXPECT_THROW(PageIdMap::parse("m", b), FormError) << b;
+}
+
+TEST(ExtraRowsTest, RejectsMalformedRows) {
+  const char* bad[] = {"K\n", "K * A.B\n", "K + AB\n", "K + .B\n", "K +\n"};
+  for (auto b : bad) EXPECT_THROW(parseExtraRows("r", b), FormError) << b;
+  auto rows = parseExtraRows("r", "# c\nK = A.B C.D\n\nL + E.F\n");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_TRUE(rows[0].whole);
+  EXPECT_EQ(rows[0].refs.size(), 2u);
+  EXPECT_FALSE(rows[1].whole);
+}
+
+}  // namespace
+}  // namespace ld::testing

@@ -1,0 +1,408 @@
+// formcheck: parses every form-definition file of a year folder and checks every name it
+// uses; with --references, prints the derived reference tables.
+//
+//   formcheck [DIR]                         check; errors as file:line:column: message
+//   formcheck [DIR] --references [PAGE...]  print PAGE<TAB>KEY<TAB>Page.Element ...
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "engine/formula/FormLibrary.h"
+#include "engine/formula/Interpreter.h"
+#include "engine/formula/Parser.h"
+#include "engine/runtime/ScriptFunctionTable.h"
+
+#ifdef LD_HAVE_STANDARD_FUNCTIONS
+#include "engine/functions/ScriptFunctions.h"
+#endif
+
+namespace fs = std::filesystem;
+using namespace ld;
+using namespace ld::formula;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::set<std::string> nameList(const std::string& text) {
+  std::set<std::string> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    auto hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream ls(line);
+    std::string w;
+    while (ls >> w) out.insert(w);
+  }
+  return out;
+}
+
+// Loads the selector list into the table for every selector not registered yet.
+int loadSelectorList(const std::string& path, ScriptFunctionTable& table) {
+  std::ifstream in(path);
+  if (!in) return -1;
+  int added = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    auto hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream ls(line);
+    std::string sel, mark;
+    if (!(ls >> sel)) continue;
+    bool variadic = (ls >> mark) && mark == "...";
+    if (table.find(sel)) continue;
+    table.add(sel, [](ScriptCallContext&, const std::vector<TaxValuePtr>&) -> TaxValuePtr { return nullptr; }, variadic);
+    ++added;
+  }
+  return added;
+}
+
+class Checker {
+public:
+  Checker(fs::path dir, const ScriptFunctionTable& table) : dir_(std::move(dir)), table_(table) {}
+
+  bool load() {
+    if (!fs::is_directory(dir_)) {
+      std::cerr << "formcheck: no folder " << dir_ << std::endl;
+      return false;
+    }
+    for (auto& entry : fs::recursive_directory_iterator(dir_)) {
+      if (!entry.is_regular_file()) continue;
+      std::string rel = fs::relative(entry.path(), dir_).generic_string();
+      if (rel.empty() || rel[0] == '.' || rel.find("/.") != std::string::npos) continue;  // hidden files
+      files_[rel] = readFile(entry.path());
+    }
+    auto names = [&](const char* f) { return files_.count(f) ? nameList(files_[f]) : std::set<std::string>(); };
+    pendingPages_ = names("pending-pages");
+    formats_ = names("pending-formats");
+    fonts_ = names("pending-fonts");
+    lists_ = names("pending-lists");
+    colors_ = names("pending-colors");
+    // Names the style tables and pick-list files define: the first word of each record.
+    auto firstWords = [&](const char* f, std::set<std::string>& into) {
+      if (!files_.count(f)) return;
+      std::istringstream in(files_[f]);
+      std::string line;
+      while (std::getline(in, line)) {
+        std::istringstream ls(line);
+        std::string w;
+        if (!(ls >> w) || w[0] == '#' || w == "substitute" || w == "fallback") continue;
+        into.insert(w);
+      }
+    };
+    firstWords("styles/formats.txt", formats_);
+    firstWords("styles/fonts.txt", fonts_);
+    firstWords("styles/colors.txt", colors_);
+    for (auto& [path, text] : files_) {
+      if (path.rfind("loaders/", 0) != 0) continue;
+      std::string name = path.substr(8);
+      for (const char* suffix : {".en.xml", ".fr.xml"})
+        if (name.size() > 7 && name.compare(name.size() - 7, 7, suffix) == 0) lists_.insert(name.substr(0, name.size() - 7));
+    }
+    std::vector<SourceFile> sources;
+    for (auto& [path, text] : files_) sources.push_back(SourceFile{path, text});
+    lib_ = std::make_shared<FormLibrary>(sources);
+    return true;
+  }
+
+  int check() {
+    for (const char* sel : {kReadDec, kReadStr, kReadBool, kAssignDec, kAssignStr, kAssignBool, kAssignNum,
+                            kCurrentMultiple, kUserFunction})
+      if (!table_.find(sel)) error("formcheck", SrcLoc{}, std::string("script function ") + sel + " is not known");
+    for (auto& name : lib_->pageNames()) {
+      try {
+        pages_.push_back(lib_->page(name));
+      } catch (const FormError& e) {
+        std::cout << e.what() << "\n";
+        ++errors_;
+      }
+      known_.insert(name);
+    }
+    try {
+      ids_ = lib_->pageIds();
+    } catch (const FormError& e) {
+      std::cout << e.what() << "\n";
+      ++errors_;
+    }
+    // The page-number map lists the year's pages: those without a file yet are pending.
+    for (auto& [id, page] : ids_.all()) pendingPages_.insert(page);
+    std::map<std::string, std::string> diagIds;  // condition selector -> page
+    for (auto& p : pages_)
+      for (auto& d : p->diags) {
+        auto [it, fresh] = diagIds.emplace(d.id, p->name);
+        if (!fresh) error(p->path, d.loc, "diagnostic '" + d.id + "' also defined on page " + it->second);
+      }
+    for (auto& p : pages_) checkPage(*p);
+    checkExtraRows();
+    return errors_;
+  }
+
+  int printReferences(const std::vector<std::string>& only) {
+    const DerivedTables* all = nullptr;
+    try {
+      all = &lib_->references();
+    } catch (const FormError& e) {
+      std::cout << e.what() << "\n";
+      return 1;
+    }
+    std::vector<std::string> pages = only;
+    if (pages.empty())
+      for (auto& [name, _] : *all) pages.push_back(name);
+    int missing = 0;
+    for (auto& page : pages) {
+      auto it = all->find(page);
+      if (it == all->end()) {
+        if (!only.empty() && !lib_->hasPage(page)) {
+          std::cerr << "formcheck: no page " << page << std::endl;
+          ++missing;
+        }
+        continue;
+      }
+      for (auto& [key, list] : it->second.rows()) {
+        std::cout << page << '\t' << key << '\t';
+        for (size_t i = 0; i < list.size(); ++i)
+          std::cout << (i ? " " : "") << list[i].pageName << '.' << list[i].elementName;
+        std::cout << '\n';
+      }
+    }
+    return missing ? 1 : 0;
+  }
+
+private:
+  void error(const std::string& file, SrcLoc loc, const std::string& msg) {
+    std::cout << file << ":" << loc.line << ":" << loc.col << ": " << msg << "\n";
+    ++errors_;
+  }
+
+  bool pageKnown(const std::string& page) const { return known_.count(page) || pendingPages_.count(page); }
+
+  void checkCell(const PageDef& from, const std::string& page, const std::string& cell, SrcLoc loc) {
+    if (!pageKnown(page)) {
+      error(from.path, loc, "unknown page '" + page + "'");
+      return;
+    }
+    if (!known_.count(page)) return;  // pending: its cells come later
+    PageDefPtr target;
+    try {
+      target = lib_->page(page);
+    } catch (const FormError&) {
+      return;  // reported with its own file
+    }
+    if (target && !target->element(cell)) error(from.path, loc, "unknown cell '" + page + "." + cell + "'");
+  }
+
+  void checkStyle(const PageDef& p, const ElementDef& e, const char* attr, const std::set<std::string>& names,
+                  const char* what) {
+    auto it = e.attrs.find(attr);
+    if (it == e.attrs.end() || it->second.empty()) return;
+    if (!names.count(it->second)) {
+      auto l = e.attrLocs.find(attr);
+      error(p.path, l != e.attrLocs.end() ? l->second : e.loc, std::string("unknown ") + what + " '" + it->second + "'");
+    }
+  }
+
+  void checkExtraRows() {
+    for (auto& [path, text] : files_) {
+      if (path.rfind("references/", 0) != 0 || path.size() <= 16 || path.compare(path.size() - 5, 5, ".refs") != 0)
+        continue;
+      std::string page = path.substr(11, path.size() - 16);
+      if (!pageKnown(page)) {
+        error(path, SrcLoc{1, 1}, "unknown page '" + page + "'");
+        continue;
+      }
+      std::vector<ExtraRow> rows;
+      try {
+        rows = parseExtraRows(path, text);
+      } catch (const FormError& e) {
+        std::cout << e.what() << "\n";
+        ++errors_;
+        continue;
+      }
+      PageDefPtr p;
+      try {
+        p = known_.count(page) ? lib_->page(page) : nullptr;
+      } catch (const FormError&) {
+      }
+      for (auto& r : rows)
+        if (p && !p->element(r.key)) error(path, r.loc, "unknown cell '" + page + "." + r.key + "'");
+    }
+  }
+
+  void checkPage(const PageDef& p) {
+    for (const char* a : {"sel", "valid"}) {
+      auto it = p.attrs.find(a);
+      if (it != p.attrs.end() && !p.element(it->second))
+        error(p.path, p.loc, "unknown cell '" + p.name + "." + it->second + "' in " + a + "=");
+    }
+    for (auto& e : p.elements) {
+      switch (e.kind) {
+        case ElementKind::Calc: case ElementKind::SInput: case ElementKind::PFunc: case ElementKind::UFunc:
+          if (!e.script) error(p.path, e.loc, std::string(elementKindName(e.kind)) + " " + e.name + " has no script");
+          break;
+        case ElementKind::Input:
+          if (e.script) error(p.path, e.loc, "input " + e.name + " has a script (an sinput proposes a value)");
+          break;
+        default:
+          break;
+      }
+      checkStyle(p, e, "fmt", formats_, "format");
+      checkStyle(p, e, "font", fonts_, "font");
+      checkStyle(p, e, "cfont", fonts_, "font");
+      checkStyle(p, e, "list", lists_, "pick list");
+      for (const char* c : {"ctc", "cfc", "bfc"}) checkStyle(p, e, c, colors_, "colour");
+      if (e.has("jump")) {
+        std::string jumps = e.attr("jump");
+        size_t b = 0;
+        while (b <= jumps.size()) {
+          size_t c = jumps.find(',', b);
+          if (c == std::string::npos) c = jumps.size();
+          std::string j = jumps.substr(b, c - b);
+          auto dot = j.find('.');
+          SrcLoc l = e.attrLocs.count("jump") ? e.attrLocs.at("jump") : e.loc;
+          if (dot == std::string::npos) error(p.path, l, "jump target '" + j + "' is not Page.Cell");
+          else checkCell(p, j.substr(0, dot), j.substr(dot + 1), l);
+          b = c + 1;
+        }
+      }
+      if (e.has("rg")) {
+        std::string rg = e.attr("rg");
+        auto colon = rg.find(':');
+        auto dot = rg.find('.', colon == std::string::npos ? 0 : colon);
+        if (colon == std::string::npos || dot == std::string::npos || colon == 0)
+          error(p.path, e.attrLocs.count("rg") ? e.attrLocs.at("rg") : e.loc, "rg= must be group:record.field");
+      }
+      for (const ScriptPtr& sc : {e.script, e.frScript, e.comboScript})
+        if (sc) checkScript(p, *sc);
+    }
+    for (auto& d : p.diags) {
+      if (d.script) checkScript(p, *d.script);
+      for (auto& t : d.targets) {
+        if (t.page.empty()) {
+          continue;  // the empty target
+        } else if (t.element.empty()) {
+          if (!pageKnown(t.page)) error(p.path, t.loc, "unknown page '" + t.page + "'");
+        } else {
+          checkCell(p, t.page, t.element, t.loc);
+        }
+      }
+    }
+  }
+
+  void checkScript(const PageDef& p, const Script& sc) {
+    walkBlock(p, sc.body);
+    for (auto& d : collectDependencies(sc, ids_)) {
+      if (d.cell.empty()) {
+        if (!pageKnown(d.page)) error(p.path, d.loc, "unknown page '" + d.page + "'");
+      } else {
+        checkCell(p, d.page, d.cell, d.loc);
+      }
+    }
+  }
+
+  void walkBlock(const PageDef& p, const Block& b) {
+    for (auto& st : b) {
+      if (st->expr) walkExpr(p, *st->expr);
+      for (auto& [c, body] : st->branches) {
+        walkExpr(p, *c);
+        walkBlock(p, body);
+      }
+      walkBlock(p, st->elseBlock);
+    }
+  }
+
+  void walkExpr(const PageDef& p, const Expr& e) {
+    for (auto& a : e.args) walkExpr(p, *a);
+    if (e.kind != ExprKind::Call) return;
+    std::string base;
+    std::vector<ArgTag> tags;
+    if (e.explicitSelector) {
+      const ScriptFunctionInfo* f = table_.find(e.selector);
+      if (!f) {
+        error(p.path, e.loc, "unknown script function '" + e.selector + "'");
+        return;
+      }
+      if (!f->variadic && f->tags.size() != e.args.size())
+        error(p.path, e.loc, e.selector + " takes " + std::to_string(f->tags.size()) + " arguments, given " +
+                                 std::to_string(e.args.size()));
+      ScriptFunctionTable::parseSelector(e.selector, base, tags);
+    } else {
+      base = e.text;
+      bool allKnown = true;
+      for (auto& a : e.args) {
+        tags.push_back(staticTag(a->type));
+        allKnown = allKnown && tags.back() != ArgTag::Other;
+      }
+      if (allKnown) {
+        if (!resolveFunction(table_, base, tags))
+          error(p.path, e.loc, "unknown script function '" + composeSelector(base, tags) + "'");
+      } else {
+        bool any = false;
+        for (auto* info : table_.variants(base))
+          any = any || info->tags.size() == e.args.size() || (info->variadic && !e.args.empty());
+        if (!any && !(e.args.empty() && table_.find(base)))
+          error(p.path, e.loc, "unknown script function '" + base + "' with " + std::to_string(e.args.size()) +
+                                   " arguments");
+      }
+    }
+    if (base == "IncludePage" && e.args.size() == 2 && e.args[1]->kind == ExprKind::Number) {
+      const Decimal& id = e.args[1]->number;
+      if (!(id.abs() < Decimal(1000000000)) || !ids_.pageFor(id.toInt64()))
+        error(p.path, e.args[1]->loc, "page id " + id.toString() + " is not in the page-number map");
+    }
+  }
+
+  fs::path dir_;
+  const ScriptFunctionTable& table_;
+  std::map<std::string, std::string> files_;
+  std::set<std::string> pendingPages_, formats_, fonts_, lists_, colors_, known_;
+  FormLibraryPtr lib_;
+  std::vector<PageDefPtr> pages_;
+  PageIdMap ids_;
+  int errors_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string dir = LD_FORMS_DIR;
+  bool refs = false;
+  std::vector<std::string> pages;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--references") refs = true;
+    else if (a == "--help" || a == "-h") {
+      std::cout << "usage: formcheck [DIR] [--references [PAGE...]]\n";
+      return 0;
+    } else if (refs) pages.push_back(a);
+    else dir = a;
+  }
+
+  ScriptFunctionTable& table = ScriptFunctionTable::shared();
+#ifdef LD_HAVE_STANDARD_FUNCTIONS
+  registerStandardScriptFunctions(table);
+#else
+  std::cerr << "formcheck: standard script functions not linked; checking against " << LD_SELECTOR_LIST << std::endl;
+#endif
+  if (loadSelectorList(LD_SELECTOR_LIST, table) < 0) {
+    std::cerr << "formcheck: cannot read " << LD_SELECTOR_LIST << std::endl;
+    return 2;
+  }
+
+  Checker checker(dir, table);
+  if (!checker.load()) return 2;
+  if (refs) return checker.printReferences(pages);
+  int errors = checker.check();
+  if (errors) {
+    std::cout << errors << " error" << (errors == 1 ? "" : "s") << "\n";
+    return 1;
+  }
+  return 0;
+}
