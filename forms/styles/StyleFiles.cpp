@@ -1,0 +1,10 @@
+#include "forms/formbank/FormbankIndex.h"
+#include "forms/styles/FormbankStyles.h"
+
+namespace ld {
+
+std::string_view formbankStyleFile(const std::string& name) { return embeddedDataFile("styles", name, {".txt"}); }
+
+std::vector<std::string> formbankStyleFileNames() { return embeddedDataFileNames("styles", {".txt"}); }
+
+}  // namespace ld
