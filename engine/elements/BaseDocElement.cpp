@@ -1,0 +1,297 @@
+#include "engine/elements/BaseDocElement.h"
+
+#include <iostream>
+#include <typeinfo>
+
+#include "engine/elements/FormDocElement.h"
+#include "engine/elements/PageDocument.h"
+#include "engine/elements/TaxFormatter.h"
+
+namespace ld {
+
+std::string escapeLineBreaks(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    if (c == '\n')
+      out += "@NL@";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string unescapeLineBreaks(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    if (s.compare(i, 4, "@NL@") == 0) {
+      out += '\n';
+      i += 4;
+    } else {
+      out += s[i++];
+    }
+  }
+  return out;
+}
+
+BaseDocElement::BaseDocElement(const std::string& name, Document* doc, DocElement* parent,
+                               const TaxFormatter* formatter)
+    : taxDocument_(doc), parent_(parent), objValue_(TaxValue::initNil()), name_(name), formatter_(formatter) {}
+
+BaseDocElement::~BaseDocElement() {
+  taxDocument_ = nullptr;
+  parent_ = nullptr;
+  if (formViewElement_ && formViewElement_->elementDoc == this) formViewElement_->elementDoc = nullptr;
+}
+
+void BaseDocElement::setFormView(std::shared_ptr<ViewSpec> view) {
+  if (formViewElement_ && formViewElement_->elementDoc == this) formViewElement_->elementDoc = nullptr;
+  formViewElement_ = std::move(view);
+  if (formViewElement_) formViewElement_->elementDoc = this;
+}
+
+PageDocument* BaseDocElement::page() const { return dynamic_cast<PageDocument*>(parent_); }
+
+int BaseDocElement::instance() const {
+  auto* p = page();
+  return p ? p->instance() : 0;
+}
+
+std::optional<std::string> BaseDocElement::updatePageName() const {
+  if (!parent_) return std::nullopt;
+  return parent_->name();
+}
+
+std::string BaseDocElement::registryFormName() const {
+  auto* p = page();
+  if (!p || !p->parent()) return std::string();
+  return p->parent()->name();
+}
+
+bool BaseDocElement::isCurrent() const {
+  return taxDocument_ && execCycleId_ == taxDocument_->currentExecutionID();
+}
+
+void BaseDocElement::stampCurrent() {
+  if (taxDocument_) execCycleId_ = taxDocument_->currentExecutionID();
+}
+
+// ---- links -----------------------------------------------------------------------------
+
+FormDocElement* BaseDocElement::taxForm() const {
+  if (canHaveInnerElements()) return dynamic_cast<FormDocElement*>(parent_);
+  auto* p = dynamic_cast<BaseDocElement*>(parent_);
+  return p ? p->taxForm() : nullptr;
+}
+
+LinkNode* BaseDocElement::sourceLink() const {
+  auto* f = taxForm();
+  return f ? f->sourceLink(name_) : nullptr;
+}
+
+std::vector<LinkNodePtr> BaseDocElement::notifyLinks() const {
+  auto* f = taxForm();
+  return f ? f->notifyLinks(name_) : std::vector<LinkNodePtr>();
+}
+
+bool BaseDocElement::isLinkTarget() const {
+  auto* f = taxForm();
+  return f && f->isLinkTarget_Instance_IsCalculated(name_, instance(), isCalculated_);
+}
+
+bool BaseDocElement::hasScript() const {
+  if (auto* link = sourceLink(); link && link->isLinked_instance_isCalculated(taxDocument_, instance(), isCalculated_))
+    return false;
+  return scriptDefined_;
+}
+
+bool BaseDocElement::allowEditingWhenLinked() const {
+  if (!dataEntry_) return false;
+  auto* link = sourceLink();
+  return link ? link->isEditable() : true;
+}
+
+// ---- override state --------------------------------------------------------------------
+
+bool BaseDocElement::mayBeOverridden() const {
+  return isCalculated_ || isLinkTarget() || (dataEntry_ && (isCalculated_ || hasScript()));
+}
+
+bool BaseDocElement::overRidden() const { return overRidden_ && mayBeOverridden(); }
+
+void BaseDocElement::setOverRidden(bool b) {
+  if (mayBeOverridden()) overRidden_ = b;
+  overRiddenThruLink_ = false;
+}
+
+int BaseDocElement::overRiddenValueToSave() const {
+  if (overRidden()) return 1;
+  if (overRiddenThruLink_) return 2;
+  return 0;
+}
+
+// ---- value -----------------------------------------------------------------------------
+
+TaxValuePtr BaseDocElement::value() {
+  if (isLinkTarget()) {
+    if (auto* link = sourceLink()) {
+      auto* pg = page();
+      TaxValuePtr answer = link->value_targetElement_targetInstance_targetDocument_taxValue(
+          pg ? pg->name() : std::string(), name_, instance(), taxDocument_, objValue_);
+      answer = formatScriptValue(answer);
+      if (!answer || answer->isNil()) {
+        overRidden_ = false;
+        overRiddenThruLink_ = false;
+        objValue_ = TaxValue::initNil();
+      } else if (answer->isNotEqual(objValue_.get())) {
+        objValue_ = answer;
+        overRidden_ = false;
+        overRiddenThruLink_ = true;
+      } else {
+        overRiddenThruLink_ = !overRidden();
+      }
+    }
+  }
+  return objValue_;
+}
+
+void BaseDocElement::setValue(const TaxValuePtr& v) {
+  setObjValue(v);
+  if (taxDocument_) taxDocument_->setDirty(true);
+  if (auto* p = dynamic_cast<BaseDocElement*>(parent_)) p->setIsDirty(true);
+  const std::string pageName = parent_ ? parent_->name() : std::string();
+  if (auto* link = sourceLink()) {
+    link->setMasterDocument_element(taxDocument_, name_);
+    link->setElementDirty_targetElement_targetInstance_targetDocument_currentValue_forceDirty(
+        pageName, name_, instance(), taxDocument_, objValue_, true);
+  }
+  for (auto& node : notifyLinks())
+    node->setElementDirty_targetElement_targetInstance_targetDocument_currentValue_forceDirty(
+        pageName, name_, instance(), taxDocument_, objValue_, true);
+}
+
+bool BaseDocElement::setElementDirty_element_callIsFromLinkedNode(const std::optional<std::string>&,
+                                                                  const std::optional<std::string>&, bool fromLink) {
+  bool result = false;
+  if (!isLinkTarget() || fromLink) {
+    if (!isCurrent()) return fromLink ? dataEntry_ : false;
+    execCycleId_ -= 1;
+    handleScriptedUserEntryField();
+    result = true;
+  }
+  auto nodes = notifyLinks();
+  if (!nodes.empty()) {
+    if (fromLink) result = result || dataEntry_;
+    const std::string pageName = parent_ ? parent_->name() : std::string();
+    for (auto& node : nodes)
+      result = node->setElementDirty_targetElement_targetInstance_targetDocument_currentValue_forceDirty(
+                   pageName, name_, instance(), taxDocument_, objValue_, false) ||
+               result;
+  }
+  return result;
+}
+
+bool BaseDocElement::formatterSaysNil(const TaxValue* v, bool overridden) const {
+  if (formatter_) return formatter_->isNilValue_overridden(v, overridden);
+  if (!v || v->isNil() || v->isElementMissing()) return true;
+  return v->isString() && v->stringValue().empty();
+}
+
+bool BaseDocElement::isValueEntered(bool checkCyclic) {
+  // An empty cell is never entered, whatever its formatter says of an overridden value.
+  const bool empty = !objValue_ || objValue_->isNil();
+  bool answer = (isCalculated_ || hasScript()) ? overRidden() : (!empty && !formatterSaysNil(objValue_.get(), true));
+  if ((!scriptDefined_ || overRidden()) && answer) return true;
+  if (!isLinkTarget()) return false;
+  if (!checkCyclic) return overRidden();
+  auto* link = sourceLink();
+  if (!link) return overRidden();
+  auto* pg = page();
+  return link->isValueEntered_targetElement_targetInstance_targetDocument(pg ? pg->name() : std::string(), name_,
+                                                                          instance(), taxDocument_);
+}
+
+// ---- script role -----------------------------------------------------------------------
+
+void BaseDocElement::execute(CurrentContext&) {
+  std::cerr << "Missing execute in calss:" << typeid(*this).name() << std::endl;
+}
+
+bool BaseDocElement::keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) {
+  if (!value || !value->keepCycling(previous.get())) return false;
+  setObjValue(value);
+  setElementDirty_element_callIsFromLinkedNode(std::nullopt, std::nullopt, false);
+  return true;
+}
+
+TaxValuePtr BaseDocElement::runScript(const TaxFormatter* formatter) {
+  auto* pg = page();
+  if (!pg) return TaxValue::initNil();
+  TaxValuePtr v = pg->executeScript_Format(*this, formatter);
+  return v ? v : TaxValue::initNil();
+}
+
+// ---- saving and loading ----------------------------------------------------------------
+
+std::optional<ElementData> BaseDocElement::formatedValueObject() {
+  if (!objValue_ || objValue_->isNil()) return std::nullopt;
+  return ElementData(objValue_->stringValue(), std::to_string(overRiddenValueToSave()));
+}
+
+void BaseDocElement::applyOverrideCode(const std::string& text) {
+  int code = 0;
+  try {
+    size_t used = 0;
+    code = text.empty() ? 0 : std::stoi(text, &used);
+  } catch (...) {
+    code = -1;
+  }
+  switch (code) {
+    case 0:
+      setOverRidden(false);
+      overRiddenThruLink_ = false;
+      break;
+    case 1:
+    case 3:
+      setOverRidden(true);
+      overRiddenThruLink_ = false;
+      break;
+    case 2:
+      setOverRidden(false);
+      overRiddenThruLink_ = true;
+      break;
+    default:
+      setOverRidden(false);
+      overRiddenThruLink_ = false;
+      break;
+  }
+}
+
+void BaseDocElement::setFormatedValueFromObject(ElementData data) {
+  const std::string& text = data.value();
+  if (formatter_) {
+    formatter_->formatValueFromSaved_AssignTo_isBoolean(text, *objValue_, isBool());
+  } else if (isBool()) {
+    objValue_->setBoolValue(TaxValue::boolFromString(text));
+  } else {
+    objValue_->setStringValue(unescapeLineBreaks(text));
+  }
+  applyOverrideCode(data.items.size() > 1 ? data.overrideCode() : std::string("0"));
+}
+
+void BaseDocElement::save_Instance(Saveable& cursor, int) {
+  if (canSetValue()) {
+    if (auto data = formatedValueObject()) cursor.setElementData_elementData(name_, *data);
+  }
+  if (prevYearValue_) cursor.setElementDataPrevious_elementData(name_, *prevYearValue_);
+}
+
+void BaseDocElement::load_Instance(Loadable& cursor, int) {
+  if (canSetValue()) {
+    if (auto data = cursor.elementData(name_)) setFormatedValueFromObject(*data);
+  }
+  prevYearValue_ = cursor.elementDataPrevious(name_);
+}
+
+}  // namespace ld

@@ -1,0 +1,192 @@
+#pragma once
+// The element tree of an open return: every node (form, page, cell) answers DocElement;
+// pages and cells share BaseDocElement, which holds the stored value, the formatter, the
+// override state, the freshness stamp, the link hooks and the save and load of one cell.
+// Children are owned by their parent; parent and return are plain back pointers.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/elements/Document.h"
+#include "engine/elements/ViewSpec.h"
+#include "engine/runtime/ScriptRoles.h"
+#include "engine/runtime/TaxValue.h"
+#include "savefile/Loadable.h"
+#include "savefile/Saveable.h"
+
+namespace ld {
+
+class FormDocElement;
+class TaxFormatter;
+
+class DocElement : public Scriptable {
+public:
+  // View attached to the element (null detaches).
+  virtual void setFormView(std::shared_ptr<ViewSpec> view) = 0;
+  virtual ViewSpec* formView() const = 0;
+
+  virtual TaxValuePtr value_instance_elementName(const std::string& /*page*/, int /*instance*/,
+                                                 const std::string& /*element*/) {
+    return nullptr;
+  }
+  virtual void setValue_instance_elementName_taxValue_isOverride(const std::string& /*page*/, int /*instance*/,
+                                                                 const std::string& /*element*/,
+                                                                 const TaxValuePtr& /*value*/, bool /*isOverride*/) {}
+  virtual TaxValuePtr value() = 0;
+  virtual void setValue(const TaxValuePtr& v) = 0;
+  virtual bool canHaveInnerElements() const { return false; }
+  virtual TaxValuePtr defaultValue_elementName(const std::string& /*page*/, const std::string& /*element*/) {
+    return TaxValue::initNil();
+  }
+  virtual bool setElementDirty_element_callIsFromLinkedNode(const std::optional<std::string>& page,
+                                                            const std::optional<std::string>& element,
+                                                            bool fromLink) = 0;
+  virtual void setupLink_element_linkNode_linkNodeType(const std::string& /*page*/, const std::string& /*element*/,
+                                                       const LinkNodePtr& /*node*/, int /*type*/) {}
+  virtual TaxValuePtr rawValue_instance_elementName(const std::string& page, int instance,
+                                                    const std::string& element) = 0;
+  virtual bool isValueEntered_instance_elementName_checkCyclic(const std::string& page, int instance,
+                                                               const std::string& element, bool checkCyclic) = 0;
+  virtual TaxValuePtr displayValue_instance_elementName(const std::string& /*page*/, int /*instance*/,
+                                                        const std::string& /*element*/) {
+    return nullptr;
+  }
+  virtual TaxValuePtr data_datasource_recNumber_fieldNumber(const std::string& /*page*/, const std::string& /*group*/,
+                                                           int /*record*/, int /*field*/) {
+    return nullptr;
+  }
+  virtual void calculateAll() {}
+  virtual std::optional<std::string> updatePageName() const = 0;
+  virtual std::optional<std::string> updateElementName() const = 0;
+
+  virtual int instance() const = 0;
+  virtual DocElement* parent() const = 0;
+  virtual void setParent(DocElement* p) = 0;
+  virtual Document* taxDocument() const = 0;
+  virtual void setTaxDocument(Document* d) = 0;
+  virtual void setName(const std::string& n) = 0;
+};
+
+class BaseDocElement : public DocElement {
+public:
+  // initWithName:Document:Parent:Format:
+  BaseDocElement(const std::string& name, Document* doc, DocElement* parent, const TaxFormatter* formatter);
+  ~BaseDocElement() override;
+  BaseDocElement(const BaseDocElement&) = delete;
+  BaseDocElement& operator=(const BaseDocElement&) = delete;
+
+  // DocElement.
+  void setFormView(std::shared_ptr<ViewSpec> view) override;
+  ViewSpec* formView() const override { return formViewElement_.get(); }
+  const std::shared_ptr<ViewSpec>& formViewPtr() const { return formViewElement_; }
+  TaxValuePtr value() override;
+  void setValue(const TaxValuePtr& v) override;
+  bool setElementDirty_element_callIsFromLinkedNode(const std::optional<std::string>& page,
+                                                    const std::optional<std::string>& element, bool fromLink) override;
+  TaxValuePtr rawValue_instance_elementName(const std::string&, int, const std::string&) override { return objValue_; }
+  bool isValueEntered_instance_elementName_checkCyclic(const std::string&, int, const std::string&,
+                                                       bool checkCyclic) override {
+    return isValueEntered(checkCyclic);
+  }
+  std::optional<std::string> updatePageName() const override;
+  std::optional<std::string> updateElementName() const override { return name_; }
+  int instance() const override;
+  DocElement* parent() const override { return parent_; }
+  void setParent(DocElement* p) override { parent_ = p; }
+  Document* taxDocument() const override { return taxDocument_; }
+  void setTaxDocument(Document* d) override { taxDocument_ = d; }
+  void setName(const std::string& n) override { name_ = n; }
+
+  // Scriptable.
+  void execute(CurrentContext& ctx) override;
+  std::string name() const override { return name_; }
+  TaxValuePtr currentValue() override { return objValue_; }
+  int currentInstance() const override { return instance(); }
+  bool keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) override;
+
+  // Cursors. A page saves and loads all its cells.
+  virtual void save_Instance(Saveable& cursor, int instance);
+  virtual void load_Instance(Loadable& cursor, int instance);
+
+  // Stored value without side effects.
+  const TaxValuePtr& objValue() const { return objValue_; }
+  void setObjValue(TaxValuePtr v) { objValue_ = v ? std::move(v) : TaxValue::initNil(); }
+  double execCycleId() const { return execCycleId_; }
+  void setExecCycleId(double id) { execCycleId_ = id; }
+  // The stamp equals the return's current execution id.
+  bool isCurrent() const;
+  // Stamps the stored value current.
+  void stampCurrent();
+
+  bool overRidden() const;
+  void setOverRidden(bool b);
+  bool overRiddenThruLink() const { return overRiddenThruLink_; }
+  void setOverRiddenThruLink(bool b) { overRiddenThruLink_ = b; }
+  bool mayBeOverridden() const;
+  int overRiddenValueToSave() const;
+  bool dataEntry() const { return dataEntry_; }
+  void setDataEntry(bool b) { dataEntry_ = b; }
+  bool isCalculated() const { return isCalculated_; }
+  void setIsCalculated(bool b) { isCalculated_ = b; }
+  bool scriptDefined() const { return scriptDefined_; }
+  void setScriptDefined(bool b) { scriptDefined_ = b; }
+  const TaxFormatter* formatter() const { return formatter_; }
+  void setFormatter(const TaxFormatter* f) { formatter_ = f; }
+  const std::optional<std::string>& prevYearValue() const { return prevYearValue_; }
+  void setPrevYearValue(std::optional<std::string> v) { prevYearValue_ = std::move(v); }
+  bool isDirty() const { return isDirty_; }
+  void setIsDirty(bool b) { isDirty_ = b; }
+
+  // Links.
+  FormDocElement* taxForm() const;
+  LinkNode* sourceLink() const;
+  std::vector<LinkNodePtr> notifyLinks() const;
+  bool isLinkTarget() const;
+  bool hasScript() const;
+  bool allowEditingWhenLinked() const;
+
+  // Element data of one cell: [value text, override code]; none when nothing is saved.
+  virtual std::optional<ElementData> formatedValueObject();
+  virtual void setFormatedValueFromObject(ElementData data);
+  virtual bool canSetValue() const { return true; }
+  virtual bool isBool() const { return false; }
+  virtual TaxValuePtr formatScriptValue(const TaxValuePtr& v) { return v; }
+  // Run when the element turns stale.
+  virtual void handleScriptedUserEntryField() {}
+  bool isValueEntered(bool checkCyclic);
+
+  // The page of a cell (null for a page or a cell without one).
+  PageDocument* page() const;
+  // The form name of the cell's page, for the override registries.
+  std::string registryFormName() const;
+
+protected:
+  // Whether the formatter takes the value for empty; without a formatter a nil or empty text.
+  bool formatterSaysNil(const TaxValue* v, bool overridden) const;
+  // Runs the element's script through its page; a nil value without a page.
+  TaxValuePtr runScript(const TaxFormatter* formatter);
+  // Applies the override code of loaded element data.
+  void applyOverrideCode(const std::string& code);
+
+  bool isDirty_ = false;
+  double execCycleId_ = 0;
+  Document* taxDocument_ = nullptr;
+  DocElement* parent_ = nullptr;
+  std::shared_ptr<ViewSpec> formViewElement_;
+  TaxValuePtr objValue_;
+  std::string name_;
+  const TaxFormatter* formatter_ = nullptr;
+  bool overRiddenThruLink_ = false;
+  bool overRidden_ = false;
+  bool dataEntry_ = false;
+  bool isCalculated_ = false;
+  bool scriptDefined_ = false;
+  std::optional<std::string> prevYearValue_;
+};
+
+// "\n" to "@NL@" and back.
+std::string escapeLineBreaks(const std::string& s);
+std::string unescapeLineBreaks(const std::string& s);
+
+}  // namespace ld

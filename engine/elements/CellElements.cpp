@@ -1,0 +1,285 @@
+#include "engine/elements/CellElements.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "engine/elements/FormatterSupport.h"
+#include "engine/elements/PageDocument.h"
+#include "engine/runtime/RuntimeOptions.h"
+#include "engine/runtime/ScriptHost.h"
+#include "helperkit/Helperkit.h"
+
+namespace ld {
+
+namespace {
+
+bool isNilValue(const TaxValuePtr& v) { return !v || v->isNil(); }
+
+// Performs a selector on the page class of the element's page.
+void performOnPageClass(const BaseDocElement& element, const std::string& sel, CurrentContext& ctx) {
+  if (sel.empty()) return;
+  auto* pg = element.page();
+  if (!pg || !pg->pageObj()) {
+    std::cerr << "No page class for script " << sel << std::endl;
+    return;
+  }
+  performScriptOperation(*pg->pageObj(), sel, ctx);
+}
+
+}  // namespace
+
+// ---- UserEntryDocElement ---------------------------------------------------------------
+
+UserEntryDocElement::UserEntryDocElement(const std::string& name, const std::string& scriptSel, Document* doc,
+                                         DocElement* parent, const TaxFormatter* formatter)
+    : BaseDocElement(name, doc, parent, formatter), scrSel_(scriptSel) {}
+
+void UserEntryDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, scrSel_, ctx); }
+
+TaxValuePtr UserEntryDocElement::value() {
+  if (isLinkTarget() || overRidden()) return BaseDocElement::value();
+  if (!isCalculated() && !hasScript()) return objValue_;
+  if (!scrSel_.empty() && !isCurrent()) {
+    TaxValuePtr v = runScript(formatter_);
+    setObjValue(v);
+    stampCurrent();
+  }
+  return objValue_;
+}
+
+void UserEntryDocElement::registerOverride(bool add) {
+  if (!taxDocument_) return;
+  auto* pg = page();
+  const std::string pageName = pg ? pg->name() : std::string();
+  if (add)
+    taxDocument_->addOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(
+        registryFormName(), pageName, name_, pg, registersAsLegitimate());
+  else
+    taxDocument_->removeOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(
+        registryFormName(), pageName, name_, pg, registersAsLegitimate());
+}
+
+void UserEntryDocElement::setValue(const TaxValuePtr& v) {
+  const bool computed = isCalculated() || isScriptedUserEntryField();
+  if (isNilValue(v) && computed) {
+    // The user cleared an override: the script gives the value again.
+    registerOverride(false);
+    TaxValuePtr scripted = scrSel_.empty() ? TaxValue::initNil() : runScript(formatter_);
+    BaseDocElement::setValue(scripted);
+    if (!scrSel_.empty()) stampCurrent();
+    setOverRidden(false);
+  } else if (!computed || (scrSel_.empty() && !isLinkTarget())) {
+    // An input cell, or a calculated cell without a script that holds what is written into it.
+    BaseDocElement::setValue(v);
+    setOverRidden(!isNilValue(v) && !computed);
+  } else {
+    TaxValuePtr expected = isLinkTarget() ? BaseDocElement::value() : runScript(formatter_);
+    if (!expected || expected->isNotEqual(v.get())) {
+      BaseDocElement::setValue(v);
+      setOverRidden(true);
+      registerOverride(true);
+    } else {
+      registerOverride(false);
+      BaseDocElement::setValue(expected);
+      setOverRidden(false);
+      if (!isLinkTarget()) stampCurrent();
+    }
+  }
+  overRiddenThruLink_ = false;
+}
+
+void UserEntryDocElement::handleScriptedUserEntryField() {
+  if (dataEntry() && hasScript() && !overRidden()) BaseDocElement::setValue(TaxValue::initNil());
+}
+
+std::optional<ElementData> UserEntryDocElement::formatedValueObject() {
+  TaxValuePtr v = BaseDocElement::value();
+  if (isNilValue(v)) return std::nullopt;
+  auto text = v->stringValueOpt();
+  if (!text) {
+    std::cerr << "Value NIL for " << name_ << std::endl;
+    return std::nullopt;
+  }
+  return ElementData(escapeLineBreaks(*text), std::to_string(overRiddenValueToSave()));
+}
+
+void UserEntryDocElement::setFormatedValueFromObject(ElementData data) {
+  BaseDocElement::setFormatedValueFromObject(std::move(data));
+  if (overRidden() && isCalculated() && !dataEntry() && formView()) registerOverride(true);
+}
+
+// ---- LabelDocElement -------------------------------------------------------------------
+
+LabelDocElement::LabelDocElement(const std::string& name, Document* doc, DocElement* parent, const std::string& eSel,
+                                 const std::string& fSel, const std::string& eText, const std::string& fText,
+                                 const TaxFormatter* formatter)
+    : BaseDocElement(name, doc, parent, formatter), eText_(eText), fText_(fText), eSel_(eSel), fSel_(fSel) {
+  setObjValue(TaxValue::initString(RuntimeOptions::isEnglish() ? eText_ : fText_));
+}
+
+const std::string& LabelDocElement::activeSelector() const {
+  if (!RuntimeOptions::isEnglish() && !fSel_.empty()) return fSel_;
+  return eSel_;
+}
+
+void LabelDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, activeSelector(), ctx); }
+
+TaxValuePtr LabelDocElement::value() {
+  if (activeSelector().empty()) return objValue_;
+  TaxValuePtr v = runScript(formatter_);
+  stampCurrent();
+  return v;
+}
+
+TaxValuePtr LabelDocElement::currentValue() {
+  objValue_->setStringValue(RuntimeOptions::isEnglish() ? eText_ : fText_);
+  return objValue_;
+}
+
+bool LabelDocElement::keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) {
+  return value && value->keepCycling(previous.get());
+}
+
+// ---- NullDocElement --------------------------------------------------------------------
+
+NullDocElement::NullDocElement(const std::string& name, const std::string& sel, Document* doc, DocElement* parent,
+                               const TaxFormatter* formatter)
+    : BaseDocElement(name, doc, parent, formatter), sel_(sel) {}
+
+void NullDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, sel_, ctx); }
+
+TaxValuePtr NullDocElement::value() {
+  if (isLinkTarget()) return BaseDocElement::value();
+  if (!sel_.empty() && (isPageFunction_ || !isCurrent())) {
+    TaxValuePtr v = runScript(formatter_);
+    setObjValue(v);
+    stampCurrent();
+  }
+  return objValue_;
+}
+
+void NullDocElement::setFormatedValueFromObject(ElementData data) {
+  const std::string& text = data.value();
+  bool isNumber = false;
+  if (!text.empty()) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    std::strtod(begin, &end);
+    isNumber = end != begin && *end == '\0';
+  }
+  if (isNumber)
+    setObjValue(TaxValue::initDoubleWithString(text));
+  else
+    setObjValue(TaxValue::initString(text));
+  if (data.items.size() > 1) {
+    bool b = false;
+    if (Helperkit::isBool_outValue(data.overrideCode(), b)) setOverRidden(b);
+  }
+}
+
+// ---- BoolDocElement --------------------------------------------------------------------
+
+BoolDocElement::BoolDocElement(const std::string& name, Document* doc, DocElement* parent, const std::string& sel,
+                               bool legit, const TaxFormatter* formatter)
+    : BaseDocElement(name, doc, parent, formatter), sel_(sel), legit_(legit) {}
+
+void BoolDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, sel_, ctx); }
+
+void BoolDocElement::registerAsOverridenCell() {
+  if (!isCalculated() || dataEntry() || !formView() || !taxDocument_) return;
+  auto* pg = page();
+  const std::string pageName = pg ? pg->name() : std::string();
+  if (overRidden())
+    taxDocument_->addOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(registryFormName(), pageName,
+                                                                                         name_, pg, legit_);
+  else
+    taxDocument_->removeOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(registryFormName(),
+                                                                                            pageName, name_, pg, legit_);
+}
+
+void BoolDocElement::setFormatedValueFromObject(ElementData data) {
+  TaxValuePtr b = TaxValue::initBool(TaxValue::boolFromString(data.value()));
+  setObjValue(b);
+  if (data.items.empty()) data.items.push_back(std::string());
+  data.items[0] = b->stringValue();
+  BaseDocElement::setFormatedValueFromObject(std::move(data));
+  registerAsOverridenCell();
+}
+
+// ---- CheckboxDocElement ----------------------------------------------------------------
+
+CheckboxDocElement::CheckboxDocElement(DocElement* page, Document* doc, const std::string& sel, bool,
+                                       const std::string& name, bool legit, const TaxFormatter* formatter)
+    : BoolDocElement(name, doc, page, sel, legit, formatter) {}
+
+TaxValuePtr CheckboxDocElement::value() {
+  if (sel_.empty() || isLinkTarget() || overRidden()) return objValue_;
+  if (!isCurrent()) {
+    setObjValue(runScript(formatter_));
+    stampCurrent();
+  }
+  return objValue_;
+}
+
+void CheckboxDocElement::setBoolValue(bool b) {
+  setOverRidden(true);
+  BaseDocElement::setValue(TaxValue::initBool(b));
+  // A click over a calculated box is an override like any other: the return counts it.
+  registerAsOverridenCell();
+}
+
+// ---- RadioButtonDocElement -------------------------------------------------------------
+
+RadioButtonDocElement::RadioButtonDocElement(DocElement* page, Document* doc, const std::string& sel, bool,
+                                             const std::string& name, const std::string& groupName, bool legit,
+                                             const TaxFormatter* formatter)
+    : BoolDocElement(name, doc, page, sel, legit, formatter), groupName_(groupName) {}
+
+TaxValuePtr RadioButtonDocElement::value() {
+  if (isLinkTarget() || overRidden()) return objValue_;
+  if (isCalculated() || hasScript()) {
+    if (!isCurrent() && !sel_.empty()) {
+      setObjValue(runScript(formatter_));
+      stampCurrent();
+    }
+  }
+  return objValue_;
+}
+
+void RadioButtonDocElement::setBoolValue_UpdateAll(bool b, bool fromUser) {
+  setOverRidden(fromUser);
+  registerAsOverridenCell();
+  const bool wasOn = objValue_ && objValue_->isBool() && objValue_->boolValue();
+  BaseDocElement::setValue(TaxValue::initBool(b));
+  if (b && !wasOn && fromUser) {
+    if (auto* pg = page()) pg->updateRadioGroup_value_Group(name_, true, groupName_);
+  }
+}
+
+// ---- DonotPrintLine --------------------------------------------------------------------
+
+DonotPrintLine::DonotPrintLine(float locY, PageDocument*, const std::string& sel)
+    : locY_(locY), eSel_(sel), objValue_(TaxValue::initNil()) {}
+
+TaxValuePtr DonotPrintLine::value(PageDocument* page) {
+  parDoc_ = page;
+  if (!page) return TaxValue::initNil();
+  TaxValuePtr v = page->executeScript_Format(*this, nullptr);
+  return v ? v : TaxValue::initNil();
+}
+
+void DonotPrintLine::execute(CurrentContext& ctx) {
+  if (eSel_.empty() || !parDoc_ || !parDoc_->pageObj()) return;
+  performScriptOperation(*parDoc_->pageObj(), eSel_, ctx);
+}
+
+int DonotPrintLine::currentInstance() const { return parDoc_ ? parDoc_->instance() : 0; }
+
+int DonotPrintLine::compare(const DonotPrintLine& other) const {
+  const int a = static_cast<int>(locY_);
+  const int b = static_cast<int>(other.locY_);
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+}  // namespace ld

@@ -1,0 +1,181 @@
+#pragma once
+// The cell kinds of a page: input and calculated fields, script labels, hidden computed
+// cells and page functions, check boxes, radio buttons, and the do-not-print markers of a
+// page view. Each kind decides when its script runs, how a typed value becomes an override
+// and what it saves.
+#include <optional>
+#include <string>
+
+#include "engine/elements/BaseDocElement.h"
+
+namespace ld {
+
+class UserEntryDocElement : public BaseDocElement {
+public:
+  // initWithName:Script:Document:Parent:Format:
+  UserEntryDocElement(const std::string& name, const std::string& scriptSel, Document* doc, DocElement* parent,
+                      const TaxFormatter* formatter);
+
+  TaxValuePtr value() override;
+  // A typed value: stored under the override rules.
+  void setValue(const TaxValuePtr& v) override;
+  std::optional<ElementData> formatedValueObject() override;
+  void setFormatedValueFromObject(ElementData data) override;
+  void handleScriptedUserEntryField() override;
+  void execute(CurrentContext& ctx) override;
+
+  // Not calculated, with a script: the script proposes a value the user may replace.
+  bool isScriptedUserEntryField() const { return !isCalculated() && hasScript(); }
+  bool legitOverride() const { return legitOverride_; }
+  void setLegitOverride(bool b) { legitOverride_ = b; }
+  const std::string& scrSel() const { return scrSel_; }
+  // The registry the cell files its overrides in.
+  bool registersAsLegitimate() const { return isScriptedUserEntryField() || legitOverride_; }
+
+private:
+  void registerOverride(bool add);
+  std::string scrSel_;
+  bool legitOverride_ = false;
+};
+
+class LabelDocElement : public BaseDocElement {
+public:
+  // initWithName:Document:Parent:Script:FrScript:EngText:FrText:Format:
+  LabelDocElement(const std::string& name, Document* doc, DocElement* parent, const std::string& eSel,
+                  const std::string& fSel, const std::string& eText, const std::string& fText,
+                  const TaxFormatter* formatter);
+
+  TaxValuePtr value() override;
+  TaxValuePtr currentValue() override;
+  bool keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) override;
+  std::optional<ElementData> formatedValueObject() override { return std::nullopt; }
+  void setFormatedValueFromObject(ElementData) override {}
+  bool canSetValue() const override { return false; }
+  void execute(CurrentContext& ctx) override;
+
+  const std::string& eText() const { return eText_; }
+  void setEText(const std::string& t) { eText_ = t; }
+  const std::string& fText() const { return fText_; }
+  void setFText(const std::string& t) { fText_ = t; }
+
+private:
+  const std::string& activeSelector() const;
+  std::string eText_, fText_, eSel_, fSel_;
+};
+
+class NullDocElement : public BaseDocElement {
+public:
+  // initWithName:Script:Document:Parent:Format:
+  NullDocElement(const std::string& name, const std::string& sel, Document* doc, DocElement* parent,
+                 const TaxFormatter* formatter);
+
+  TaxValuePtr value() override;
+  void setFormatedValueFromObject(ElementData data) override;
+  void execute(CurrentContext& ctx) override;
+
+  bool isPageFunction() const { return isPageFunction_; }
+  void setIsPageFunction(bool b) { isPageFunction_ = b; }
+  const std::string& sel() const { return sel_; }
+
+private:
+  std::string sel_;
+  bool isPageFunction_ = false;
+};
+
+class StepSummaryNullDocElement : public NullDocElement {
+public:
+  using NullDocElement::NullDocElement;
+  const std::string& formName() const { return formName_; }
+  void setFormName(const std::string& n) { formName_ = n; }
+
+private:
+  std::string formName_;
+};
+
+// Boolean cells: element data parsed as a boolean, overrides registered by the cell.
+class BoolDocElement : public BaseDocElement {
+public:
+  BoolDocElement(const std::string& name, Document* doc, DocElement* parent, const std::string& sel, bool legit,
+                 const TaxFormatter* formatter);
+
+  bool isBool() const override { return true; }
+  void setFormatedValueFromObject(ElementData data) override;
+  void execute(CurrentContext& ctx) override;
+  // Registers or removes the override of a calculated, not data-entry cell with a view.
+  void registerAsOverridenCell();
+
+  const std::string& sel() const { return sel_; }
+  void setSel(const std::string& s) { sel_ = s; }
+  bool legit() const { return legit_; }
+  void setLegit(bool b) { legit_ = b; }
+
+protected:
+  std::string sel_;
+  bool legit_ = false;
+};
+
+class CheckboxDocElement : public BoolDocElement {
+public:
+  // initCheckBox:Document:Script:IsCalculated:Name:Legtimate:TaxFormat:
+  CheckboxDocElement(DocElement* page, Document* doc, const std::string& sel, bool isCalculated,
+                     const std::string& name, bool legit, const TaxFormatter* formatter);
+
+  TaxValuePtr value() override;
+  // A click.
+  void setBoolValue(bool b);
+};
+
+class RadioButtonDocElement : public BoolDocElement {
+public:
+  // initRadioButton:Document:Script:IsCalculated:Name:GroupName:Legtimate:TaxFormat:
+  RadioButtonDocElement(DocElement* page, Document* doc, const std::string& sel, bool isCalculated,
+                        const std::string& name, const std::string& groupName, bool legit,
+                        const TaxFormatter* formatter);
+
+  ViewSpec* view() const { return formView(); }
+  TaxValuePtr value() override;
+  // A click (fromUser YES) or a group update (NO).
+  void setBoolValue_UpdateAll(bool b, bool fromUser);
+
+  const std::string& groupName() const { return groupName_; }
+  void setGroupName(const std::string& g) { groupName_ = g; }
+
+private:
+  std::string groupName_;
+};
+
+// A position on a page view that printing consults; with a script it tells whether the band
+// it opens is printed.
+class DonotPrintLine : public Scriptable {
+public:
+  // initWithVals:parentDoc:sel:
+  DonotPrintLine(float locY, PageDocument* page, const std::string& sel);
+
+  TaxValuePtr value(PageDocument* page);
+  void execute(CurrentContext& ctx) override;
+  std::string name() const override { return std::string(); }
+  TaxValuePtr currentValue() override { return objValue_; }
+  int currentInstance() const override;
+  bool keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) override {
+    return value && value->keepCycling(previous.get());
+  }
+  // Orders markers by whole units of their position.
+  int compare(const DonotPrintLine& other) const;
+
+  float locY() const { return locY_; }
+  void setLocY(float y) { locY_ = y; }
+  const std::string& eSel() const { return eSel_; }
+  void setESel(const std::string& s) { eSel_ = s; }
+  PageDocument* parDoc() const { return parDoc_; }
+  void setParDoc(PageDocument* p) { parDoc_ = p; }
+  const TaxValuePtr& objValue() const { return objValue_; }
+  void setObjValue(TaxValuePtr v) { objValue_ = std::move(v); }
+
+private:
+  float locY_;
+  std::string eSel_;
+  TaxValuePtr objValue_;
+  PageDocument* parDoc_ = nullptr;
+};
+
+}  // namespace ld

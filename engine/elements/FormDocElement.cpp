@@ -1,0 +1,391 @@
+#include "engine/elements/FormDocElement.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "engine/elements/CellElements.h"
+#include "engine/elements/GenHelper.h"
+#include "engine/runtime/ServiceContainer.h"
+#include "foundation/NotificationCenter.h"
+
+namespace ld {
+
+std::vector<PageDocument*> buildFormInstancePages(Document& doc, FormDocElement& form, FormViewElement* view,
+                                                  const std::vector<std::string>& pages, int instance) {
+  std::vector<PageDocument*> built;
+  for (const auto& pageName : pages) {
+    auto page = GenHelper::shared().buildPage(doc, pageName, view != nullptr, instance, &form);
+    if (!page) continue;
+    PageDocument* raw = page.get();
+    form.addInnerElement_Instance(page, instance);
+    if (view && raw->pageView()) view->addPage_Instance(raw->pageView(), instance);
+    built.push_back(raw);
+  }
+  return built;
+}
+
+void Document::loadPagesForForm_formview_pages_instance(FormDocElement& form, FormViewElement* view,
+                                                        const std::vector<std::string>& pages, int instance) {
+  buildFormInstancePages(*this, form, view, pages, instance);
+}
+
+FormDocElement::FormDocElement(Document* doc, bool multiple, const std::string& name)
+    : name_(name), taxDocument_(doc), multiple_(multiple),
+      includedThroughStep_(std::make_shared<AddedThroughStepsMap>()) {}
+
+FormDocElement::~FormDocElement() {
+  innerElements_.clear();
+  taxDocument_ = nullptr;
+}
+
+std::string FormDocElement::title() const { return formCatalogue_ ? formCatalogue_->title() : std::string(); }
+std::string FormDocElement::tooltip() const {
+  return formCatalogue_ ? formCatalogue_->description() : std::string();
+}
+std::vector<std::string> FormDocElement::allPageNames() const {
+  return formCatalogue_ ? formCatalogue_->allPageNames() : std::vector<std::string>();
+}
+
+// ---- instances -------------------------------------------------------------------------
+
+void FormDocElement::addInnerElement_Instance(PageDocumentPtr page, int instance) {
+  if (!page) return;
+  page->setParent(this);
+  page->setInstance(instance);
+  const std::string pageName = page->name();
+  innerElements_[instance][pageName] = std::move(page);
+}
+
+PageDocument* FormDocElement::findElement_Insatnce(const std::string& page, int instance) const {
+  if (instance == -1) instance = instanceCount() - 1;
+  auto it = innerElements_.find(instance);
+  if (it == innerElements_.end()) return nullptr;
+  auto p = it->second.find(page);
+  return p == it->second.end() ? nullptr : p->second.get();
+}
+
+void FormDocElement::addFormInstance() {
+  const int n = instanceCount();
+  if (taxDocument_) {
+    for (const auto& pageName : allPageNames()) {
+      auto page = GenHelper::shared().buildPage(*taxDocument_, pageName, true, n, this);
+      if (!page) continue;
+      auto view = page->pageView();
+      addInnerElement_Instance(page, n);
+      if (formViewElement_ && view) formViewElement_->addPage_Instance(view, n);
+    }
+    // A copy without any page still counts, so that copy numbers stay dense.
+    innerElements_.try_emplace(n);
+    taxDocument_->setFormReferencesDirty(name_);
+    if (auto links = std::dynamic_pointer_cast<InstanceLinking>(ServiceContainer::container().documents()))
+      links->addInstanceToLinkedReturn_formName(*taxDocument_, name_);
+  } else {
+    innerElements_.try_emplace(n);
+  }
+  raiseFormChangeEvent_instance(FormChangeEventInfo::InstanceAdded, n);
+}
+
+bool FormDocElement::includeFormInstance(int instance) {
+  bool added = false;
+  while (instanceCount() <= instance) {
+    const int before = instanceCount();
+    addFormInstance();
+    if (instanceCount() == before) break;
+    added = true;
+  }
+  return added;
+}
+
+void FormDocElement::removeInstance(int k) {
+  if (k < 0 || k >= instanceCount()) return;
+  raiseFormChangeEvent_instance(FormChangeEventInfo::InstanceWillBeRemoved, k);
+  InstanceMap next;
+  for (auto& [number, pages] : innerElements_) {
+    if (number < k) {
+      next[number] = std::move(pages);
+    } else if (number == k) {
+      if (taxDocument_)
+        for (auto& [pageName, page] : pages) {
+          taxDocument_->unRegisterPageDiagnostics_instance(pageName, k);
+          taxDocument_->removePageFunctions_forInstance(pageName, k);
+        }
+    } else {
+      for (auto& [pageName, page] : pages) page->changeInstance(number - 1);
+      next[number - 1] = std::move(pages);
+    }
+  }
+  // The removed pages go only after the others were renumbered.
+  InstanceMap removed;
+  removed.swap(innerElements_);
+  innerElements_ = std::move(next);
+  removed.clear();
+  if (taxDocument_) {
+    taxDocument_->removeOverriddenForForm_instance(name_, k);
+    if (auto links = std::dynamic_pointer_cast<InstanceLinking>(ServiceContainer::container().documents()))
+      links->removeInstanceFromLinkedReturn_formName_instance(*taxDocument_, name_, k);
+    taxDocument_->setFormReferencesDirty(name_);
+  }
+  raiseFormChangeEvent_instance(FormChangeEventInfo::InstanceRemoved, k);
+}
+
+// ---- cell access -----------------------------------------------------------------------
+
+TaxValuePtr FormDocElement::value_instance_elementName(const std::string& page, int instance,
+                                                       const std::string& element) {
+  if (instance >= 10000) {
+    const int n = instance - 10000;
+    if (n < instanceCount()) {
+      if (auto* p = findElement_Insatnce(page, n)) return p->displayValue_instance_elementName(page, n, element);
+      return TaxValue::initMissingElement("Missing Page:" + page);
+    }
+  } else if (instance >= 0 && instance < instanceCount()) {
+    if (auto* p = findElement_Insatnce(page, instance)) return p->value_instance_elementName(page, instance, element);
+    return TaxValue::initMissingElement("Missing Page:" + page);
+  }
+  auto* first = findElement_Insatnce(page, 0);
+  return first ? first->defaultValue_elementName(page, element) : nullptr;
+}
+
+void FormDocElement::setValue_instance_elementName_taxValue_isOverride(const std::string& page, int instance,
+                                                                       const std::string& element,
+                                                                       const TaxValuePtr& value, bool isOverride) {
+  auto* p = findElement_Insatnce(page, instance);
+  if (!p) return;
+  auto* cell = p->findElement_Insatnce(element);
+  if (!cell) return;
+  cell->setValue(value);
+  if (!dynamic_cast<UserEntryDocElement*>(cell)) cell->setOverRidden(isOverride);
+}
+
+TaxValuePtr FormDocElement::rawValue_instance_elementName(const std::string& page, int instance,
+                                                          const std::string& element) {
+  auto* p = findElement_Insatnce(page, instance);
+  return p ? p->rawValue_instance_elementName(page, instance, element) : nullptr;
+}
+
+bool FormDocElement::isValueEntered_instance_elementName_checkCyclic(const std::string& page, int instance,
+                                                                     const std::string& element, bool checkCyclic) {
+  auto* p = findElement_Insatnce(page, instance);
+  return p && p->isValueEntered_instance_elementName_checkCyclic(page, instance, element, checkCyclic);
+}
+
+void FormDocElement::addDataGroupElement_Element_GroupName_FieldIndex_GroupOrigin_RecordNumber(
+    const std::string& page, const std::string& element, const std::string& group, int fieldIndex, bool groupOrigin,
+    int recordNumber) {
+  auto& records = dbData_[page][group];
+  int record = recordNumber;
+  if (record == -1) {
+    const int count = static_cast<int>(records.size());
+    record = count == 0 ? 0 : (groupOrigin ? count : count - 1);
+  }
+  records[record][fieldIndex] = element;
+}
+
+TaxValuePtr FormDocElement::data_datasource_recNumber_fieldNumber(const std::string& page, const std::string& group,
+                                                                 int record, int field) {
+  auto p = dbData_.find(page);
+  if (p == dbData_.end()) return TaxValue::initDoubleZero();
+  auto g = p->second.find(group);
+  if (g == p->second.end() || g->second.empty()) return TaxValue::initDoubleZero();
+  const int c = static_cast<int>(g->second.size());
+  int within = (record - 1) % c;
+  if (record % c <= 0) within = c - 1;
+  const int copy = (record - 1) / c;
+  std::string element;
+  if (auto r = g->second.find(within); r != g->second.end())
+    if (auto f = r->second.find(field); f != r->second.end()) element = f->second;
+  return value_instance_elementName(page, copy, element);
+}
+
+// ---- recalculation ---------------------------------------------------------------------
+
+bool FormDocElement::setElementDirty_element_callIsFromLinkedNode(const std::optional<std::string>& page,
+                                                                  const std::optional<std::string>& element,
+                                                                  bool fromLink) {
+  bool any = false;
+  for (auto& [number, pages] : innerElements_) {
+    if (page && !page->empty()) {
+      auto it = pages.find(*page);
+      if (it != pages.end())
+        any = it->second->setElementDirty_element_callIsFromLinkedNode(page, element, fromLink) || any;
+    } else {
+      for (auto& [pageName, p] : pages)
+        any = p->setElementDirty_element_callIsFromLinkedNode(pageName, element, fromLink) || any;
+    }
+  }
+  return any;
+}
+
+void FormDocElement::calculateAll() {
+  for (int i = 0; i < instanceCount(); ++i) {
+    auto it = innerElements_.find(i);
+    if (it == innerElements_.end()) continue;
+    auto pages = it->second;
+    for (auto& [name, page] : pages) page->calculateAll();
+  }
+}
+
+void FormDocElement::removeAllOverridenCells() {
+  if (!taxDocument_) return;
+  for (int i = 0; i < instanceCount(); ++i) taxDocument_->removeOverriddenForForm_instance(name_, i);
+}
+
+// ---- links -----------------------------------------------------------------------------
+
+LinkNode* FormDocElement::sourceLink(const std::string& element) const {
+  if (!sourceLinkNodes_) return nullptr;
+  auto it = sourceLinkNodes_->find(element);
+  return it == sourceLinkNodes_->end() ? nullptr : it->second.get();
+}
+
+std::vector<LinkNodePtr> FormDocElement::notifyLinks(const std::string& element) const {
+  if (!notifyLinkNodes_) return {};
+  auto it = notifyLinkNodes_->find(element);
+  return it == notifyLinkNodes_->end() ? std::vector<LinkNodePtr>() : it->second;
+}
+
+int FormDocElement::linkType(const std::string& element) const {
+  const bool source = sourceLink(element) != nullptr;
+  const bool notify = !notifyLinks(element).empty();
+  if (source && notify) return 3;
+  if (source) return 2;
+  if (notify) return 1;
+  return 4;
+}
+
+bool FormDocElement::isLinkTarget_Instance_IsCalculated(const std::string& element, int instance,
+                                                        bool calculated) const {
+  const int type = linkType(element);
+  if (type != 2 && type != 3) return false;
+  return sourceLink(element)->isLinked_instance_isCalculated(taxDocument_, instance, calculated);
+}
+
+void FormDocElement::setupLink_element_linkNode_linkNodeType(const std::string&, const std::string& element,
+                                                             const LinkNodePtr& node, int type) {
+  if (!node) return;
+  if (type == 1) {
+    if (!notifyLinkNodes_) notifyLinkNodes_.emplace();
+    auto& list = (*notifyLinkNodes_)[element];
+    if (std::find(list.begin(), list.end(), node) == list.end()) list.push_back(node);
+  } else {
+    if (!sourceLinkNodes_) sourceLinkNodes_.emplace();
+    sourceLinkNodes_->try_emplace(element, node);
+  }
+  if (type == 1 && linkType(element) == 3) sourceLink(element)->setMasterDocument_element(taxDocument_, element);
+}
+
+void FormDocElement::removeLinking() {
+  if (sourceLinkNodes_)
+    for (auto& [element, node] : *sourceLinkNodes_) node->unLink_instance(taxDocument_, -1);
+  if (notifyLinkNodes_)
+    for (auto& [element, list] : *notifyLinkNodes_)
+      for (auto& node : list)
+        if (node->isConditionNode()) node->unLink_instance(taxDocument_, -1);
+  unLinkForm();
+}
+
+void FormDocElement::unLinkForm() {
+  sourceLinkNodes_.reset();
+  notifyLinkNodes_.reset();
+}
+
+// ---- printing and steps ----------------------------------------------------------------
+
+std::vector<PageDocument*> FormDocElement::getPrintablePages(bool printAlways) const {
+  std::vector<PageDocument*> out;
+  const auto names = allPageNames();
+  for (int i = 0; i < instanceCount(); ++i)
+    for (const auto& pageName : names)
+      if (auto* p = findElement_Insatnce(pageName, i); p && (printAlways || p->isPrinttable())) out.push_back(p);
+  return out;
+}
+
+bool FormDocElement::isValidityCellDefined_validityElement(std::string& page, std::string& element) const {
+  auto it = innerElements_.find(0);
+  if (it == innerElements_.end()) return false;
+  for (auto& [name, p] : it->second) {
+    const std::string& cell = p->validityCell();
+    if (cell.empty()) continue;
+    auto dot = cell.find('.');
+    if (dot == std::string::npos || cell.find('.', dot + 1) != std::string::npos) continue;
+    page = cell.substr(0, dot);
+    element = cell.substr(dot + 1);
+    return true;
+  }
+  return false;
+}
+
+bool FormDocElement::hasAnyDataEnteredToSkipSteps(int instance) const {
+  std::string page, element;
+  if (isValidityCellDefined_validityElement(page, element)) {
+    auto* p = findElement_Insatnce(page, instance);
+    if (!p) return true;
+    TaxValuePtr v = p->displayValue_instance_elementName(page, instance, element);
+    return v && v->boolValue();
+  }
+  if (taxDocument_ && taxDocument_->hasOverridesForForm(name_)) return true;
+  auto it = innerElements_.find(instance);
+  int count = 0;
+  if (it != innerElements_.end())
+    for (auto& [name, p] : it->second)
+      if (p->isPageValid(count)) return true;
+  return count == 0;
+}
+
+void FormDocElement::raiseFormChangeEvent_instance(int state, int instance) {
+  PlistDict info{{"formName", PlistValue(name_)}, {"formChangeState", PlistValue(state)},
+                 {"formInstance", PlistValue(instance)}};
+  NotificationCenter::defaultCenter().postNotificationName_object_userInfo(kFormChangedEvt, this,
+                                                                           PlistDict{{kFormInfo, PlistValue(info)}});
+}
+
+// ---- saving and loading ----------------------------------------------------------------
+
+void FormDocElement::save_Instance(Saveable& cursor, int instance) {
+  for (auto& [number, pages] : innerElements_) {
+    if (instance != -1 && number != instance) continue;
+    cursor.startFormInstanceData(number);
+    for (auto& [pageName, page] : pages) {
+      cursor.startPageData(pageName);
+      page->save_Instance(cursor, number);
+      cursor.endPageData();
+    }
+    cursor.endFormInstanceData();
+  }
+}
+
+void FormDocElement::load_Instance(Loadable& cursor, int) {
+  auto keys = cursor.instancesForForm();
+  if (!keys || keys->empty()) return;
+  auto steps = cursor.addedThroughStepsForForm(name_);
+  includedThroughStep_ = steps ? steps : std::make_shared<AddedThroughStepsMap>();
+  std::vector<std::pair<int, std::string>> sorted;
+  for (auto& k : *keys) {
+    int n = 0;
+    try {
+      n = std::stoi(k);
+    } catch (...) {
+      std::cerr << "Bad instance key " << k << " in form " << name_ << std::endl;
+      continue;
+    }
+    sorted.emplace_back(n, k);
+  }
+  std::stable_sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  if (taxDocument_)
+    for (int i = std::max(1, instanceCount()); i < static_cast<int>(sorted.size()); ++i)
+      taxDocument_->loadPagesForForm_formview_pages_instance(*this, formViewElement_.get(), allPageNames(), i);
+  for (size_t k = 0; k < sorted.size(); ++k) {
+    cursor.startFormInstanceData(sorted[k].first);
+    auto it = innerElements_.find(static_cast<int>(k));
+    if (it != innerElements_.end()) {
+      for (auto& [pageName, page] : it->second) {
+        cursor.startPageDataLoadable(pageName);
+        page->load_Instance(cursor, static_cast<int>(k));
+        cursor.endPageData();
+      }
+    }
+    cursor.endFormInstanceData();
+  }
+}
+
+}  // namespace ld

@@ -1,0 +1,153 @@
+#pragma once
+// One form of an open return: its copies (instances) and their pages, cell access by page,
+// copy and cell, row groups, link tables, printable pages, saving and loading, and the
+// form-change notification.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/elements/BaseDocElement.h"
+#include "engine/elements/PageDocument.h"
+#include "engine/runtime/Events.h"
+
+namespace ld {
+
+class FormDocElement : public DocElement {
+public:
+  using PageMap = std::map<std::string, PageDocumentPtr>;
+  using InstanceMap = std::map<int, PageMap>;
+
+  // initWithDocument:Multiple:Name:
+  FormDocElement(Document* doc, bool multiple, const std::string& name);
+  ~FormDocElement() override;
+  FormDocElement(const FormDocElement&) = delete;
+  FormDocElement& operator=(const FormDocElement&) = delete;
+
+  std::string title() const;
+  std::string tooltip() const;
+  std::vector<std::string> allPageNames() const;
+  int instanceCount() const { return static_cast<int>(innerElements_.size()); }
+  bool isValidForm(int) const { return true; }
+
+  // DocElement.
+  void setFormView(std::shared_ptr<ViewSpec>) override {}
+  ViewSpec* formView() const override { return nullptr; }
+  void setFormViewElement(std::shared_ptr<FormViewElement> v) { formViewElement_ = std::move(v); }
+  FormViewElement* formViewElement() const { return formViewElement_.get(); }
+  TaxValuePtr value() override { return TaxValue::initNil(); }
+  void setValue(const TaxValuePtr&) override {}
+  bool canHaveInnerElements() const override { return true; }
+  TaxValuePtr defaultValue_elementName(const std::string&, const std::string&) override { return nullptr; }
+  TaxValuePtr displayValue_instance_elementName(const std::string&, int, const std::string&) override {
+    return TaxValue::initNil();
+  }
+  std::optional<std::string> updatePageName() const override { return std::nullopt; }
+  std::optional<std::string> updateElementName() const override { return std::nullopt; }
+
+  // Scriptable: a form runs nothing.
+  void execute(CurrentContext&) override {}
+  std::string name() const override { return name_; }
+  TaxValuePtr currentValue() override { return nullptr; }
+  int currentInstance() const override { return instance_; }
+  bool keepCycling_previousValue(const TaxValuePtr&, const TaxValuePtr&) override { return false; }
+
+  // Instances and pages.
+  void addInnerElement_Instance(PageDocumentPtr page, int instance);
+  // Instance -1: the last one.
+  PageDocument* findElement_Insatnce(const std::string& page, int instance) const;
+  void addFormInstance();
+  bool includeFormInstance(int instance);
+  void removeInstance(int instance);
+
+  // Cell access by address. Instance 10000 + n asks for the displayed value of copy n.
+  TaxValuePtr value_instance_elementName(const std::string& page, int instance, const std::string& element) override;
+  void setValue_instance_elementName_taxValue_isOverride(const std::string& page, int instance,
+                                                         const std::string& element, const TaxValuePtr& value,
+                                                         bool isOverride) override;
+  TaxValuePtr rawValue_instance_elementName(const std::string& page, int instance,
+                                            const std::string& element) override;
+  bool isValueEntered_instance_elementName_checkCyclic(const std::string& page, int instance,
+                                                       const std::string& element, bool checkCyclic) override;
+  TaxValuePtr data_datasource_recNumber_fieldNumber(const std::string& page, const std::string& group, int record,
+                                                   int field) override;
+  void addDataGroupElement_Element_GroupName_FieldIndex_GroupOrigin_RecordNumber(const std::string& page,
+                                                                                 const std::string& element,
+                                                                                 const std::string& group,
+                                                                                 int fieldIndex, bool groupOrigin,
+                                                                                 int recordNumber);
+
+  // Recalculation and overrides.
+  bool setElementDirty_element_callIsFromLinkedNode(const std::optional<std::string>& page,
+                                                    const std::optional<std::string>& element, bool fromLink) override;
+  void calculateAll() override;
+  void removeAllOverridenCells();
+
+  // Links.
+  LinkNode* sourceLink(const std::string& element) const;
+  std::vector<LinkNodePtr> notifyLinks(const std::string& element) const;
+  int linkType(const std::string& element) const;
+  bool isLinkTarget_Instance_IsCalculated(const std::string& element, int instance, bool calculated) const;
+  void setupLink_element_linkNode_linkNodeType(const std::string& page, const std::string& element,
+                                               const LinkNodePtr& node, int type) override;
+  void removeLinking();
+  void unLinkForm();
+
+  // Printing: the pages to print, copies first, pages in catalogue order within a copy.
+  std::vector<PageDocument*> getPrintablePages(bool printAlways) const;
+
+  // Interview steps.
+  bool isValidityCellDefined_validityElement(std::string& page, std::string& element) const;
+  bool hasAnyDataEnteredToSkipSteps(int instance) const;
+
+  // kFormChangedEvt through the default notification centre, the form as sender and under
+  // kFormInfo a dictionary of formName, formChangeState and formInstance.
+  void raiseFormChangeEvent_instance(int state, int instance);
+
+  // Cursors; instance -1 saves every copy.
+  void save_Instance(Saveable& cursor, int instance);
+  void load_Instance(Loadable& cursor, int instance);
+
+  // Accessors.
+  bool multiple() const { return multiple_; }
+  const InstanceMap& innerElements() const { return innerElements_; }
+  void setInnerElements(InstanceMap m) { innerElements_ = std::move(m); }
+  const AddedThroughStepsRef& includedThroughStep() const { return includedThroughStep_; }
+  void setIncludedThroughStep(AddedThroughStepsRef m) { includedThroughStep_ = std::move(m); }
+  const std::shared_ptr<FormCatalogueInfo>& formCatalogue() const { return formCatalogue_; }
+  void setFormCatalogue(std::shared_ptr<FormCatalogueInfo> c) { formCatalogue_ = std::move(c); }
+  int instance() const override { return instance_; }
+  void setInstance(int i) { instance_ = i; }
+  DocElement* parent() const override { return parent_; }
+  void setParent(DocElement* p) override { parent_ = p; }
+  Document* taxDocument() const override { return taxDocument_; }
+  void setTaxDocument(Document* d) override { taxDocument_ = d; }
+  void setName(const std::string& n) override { name_ = n; }
+  // page -> group -> record -> field -> element name.
+  using DbData = std::map<std::string, std::map<std::string, std::map<int, std::map<int, std::string>>>>;
+  const DbData& dbData() const { return dbData_; }
+
+private:
+  std::string name_;
+  Document* taxDocument_ = nullptr;
+  DocElement* parent_ = nullptr;
+  int instance_ = 0;
+  bool multiple_ = false;
+  std::shared_ptr<FormViewElement> formViewElement_;
+  InstanceMap innerElements_;
+  std::optional<std::map<std::string, LinkNodePtr>> sourceLinkNodes_;
+  std::optional<std::map<std::string, std::vector<LinkNodePtr>>> notifyLinkNodes_;
+  DbData dbData_;
+  AddedThroughStepsRef includedThroughStep_;
+  std::shared_ptr<FormCatalogueInfo> formCatalogue_;
+};
+using FormDocElementPtr = std::shared_ptr<FormDocElement>;
+
+// Builds the pages of one copy of a form through the shared page builder ("<Page>_Func:" on
+// each page class), adds them to the form and, with a form view, hands it their views.
+// Pages whose class or builder is missing are logged and skipped. Answers the pages built.
+std::vector<PageDocument*> buildFormInstancePages(Document& doc, FormDocElement& form, FormViewElement* view,
+                                                  const std::vector<std::string>& pages, int instance);
+
+}  // namespace ld

@@ -1,0 +1,867 @@
+#include "engine/elements/GenHelper.h"
+
+#include <iostream>
+
+#include "engine/elements/CellElements.h"
+#include "engine/elements/DateFormatters.h"
+#include "engine/elements/IdentifierFormatters.h"
+#include "engine/elements/NumberFormatters.h"
+#include "engine/elements/ComboDocElement.h"
+#include "engine/elements/FormDocElement.h"
+#include "engine/elements/PageDocument.h"
+#include "engine/elements/TaxFormatter.h"
+#include "engine/runtime/ClassRegistry.h"
+#include "engine/runtime/RuntimeOptions.h"
+#include "engine/runtime/ServiceContainer.h"
+
+namespace ld {
+
+namespace {
+
+ViewRect rect(int x, int y, int w, int h) { return ViewRect{toPoints(x), toPoints(y), toPoints(w), toPoints(h)}; }
+
+template <class... Kinds>
+TaxFormatterPtr formatterFromAny(const std::any& a) {
+  TaxFormatterPtr out;
+  ((out = out ? out : [&]() -> TaxFormatterPtr {
+     if (auto p = std::any_cast<std::shared_ptr<Kinds>>(&a)) return *p;
+     return nullptr;
+   }()),
+   ...);
+  return out;
+}
+
+// The style class answers each formatter as a shared pointer (to TaxFormatter or to its own
+// kind); the formatters are kept here as well, so cells may point at them for the run.
+const TaxFormatter* registryFormatter(const std::string& name) {
+  if (name.empty()) return nullptr;
+  static std::map<std::string, TaxFormatterPtr> kept;
+  if (auto it = kept.find(name); it != kept.end()) return it->second.get();
+  auto cls = ClassRegistry::shared().find(ServiceContainer::formatClassNameForYear("TaxFormats"));
+  if (!cls || !cls->respondsTo(name)) return nullptr;
+  std::any a = cls->perform(name, {});
+  TaxFormatterPtr f =
+      formatterFromAny<TaxFormatter, DefaultFormatter, CurrencyFormatter, NumericFormatter, PercentFormatter,
+                       IntegerOnlyFormatter, DateFormatter, DateYearMonthFormatter, DateYearFormatter,
+                       TextValuedFormatter, DigitsFormatter, CanadianPostalCodeFormatter,
+                       FederalBusinessNumberFormatter, SINFormatter, PINFormatter, NEQBusinessNumberFormatter,
+                       NEQBusinessNumber8Formatter, RCAccountFormatter, EfileNumberFormatter, TelePhoneFormatter,
+                       NameFormatter, StreetFormatter, CityFormatter, ProvinceFormatter, BussPartnerFormatter,
+                       AddressFormatter, CareOfFormatter, AlbertaBusinessNumberFormatter, TextFormatter>(a);
+  if (!f) {
+    std::cerr << "Style formatter " << name << " has an unknown type" << std::endl;
+    return nullptr;
+  }
+  kept[name] = f;
+  return f.get();
+}
+
+std::optional<TaxFont> registryFont(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  auto cls = ClassRegistry::shared().find(ServiceContainer::formatClassNameForYear("TaxFonts"));
+  if (!cls || !cls->respondsTo(name)) return std::nullopt;
+  std::any a = cls->perform(name, {});
+  if (auto p = std::any_cast<TaxFont>(&a)) return *p;
+  if (auto p = std::any_cast<std::shared_ptr<TaxFont>>(&a)) return **p;
+  if (auto p = std::any_cast<std::shared_ptr<const TaxFont>>(&a)) return **p;
+  return std::nullopt;
+}
+
+}  // namespace
+
+const char* viewKindName(ViewKind k) {
+  switch (k) {
+    case ViewKind::UserEntry: return "UserEntryView";
+    case ViewKind::Label: return "LabelView";
+    case ViewKind::ScriptLabel: return "ScriptLabelView";
+    case ViewKind::CheckBox: return "CheckboxView";
+    case ViewKind::RadioButton: return "RadioButtonView";
+    case ViewKind::ComboBox: return "ComboView";
+    case ViewKind::AppComboBox: return "TaxComboView";
+    case ViewKind::Pdf417: return "Pdf417View";
+    case ViewKind::Rectangle: return "RectView";
+    case ViewKind::CaptionedRectangle: return "RectViewEx";
+    case ViewKind::Line: return "LineView";
+    case ViewKind::Image: return "StepImage";
+  }
+  return "View";
+}
+
+std::vector<ViewSpec*> PageViewSpec::all() const {
+  std::vector<ViewSpec*> out;
+  for (auto& v : subviews) out.push_back(v.get());
+  for (auto& v : labels) out.push_back(v.get());
+  for (auto& v : images) out.push_back(v.get());
+  return out;
+}
+
+std::vector<ViewSpec*> PageViewSpec::viewsOf(const std::string& elementName) const {
+  std::vector<ViewSpec*> out;
+  for (auto* v : all())
+    if (v->elementName == elementName) out.push_back(v);
+  return out;
+}
+
+std::vector<const ViewSpec*> PageViewSpec::tabChain() const {
+  std::vector<const ViewSpec*> out;
+  for (const ViewSpec* v = firstKeyView; v && out.size() <= subviews.size(); v = v->nextKeyView) out.push_back(v);
+  return out;
+}
+
+StyleResolver GenHelper::defaultStyleResolver() {
+  StyleResolver r;
+  r.formatter = registryFormatter;
+  r.font = registryFont;
+  return r;
+}
+
+GenHelper::GenHelper() : styles_(defaultStyleResolver()) {}
+
+GenHelper::~GenHelper() = default;
+
+GenHelper& GenHelper::shared() {
+  static GenHelper helper;
+  return helper;
+}
+
+// ---- page loading ----------------------------------------------------------------------
+
+void GenHelper::startBuild(std::shared_ptr<PageDocument> page, bool generateView, int instance,
+                           FormDocElement* form) {
+  pageDocument_ = std::move(page);
+  generateDocument_ = pageDocument_ == nullptr;
+  generateView_ = generateView;
+  instance_ = instance;
+  temp_.clear();
+  formDocelement_ = form;
+  sundaryView_ = false;
+  sundaryPageView_.reset();
+  showPageInStep_.reset();
+}
+
+void GenHelper::startPageLoadingWithDocument_generateView_Instance_FormDocument(std::shared_ptr<PageDocument> page,
+                                                                               bool generateView, int instance,
+                                                                               FormDocElement* form) {
+  startBuild(std::move(page), generateView, instance, form);
+}
+
+void GenHelper::startStepLoadingWithDocument_generateView_Instance_FormDocument(std::shared_ptr<PageDocument> page,
+                                                                               bool generateView, int instance,
+                                                                               FormDocElement* form) {
+  generateStepView_ = true;
+  startBuild(std::move(page), generateView, instance, form);
+}
+
+void GenHelper::startPageViewLoading_Instance_FormDocument(const std::string& page, int instance,
+                                                           FormDocElement* form) {
+  std::shared_ptr<PageDocument> existing;
+  if (form) {
+    if (auto it = form->innerElements().find(instance == -1 ? form->instanceCount() - 1 : instance);
+        it != form->innerElements().end())
+      if (auto p = it->second.find(page); p != it->second.end()) existing = p->second;
+  }
+  startBuild(existing, true, instance, form);
+  generateDocument_ = false;
+  sundaryView_ = true;
+}
+
+void GenHelper::startStepViewLoading_Instance_FormDocument(const std::string& page, int instance,
+                                                           FormDocElement* form) {
+  generateStepView_ = true;
+  startPageViewLoading_Instance_FormDocument(page, instance, form);
+}
+
+void GenHelper::startPageViewLoading_Instance_FormDocument_stepView(const std::string& page, int instance,
+                                                                    FormDocElement* form,
+                                                                    std::shared_ptr<PageViewSpec> view) {
+  startPageViewLoading_Instance_FormDocument(page, instance, form);
+  sundaryPageView_ = std::move(view);
+}
+
+void GenHelper::endPageLoading() {
+  generateDocument_ = true;
+  generateView_ = false;
+  generateStepView_ = false;
+  instance_ = 0;
+  PageViewSpec* view = targetView();
+  for (size_t i = 0; i < temp_.size(); ++i) temp_[i]->nextKeyView = i + 1 < temp_.size() ? temp_[i + 1] : nullptr;
+  if (view) view->firstKeyView = temp_.empty() ? nullptr : temp_.front();
+  temp_.clear();
+  formDocelement_ = nullptr;
+  sundaryPageView_.reset();
+  showPageInStep_.reset();
+  pageDocument_.reset();
+  sundaryView_ = false;
+}
+
+std::shared_ptr<PageDocument> GenHelper::buildPage(Document& doc, const std::string& pageName, bool generateView,
+                                                   int instance, FormDocElement* form) {
+  startPageLoadingWithDocument_generateView_Instance_FormDocument(nullptr, generateView, instance, form);
+  std::shared_ptr<PageDocument> page;
+  auto cls = ClassRegistry::shared().find(ServiceContainer::formatClassNameForYear(pageName));
+  const std::string op = pageName + "_Func:";
+  if (cls && cls->respondsTo(op)) {
+    std::any answer = cls->perform(op, OpArgs{std::any(static_cast<PageBuilder*>(this)), std::any(&doc)});
+    if (auto p = std::any_cast<std::shared_ptr<PageDocument>>(&answer)) page = *p;
+  }
+  endPageLoading();
+  if (!page) std::cerr << "Failed to load page: " << pageName << std::endl;
+  return page;
+}
+
+std::shared_ptr<PageViewSpec> GenHelper::buildPageView(Document& doc, const std::string& pageName, int instance,
+                                                       FormDocElement* form) {
+  startPageViewLoading_Instance_FormDocument(pageName, instance, form);
+  auto cls = ClassRegistry::shared().find(ServiceContainer::formatClassNameForYear(pageName));
+  const std::string op = pageName + "_Func:";
+  if (cls && cls->respondsTo(op))
+    cls->perform(op, OpArgs{std::any(static_cast<PageBuilder*>(this)), std::any(&doc)});
+  auto view = sundaryPageView_;
+  endPageLoading();
+  return view;
+}
+
+Document* GenHelper::documentOf(const std::any& document) const {
+  if (auto p = std::any_cast<Document*>(&document)) return *p;
+  if (auto p = std::any_cast<std::shared_ptr<Document>>(&document)) return p->get();
+  if (formDocelement_) return formDocelement_->taxDocument();
+  return pageDocument_ ? pageDocument_->taxDocument() : nullptr;
+}
+
+PageViewSpec* GenHelper::targetView() const {
+  if (sundaryView_ || sundaryPageView_) return sundaryPageView_.get();
+  return pageDocument_ ? pageDocument_->pageView().get() : nullptr;
+}
+
+// ---- styles ----------------------------------------------------------------------------
+
+const TaxFormatter* GenHelper::formatterNamed(const std::string& name) const {
+  return styles_.formatter ? styles_.formatter(name) : nullptr;
+}
+
+TaxFont GenHelper::cachedFont(const std::string& styleName) {
+  const std::string pageName = pageDocument_ ? pageDocument_->name() : std::string();
+  const bool bcr = pageName.size() >= 3 && pageName.compare(0, 3, "BCR") == 0;
+  auto& cache = bcr ? bcrFontDic_ : fontDic_;
+  if (auto it = cache.find(styleName); it != cache.end()) return it->second;
+  TaxFont font;
+  if (auto f = styles_.font ? styles_.font(styleName) : std::nullopt) font = *f;
+  font.styleName = styleName;
+  if (bcr) font.size = font.size * 1.0435f;
+  cache[styleName] = font;
+  return font;
+}
+
+TaxFont GenHelper::initFont_Size_Bold_Underline(const std::string& name, float size, bool bold, bool underline) {
+  TaxFont f;
+  f.family = name.empty() ? std::string("Lucida Grande") : name;
+  f.size = size;
+  f.bold = bold;
+  f.underline = underline;
+  return f;
+}
+
+// ---- factories -------------------------------------------------------------------------
+
+ReferenceList GenHelper::makeList(const std::vector<std::string>& flat) { return makeReferenceList(flat); }
+
+GroupPtr GenHelper::initGroup_exclusiveWith_add_memberForms(const std::string& name, const std::string& exclusiveWith,
+                                                            bool add, const std::vector<std::string>& members) {
+  return std::make_shared<Group>(name, exclusiveWith, add, members);
+}
+
+ScheduleDataPtr GenHelper::initScheduleData_page_element_engText_frText_showDot_format(
+    const std::string& index, const std::string& page, const std::string& element, const std::string& engText,
+    const std::string& frText, const std::string& showDot, const std::string& format) {
+  return std::make_shared<ScheduleData>(index, page, element, engText, frText, showDot, format);
+}
+
+std::shared_ptr<Constant> GenHelper::initApplicationConstant_Type_Value(const std::string& name,
+                                                                        const std::string& type,
+                                                                        const std::optional<std::string>& value) {
+  return std::make_shared<Constant>(name, Constant::intConstantTypeFromString(type), value);
+}
+
+std::shared_ptr<Constant> GenHelper::initApplicationConstant_Type_Script(const std::string& name, const std::string&,
+                                                                         const std::string& script) {
+  return std::make_shared<Constant>(name, script);
+}
+
+std::string GenHelper::language() { return RuntimeOptions::isEnglish() ? "English" : "French"; }
+
+// ---- formatter factories -------------------------------------------------------------
+
+std::shared_ptr<DateFormatter> GenHelper::initDateFormatterFormatter_HAlign_Separator(const std::string& name, std::uint32_t hAlign, const std::string& separator) {
+  return DateFormatter::initDateFormatterFormatter_HAlign_Separator(name, hAlign, separator);
+}
+
+std::shared_ptr<DateYearMonthFormatter> GenHelper::initDateYearMonthFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
+  return DateYearMonthFormatter::initDateYearMonthFormatterFormatter_HAlign(name, hAlign);
+}
+
+std::shared_ptr<DateYearMonthFormatter> GenHelper::initDateYearMonthFormatterFormatter_HAlign_Separator(const std::string& name, std::uint32_t hAlign, const std::string& separator) {
+  return DateYearMonthFormatter::initDateYearMonthFormatterFormatter_HAlign_Separator(name, hAlign, separator);
+}
+
+std::shared_ptr<DateYearFormatter> GenHelper::initDateYearFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
+  return DateYearFormatter::initDateYearFormatterFormatter_HAlign(name, hAlign);
+}
+
+std::shared_ptr<CanadianPostalCodeFormatter> GenHelper::initCanadianPostalCodeFormatterFormatter_HAlign_Separator(const std::string& name, std::uint32_t hAlign, const std::string& separator) {
+  return CanadianPostalCodeFormatter::initCanadianPostalCodeFormatterFormatter_HAlign_Separator(name, hAlign, separator);
+}
+
+std::shared_ptr<FederalBusinessNumberFormatter> GenHelper::initFederalBusinessNumberFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
+  return FederalBusinessNumberFormatter::initFederalBusinessNumberFormatterFormatter_HAlign(name, hAlign);
+}
+
+std::shared_ptr<SINFormatter> GenHelper::initSINFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
+  return SINFormatter::initSINFormatterFormatter_HAlign(name, hAlign);
+}
+
+std::shared_ptr<PINFormatter> GenHelper::initPINFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
+  return PINFormatter::initPINFormatterFormatter_HAlign(name, hAlign);
+}
+
+std::shared_ptr<NEQBusinessNumberFormatter> GenHelper::initNEQBusinessNumberFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
+  return NEQBusinessNumberFormatter::initNEQBusinessNumberFormatterFormatter_HAlign(name, hAlign);
+}
+
+std::shared_ptr<NEQBusinessNumber8Formatter> GenHelper::initNEQBusinessNumber8FormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
+  return NEQBusinessNumber8Formatter::initNEQBusinessNumber8FormatterFormatter_HAlign(name, hAlign);
+}
+
+std::shared_ptr<TelePhoneFormatter> GenHelper::initTelephoneFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
+  return TelePhoneFormatter::initTelephoneFormatterFormatter_HAlign(name, hAlign);
+}
+
+std::shared_ptr<TelePhoneFormatter> GenHelper::initTelephoneFormatterFormatter_HAlign_Separator(const std::string& name, std::uint32_t hAlign, const std::string& separator) {
+  return TelePhoneFormatter::initTelephoneFormatterFormatter_HAlign_Separator(name, hAlign, separator);
+}
+
+std::shared_ptr<NameFormatter> GenHelper::initNameFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
+  return NameFormatter::initNameFormatterFormatter_HAlign(name, hAlign);
+}
+
+std::shared_ptr<StreetFormatter> GenHelper::initStreetFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
+  return StreetFormatter::initStreetFormatterFormatter_HAlign(name, hAlign);
+}
+
+std::shared_ptr<CityFormatter> GenHelper::initCityFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
+  return CityFormatter::initCityFormatterFormatter_HAlign(name, hAlign);
+}
+
+std::shared_ptr<ProvinceFormatter> GenHelper::initProvinceFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
+  return ProvinceFormatter::initProvinceFormatterFormatter_HAlign(name, hAlign);
+}
+
+std::shared_ptr<BussPartnerFormatter> GenHelper::initBussPartnerFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
+  return BussPartnerFormatter::initBussPartnerFormatterFormatter_HAlign(name, hAlign);
+}
+
+std::shared_ptr<TextFormatter> GenHelper::initTextFormatterFormatter_FormatString_HAlign(const std::string& name, const std::optional<std::string>& formatString, std::uint32_t hAlign) {
+  return TextFormatter::initTextFormatterFormatter_FormatString_HAlign(name, formatString, hAlign);
+}
+
+std::shared_ptr<CurrencyFormatter> GenHelper::initCurrencyFormatterFormatter_AllowNegative_AllowNegativeOnly_DataEntry_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign_Separator_MaxChars_ZSuppress(const std::string& name, bool allowNegative, bool allowNegativeOnly, bool dataEntry, std::int32_t nDecimals, const std::string& pattern, std::int32_t lowerBound, const std::string& upperBound, std::uint32_t hAlign, const std::string& separator, std::int32_t maxChars, bool zSuppress) {
+  return CurrencyFormatter::initCurrencyFormatterFormatter_AllowNegative_AllowNegativeOnly_DataEntry_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign_Separator_MaxChars_ZSuppress(name, allowNegative, allowNegativeOnly, dataEntry, nDecimals, pattern, lowerBound, upperBound, hAlign, separator, maxChars, zSuppress);
+}
+
+std::shared_ptr<NumericFormatter> GenHelper::initNumericFormatterFormatter_AllowNegative_AllowNegativeOnly_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign(const std::string& name, bool allowNegative, bool allowNegativeOnly, std::int32_t nDecimals, const std::string& pattern, std::int32_t lowerBound, const std::string& upperBound, std::uint32_t hAlign) {
+  return NumericFormatter::initNumericFormatterFormatter_AllowNegative_AllowNegativeOnly_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign(name, allowNegative, allowNegativeOnly, nDecimals, pattern, lowerBound, upperBound, hAlign);
+}
+
+std::shared_ptr<NumericFormatter> GenHelper::initNumericTextFormatterFormatter_NumericFormatString_HAlign(const std::string& name, const std::string& digitPattern, std::uint32_t hAlign) {
+  return NumericFormatter::initNumericTextFormatterFormatter_NumericFormatString_HAlign(name, digitPattern, hAlign);
+}
+
+std::shared_ptr<PercentFormatter> GenHelper::initPercentFormatterFormatter_NDecimals_StringForDisplay_HAlign(const std::string& name, std::int32_t nDecimals, const std::string& pattern, std::uint32_t hAlign) {
+  return PercentFormatter::initPercentFormatterFormatter_NDecimals_StringForDisplay_HAlign(name, nDecimals, pattern, hAlign);
+}
+
+std::shared_ptr<PercentFormatter> GenHelper::initPercentWithoutSignFormatterFormatter_NDecimals_StringForDisplay_HAlign(const std::string& name, std::int32_t nDecimals, const std::string& pattern, std::uint32_t hAlign) {
+  return PercentFormatter::initPercentWithoutSignFormatterFormatter_NDecimals_StringForDisplay_HAlign(name, nDecimals, pattern, hAlign);
+}
+
+std::shared_ptr<DefaultFormatter> GenHelper::initDefaultFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
+  return DefaultFormatter::initDefaultFormatterFormatter_HAlign(name, hAlign);
+}
+
+std::shared_ptr<DefaultFormatter> GenHelper::initAlbertaBusinessNumberFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
+  return DefaultFormatter::initAlbertaBusinessNumberFormatterFormatter_HAlign(name, hAlign);
+}
+
+std::shared_ptr<DefaultFormatter> GenHelper::initOntarioBusinessNumberFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
+  return DefaultFormatter::initOntarioBusinessNumberFormatterFormatter_HAlign(name, hAlign);
+}
+
+// ---- pages -----------------------------------------------------------------------------
+
+std::any GenHelper::makePage(const std::any& document, const PageDocumentArgs& a, bool splitPage) {
+  if (generateDocument_) {
+    pageDocument_ = std::make_shared<PageDocument>(documentOf(document), formDocelement_, a.Name, instance_,
+                                                   a.PrintSelector, a.ValidityCell);
+  }
+  if (!pageDocument_) return std::any();
+  if (!generateView_) return std::any(pageDocument_);
+  std::shared_ptr<PageViewSpec> view = sundaryPageView_ ? sundaryPageView_ : std::make_shared<PageViewSpec>();
+  view->stepView = generateStepView_ && !sundaryPageView_;
+  view->frame = ViewRect{0, 0, toPoints(a.Width), toPoints(a.Height)};
+  view->printingDepth = toPointsTruncated(a.PrnDepth);
+  view->pdfFile = a.PdfFile;
+  view->pdfIndex = a.PdfIndex;
+  view->frPdfFile = a.FrPdfFile;
+  view->frPdfIndex = a.frPdfIndex;
+  view->title = a.Title;
+  view->fTitle = a.FTitle;
+  view->tooltip = a.Tooltip;
+  view->fTooltip = a.FTooltip;
+  view->helpID = a.HelpID;
+  view->pageName = a.Name;
+  view->splitPageWhenPrinting = splitPage;
+  if (sundaryView_)
+    sundaryPageView_ = view;
+  else
+    pageDocument_->setPageView(view);
+  return std::any(pageDocument_);
+}
+
+std::any GenHelper::initPageDocument_Visible_SplitPage_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+    const std::any& document, const PageDocumentArgs& a) {
+  return makePage(document, a, a.SplitPage);
+}
+
+std::any GenHelper::initPageDocument_Visible_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+    const std::any& document, const PageDocumentArgs& a) {
+  return makePage(document, a, true);
+}
+
+// ---- views -----------------------------------------------------------------------------
+
+void GenHelper::addSubview(const ViewSpecPtr& view, BaseDocElement* element, bool tabStop) {
+  PageViewSpec* pv = targetView();
+  if (!pv) return;
+  if (element) {
+    if (sundaryView_)
+      view->elementDoc = element;
+    else
+      element->setFormView(view);
+  }
+  pv->subviews.push_back(view);
+  view->tabStop = tabStop;
+  if (tabStop) temp_.push_back(view.get());
+}
+
+void GenHelper::addLabel(const ViewSpecPtr& view, BaseDocElement* element) {
+  PageViewSpec* pv = targetView();
+  if (!pv) return;
+  if (element) {
+    if (sundaryView_)
+      view->elementDoc = element;
+    else
+      element->setFormView(view);
+  }
+  pv->labels.push_back(view);
+}
+
+void GenHelper::addDataGroupElement_element_dataGroupName_fieldIndex_groupOrigin_recordNumber(
+    const std::string& page, const std::string& element, const std::string& group, int fieldIndex, bool groupOrigin,
+    int recordNumber) {
+  if (formDocelement_)
+    formDocelement_->addDataGroupElement_Element_GroupName_FieldIndex_GroupOrigin_RecordNumber(
+        page, element, group, fieldIndex, groupOrigin, recordNumber);
+}
+
+void GenHelper::registerGroup(const std::string& element, const DataGroupArgs* g) {
+  if (!g || g->DataGroupName.empty() || !pageDocument_) return;
+  addDataGroupElement_element_dataGroupName_fieldIndex_groupOrigin_recordNumber(
+      pageDocument_->name(), element, g->DataGroupName, g->FieldIndex, g->GroupOrigin, g->RecordNumber);
+}
+
+void GenHelper::registerGroupWithPageForm(const std::string& element, const DataGroupArgs* g) {
+  if (!g || g->DataGroupName.empty() || !pageDocument_) return;
+  if (auto* form = pageDocument_->form())
+    form->addDataGroupElement_Element_GroupName_FieldIndex_GroupOrigin_RecordNumber(
+        pageDocument_->name(), element, g->DataGroupName, g->FieldIndex, g->GroupOrigin, g->RecordNumber);
+  else
+    registerGroup(element, g);
+}
+
+// ---- fields ----------------------------------------------------------------------------
+
+void GenHelper::userEntryField(const UserEntryFieldArgs& a, const DataGroupArgs* g) {
+  if (!pageDocument_) return;
+  TaxFont font = cachedFont(a.TaxFont);
+  const TaxFormatter* formatter = formatterNamed(a.TaxFormat);
+  BaseDocElement* element = nullptr;
+  if (generateDocument_) {
+    auto e = std::make_shared<UserEntryDocElement>(a.Name, a.ScriptSel, pageDocument_->taxDocument(),
+                                                   pageDocument_.get(), formatter);
+    e->setIsCalculated(a.IsCalculated);
+    e->setScriptDefined(a.HasScript);
+    e->setDataEntry(a.DataEntry);
+    e->setLegitOverride(a.Legtimate);
+    element = e.get();
+    pageDocument_->addInnerElement_Instance(e, instance_);
+  } else {
+    element = pageDocument_->findElement_Insatnce(a.Name);
+  }
+  if (generateView_ && a.Visible) {
+    auto v = std::make_shared<ViewSpec>();
+    v->kind = ViewKind::UserEntry;
+    v->elementName = a.Name;
+    v->english = rect(a.X, a.Y, a.Width, a.Height);
+    v->french = rect(a.frX, a.frY, a.FrWidth, a.FrHeight);
+    v->font = font;
+    v->formatterName = a.TaxFormat;
+    v->formatter = formatter;
+    v->dataEntry = a.DataEntry;
+    v->legitimate = a.Legtimate;
+    v->immutable = a.IMMUTABLE;
+    v->zSuppress = a.ZSuppress;
+    v->language = a.Language;
+    v->kerning = a.Kerning;
+    v->hasScript = a.HasScript;
+    v->isCalculated = a.IsCalculated;
+    v->extendedDays = a.ExtendedDays;
+    v->minDate = a.MinDate;
+    v->maxDate = a.MaxDate;
+    v->hAlign = a.HAlign;
+    v->vAlign = a.VAlign;
+    v->jumpPageName = a.JumpPageName;
+    v->extraSpaceWidth = toPoints(a.ExtraSpaceWidth);
+    v->decimalSpaceWidth = toPoints(a.DecimalSpaceWidth);
+    v->useExtraSpace = a.UseExtraSpace;
+    v->multiLine = a.MultiLine;
+    addSubview(v, element, a.TabStop);
+  }
+  if (element || !generateDocument_) registerGroup(a.Name, g);
+}
+
+void GenHelper::initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+    const std::any&, const std::any&, const UserEntryFieldArgs& a, const DataGroupArgs& g) {
+  userEntryField(a, &g);
+}
+
+void GenHelper::initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+    const std::any&, const std::any&, const UserEntryFieldArgs& a) {
+  userEntryField(a, nullptr);
+}
+
+// ---- labels ----------------------------------------------------------------------------
+
+void GenHelper::initLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText(
+    const std::any&, const std::any&, const LabelArgs& a) {
+  if (!generateView_ || !targetView()) return;
+  auto v = std::make_shared<ViewSpec>();
+  v->kind = ViewKind::Label;
+  v->english = rect(a.X, a.Y, a.Width, a.Height);
+  v->french = rect(a.frX, a.frY, a.FrWidth, a.FrHeight);
+  v->font = cachedFont(a.TaxFont);
+  v->inverted = a.Inverted;
+  v->text = a.Text;
+  v->frText = a.FrText;
+  v->hAlign = a.HAlign;
+  v->vAlign = a.VAlign;
+  v->underline = a.UnderLine;
+  v->pdfText = a.PdfText;
+  addLabel(v, nullptr);
+}
+
+void GenHelper::initScriptLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText_ScriptSel_FrScriptSel_TaxFormat(
+    const std::any& page, const std::any& document, const ScriptLabelArgs& a) {
+  if (!generateView_) return;
+  if (a.ScriptSel.empty() && a.FrScriptSel.empty()) {
+    initLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText(
+        page, document, a);
+    return;
+  }
+  if (!pageDocument_) return;
+  const TaxFormatter* formatter = formatterNamed(a.TaxFormat);
+  BaseDocElement* element = nullptr;
+  if (generateDocument_) {
+    auto e = std::make_shared<LabelDocElement>(a.Name, pageDocument_->taxDocument(), pageDocument_.get(), a.ScriptSel,
+                                               a.FrScriptSel, a.Text, a.FrText, formatter);
+    element = e.get();
+    pageDocument_->addInnerElement_Instance(e, instance_);
+  } else {
+    element = pageDocument_->findElement_Insatnce(a.Name);
+  }
+  if (!targetView()) return;
+  auto v = std::make_shared<ViewSpec>();
+  v->kind = ViewKind::ScriptLabel;
+  v->elementName = a.Name;
+  v->english = rect(a.X, a.Y, a.Width, a.Height);
+  v->french = rect(a.frX, a.frY, a.FrWidth, a.FrHeight);
+  v->font = cachedFont(a.TaxFont);
+  v->formatterName = a.TaxFormat;
+  v->formatter = formatter;
+  v->inverted = a.Inverted;
+  v->hAlign = a.HAlign;
+  v->vAlign = a.VAlign;
+  v->underline = a.UnderLine;
+  v->pdfText = a.PdfText;
+  addLabel(v, element);
+}
+
+// ---- hidden cells and page functions ---------------------------------------------------
+
+void GenHelper::nullDocument(const NullDocumentArgs& a, const DataGroupArgs* g, bool pageFunction, bool reg) {
+  if (!generateDocument_ || !pageDocument_) return;
+  auto e = std::make_shared<NullDocElement>(a.Name, a.ScriptSel, pageDocument_->taxDocument(), pageDocument_.get(),
+                                            formatterNamed(a.TaxFormat));
+  if (pageFunction) e->setIsPageFunction(true);
+  NullDocElement* raw = e.get();
+  pageDocument_->addInnerElement_Instance(e, instance_);
+  if (pageFunction && reg && pageDocument_->taxDocument())
+    pageDocument_->taxDocument()->registerPageFunction_instance(raw, instance_);
+  registerGroup(a.Name, g);
+}
+
+void GenHelper::initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+    const std::any&, const std::any&, const NullDocumentArgs& a, const DataGroupArgs& g) {
+  nullDocument(a, &g, false, false);
+}
+
+void GenHelper::initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_TaxFormat(const std::any&, const std::any&,
+                                                                                   const NullDocumentArgs& a) {
+  nullDocument(a, nullptr, false, false);
+}
+
+void GenHelper::initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+    const std::any&, const std::any&, const PageFunctionArgs& a, const DataGroupArgs& g) {
+  nullDocument(a, &g, true, a.Register);
+}
+
+void GenHelper::initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_TaxFormat(
+    const std::any&, const std::any&, const PageFunctionArgs& a) {
+  nullDocument(a, nullptr, true, a.Register);
+}
+
+// ---- check boxes, radio buttons, pick lists --------------------------------------------
+
+void GenHelper::checkBox(const CheckBoxArgs& a, const DataGroupArgs* g) {
+  if (!pageDocument_) return;
+  const TaxFormatter* formatter = formatterNamed(a.TaxFormat);
+  BaseDocElement* element = nullptr;
+  if (generateDocument_) {
+    auto e = std::make_shared<CheckboxDocElement>(pageDocument_.get(), pageDocument_->taxDocument(), a.Script,
+                                                  a.IsCalculated, a.Name, a.Legtimate, formatter);
+    e->setIsCalculated(a.IsCalculated);
+    e->setScriptDefined(!a.Script.empty());
+    e->setDataEntry(a.DataEntry);
+    element = e.get();
+    pageDocument_->addInnerElement_Instance(e, instance_);
+    registerGroupWithPageForm(a.Name, g);
+  } else {
+    element = pageDocument_->findElement_Insatnce(a.Name);
+  }
+  if (!generateView_) return;
+  auto v = std::make_shared<ViewSpec>();
+  v->kind = ViewKind::CheckBox;
+  v->elementName = a.Name;
+  v->english = rect(a.X, a.Y, a.Width, a.Height);
+  v->french = rect(a.frX, a.frY, a.Width, a.Height);
+  v->formatterName = a.TaxFormat;
+  v->formatter = formatter;
+  v->isCalculated = a.IsCalculated;
+  v->legitimate = a.Legtimate;
+  v->immutable = a.IMMUTABLE;
+  v->language = a.Language;
+  v->dataEntry = a.DataEntry;
+  v->jumpPageName = a.JumpPageName;
+  addSubview(v, element, a.TabStop);
+}
+
+void GenHelper::initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+    const std::any&, const std::any&, const CheckBoxArgs& a, const DataGroupArgs& g) {
+  checkBox(a, &g);
+}
+
+void GenHelper::initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_TaxFormat(
+    const std::any&, const std::any&, const CheckBoxArgs& a) {
+  checkBox(a, nullptr);
+}
+
+void GenHelper::radioButton(const RadioButtonArgs& a, const DataGroupArgs* g) {
+  if (!pageDocument_) return;
+  const TaxFormatter* formatter = formatterNamed(a.TaxFormat);
+  BaseDocElement* element = nullptr;
+  if (generateDocument_) {
+    auto e = std::make_shared<RadioButtonDocElement>(pageDocument_.get(), pageDocument_->taxDocument(), a.Script,
+                                                     a.IsCalculated, a.Name, a.GroupName, a.Legtimate, formatter);
+    e->setIsCalculated(a.IsCalculated);
+    e->setScriptDefined(!a.Script.empty());
+    e->setDataEntry(a.DataEntry);
+    element = e.get();
+    pageDocument_->addInnerElement_Instance(e, instance_);
+    if (!a.GroupName.empty()) pageDocument_->addRadio(e.get());
+    registerGroupWithPageForm(a.Name, g);
+  } else {
+    element = pageDocument_->findElement_Insatnce(a.Name);
+  }
+  if (!generateView_) return;
+  auto v = std::make_shared<ViewSpec>();
+  v->kind = ViewKind::RadioButton;
+  v->elementName = a.Name;
+  v->english = rect(a.X, a.Y, a.Width, a.Height);
+  v->french = rect(a.frX, a.frY, a.Width, a.Height);
+  v->formatterName = a.TaxFormat;
+  v->formatter = formatter;
+  v->isCalculated = a.IsCalculated;
+  v->legitimate = a.Legtimate;
+  v->immutable = a.IMMUTABLE;
+  v->displayability = a.Displayability;
+  v->dataEntry = a.DataEntry;
+  v->groupName = a.GroupName;
+  // Radio buttons always take their place in the tab chain.
+  addSubview(v, element, true);
+  v->tabStop = a.TabStop;
+}
+
+void GenHelper::initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+    const std::any&, const std::any&, const RadioButtonArgs& a, const DataGroupArgs& g) {
+  radioButton(a, &g);
+}
+
+void GenHelper::initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_TaxFormat(
+    const std::any&, const std::any&, const RadioButtonArgs& a) {
+  radioButton(a, nullptr);
+}
+
+void GenHelper::combobox(const ComboboxArgs& a, const DataGroupArgs* g) {
+  if (!pageDocument_) return;
+  const TaxFormatter* formatter = formatterNamed(a.TaxFormat);
+  BaseDocElement* element = nullptr;
+  if (generateDocument_) {
+    auto e = std::make_shared<ComboDocElement>(a.Name, pageDocument_->taxDocument(), pageDocument_.get(), a.Script,
+                                               a.ComboScript, a.CollectionName, a.ValueIndex, a.DisplayIndex,
+                                               formatter);
+    e->setDataEntry(true);
+    e->setKerning(a.Kerning);
+    element = e.get();
+    pageDocument_->addInnerElement_Instance(e, instance_);
+  } else {
+    element = pageDocument_->findElement_Insatnce(a.Name);
+  }
+  if (generateView_) {
+    const int frW = a.FrWidth < 1 ? a.Width : a.FrWidth;
+    const int frH = a.FrHeight < 1 ? a.Height : a.FrHeight;
+    auto v = std::make_shared<ViewSpec>();
+    v->kind = a.ComboScript.empty() ? ViewKind::AppComboBox : ViewKind::ComboBox;
+    v->elementName = a.Name;
+    v->english = rect(a.X, a.Y, a.Width, a.Height);
+    v->french = rect(a.frX, a.frY, frW, frH);
+    if (auto f = styles_.font ? styles_.font(a.TaxFont) : std::nullopt) v->font = *f;
+    else v->font = TaxFont{a.TaxFont, {}, 0, false, false};
+    v->formatterName = a.TaxFormat;
+    v->formatter = formatter;
+    v->collectionName = a.CollectionName;
+    v->valueIndex = a.ValueIndex;
+    v->displayIndex = a.DisplayIndex;
+    v->kerning = a.Kerning;
+    addSubview(v, element, true);
+  }
+  registerGroup(a.Name, g);
+}
+
+void GenHelper::initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+    const std::any&, const std::any&, const ComboboxArgs& a, const DataGroupArgs& g) {
+  combobox(a, &g);
+}
+
+void GenHelper::initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_TaxFormat(
+    const std::any&, const std::any&, const ComboboxArgs& a) {
+  combobox(a, nullptr);
+}
+
+// ---- drawn elements --------------------------------------------------------------------
+
+void GenHelper::initPdf417_Document_Pdf417Index_Width_Height_X_Y_Name_TaxFormat(const std::any&, const std::any&,
+                                                                              const Pdf417Args& a) {
+  if (!generateView_ || !targetView()) return;
+  auto v = std::make_shared<ViewSpec>();
+  v->kind = ViewKind::Pdf417;
+  v->english = v->french = rect(a.X, a.Y, a.Width, a.Height);
+  v->pdf417Index = a.Pdf417Index;
+  v->instBasedIndex = instance_;
+  addLabel(v, nullptr);
+}
+
+void GenHelper::initRectangle_Document_X_Y_W_H_fX_fY_fW_fH_arcRadius_eCaption_fCaption_CaptionFont_captionTextColor_captionFillColor_bodyFillColor_lineWidth_rectType(
+    const std::any&, const std::any&, const CaptionedRectangleArgs& a) {
+  if (!targetView()) return;
+  auto v = std::make_shared<ViewSpec>();
+  v->kind = ViewKind::CaptionedRectangle;
+  v->english = rect(a.X, a.Y, a.W, a.H);
+  v->french = rect(a.fX, a.fY, a.fW, a.fH);
+  v->arcRadius = toPointsTruncated(a.arcRadius);
+  v->text = a.eCaption;
+  v->frText = a.fCaption;
+  v->captionFont = a.CaptionFont;
+  v->captionTextColor = a.captionTextColor;
+  v->captionFillColor = a.captionFillColor;
+  v->bodyFillColor = a.bodyFillColor;
+  v->lineWidth = static_cast<float>(a.lineWidth);
+  v->rectType = a.rectType;
+  addLabel(v, nullptr);
+}
+
+void GenHelper::initRectangle_Document_X_Y_W_H_fX_fY_fW_fH(const std::any&, const std::any&, const RectangleArgs& a) {
+  if (!targetView()) return;
+  auto v = std::make_shared<ViewSpec>();
+  v->kind = ViewKind::Rectangle;
+  v->english = rect(a.X, a.Y, a.W, a.H);
+  v->french = rect(a.fX, a.fY, a.fW, a.fH);
+  addLabel(v, nullptr);
+}
+
+void GenHelper::initLine_Document_X_Y_X1_Y1_fX_fY_fX1_fY1(const std::any&, const std::any&, const LineArgs& a) {
+  if (!targetView()) return;
+  auto v = std::make_shared<ViewSpec>();
+  v->kind = ViewKind::Line;
+  // A line keeps its two ends: (x, y) and (w, h) hold the start and the end point.
+  v->english = rect(a.X, a.Y, a.X1, a.Y1);
+  v->french = rect(a.fX, a.fY, a.fX1, a.fY1);
+  addLabel(v, nullptr);
+}
+
+void GenHelper::initImage_Document_Image_X_Y_Width_Height(const std::any&, const std::any&, const ImageArgs& a) {
+  PageViewSpec* pv = targetView();
+  if (!pv || !pv->stepView) return;  // only interview-step views show images
+  auto v = std::make_shared<ViewSpec>();
+  v->kind = ViewKind::Image;
+  v->image = a.Image;
+  v->english = v->french = rect(a.X, a.Y, a.Width, a.Height);
+  pv->images.push_back(v);
+}
+
+void GenHelper::initDoNotPrintLine_Document_Y_fY_Script(const std::any&, const std::any&,
+                                                        const DoNotPrintLineArgs& a) {
+  PageViewSpec* pv = targetView();
+  if (!pv) return;
+  if (!pv->engDNPrintLineLocs) pv->engDNPrintLineLocs.emplace();
+  if (!pv->frDNPrintLineLocs) pv->frDNPrintLineLocs.emplace();
+  pv->engDNPrintLineLocs->push_back(std::make_shared<DonotPrintLine>(toPoints(a.Y), pageDocument_.get(), a.Script));
+  pv->frDNPrintLineLocs->push_back(std::make_shared<DonotPrintLine>(toPoints(a.fY), pageDocument_.get(), a.Script));
+}
+
+void GenHelper::initDoNotPrintLine_Document_Y_fY(const std::any& page, const std::any& document,
+                                                 const DoNotPrintLineArgs& a) {
+  DoNotPrintLineArgs plain = a;
+  plain.Script.clear();
+  initDoNotPrintLine_Document_Y_fY_Script(page, document, plain);
+}
+
+void GenHelper::initMesh_Document_X_Y_fX_fY_W_H_DecimalWidth_RowHeight_Count_DoubleRow(const std::any&,
+                                                                                      const std::any&,
+                                                                                      const MeshArgs&) {}
+
+void GenHelper::RegisterPageDiagnostics_Page_Diags(const std::any& document, const std::string& pageName,
+                                                   const std::vector<DiagnosticInfoArgs>& diags) {
+  if (sundaryView_) return;
+  if (Document* doc = documentOf(document))
+    doc->registerPageDiagnostics_diagInfoList_forInstance(pageName, diags, instance_);
+}
+
+}  // namespace ld

@@ -1,0 +1,249 @@
+#pragma once
+// The page builder: turns the builder calls of a page's layout builder into the page
+// document, its cells and, when views are built, the ViewSpecs of its views. One build is
+// open at a time: a full build (elements and views), a model-only build (elements) or a
+// view-only build (views for the elements of an existing page).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/elements/Document.h"
+#include "engine/elements/ViewSpec.h"
+#include "engine/formula/PageBuilder.h"
+#include "engine/runtime/Constants.h"
+#include "engine/runtime/Groups.h"
+#include "engine/runtime/Reference.h"
+#include "engine/runtime/ScheduleData.h"
+
+namespace ld {
+
+class FormDocElement;
+class PageDocument;
+class TaxFormatter;
+class BussPartnerFormatter;
+class CanadianPostalCodeFormatter;
+class CityFormatter;
+class CurrencyFormatter;
+inline namespace fieldformat {
+class DateFormatter;
+}
+class DateYearFormatter;
+class DateYearMonthFormatter;
+class DefaultFormatter;
+class FederalBusinessNumberFormatter;
+class NEQBusinessNumber8Formatter;
+class NEQBusinessNumberFormatter;
+class NameFormatter;
+class NumericFormatter;
+class PINFormatter;
+class PercentFormatter;
+class ProvinceFormatter;
+class SINFormatter;
+class StreetFormatter;
+class TelePhoneFormatter;
+class TextFormatter;
+
+// Style objects by the names page files use ("CurrencyFormatter2", "Font1"). The default
+// asks the year's style classes (TaxFormatsT22013, TaxFontsT22013) through the class
+// registry; an unknown name gives no formatter and a font with only its style name.
+struct StyleResolver {
+  std::function<const TaxFormatter*(const std::string& name)> formatter;
+  std::function<std::optional<TaxFont>(const std::string& name)> font;
+};
+
+class GenHelper : public PageBuilder {
+public:
+  GenHelper();
+  ~GenHelper() override;
+
+  // The builder every caller shares.
+  static GenHelper& shared();
+
+  // Page loading.
+  void startPageLoadingWithDocument_generateView_Instance_FormDocument(std::shared_ptr<PageDocument> page,
+                                                                      bool generateView, int instance,
+                                                                      FormDocElement* form);
+  void startStepLoadingWithDocument_generateView_Instance_FormDocument(std::shared_ptr<PageDocument> page,
+                                                                      bool generateView, int instance,
+                                                                      FormDocElement* form);
+  void startPageViewLoading_Instance_FormDocument(const std::string& page, int instance, FormDocElement* form);
+  void startStepViewLoading_Instance_FormDocument(const std::string& page, int instance, FormDocElement* form);
+  void startPageViewLoading_Instance_FormDocument_stepView(const std::string& page, int instance,
+                                                           FormDocElement* form,
+                                                           std::shared_ptr<PageViewSpec> view);
+  void endPageLoading();
+  const std::shared_ptr<PageViewSpec>& sundaryPageView() const { return sundaryPageView_; }
+  const std::optional<std::string>& showPageInStep() const { return showPageInStep_; }
+
+  // Builds one page: opens the build, performs "<Page>_Func:" on the page class with this
+  // builder and the return, closes the build. Answers the page, or null (logged).
+  std::shared_ptr<PageDocument> buildPage(Document& doc, const std::string& pageName, bool generateView,
+                                          int instance, FormDocElement* form);
+  // A view-only build of an existing page; answers its page view.
+  std::shared_ptr<PageViewSpec> buildPageView(Document& doc, const std::string& pageName, int instance,
+                                              FormDocElement* form);
+
+  // Build state.
+  bool generateDocument() const { return generateDocument_; }
+  bool generateView() const { return generateView_; }
+  int instance() const { return instance_; }
+  PageDocument* pageDocument() const { return pageDocument_.get(); }
+
+  // Styles.
+  // Replaces the style look-up (and forgets the cached fonts).
+  void setStyleResolver(StyleResolver r) {
+    styles_ = std::move(r);
+    fontDic_.clear();
+    bcrFontDic_.clear();
+  }
+  // The look-up through the year's style classes.
+  static StyleResolver defaultStyleResolver();
+  const TaxFormatter* formatterNamed(const std::string& name) const;
+  // The cached font of a field or label: 1.0435 times the size on "BCR" pages.
+  TaxFont cachedFont(const std::string& styleName);
+  static TaxFont initFont_Size_Bold_Underline(const std::string& name, float size, bool bold, bool underline);
+
+  // Factories of the other tax-year tables.
+  static ReferenceList makeList(const std::vector<std::string>& flat);
+  static GroupPtr initGroup_exclusiveWith_add_memberForms(const std::string& name, const std::string& exclusiveWith,
+                                                          bool add, const std::vector<std::string>& members);
+  static ScheduleDataPtr initScheduleData_page_element_engText_frText_showDot_format(
+      const std::string& index, const std::string& page, const std::string& element, const std::string& engText,
+      const std::string& frText, const std::string& showDot, const std::string& format);
+  static std::shared_ptr<Constant> initApplicationConstant_Type_Value(const std::string& name,
+                                                                      const std::string& type,
+                                                                      const std::optional<std::string>& value);
+  static std::shared_ptr<Constant> initApplicationConstant_Type_Script(const std::string& name,
+                                                                       const std::string& type,
+                                                                       const std::string& script);
+  static std::string language();
+
+  // Formatter factories of the style tables: each makes its formatter through the formatter
+  // kind's own factory of the same name.
+  static std::shared_ptr<DateFormatter> initDateFormatterFormatter_HAlign_Separator(const std::string& name, std::uint32_t hAlign, const std::string& separator);
+  static std::shared_ptr<DateYearMonthFormatter> initDateYearMonthFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<DateYearMonthFormatter> initDateYearMonthFormatterFormatter_HAlign_Separator(const std::string& name, std::uint32_t hAlign, const std::string& separator);
+  static std::shared_ptr<DateYearFormatter> initDateYearFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<CanadianPostalCodeFormatter> initCanadianPostalCodeFormatterFormatter_HAlign_Separator(const std::string& name, std::uint32_t hAlign, const std::string& separator);
+  static std::shared_ptr<FederalBusinessNumberFormatter> initFederalBusinessNumberFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<SINFormatter> initSINFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<PINFormatter> initPINFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<NEQBusinessNumberFormatter> initNEQBusinessNumberFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<NEQBusinessNumber8Formatter> initNEQBusinessNumber8FormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<TelePhoneFormatter> initTelephoneFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<TelePhoneFormatter> initTelephoneFormatterFormatter_HAlign_Separator(const std::string& name, std::uint32_t hAlign, const std::string& separator);
+  static std::shared_ptr<NameFormatter> initNameFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<StreetFormatter> initStreetFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<CityFormatter> initCityFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<ProvinceFormatter> initProvinceFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<BussPartnerFormatter> initBussPartnerFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<TextFormatter> initTextFormatterFormatter_FormatString_HAlign(const std::string& name, const std::optional<std::string>& formatString, std::uint32_t hAlign);
+  static std::shared_ptr<CurrencyFormatter> initCurrencyFormatterFormatter_AllowNegative_AllowNegativeOnly_DataEntry_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign_Separator_MaxChars_ZSuppress(const std::string& name, bool allowNegative, bool allowNegativeOnly, bool dataEntry, std::int32_t nDecimals, const std::string& pattern, std::int32_t lowerBound, const std::string& upperBound, std::uint32_t hAlign, const std::string& separator, std::int32_t maxChars, bool zSuppress);
+  static std::shared_ptr<NumericFormatter> initNumericFormatterFormatter_AllowNegative_AllowNegativeOnly_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign(const std::string& name, bool allowNegative, bool allowNegativeOnly, std::int32_t nDecimals, const std::string& pattern, std::int32_t lowerBound, const std::string& upperBound, std::uint32_t hAlign);
+  static std::shared_ptr<NumericFormatter> initNumericTextFormatterFormatter_NumericFormatString_HAlign(const std::string& name, const std::string& digitPattern, std::uint32_t hAlign);
+  static std::shared_ptr<PercentFormatter> initPercentFormatterFormatter_NDecimals_StringForDisplay_HAlign(const std::string& name, std::int32_t nDecimals, const std::string& pattern, std::uint32_t hAlign);
+  static std::shared_ptr<PercentFormatter> initPercentWithoutSignFormatterFormatter_NDecimals_StringForDisplay_HAlign(const std::string& name, std::int32_t nDecimals, const std::string& pattern, std::uint32_t hAlign);
+  static std::shared_ptr<DefaultFormatter> initDefaultFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<DefaultFormatter> initAlbertaBusinessNumberFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<DefaultFormatter> initOntarioBusinessNumberFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
+
+  // PageBuilder.
+  std::any initPageDocument_Visible_SplitPage_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+      const std::any& document, const PageDocumentArgs& a) override;
+  std::any initPageDocument_Visible_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+      const std::any& document, const PageDocumentArgs& a) override;
+  void initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+      const std::any& page, const std::any& document, const UserEntryFieldArgs& a, const DataGroupArgs& g) override;
+  void initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+      const std::any& page, const std::any& document, const UserEntryFieldArgs& a) override;
+  void initLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText(
+      const std::any& page, const std::any& document, const LabelArgs& a) override;
+  void initScriptLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText_ScriptSel_FrScriptSel_TaxFormat(
+      const std::any& page, const std::any& document, const ScriptLabelArgs& a) override;
+  void initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+      const std::any& page, const std::any& document, const NullDocumentArgs& a, const DataGroupArgs& g) override;
+  void initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_TaxFormat(
+      const std::any& page, const std::any& document, const NullDocumentArgs& a) override;
+  void initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+      const std::any& page, const std::any& document, const PageFunctionArgs& a, const DataGroupArgs& g) override;
+  void initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_TaxFormat(
+      const std::any& page, const std::any& document, const PageFunctionArgs& a) override;
+  void initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+      const std::any& page, const std::any& document, const CheckBoxArgs& a, const DataGroupArgs& g) override;
+  void initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_TaxFormat(
+      const std::any& page, const std::any& document, const CheckBoxArgs& a) override;
+  void initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+      const std::any& page, const std::any& document, const RadioButtonArgs& a, const DataGroupArgs& g) override;
+  void initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_TaxFormat(
+      const std::any& page, const std::any& document, const RadioButtonArgs& a) override;
+  void initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+      const std::any& page, const std::any& document, const ComboboxArgs& a, const DataGroupArgs& g) override;
+  void initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_TaxFormat(
+      const std::any& page, const std::any& document, const ComboboxArgs& a) override;
+  void initPdf417_Document_Pdf417Index_Width_Height_X_Y_Name_TaxFormat(const std::any& page, const std::any& document,
+                                                                      const Pdf417Args& a) override;
+  void initRectangle_Document_X_Y_W_H_fX_fY_fW_fH_arcRadius_eCaption_fCaption_CaptionFont_captionTextColor_captionFillColor_bodyFillColor_lineWidth_rectType(
+      const std::any& page, const std::any& document, const CaptionedRectangleArgs& a) override;
+  void initRectangle_Document_X_Y_W_H_fX_fY_fW_fH(const std::any& page, const std::any& document,
+                                                  const RectangleArgs& a) override;
+  void initLine_Document_X_Y_X1_Y1_fX_fY_fX1_fY1(const std::any& page, const std::any& document,
+                                                 const LineArgs& a) override;
+  void initImage_Document_Image_X_Y_Width_Height(const std::any& page, const std::any& document,
+                                                 const ImageArgs& a) override;
+  void initDoNotPrintLine_Document_Y_fY_Script(const std::any& page, const std::any& document,
+                                               const DoNotPrintLineArgs& a) override;
+  void initDoNotPrintLine_Document_Y_fY(const std::any& page, const std::any& document,
+                                        const DoNotPrintLineArgs& a) override;
+  void initMesh_Document_X_Y_fX_fY_W_H_DecimalWidth_RowHeight_Count_DoubleRow(const std::any& page,
+                                                                              const std::any& document,
+                                                                              const MeshArgs& a) override;
+  void RegisterPageDiagnostics_Page_Diags(const std::any& document, const std::string& pageName,
+                                          const std::vector<DiagnosticInfoArgs>& diags) override;
+
+  // Row-group registration with the form of the build.
+  void addDataGroupElement_element_dataGroupName_fieldIndex_groupOrigin_recordNumber(const std::string& page,
+                                                                                   const std::string& element,
+                                                                                   const std::string& group,
+                                                                                   int fieldIndex, bool groupOrigin,
+                                                                                   int recordNumber);
+
+private:
+  void startBuild(std::shared_ptr<PageDocument> page, bool generateView, int instance, FormDocElement* form);
+  std::any makePage(const std::any& document, const PageDocumentArgs& a, bool splitPage);
+  void userEntryField(const UserEntryFieldArgs& a, const DataGroupArgs* g);
+  void nullDocument(const NullDocumentArgs& a, const DataGroupArgs* g, bool pageFunction, bool reg);
+  void checkBox(const CheckBoxArgs& a, const DataGroupArgs* g);
+  void radioButton(const RadioButtonArgs& a, const DataGroupArgs* g);
+  void combobox(const ComboboxArgs& a, const DataGroupArgs* g);
+  void registerGroup(const std::string& element, const DataGroupArgs* g);
+  void registerGroupWithPageForm(const std::string& element, const DataGroupArgs* g);
+  // The page view that receives views; null in a model-only build.
+  PageViewSpec* targetView() const;
+  // Ties a new view to its element and adds it to the page view.
+  void addSubview(const ViewSpecPtr& view, BaseDocElement* element, bool tabStop);
+  void addLabel(const ViewSpecPtr& view, BaseDocElement* element);
+  Document* documentOf(const std::any& document) const;
+
+  std::shared_ptr<PageDocument> pageDocument_;
+  bool generateDocument_ = true;
+  bool generateView_ = false;
+  bool generateStepView_ = false;
+  int instance_ = 0;
+  FormDocElement* formDocelement_ = nullptr;
+  std::vector<ViewSpec*> temp_;
+  bool sundaryView_ = false;
+  std::shared_ptr<PageViewSpec> sundaryPageView_;
+  std::optional<std::string> showPageInStep_;
+  std::map<std::string, TaxFont> fontDic_, bcrFontDic_;
+  StyleResolver styles_;
+};
+
+// Form units (96 per inch) to page points.
+inline float toPoints(int units) { return static_cast<float>(units) * 0.75f; }
+inline int toPointsTruncated(int units) { return static_cast<int>(static_cast<float>(units) * 0.75f); }
+
+}  // namespace ld

@@ -1,0 +1,144 @@
+#include "engine/elements/PageDocument.h"
+
+#include "engine/elements/CellElements.h"
+#include "engine/elements/FormDocElement.h"
+#include "engine/runtime/ServiceContainer.h"
+
+namespace ld {
+
+PageDocument::PageDocument(Document* doc, DocElement* form, const std::string& name, int instance,
+                           const std::string& printSelector, const std::string& validityCell)
+    : BaseDocElement(name, doc, form, nullptr),
+      printSelector_(printSelector),
+      validityCell_(validityCell),
+      pageObj_(ClassRegistry::shared().find(ServiceContainer::formatClassNameForYear(name))),
+      instance_(instance) {}
+
+PageDocument::~PageDocument() {
+  // Views refer to their cells without owning them.
+  if (pageView_)
+    for (auto* v : pageView_->all())
+      if (v->elementDoc && v->elementDoc->parent() == this) v->elementDoc = nullptr;
+  radioColl_.clear();
+  elements_.clear();
+}
+
+FormDocElement* PageDocument::form() const { return dynamic_cast<FormDocElement*>(parent_); }
+
+void PageDocument::addInnerElement_Instance(std::shared_ptr<BaseDocElement> element, int) {
+  if (!element) return;
+  // A replaced radio button leaves its group.
+  if (auto it = elements_.find(element->name()); it != elements_.end()) {
+    if (auto* old = dynamic_cast<RadioButtonDocElement*>(it->second.get())) {
+      for (auto& [group, list] : radioColl_) std::erase(list, old);
+    }
+  }
+  element->setParent(this);
+  elements_[element->name()] = std::move(element);
+}
+
+BaseDocElement* PageDocument::findElement_Insatnce(const std::string& name, int) const {
+  auto it = elements_.find(name);
+  return it == elements_.end() ? nullptr : it->second.get();
+}
+
+TaxValuePtr PageDocument::executeScript_Format(Scriptable& element, const TaxFormatter*) {
+  if (!taxDocument_) return TaxValue::initNil();
+  return taxDocument_->executeScript_element(name_, element);
+}
+
+TaxValuePtr PageDocument::value_instance_elementName(const std::string&, int, const std::string& element) {
+  if (auto* e = findElement_Insatnce(element)) return e->value();
+  return TaxValue::initMissingElement("Missing Element:" + element);
+}
+
+TaxValuePtr PageDocument::displayValue_instance_elementName(const std::string& page, int instance,
+                                                            const std::string& element) {
+  auto* e = findElement_Insatnce(element);
+  return e ? e->displayValue_instance_elementName(page, instance, element) : nullptr;
+}
+
+TaxValuePtr PageDocument::rawValue_instance_elementName(const std::string& page, int instance,
+                                                        const std::string& element) {
+  auto* e = findElement_Insatnce(element);
+  return e ? e->rawValue_instance_elementName(page, instance, element) : nullptr;
+}
+
+bool PageDocument::isValueEntered_instance_elementName_checkCyclic(const std::string& page, int instance,
+                                                                   const std::string& element, bool checkCyclic) {
+  auto* e = findElement_Insatnce(element);
+  return e && e->isValueEntered_instance_elementName_checkCyclic(page, instance, element, checkCyclic);
+}
+
+bool PageDocument::setElementDirty_element_callIsFromLinkedNode(const std::optional<std::string>& page,
+                                                                const std::optional<std::string>& element,
+                                                                bool fromLink) {
+  if (element && !element->empty()) {
+    auto* e = findElement_Insatnce(*element);
+    return e && e->setElementDirty_element_callIsFromLinkedNode(page, element, fromLink);
+  }
+  bool any = false;
+  for (auto& [name, e] : elements_)
+    any = e->setElementDirty_element_callIsFromLinkedNode(name_, name, fromLink) || any;
+  return any;
+}
+
+void PageDocument::calculateAll() {
+  // Reading a cell may add or replace cells (scripts that include pages); walk a copy.
+  auto cells = elements_;
+  for (auto& [name, e] : cells) {
+    if (auto* n = dynamic_cast<NullDocElement*>(e.get()); n && n->isPageFunction()) continue;
+    e->value();
+  }
+}
+
+bool PageDocument::isPrinttable() {
+  if (printSelector_.empty()) return true;
+  auto* e = findElement_Insatnce(printSelector_);
+  if (!e) return false;
+  TaxValuePtr v = e->value();
+  return v && v->boolValue();
+}
+
+void PageDocument::changeInstance(int instance) {
+  instance_ = instance;
+  for (auto& [name, e] : elements_) e->setElementDirty_element_callIsFromLinkedNode(name_, name, false);
+}
+
+bool PageDocument::isPageValid(int& count) {
+  for (auto& [name, e] : elements_) {
+    if (!e->dataEntry()) continue;
+    ++count;
+    if (e->isValueEntered_instance_elementName_checkCyclic(name_, instance_, name, true)) return true;
+  }
+  return false;
+}
+
+void PageDocument::addRadio(RadioButtonDocElement* radio) {
+  if (!radio) return;
+  radioColl_[radio->groupName()].push_back(radio);
+}
+
+void PageDocument::updateRadioGroup_value_Group(const std::string& buttonName, bool state, const std::string& group) {
+  auto it = radioColl_.find(group);
+  if (it == radioColl_.end()) return;
+  auto buttons = it->second;
+  for (auto* b : buttons) {
+    if (b->name() == buttonName) continue;
+    b->setBoolValue_UpdateAll(!state, false);
+    if (taxDocument_) {
+      std::vector<std::string> dirtyPages;
+      taxDocument_->setReferencesDirty_element_dirtyPages(name_, b->name(), &dirtyPages);
+    }
+  }
+}
+
+void PageDocument::save_Instance(Saveable& cursor, int instance) {
+  for (auto& [name, e] : elements_) e->save_Instance(cursor, instance);
+}
+
+void PageDocument::load_Instance(Loadable& cursor, int instance) {
+  for (auto& [name, e] : elements_) e->load_Instance(cursor, instance);
+}
+
+}  // namespace ld

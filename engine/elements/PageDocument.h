@@ -1,0 +1,92 @@
+#pragma once
+// One page of one copy of a form: owns its cells by name, knows the page class its cell
+// scripts run on, groups its radio buttons and routes every script run of its cells to the
+// return's script host.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/elements/BaseDocElement.h"
+#include "engine/runtime/ClassRegistry.h"
+
+namespace ld {
+
+class RadioButtonDocElement;
+
+class PageDocument : public BaseDocElement {
+public:
+  using ElementMap = std::map<std::string, std::shared_ptr<BaseDocElement>>;
+
+  // initWithDoc:Parent:Name:Instance:PrintSelector:ValidityCell:
+  PageDocument(Document* doc, DocElement* form, const std::string& name, int instance,
+               const std::string& printSelector, const std::string& validityCell);
+  ~PageDocument() override;
+
+  // Files the cell under its name (a later cell of the same name replaces the earlier).
+  void addInnerElement_Instance(std::shared_ptr<BaseDocElement> element, int instance);
+  BaseDocElement* findElement_Insatnce(const std::string& name, int instance = 0) const;
+  template <class T>
+  T* find(const std::string& name) const {
+    return dynamic_cast<T*>(findElement_Insatnce(name));
+  }
+
+  // Runs a cell's script through the return's host; a nil value without a return.
+  TaxValuePtr executeScript_Format(Scriptable& element, const TaxFormatter* formatter);
+
+  TaxValuePtr value_instance_elementName(const std::string& page, int instance, const std::string& element) override;
+  TaxValuePtr displayValue_instance_elementName(const std::string& page, int instance,
+                                                const std::string& element) override;
+  TaxValuePtr rawValue_instance_elementName(const std::string& page, int instance,
+                                            const std::string& element) override;
+  bool isValueEntered_instance_elementName_checkCyclic(const std::string& page, int instance,
+                                                       const std::string& element, bool checkCyclic) override;
+  bool setElementDirty_element_callIsFromLinkedNode(const std::optional<std::string>& page,
+                                                    const std::optional<std::string>& element, bool fromLink) override;
+  void calculateAll() override;
+  bool isPrinttable();
+  void changeInstance(int instance);
+  bool isPageValid(int& count);
+  void addRadio(RadioButtonDocElement* radio);
+  void updateRadioGroup_value_Group(const std::string& buttonName, bool state, const std::string& group);
+
+  void save_Instance(Saveable& cursor, int instance) override;
+  void load_Instance(Loadable& cursor, int instance) override;
+  bool canHaveInnerElements() const override { return true; }
+  // A page stores no value of its own.
+  TaxValuePtr value() override { return objValue_; }
+  void setValue(const TaxValuePtr&) override {}
+  void execute(CurrentContext&) override {}
+
+  int instance() const override { return instance_; }
+  void setInstance(int i) { instance_ = i; }
+  std::optional<std::string> updatePageName() const override { return name_; }
+  const ElementMap& elements() const { return elements_; }
+  const std::map<std::string, std::vector<RadioButtonDocElement*>>& radioColl() const { return radioColl_; }
+  const std::string& validityCell() const { return validityCell_; }
+  void setValidityCell(const std::string& v) { validityCell_ = v; }
+  const std::string& printSelector() const { return printSelector_; }
+  void setPrintSelector(const std::string& s) { printSelector_ = s; }
+  const RegisteredClassPtr& pageObj() const { return pageObj_; }
+  void setPageObj(RegisteredClassPtr c) { pageObj_ = std::move(c); }
+
+  // The page view, when the page was built with views.
+  const std::shared_ptr<PageViewSpec>& pageView() const { return pageView_; }
+  void setPageView(std::shared_ptr<PageViewSpec> v) { pageView_ = std::move(v); }
+
+  // The form holding the page.
+  FormDocElement* form() const;
+
+private:
+  std::string printSelector_;
+  std::string validityCell_;
+  ElementMap elements_;
+  std::map<std::string, std::vector<RadioButtonDocElement*>> radioColl_;
+  RegisteredClassPtr pageObj_;
+  int instance_ = 0;
+  std::shared_ptr<PageViewSpec> pageView_;
+};
+using PageDocumentPtr = std::shared_ptr<PageDocument>;
+
+}  // namespace ld

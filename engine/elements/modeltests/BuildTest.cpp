@@ -1,0 +1,252 @@
+#include <typeinfo>
+
+#include "TestSetup.h"
+#include "engine/elements/ComboDocElement.h"
+#include "engine/elements/NumberFormatters.h"
+
+namespace ld::test {
+namespace {
+
+class PageBuildTest : public ElementTest {};
+
+PageDocument* samplePage(TestDocument& doc, bool views) {
+  auto& form = doc.addForm("T1", {"T1"}, true, views);
+  return form.findElement_Insatnce("T1", 0);
+}
+
+TEST_F(PageBuildTest, EveryElementHasItsKindAndFlags) {
+  TestDocument doc;
+  PageDocument* page = samplePage(doc, true);
+  ASSERT_NE(page, nullptr);
+  struct Row {
+    const char* name;
+    const std::type_info& kind;
+    bool calculated, scripted, dataEntry;
+  };
+  const Row rows[] = {
+      {"In", typeid(UserEntryDocElement), false, false, true},
+      {"Calc", typeid(UserEntryDocElement), true, true, false},
+      {"Proposed", typeid(UserEntryDocElement), false, true, true},
+      {"Invisible", typeid(UserEntryDocElement), false, false, true},
+      {"R1", typeid(RadioButtonDocElement), false, false, true},
+      {"Box", typeid(CheckboxDocElement), true, true, false},
+      {"SL", typeid(LabelDocElement), false, false, false},
+      {"H", typeid(NullDocElement), false, false, false},
+      {"PF", typeid(NullDocElement), false, false, false},
+      {"Refund", typeid(ComboDocElement), false, false, true},
+      {"Amount1", typeid(UserEntryDocElement), false, false, true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    BaseDocElement* e = page->findElement_Insatnce(r.name);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(typeid(*e), r.kind);
+    EXPECT_EQ(e->isCalculated(), r.calculated);
+    EXPECT_EQ(e->scriptDefined(), r.scripted);
+    EXPECT_EQ(e->dataEntry(), r.dataEntry);
+    EXPECT_EQ(e->parent(), page);
+    EXPECT_EQ(e->taxDocument(), &doc);
+  }
+  EXPECT_TRUE(page->find<NullDocElement>("PF")->isPageFunction());
+  EXPECT_FALSE(page->find<NullDocElement>("H")->isPageFunction());
+  EXPECT_FALSE(page->find<UserEntryDocElement>("Calc")->legitOverride());
+  EXPECT_EQ(page->elements().size(), 14u);
+  EXPECT_EQ(page->printSelector(), "PrintT1");
+  EXPECT_EQ(page->pageObj()->className(), "T1T22013");
+  EXPECT_EQ(page->radioColl().at("G").size(), 2u);
+  EXPECT_EQ(page->radioColl().at("H").size(), 1u);
+  // The registered page function and the diagnostics list of copy 0.
+  ASSERT_EQ(doc.pageFunctions.size(), 1u);
+  EXPECT_EQ(doc.pageFunctions[0].first, page->findElement_Insatnce("PF"));
+  ASSERT_EQ(doc.diagnostics.size(), 1u);
+  EXPECT_EQ(doc.diagnostics[0].page, "T1");
+  EXPECT_EQ(doc.diagnostics[0].count, 2u);
+}
+
+TEST_F(PageBuildTest, ViewsCarryGeometryInBothLanguagesFontsAndFlags) {
+  TestDocument doc;
+  PageDocument* page = samplePage(doc, true);
+  auto pv = page->pageView();
+  ASSERT_TRUE(pv);
+  EXPECT_EQ(pv->frame, (ViewRect{0, 0, 612, 792}));
+  EXPECT_EQ(pv->printingDepth, 792);
+  EXPECT_FALSE(pv->splitPageWhenPrinting);
+  EXPECT_EQ(pv->pdfFile, "T1E.pdf");
+  EXPECT_EQ(pv->frPdfIndex, 2);
+  EXPECT_EQ(pv->fTitle, "Page T1");
+
+  struct Row {
+    const char* element;
+    ViewKind kind;
+    ViewRect english, french;
+  };
+  const Row rows[] = {
+      {"In", ViewKind::UserEntry, {75, 150, 60, 15}, {90, 156, 72, 18}},
+      {"Calc", ViewKind::UserEntry, {300, 150, 75, 15}, {300, 150, 75, 15}},
+      {"R1", ViewKind::RadioButton, {30, 225, 9, 9}, {36, 228, 9, 9}},  // French keeps the English size
+      {"Box", ViewKind::CheckBox, {375, 225, 9, 9}, {390, 225, 9, 9}},
+      {"Refund", ViewKind::AppComboBox, {450, 300, 75, 15}, {457.5f, 300, 75, 15}},
+      {"SL", ViewKind::ScriptLabel, {6, 75, 150, 12}, {6, 78, 180, 12}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.element);
+    auto views = pv->viewsOf(r.element);
+    ASSERT_EQ(views.size(), 1u);
+    const ViewSpec& v = *views[0];
+    EXPECT_EQ(v.kind, r.kind);
+    EXPECT_EQ(v.english, r.english);
+    EXPECT_EQ(v.french, r.french);
+    EXPECT_EQ(v.elementDoc, page->findElement_Insatnce(r.element));
+    EXPECT_EQ(page->findElement_Insatnce(r.element)->formView(), &v);
+  }
+  const ViewSpec& in = *pv->viewsOf("In")[0];
+  ASSERT_TRUE(in.font);
+  EXPECT_EQ(in.font->family, "Arial");
+  EXPECT_FLOAT_EQ(in.font->size, 9.0f);
+  EXPECT_EQ(in.formatter, formatter.get());
+  EXPECT_TRUE(in.dataEntry);
+  EXPECT_EQ(in.kerning, 9);
+  EXPECT_FLOAT_EQ(in.extraSpaceWidth, 6);
+  EXPECT_FLOAT_EQ(in.decimalSpaceWidth, 12);
+  EXPECT_TRUE(in.useExtraSpace);
+  EXPECT_EQ(in.jumpPageName, "S1.NetIncome");
+  EXPECT_TRUE(pv->viewsOf("Calc")[0]->zSuppress);
+  EXPECT_TRUE(pv->viewsOf("Calc")[0]->isCalculated);
+  EXPECT_EQ(pv->viewsOf("R1")[0]->displayability, "English");
+  EXPECT_EQ(pv->viewsOf("Refund")[0]->collectionName, "Refund_Code");
+  EXPECT_EQ(pv->viewsOf("Refund")[0]->displayIndex, 1);
+  // A field that is not visible exists but has no view; a hidden cell never has one.
+  EXPECT_TRUE(pv->viewsOf("Invisible").empty());
+  EXPECT_EQ(page->findElement_Insatnce("Invisible")->formView(), nullptr);
+  EXPECT_TRUE(pv->viewsOf("H").empty());
+
+  // Drawn elements, in creation order: label, script label, box, line, barcode.
+  ASSERT_EQ(pv->labels.size(), 5u);
+  EXPECT_EQ(pv->labels[0]->kind, ViewKind::Label);
+  EXPECT_EQ(pv->labels[0]->text, "Net income");
+  EXPECT_EQ(pv->labels[0]->frText, "Revenu net");
+  EXPECT_TRUE(pv->labels[1]->text.empty());  // the script label shows its element's value
+  const ViewSpec& box = *pv->labels[2];
+  EXPECT_EQ(box.kind, ViewKind::CaptionedRectangle);
+  EXPECT_EQ(box.arcRadius, 3);
+  EXPECT_EQ(box.french, (ViewRect{9, 15, 315, 60}));
+  EXPECT_EQ(box.frText, "Revenu");
+  EXPECT_EQ(pv->labels[3]->kind, ViewKind::Line);
+  EXPECT_EQ(pv->labels[3]->english, (ViewRect{0, 375, 612, 375}));
+  EXPECT_EQ(pv->labels[4]->kind, ViewKind::Pdf417);
+  EXPECT_EQ(pv->labels[4]->pdf417Index, 3);
+  EXPECT_TRUE(pv->images.empty());  // images only on interview-step views
+  ASSERT_TRUE(pv->engDNPrintLineLocs && pv->frDNPrintLineLocs);
+  ASSERT_EQ(pv->engDNPrintLineLocs->size(), 1u);
+  EXPECT_FLOAT_EQ((*pv->engDNPrintLineLocs)[0]->locY(), 450);
+  EXPECT_FLOAT_EQ((*pv->frDNPrintLineLocs)[0]->locY(), 480);
+}
+
+TEST_F(PageBuildTest, TabChainFollowsCreationOrder) {
+  TestDocument doc;
+  PageDocument* page = samplePage(doc, true);
+  std::vector<std::string> chain;
+  for (const ViewSpec* v : page->pageView()->tabChain()) chain.push_back(v->elementName);
+  // Radio buttons join the chain even without TabStop; Calc and the invisible field do not.
+  EXPECT_EQ(chain, (std::vector<std::string>{"In", "R1", "R2", "Other", "Proposed", "Box", "Refund"}));
+}
+
+TEST_F(PageBuildTest, ModelOnlyBuildMakesElementsWithoutViews) {
+  TestDocument doc;
+  PageDocument* page = samplePage(doc, false);
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->pageView());
+  EXPECT_EQ(page->findElement_Insatnce("SL"), nullptr);  // script labels exist only with views
+  for (const char* name : {"In", "Calc", "Box", "R1", "Refund", "H", "PF", "Invisible"}) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(page->findElement_Insatnce(name), nullptr);
+    EXPECT_EQ(page->findElement_Insatnce(name)->formView(), nullptr);
+  }
+  EXPECT_EQ(doc.forms["T1"]->dbData().at("T1").at("Lines").size(), 2u);
+}
+
+TEST_F(PageBuildTest, BarcodePagesGetLargerFonts) {
+  TestDocument doc;
+  doc.addForm("T1", {"T1"});
+  auto& bcr = doc.addForm("BCR_2", {"BCR_2"});
+  const ViewSpec& onBcr = *bcr.findElement_Insatnce("BCR_2", 0)->pageView()->viewsOf("In")[0];
+  const ViewSpec& onT1 = *doc.forms["T1"]->findElement_Insatnce("T1", 0)->pageView()->viewsOf("In")[0];
+  EXPECT_FLOAT_EQ(onT1.font->size, 9.0f);
+  EXPECT_FLOAT_EQ(onBcr.font->size, 9.0f * 1.0435f);
+  EXPECT_EQ(onBcr.english, onT1.english);  // geometry is not scaled
+}
+
+TEST_F(PageBuildTest, ViewOnlyBuildShowsTheExistingElements) {
+  TestDocument doc;
+  PageDocument* page = samplePage(doc, false);
+  const size_t cells = page->elements().size();
+  auto view = GenHelper::shared().buildPageView(doc, "T1", 0, doc.forms["T1"].get());
+  ASSERT_TRUE(view);
+  auto in = view->viewsOf("In");
+  ASSERT_EQ(in.size(), 1u);
+  EXPECT_EQ(in[0]->elementDoc, page->findElement_Insatnce("In"));
+  EXPECT_EQ(page->findElement_Insatnce("In")->formView(), nullptr);  // the element keeps its first view
+  EXPECT_EQ(page->elements().size(), cells);
+  EXPECT_EQ(doc.diagnostics.size(), 1u);  // not registered a second time
+  EXPECT_EQ(doc.pageFunctions.size(), 1u);
+  EXPECT_FALSE(GenHelper::shared().generateView());  // the build is closed
+  EXPECT_TRUE(GenHelper::shared().generateDocument());
+}
+
+TEST_F(PageBuildTest, MissingPageClassIsSkipped) {
+  TestDocument doc;
+  auto& form = doc.addForm("T1", {"T1", "NoSuchPage"});
+  EXPECT_NE(form.findElement_Insatnce("T1", 0), nullptr);
+  EXPECT_EQ(form.findElement_Insatnce("NoSuchPage", 0), nullptr);
+}
+
+TEST_F(PageBuildTest, StylesComeFromTheYearsStyleClasses) {
+  auto formats = registerPageClass("TaxFormats");
+  int made = 0;
+  formats->addOp("CurrencyFormatter2", [&made](const OpArgs&) {
+    ++made;
+    static auto f = CurrencyFormatter::initCurrencyFormatterFormatter_AllowNegative_AllowNegativeOnly_DataEntry_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign_Separator_MaxChars_ZSuppress(
+        "CurrencyFormatter2", true, false, true, 0, "###0", 0, "999", 3, "", 13, false);
+    return std::any(f);
+  });
+  auto fonts = registerPageClass("TaxFonts");
+  fonts->addOp("Font4", [](const OpArgs&) { return std::any(GenHelper::initFont_Size_Bold_Underline("Arial", 9, true, false)); });
+  StyleResolver styles = GenHelper::defaultStyleResolver();
+  const TaxFormatter* f = styles.formatter("CurrencyFormatter2");
+  ASSERT_NE(f, nullptr);
+  EXPECT_NE(dynamic_cast<const CurrencyFormatter*>(f), nullptr);
+  EXPECT_EQ(styles.formatter("CurrencyFormatter2"), f);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(styles.formatter("NoSuchFormatter"), nullptr);
+  auto font = styles.font("Font4");
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->family, "Arial");
+  EXPECT_TRUE(font->bold);
+  EXPECT_FALSE(styles.font("Font99"));
+}
+
+TEST_F(PageBuildTest, FormatterFactories) {
+  auto a = GenHelper::initCurrencyFormatterFormatter_AllowNegative_AllowNegativeOnly_DataEntry_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign_Separator_MaxChars_ZSuppress(
+      "CurrencyFormatter1", true, false, true, 0, "###0", 0, "99999", 1, "-", 13, false);
+  auto b = GenHelper::initCurrencyFormatterFormatter_AllowNegative_AllowNegativeOnly_DataEntry_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign_Separator_MaxChars_ZSuppress(
+      "Other", true, false, true, 0, "###0", 0, "99999", 3, "/", 13, false);
+  EXPECT_DOUBLE_EQ(a->ubound(), 99999);
+  EXPECT_EQ(a->ubound(), b->ubound());
+  EXPECT_EQ(a->strForDisplay(), b->strForDisplay());
+  EXPECT_EQ(GenHelper::initAlbertaBusinessNumberFormatterFormatter_HAlign("A", 1)->maxNoOfCharacters(), 14);
+  EXPECT_EQ(GenHelper::initOntarioBusinessNumberFormatterFormatter_HAlign("O", 1)->maxNoOfCharacters(), 15);
+  EXPECT_TRUE(GenHelper::initNumericTextFormatterFormatter_NumericFormatString_HAlign("N", "9999", 3)->isNumericString());
+  EXPECT_TRUE(GenHelper::initPercentWithoutSignFormatterFormatter_NDecimals_StringForDisplay_HAlign("P", 2, "", 3)->noSign());
+}
+
+TEST_F(PageBuildTest, MakeListSplitsPagesAtEmptyTexts) {
+  auto refs = GenHelper::makeList({"T2_1", "A", "B", "", "S1", "C", "", "", "S2", "D"});
+  ASSERT_EQ(refs.size(), 4u);
+  EXPECT_EQ(refs[1], (Reference{"T2_1", "B"}));
+  EXPECT_EQ(refs[2], (Reference{"S1", "C"}));
+  EXPECT_EQ(refs[3], (Reference{"S2", "D"}));
+  EXPECT_TRUE(GenHelper::makeList({"T2_1"}).empty());
+}
+
+}  // namespace
+}  // namespace ld::test

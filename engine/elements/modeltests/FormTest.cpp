@@ -1,0 +1,125 @@
+#include "TestSetup.h"
+#include "engine/elements/ComboDocElement.h"
+#include "foundation/NotificationCenter.h"
+
+namespace ld::test {
+namespace {
+
+class FormCopiesTest : public ElementTest {
+protected:
+  void SetUp() override {
+    ElementTest::SetUp();
+    form = &doc.addForm("T1", {"T1"});
+    observer = ScopedObserver(NotificationCenter::defaultCenter(), kFormChangedEvt, form, [this](const Notification& n) {
+      const PlistValue& info = n.userInfo.at(kFormInfo);
+      const PlistDict& d = *info.asDictionary();
+      events.emplace_back(static_cast<int>(*d.at("formChangeState").asInteger()),
+                          static_cast<int>(*d.at("formInstance").asInteger()));
+    });
+  }
+  UserEntryDocElement* field(const std::string& name, int copy) {
+    return form->findElement_Insatnce("T1", copy)->find<UserEntryDocElement>(name);
+  }
+  long long number(const std::string& name, int copy) {
+    return form->value_instance_elementName("T1", copy, name)->doubleValue().toInt64();
+  }
+
+  TestDocument doc;
+  FormDocElement* form = nullptr;
+  ScopedObserver observer;
+  std::vector<std::pair<int, int>> events;  // state, copy
+};
+
+TEST_F(FormCopiesTest, TwoCopiesKeepSeparateValues) {
+  form->addFormInstance();
+  ASSERT_EQ(form->instanceCount(), 2);
+  EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{1, 1}}));
+  EXPECT_EQ(doc.formReferencesDirty, (std::vector<std::string>{"T1"}));
+  field("In", 0)->setValue(TaxValue::initDouble(5));
+  field("In", 1)->setValue(TaxValue::initDouble(8));
+  EXPECT_EQ(number("Calc", 0), 10);
+  EXPECT_EQ(number("Calc", 1), 16);  // the script reads the copy being computed
+  EXPECT_EQ(number("In", 0), 5);
+  EXPECT_EQ(form->findElement_Insatnce("T1", 1)->instance(), 1);
+  EXPECT_EQ(field("In", 1)->instance(), 1);
+  EXPECT_EQ(form->findElement_Insatnce("T1", -1), form->findElement_Insatnce("T1", 1));
+  // Each copy registers its own page functions and diagnostics.
+  EXPECT_EQ(doc.pageFunctions.size(), 2u);
+  EXPECT_EQ(doc.diagnostics.back().instance, 1);
+  // The last copy answers reads from other pages.
+  EXPECT_EQ(doc.value_element("T1", "In")->doubleValue().toInt64(), 8);
+}
+
+TEST_F(FormCopiesTest, OverridesAreFiledUnderTheirCopy) {
+  form->includeFormInstance(1);
+  field("Calc", 1)->setValue(TaxValue::initDouble(42));
+  EXPECT_EQ(doc.overrides.count({"T1", 1, "T1", "Calc", false}), 1u);
+  EXPECT_FALSE(field("Calc", 0)->overRidden());
+}
+
+TEST_F(FormCopiesTest, RemovingACopyRenumbersTheLaterOnes) {
+  EXPECT_TRUE(form->includeFormInstance(2));
+  EXPECT_FALSE(form->includeFormInstance(1));
+  for (int i = 0; i < 3; ++i) field("In", i)->setValue(TaxValue::initDouble(i + 1));
+  for (int i = 0; i < 3; ++i) number("Calc", i);
+  const int before = runs("Calc");
+  events.clear();
+  form->removeInstance(1);
+  ASSERT_EQ(form->instanceCount(), 2);
+  EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{2, 1}, {3, 1}}));
+  EXPECT_EQ(number("In", 1), 3);
+  EXPECT_EQ(form->findElement_Insatnce("T1", 1)->instance(), 1);
+  EXPECT_FALSE(field("Calc", 1)->isCurrent());  // the renumbered copy recomputes
+  EXPECT_EQ(number("Calc", 1), 6);
+  EXPECT_EQ(runs("Calc"), before + 1);
+  EXPECT_EQ(doc.removedOverrideCopies, (std::vector<std::pair<std::string, int>>{{"T1", 1}}));
+}
+
+TEST_F(FormCopiesTest, ReadsByAddress) {
+  form->addFormInstance();
+  auto* combo = form->findElement_Insatnce("T1", 1)->find<ComboDocElement>("Refund");
+  combo->setMultiLevelValue("\"1\", \"Refund\"");
+  // 10000 + n asks for the displayed value of copy n.
+  EXPECT_EQ(form->value_instance_elementName("T1", 10001, "Refund")->stringValue(), "Refund");
+  EXPECT_TRUE(form->value_instance_elementName("T1", 10002, "Refund")->isNil());
+  EXPECT_TRUE(form->value_instance_elementName("T1", 5, "In")->isNil());
+  EXPECT_TRUE(form->value_instance_elementName("Nope", 0, "In")->isElementMissing());
+  EXPECT_TRUE(form->value_instance_elementName("T1", 0, "Nope")->isElementMissing());
+}
+
+TEST_F(FormCopiesTest, RowGroupsReadAcrossCopies) {
+  form->addFormInstance();
+  for (int copy = 0; copy < 2; ++copy)
+    for (int rec = 0; rec < 2; ++rec)
+      field("Amount" + std::to_string(rec), copy)->setValue(TaxValue::initDouble(10 * copy + rec + 1));
+  // Two records per copy: record 3 is the first record of the second copy.
+  const std::pair<int, int> rows[] = {{1, 1}, {2, 2}, {3, 11}, {4, 12}};
+  for (auto [record, expected] : rows) {
+    SCOPED_TRACE(record);
+    EXPECT_EQ(form->data_datasource_recNumber_fieldNumber("T1", "Lines", record, 0)->doubleValue().toInt64(),
+              expected);
+  }
+  EXPECT_TRUE(form->data_datasource_recNumber_fieldNumber("T1", "Other", 1, 0)->isDouble());
+  EXPECT_EQ(form->data_datasource_recNumber_fieldNumber("T2", "Lines", 1, 0)->doubleValue().toInt64(), 0);
+}
+
+TEST_F(FormCopiesTest, PrintablePages) {
+  form->addFormInstance();
+  // The page's print selector cell does not exist: it never prints unless asked always.
+  EXPECT_TRUE(form->getPrintablePages(false).empty());
+  EXPECT_EQ(form->getPrintablePages(true).size(), 2u);
+  form->findElement_Insatnce("T1", 0)->setPrintSelector("");
+  EXPECT_EQ(form->getPrintablePages(false).size(), 1u);
+}
+
+TEST_F(FormCopiesTest, DataEnteredForSteps) {
+  int count = 0;
+  EXPECT_FALSE(form->findElement_Insatnce("T1", 0)->isPageValid(count));
+  EXPECT_GT(count, 0);
+  EXPECT_FALSE(form->hasAnyDataEnteredToSkipSteps(0));
+  field("Amount1", 0)->setValue(TaxValue::initDouble(3));
+  EXPECT_TRUE(form->hasAnyDataEnteredToSkipSteps(0));
+}
+
+}  // namespace
+}  // namespace ld::test

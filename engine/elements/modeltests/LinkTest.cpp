@@ -1,0 +1,106 @@
+#include "TestSetup.h"
+
+namespace ld::test {
+namespace {
+
+// A link that gives a cell the value of a related return.
+class FakeLink : public LinkNode {
+public:
+  TaxValuePtr linked = TaxValue::initDouble(40);
+  bool editable = false;
+  std::vector<std::string> calls;
+  TaxValuePtr value_targetElement_targetInstance_targetDocument_taxValue(const std::string&, const std::string&, int,
+                                                                        ScriptDocument*, const TaxValuePtr&) override {
+    return linked;
+  }
+  void setMasterDocument_element(ScriptDocument*, const std::string& element) override {
+    calls.push_back("master " + element);
+  }
+  bool setElementDirty_targetElement_targetInstance_targetDocument_currentValue_forceDirty(
+      const std::string&, const std::string& element, int, ScriptDocument*, const TaxValuePtr&, bool force) override {
+    calls.push_back(std::string(force ? "force " : "dirty ") + element);
+    return true;
+  }
+  bool isLinked_instance_isCalculated(ScriptDocument*, int, bool) override { return true; }
+  bool isEditable() const override { return editable; }
+  bool isValueEntered_targetElement_targetInstance_targetDocument(const std::string&, const std::string&, int,
+                                                                 ScriptDocument*) override {
+    return true;
+  }
+  void unLink_instance(ScriptDocument*, int instance) override { calls.push_back("unlink " + std::to_string(instance)); }
+};
+
+class CellLinkTest : public ElementTest {
+protected:
+  void SetUp() override {
+    ElementTest::SetUp();
+    form = &doc.addForm("T1", {"T1"});
+  }
+  TestDocument doc;
+  FormDocElement* form = nullptr;
+};
+
+TEST_F(CellLinkTest, NoLinksMeansNoLinkTargets) {
+  EXPECT_EQ(form->linkType("In"), 4);
+  EXPECT_FALSE(doc.cell("T1", "In")->isLinkTarget());
+  EXPECT_TRUE(doc.cell("T1", "In")->allowEditingWhenLinked());
+  EXPECT_FALSE(doc.cell("T1", "Calc")->allowEditingWhenLinked());
+}
+
+TEST_F(CellLinkTest, ALinkedCellTakesTheRelatedValue) {
+  auto link = std::make_shared<FakeLink>();
+  form->setupLink_element_linkNode_linkNodeType("T1", "Calc", link, 2);
+  auto* calc = doc.cell<UserEntryDocElement>("T1", "Calc");
+  EXPECT_EQ(form->linkType("Calc"), 2);
+  EXPECT_TRUE(calc->isLinkTarget());
+  EXPECT_FALSE(calc->hasScript());  // the link replaces the script
+  EXPECT_EQ(calc->value()->doubleValue().toInt64(), 40);
+  EXPECT_TRUE(calc->overRiddenThruLink());
+  EXPECT_EQ(calc->overRiddenValueToSave(), 2);
+  EXPECT_EQ(runs("Calc"), 0);
+  // Marking from elsewhere leaves a link target alone; the link itself may mark it.
+  calc->stampCurrent();
+  EXPECT_FALSE(calc->setElementDirty_element_callIsFromLinkedNode(std::string("T1"), std::string("Calc"), false));
+  EXPECT_TRUE(calc->setElementDirty_element_callIsFromLinkedNode(std::string("T1"), std::string("Calc"), true));
+  // The related return goes empty: so does the cell.
+  link->linked = TaxValue::initNil();
+  EXPECT_TRUE(calc->value()->isNil());
+  EXPECT_FALSE(calc->overRiddenThruLink());
+}
+
+TEST_F(CellLinkTest, StoringTellsTheLinks) {
+  auto source = std::make_shared<FakeLink>();
+  auto notify = std::make_shared<FakeLink>();
+  form->setupLink_element_linkNode_linkNodeType("T1", "In", notify, 1);
+  form->setupLink_element_linkNode_linkNodeType("T1", "In", notify, 1);  // once
+  EXPECT_EQ(form->notifyLinks("In").size(), 1u);
+  form->setupLink_element_linkNode_linkNodeType("T1", "In", source, 2);
+  EXPECT_EQ(form->linkType("In"), 3);
+  source->editable = true;
+  EXPECT_TRUE(doc.cell("T1", "In")->allowEditingWhenLinked());
+  doc.cell("T1", "In")->setValue(TaxValue::initDouble(3));
+  EXPECT_EQ(source->calls, (std::vector<std::string>{"master In", "force In"}));
+  EXPECT_EQ(notify->calls, (std::vector<std::string>{"force In"}));
+  form->removeLinking();
+  EXPECT_EQ(form->linkType("In"), 4);
+  EXPECT_EQ(source->calls.back(), "unlink -1");
+}
+
+TEST_F(CellLinkTest, DoNotPrintMarkersRunTheirScriptAndOrderByWholeUnits) {
+  auto t1 = registerPageClass("T1");
+  t1->addOp("T1_Dnp_Script:", [](const OpArgs& a) {
+    contextOf(a).currentDocElementWrap()->setBoolResult(true);
+    return std::any();
+  });
+  PageDocument* page = form->findElement_Insatnce("T1", 0);
+  page->setPageObj(t1);
+  DonotPrintLine marker(10.2f, page, "T1_Dnp_Script:");
+  EXPECT_TRUE(marker.value(page)->boolValue());
+  EXPECT_EQ(marker.parDoc(), page);
+  EXPECT_EQ(marker.compare(DonotPrintLine(10.7f, page, "")), 0);
+  EXPECT_EQ(marker.compare(DonotPrintLine(11.0f, page, "")), -1);
+  EXPECT_TRUE(DonotPrintLine(5, page, "").value(page)->isNil());
+}
+
+}  // namespace
+}  // namespace ld::test

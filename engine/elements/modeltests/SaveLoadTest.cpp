@@ -1,0 +1,203 @@
+#include "TestSetup.h"
+
+namespace ld::test {
+namespace {
+
+// One return's forms as nested maps: copy key -> page -> cell -> element data.
+struct Store {
+  std::map<std::string, std::map<std::string, std::map<std::string, ElementData>>> copies;
+  std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> previous;
+};
+
+class MemorySaver : public Saveable {
+public:
+  Store store;
+  void startNewReturn() override {}
+  void addEnvironmentValues_withValue(const std::string&, const std::string&) override {}
+  void startFormData_isVisibleInTab_addedThroughSteps(const std::string&, bool, AddedThroughStepsRef) override {}
+  void startFormInstanceData(int32_t instance) override { copy_ = std::to_string(instance); }
+  void startPageData(const std::string& page) override { page_ = page; }
+  void setElementData_elementData(const std::string& element, const ElementData& data) override {
+    store.copies[copy_][page_][element] = data;
+  }
+  void setElementDataPrevious_elementData(const std::string& element, const std::string& value) override {
+    store.previous[copy_][page_][element] = value;
+  }
+  void endPageData() override {}
+  void endFormInstanceData() override {}
+  void endFormData() override {}
+  bool save(const std::string&, std::string*) override { return true; }
+  void merge(const std::shared_ptr<FileStructure>&) override {}
+  void addSectionData_sectionXml(const std::string&, const std::string&) override {}
+  void startStepsData() override {}
+  void endStepsData() override {}
+  void setSpouseLinks(std::optional<std::string>) override {}
+  void renameForm_toName(const std::string&, const std::string&) override {}
+
+private:
+  std::string copy_, page_;
+};
+
+class MemoryLoader : public Loadable {
+public:
+  explicit MemoryLoader(Store s) : store(std::move(s)) {}
+  Store store;
+  std::vector<int> opened;
+  bool startNextReturn() override { return false; }
+  StringMap& environmentValues() override { return env_; }
+  std::vector<std::string> formNames(bool) override { return {}; }
+  void startFormData(const std::string&) override {}
+  std::optional<std::vector<std::string>> instancesForForm() override {
+    std::vector<std::string> keys;
+    for (auto& [k, v] : store.copies) keys.push_back(k);
+    return keys;
+  }
+  void startFormInstanceData(int32_t instance) override {
+    copy_ = std::to_string(instance);
+    opened.push_back(instance);
+  }
+  void startPageDataLoadable(const std::string& page) override { page_ = page; }
+  std::optional<ElementData> elementData(const std::string& element) override {
+    auto& cells = store.copies[copy_][page_];
+    auto it = cells.find(element);
+    return it == cells.end() ? std::nullopt : std::optional<ElementData>(it->second);
+  }
+  std::optional<std::string> elementDataPrevious(const std::string& element) override {
+    auto& cells = store.previous[copy_][page_];
+    auto it = cells.find(element);
+    return it == cells.end() ? std::nullopt : std::optional<std::string>(it->second);
+  }
+  void endPageData() override {}
+  void endFormInstanceData() override {}
+  void endFormData() override {}
+  void startStepsData() override {}
+  void endStepsData() override {}
+  std::vector<std::string> sectionNames() override { return {}; }
+  std::optional<std::string> sectionData(const std::string&) override { return std::nullopt; }
+  void startSectionData(const std::string&) override {}
+  bool isLinkedwithSpouse() override { return false; }
+  std::optional<std::string> spouseLinks() override { return std::nullopt; }
+  std::optional<ElementData> elementData_pageName_instance_elementName(const std::optional<std::vector<std::string>>&,
+                                                                      const std::string&, int32_t,
+                                                                      const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> formName(const std::string&) override { return std::nullopt; }
+  std::optional<std::vector<std::string>> instancesForForm(const std::string&) override { return instancesForForm(); }
+  AddedThroughStepsRef addedThroughStepsForForm(const std::string&) override { return nullptr; }
+
+private:
+  StringMap env_;
+  std::string copy_, page_;
+};
+
+class CellSaveLoadTest : public ElementTest {
+protected:
+  FormDocElement& newForm(TestDocument& doc) { return doc.addForm("T1", {"T1"}); }
+};
+
+TEST_F(CellSaveLoadTest, CellsHandOverTheirElementData) {
+  TestDocument doc;
+  auto& form = newForm(doc);
+  form.addFormInstance();
+  auto* in = doc.cell<UserEntryDocElement>("T1", "In");
+  in->setValue(TaxValue::initString("two\nlines"));
+  in->setPrevYearValue(std::string("last year"));
+  doc.cell<UserEntryDocElement>("T1", "Calc")->setValue(TaxValue::initDouble(99));
+  doc.cell<UserEntryDocElement>("T1", "In", 1)->setValue(TaxValue::initDouble(8));
+  MemorySaver saver;
+  form.save_Instance(saver, -1);
+  auto& copy0 = saver.store.copies["0"]["T1"];
+  EXPECT_EQ(copy0["In"].items, (std::vector<std::string>{"two@NL@lines", "0"}));
+  EXPECT_EQ(copy0["Calc"].items, (std::vector<std::string>{"99", "1"}));
+  EXPECT_EQ(copy0.count("Amount0"), 0u);  // nil values are not saved
+  EXPECT_EQ(copy0.count("SL"), 0u);       // labels save nothing
+  EXPECT_EQ(saver.store.previous["0"]["T1"]["In"], "last year");
+  EXPECT_EQ(saver.store.copies["1"]["T1"]["In"].items[0], "8");
+
+  // Saving one copy only.
+  MemorySaver one;
+  form.save_Instance(one, 1);
+  EXPECT_EQ(one.store.copies.size(), 1u);
+  EXPECT_EQ(one.store.copies.count("1"), 1u);
+}
+
+TEST_F(CellSaveLoadTest, OverrideCodesOnLoad) {
+  struct Row {
+    const char* cell;
+    const char* code;
+    bool overridden, throughLink;
+  };
+  const Row rows[] = {
+      {"Calc", "0", false, false}, {"Calc", "1", true, false},  {"Calc", "3", true, false},
+      {"Calc", "2", false, true},  {"Calc", "7", false, false}, {"Calc", "-1", false, false},
+      {"In", "1", false, false},  // an input cell is never overridden
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.cell) + " code " + r.code);
+    TestDocument doc;
+    newForm(doc);
+    auto* cell = doc.cell<UserEntryDocElement>("T1", r.cell);
+    cell->setFormatedValueFromObject(ElementData("5", r.code));
+    EXPECT_EQ(cell->overRidden(), r.overridden);
+    EXPECT_EQ(cell->overRiddenThruLink(), r.throughLink);
+    EXPECT_EQ(doc.overrides.size(), r.overridden ? 1u : 0u);  // a loaded override is registered
+    EXPECT_EQ(cell->objValue()->doubleValue().toInt64(), 5);
+  }
+}
+
+TEST_F(CellSaveLoadTest, HiddenCellsLoadNumbersAndTexts) {
+  TestDocument doc;
+  newForm(doc);
+  auto* h = doc.cell<NullDocElement>("T1", "H");
+  h->setFormatedValueFromObject(ElementData("12abc", "0"));
+  EXPECT_TRUE(h->objValue()->isString());
+  EXPECT_EQ(h->objValue()->stringValue(), "12abc");
+  h->setFormatedValueFromObject(ElementData("12.50", "0"));
+  EXPECT_TRUE(h->objValue()->isDouble());
+  EXPECT_EQ(h->objValue()->doubleValue(), Decimal::parse("12.5"));
+}
+
+TEST_F(CellSaveLoadTest, SavedCopiesAreRenumberedInOrder) {
+  Store store;
+  store.copies["7"]["T1"]["In"] = ElementData("70", "0");
+  store.copies["0"]["T1"]["In"] = ElementData("1", "0");
+  store.copies["3"]["T1"]["In"] = ElementData("30", "0");
+  store.previous["3"]["T1"]["In"] = "prev";
+  TestDocument doc;
+  auto& form = newForm(doc);
+  MemoryLoader loader(store);
+  form.load_Instance(loader, -1);
+  ASSERT_EQ(form.instanceCount(), 3);
+  EXPECT_EQ(loader.opened, (std::vector<int>{0, 3, 7}));
+  const long long expected[] = {1, 30, 70};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(doc.cell<UserEntryDocElement>("T1", "In", i)->value()->doubleValue().toInt64(), expected[i]);
+  EXPECT_EQ(doc.cell<UserEntryDocElement>("T1", "In", 1)->prevYearValue(), std::optional<std::string>("prev"));
+}
+
+TEST_F(CellSaveLoadTest, RoundTripKeepsValuesAndOverrides) {
+  TestDocument a;
+  auto& fa = newForm(a);
+  fa.addFormInstance();
+  a.cell<UserEntryDocElement>("T1", "In")->setValue(TaxValue::initDouble(4));
+  a.cell<UserEntryDocElement>("T1", "Calc", 1)->setValue(TaxValue::initDouble(77));
+  a.cell<CheckboxDocElement>("T1", "Box")->setBoolValue(true);
+  MemorySaver saver;
+  fa.save_Instance(saver, -1);
+
+  TestDocument b;
+  auto& fb = newForm(b);
+  MemoryLoader loader(saver.store);
+  fb.load_Instance(loader, -1);
+  ASSERT_EQ(fb.instanceCount(), 2);
+  EXPECT_EQ(b.cell<UserEntryDocElement>("T1", "In")->value()->doubleValue().toInt64(), 4);
+  EXPECT_EQ(b.cell<UserEntryDocElement>("T1", "Calc")->value()->doubleValue().toInt64(), 8);
+  EXPECT_TRUE(b.cell<UserEntryDocElement>("T1", "Calc", 1)->overRidden());
+  EXPECT_EQ(b.cell<UserEntryDocElement>("T1", "Calc", 1)->value()->doubleValue().toInt64(), 77);
+  EXPECT_TRUE(b.cell<CheckboxDocElement>("T1", "Box")->overRidden());
+  EXPECT_TRUE(b.cell<CheckboxDocElement>("T1", "Box")->value()->boolValue());
+}
+
+}  // namespace
+}  // namespace ld::test
