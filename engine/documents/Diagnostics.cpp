@@ -1,0 +1,159 @@
+#include "engine/documents/Diagnostics.h"
+
+#include <algorithm>
+
+#include "engine/documents/ReturnDocument.h"
+#include "engine/runtime/ScriptHost.h"
+#include "engine/runtime/ServiceContainer.h"
+#include "options/OptionsMgr.h"
+
+namespace ld {
+
+// ---- records --------------------------------------------------------------------------
+
+TargetInfoImpl::TargetInfoImpl(const OptText& suggestedAction, const OptText& fSuggestedAction,
+                               const OptText& pageLink, const OptText& elementLink, const OptText& platform,
+                               const OptText& mode, const OptText& valid)
+    : fSuggestedAction_(fSuggestedAction),
+      suggestedAction_(suggestedAction),
+      pageLink_(pageLink),
+      elementLink_(elementLink),
+      platform_(platform),
+      mode_(mode),
+      valid_(valid),
+      link_(pageLink.value_or(std::string()) + "." + elementLink.value_or(std::string())),
+      isLinked_(!pageLink || pageLink->empty()) {}
+
+DiagnosticInfoImpl::DiagnosticInfoImpl(const std::string& name, const OptText& form, const OptText& page,
+                                       const OptText& script, int instance, const OptText& severity,
+                                       const OptText& category, const OptText& title, const OptText& fTitle,
+                                       const OptText& desc, const OptText& fDesc, const OptText& anHelp)
+    : name_(name),
+      form_(form),
+      page_(page),
+      script_(script),
+      instanceID_(instance),
+      severity_(severity),
+      category_(category),
+      title_(title),
+      fTitle_(fTitle),
+      desc_(desc),
+      fDesc_(fDesc),
+      anHelp_(anHelp) {}
+
+// ---- runner ---------------------------------------------------------------------------
+
+DiagRunner::DiagRunner() : val_(TaxValue::initDoubleZero()) {}
+
+std::string DiagRunner::name() const { return diag_ ? diag_->name() : std::string(); }
+
+void DiagRunner::execute(CurrentContext& ctx) {
+  if (!diag_ || !diag_->script() || diag_->script()->empty()) return;
+  auto cls = ServiceContainer::diagnosticsScriptClass();
+  if (!cls) return;
+  performScriptOperation(*cls, *diag_->script(), ctx);
+}
+
+// ---- manager --------------------------------------------------------------------------
+
+ErrorManagerImpl::ErrorManagerImpl(ReturnDocument* doc) : taxDocument_(doc) {}
+
+void ErrorManagerImpl::registerPageDiagnostics_diagInfoList_forInstance(const std::string& page,
+                                                                        std::vector<DiagnosticInfoPtr> list,
+                                                                        int instance) {
+  if (instance <= 0) {
+    InstanceLists lists;
+    lists[instance] = std::move(list);
+    pageDiags_[page] = std::move(lists);
+    return;
+  }
+  auto it = pageDiags_.find(page);
+  if (it == pageDiags_.end()) return;
+  it->second[instance] = std::move(list);
+}
+
+void ErrorManagerImpl::unRegisterPageDiagnostics(const std::string& page) { pageDiags_.erase(page); }
+
+void ErrorManagerImpl::unRegisterPageDiagnostics_instance(const std::string& page, int /*instance*/) {
+  auto it = pageDiags_.find(page);
+  if (it == pageDiags_.end() || it->second.empty()) return;
+  it->second.erase(static_cast<int>(it->second.size()) - 1);
+}
+
+bool ErrorManagerImpl::categoryRuns(const OptText& category, bool netFile, bool quebec) {
+  if (!category || category->empty()) return true;
+  const std::string& c = *category;
+  if (c == "General" || c == "EOL_and_Netfile") return true;
+  if (c == "EOL") return !netFile;
+  if (c == "EOL_and_MRQ") return !netFile && quebec;
+  if (c == "MRQ") return quebec;
+  if (c == "Netfile") return netFile;
+  if (c == "Netfile_and_MRQ") return netFile && quebec;
+  return false;
+}
+
+bool ErrorManagerImpl::quebecReturn(bool quebecFiling) {
+  return quebecFiling && taxDocument_ && taxDocument_->provinceCode() == "13";
+}
+
+bool ErrorManagerImpl::diagCanRun_IsMrq(const DiagnosticInfo& diag, bool quebecFiling) {
+  bool netFile = netFile_.value_or(OptionsMgr::isNetFile());
+  if (!diag.category() || diag.category()->empty()) return true;
+  return categoryRuns(diag.category(), netFile, quebecReturn(quebecFiling));
+}
+
+namespace {
+
+int severityRank(const OptText& s) {
+  if (!s) return 3;
+  if (*s == diagStr_Error) return 0;
+  if (*s == diagStr_Caution) return 1;
+  if (*s == diagStr_Information) return 2;
+  return 3;
+}
+
+}  // namespace
+
+void ErrorManagerImpl::runAllDiagnostics(bool quebecFiling) {
+  failedDiags_.clear();
+  if (!taxDocument_) return;
+  DiagRunner runner;
+  // Walk a copy: a script may build pages, which registers records again.
+  auto pages = pageDiags_;
+  for (const auto& [page, lists] : pages) {
+    for (const auto& [instance, list] : lists) {
+      for (const auto& d : list) {
+        if (!d || !diagCanRun_IsMrq(*d, quebecFiling)) continue;
+        runner.setDiag(d.get());
+        runner.setInstance(instance);
+        TaxValuePtr v = taxDocument_->scriptDocument().executeScript_element("Diagnostics", runner);
+        if (v && !v->isNil() && v->boolValue()) {
+          d->setInstanceID(instance);
+          failedDiags_.push_back(d);
+        }
+      }
+    }
+  }
+  runner.setDiag(nullptr);
+  std::stable_sort(failedDiags_.begin(), failedDiags_.end(), [](const DiagnosticInfoPtr& a, const DiagnosticInfoPtr& b) {
+    return severityRank(a->severity()) < severityRank(b->severity());
+  });
+}
+
+const std::vector<DiagnosticInfoPtr>& ErrorManagerImpl::getErrors(bool quebecFiling) {
+  runAllDiagnostics(quebecFiling);
+  if (failedDiags_.empty())
+    failedDiags_.push_back(std::make_shared<DiagnosticInfoImpl>("NoError", std::nullopt, std::nullopt, std::nullopt, 0,
+                                                                diagStr_Caution, "General", std::nullopt,
+                                                                std::nullopt, std::nullopt, std::nullopt));
+  return failedDiags_;
+}
+
+int ErrorManagerImpl::errorCount_mrqOnly(const std::string& severity, bool quebecFiling) {
+  int n = 0;
+  for (const auto& d : getErrors(quebecFiling))
+    if (d->severity() && *d->severity() == severity) ++n;
+  return n;
+}
+
+}  // namespace ld

@@ -1,0 +1,237 @@
+#pragma once
+// Diagnostics of a return: the records the tax year's builders make (DiagnosticInfo with
+// its TargetInfo list), the per-return manager that keeps them per page and copy, and the
+// runner that performs a record's condition script through the return's script host.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/ScriptRoles.h"
+#include "engine/runtime/TaxValue.h"
+
+namespace ld {
+
+class ReturnDocument;
+
+inline constexpr const char* diagStr_Error = "Error";
+inline constexpr const char* diagStr_Caution = "Caution";
+inline constexpr const char* diagStr_Information = "Information";
+
+using OptText = std::optional<std::string>;
+
+// Where the user fixes a diagnostic.
+class TargetInfo {
+public:
+  virtual ~TargetInfo() = default;
+  virtual const OptText& fSuggestedAction() const = 0;
+  virtual void setFSuggestedAction(const OptText& t) = 0;
+  virtual const OptText& suggestedAction() const = 0;
+  virtual void setSuggestedAction(const OptText& t) = 0;
+  virtual const OptText& pageLink() const = 0;
+  virtual void setPageLink(const OptText& t) = 0;
+  virtual const OptText& elementLink() const = 0;
+  virtual void setElementLink(const OptText& t) = 0;
+  virtual const OptText& platform() const = 0;
+  virtual void setPlatform(const OptText& t) = 0;
+  virtual const OptText& mode() const = 0;
+  virtual void setMode(const OptText& t) = 0;
+  virtual const OptText& valid() const = 0;
+  virtual void setValid(const OptText& t) = 0;
+  virtual const std::string& link() const = 0;
+  virtual void setLink(const std::string& t) = 0;
+  virtual bool isLinked() const = 0;
+  virtual void setIsLinked(bool b) = 0;
+};
+using TargetInfoPtr = std::shared_ptr<TargetInfo>;
+
+class TargetInfoImpl : public TargetInfo {
+public:
+  // initWithProps:fSuggestedAction:pageLink:elementLink:platform:mode:valid:
+  TargetInfoImpl(const OptText& suggestedAction, const OptText& fSuggestedAction, const OptText& pageLink,
+                 const OptText& elementLink, const OptText& platform = std::nullopt,
+                 const OptText& mode = std::nullopt, const OptText& valid = std::nullopt);
+
+  const OptText& fSuggestedAction() const override { return fSuggestedAction_; }
+  void setFSuggestedAction(const OptText& t) override { fSuggestedAction_ = t; }
+  const OptText& suggestedAction() const override { return suggestedAction_; }
+  void setSuggestedAction(const OptText& t) override { suggestedAction_ = t; }
+  const OptText& pageLink() const override { return pageLink_; }
+  void setPageLink(const OptText& t) override { pageLink_ = t; }
+  const OptText& elementLink() const override { return elementLink_; }
+  void setElementLink(const OptText& t) override { elementLink_ = t; }
+  const OptText& platform() const override { return platform_; }
+  void setPlatform(const OptText& t) override { platform_ = t; }
+  const OptText& mode() const override { return mode_; }
+  void setMode(const OptText& t) override { mode_ = t; }
+  const OptText& valid() const override { return valid_; }
+  void setValid(const OptText& t) override { valid_ = t; }
+  const std::string& link() const override { return link_; }
+  void setLink(const std::string& t) override { link_ = t; }
+  bool isLinked() const override { return isLinked_; }
+  void setIsLinked(bool b) override { isLinked_ = b; }
+
+private:
+  OptText fSuggestedAction_, suggestedAction_, pageLink_, elementLink_, platform_, mode_, valid_;
+  std::string link_;
+  bool isLinked_ = false;
+};
+
+// One diagnostic.
+class DiagnosticInfo {
+public:
+  virtual ~DiagnosticInfo() = default;
+  virtual std::vector<TargetInfoPtr>& targets() = 0;
+  virtual void setTargets(std::vector<TargetInfoPtr> t) = 0;
+  virtual const std::string& name() const = 0;
+  virtual void setName(const std::string& t) = 0;
+  virtual const OptText& form() const = 0;
+  virtual void setForm(const OptText& t) = 0;
+  virtual const OptText& page() const = 0;
+  virtual void setPage(const OptText& t) = 0;
+  virtual const OptText& script() const = 0;  // the condition script's operation name
+  virtual void setScript(const OptText& t) = 0;
+  virtual int instanceID() const = 0;
+  virtual void setInstanceID(int i) = 0;
+  virtual const OptText& severity() const = 0;
+  virtual void setSeverity(const OptText& t) = 0;
+  virtual const OptText& category() const = 0;
+  virtual void setCategory(const OptText& t) = 0;
+  virtual const OptText& title() const = 0;
+  virtual void setTitle(const OptText& t) = 0;
+  virtual const OptText& fTitle() const = 0;
+  virtual void setFTitle(const OptText& t) = 0;
+  virtual const OptText& desc() const = 0;
+  virtual void setDesc(const OptText& t) = 0;
+  virtual const OptText& fDesc() const = 0;
+  virtual void setFDesc(const OptText& t) = 0;
+  virtual const OptText& anHelp() const = 0;
+  virtual void setAnHelp(const OptText& t) = 0;
+};
+using DiagnosticInfoPtr = std::shared_ptr<DiagnosticInfo>;
+
+class DiagnosticInfoImpl : public DiagnosticInfo {
+public:
+  // initWithProps:form:page:script:instance:severity:category:title:fTitle:description:fDesc:anHelp:
+  DiagnosticInfoImpl(const std::string& name, const OptText& form, const OptText& page, const OptText& script,
+                     int instance, const OptText& severity, const OptText& category, const OptText& title,
+                     const OptText& fTitle, const OptText& desc, const OptText& fDesc,
+                     const OptText& anHelp = std::nullopt);
+
+  std::vector<TargetInfoPtr>& targets() override { return targets_; }
+  void setTargets(std::vector<TargetInfoPtr> t) override { targets_ = std::move(t); }
+  const std::string& name() const override { return name_; }
+  void setName(const std::string& t) override { name_ = t; }
+  const OptText& form() const override { return form_; }
+  void setForm(const OptText& t) override { form_ = t; }
+  const OptText& page() const override { return page_; }
+  void setPage(const OptText& t) override { page_ = t; }
+  const OptText& script() const override { return script_; }
+  void setScript(const OptText& t) override { script_ = t; }
+  int instanceID() const override { return instanceID_; }
+  void setInstanceID(int i) override { instanceID_ = i; }
+  const OptText& severity() const override { return severity_; }
+  void setSeverity(const OptText& t) override { severity_ = t; }
+  const OptText& category() const override { return category_; }
+  void setCategory(const OptText& t) override { category_ = t; }
+  const OptText& title() const override { return title_; }
+  void setTitle(const OptText& t) override { title_ = t; }
+  const OptText& fTitle() const override { return fTitle_; }
+  void setFTitle(const OptText& t) override { fTitle_ = t; }
+  const OptText& desc() const override { return desc_; }
+  void setDesc(const OptText& t) override { desc_ = t; }
+  const OptText& fDesc() const override { return fDesc_; }
+  void setFDesc(const OptText& t) override { fDesc_ = t; }
+  const OptText& anHelp() const override { return anHelp_; }
+  void setAnHelp(const OptText& t) override { anHelp_ = t; }
+
+private:
+  std::vector<TargetInfoPtr> targets_;
+  std::string name_;
+  OptText form_, page_, script_;
+  int instanceID_ = 0;
+  OptText severity_, category_, title_, fTitle_, desc_, fDesc_, anHelp_;
+};
+
+// Runs one record's condition script as a Scriptable of the script host.
+class DiagRunner : public Scriptable {
+public:
+  DiagRunner();
+
+  void execute(CurrentContext& ctx) override;
+  std::string name() const override;
+  TaxValuePtr currentValue() override { return val_; }
+  int currentInstance() const override { return instance_; }
+  bool keepCycling_previousValue(const TaxValuePtr&, const TaxValuePtr&) override { return false; }
+
+  int instance() const { return instance_; }
+  void setInstance(int i) { instance_ = i; }
+  DiagnosticInfo* diag() const { return diag_; }
+  void setDiag(DiagnosticInfo* d) { diag_ = d; }
+
+private:
+  int instance_ = 0;
+  DiagnosticInfo* diag_ = nullptr;
+  TaxValuePtr val_;
+};
+
+class ErrorManager {
+public:
+  virtual ~ErrorManager() = default;
+  virtual void registerPageDiagnostics_diagInfoList_forInstance(const std::string& page,
+                                                                std::vector<DiagnosticInfoPtr> list, int instance) = 0;
+  virtual void unRegisterPageDiagnostics(const std::string& page) = 0;
+  virtual void unRegisterPageDiagnostics_instance(const std::string& page, int instance) = 0;
+  virtual void runAllDiagnostics(bool quebecFiling) = 0;
+  virtual const std::vector<DiagnosticInfoPtr>& getErrors(bool quebecFiling) = 0;
+  virtual int errorCount_mrqOnly(const std::string& severity, bool quebecFiling) = 0;
+};
+
+class ErrorManagerImpl : public ErrorManager {
+public:
+  using InstanceLists = std::map<int, std::vector<DiagnosticInfoPtr>>;
+
+  explicit ErrorManagerImpl(ReturnDocument* doc);  // initWithDocument:
+
+  // Instance 0 or below replaces the page's lists; above 0 replaces the list of that
+  // instance of a page already registered.
+  void registerPageDiagnostics_diagInfoList_forInstance(const std::string& page, std::vector<DiagnosticInfoPtr> list,
+                                                        int instance) override;
+  void unRegisterPageDiagnostics(const std::string& page) override;
+  // Drops the page's last list (copies are renumbered from 0 without gaps).
+  void unRegisterPageDiagnostics_instance(const std::string& page, int instance) override;
+
+  // Runs every registered record allowed by the category filter; the failed ones are
+  // kept, errors first, then cautions, then information (registration order within each).
+  void runAllDiagnostics(bool quebecFiling) override;
+  // The failed records of a new run, or one "NoError" caution when none failed. The list
+  // is the manager's own; the next run replaces it.
+  const std::vector<DiagnosticInfoPtr>& getErrors(bool quebecFiling) override;
+  int errorCount_mrqOnly(const std::string& severity, bool quebecFiling) override;
+  bool diagCanRun_IsMrq(const DiagnosticInfo& diag, bool quebecFiling);
+  bool quebecReturn(bool quebecFiling);
+
+  // The category filter: whether a record of that category runs in the NETFILE or EFILE
+  // edition, for a Quebec return or not.
+  static bool categoryRuns(const OptText& category, bool netFile, bool quebec);
+
+  void getErrorProviders_instance(const std::string&, int) {}
+  void resetErrorProviders() {}
+
+  ReturnDocument* taxDocument() const { return taxDocument_; }
+  void setTaxDocument(ReturnDocument* d) { taxDocument_ = d; }
+  const std::map<std::string, InstanceLists>& pageDiags() const { return pageDiags_; }
+  const std::vector<DiagnosticInfoPtr>& failedDiags() const { return failedDiags_; }
+
+  // The edition the filter assumes; the options' edition unless set (tests).
+  void setNetFileEdition(std::optional<bool> netFile) { netFile_ = netFile; }
+
+private:
+  std::map<std::string, InstanceLists> pageDiags_;
+  ReturnDocument* taxDocument_;
+  std::vector<DiagnosticInfoPtr> failedDiags_;
+  std::optional<bool> netFile_;
+};
+
+}  // namespace ld

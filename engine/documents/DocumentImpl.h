@@ -1,0 +1,248 @@
+#pragma once
+// One open return: its forms with their copies and pages, its system values, its own
+// script host, its diagnostics, the registries of overridden cells and page functions,
+// and the walk into the saving cursor and back from the loading cursor.
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/documents/Diagnostics.h"
+#include "engine/documents/FormCatalogue.h"
+#include "engine/documents/MainUI.h"
+#include "engine/documents/ReturnDocument.h"
+#include "engine/elements/Document.h"
+#include "engine/elements/FormDocElement.h"
+#include "engine/runtime/Constants.h"
+#include "engine/runtime/Events.h"
+#include "engine/runtime/ScriptHost.h"
+#include "foundation/NotificationCenter.h"
+
+namespace ld {
+
+class NullDocElement;
+class Saveable;
+class Loadable;
+
+class DocumentImpl : public Document, public ReturnDocument, public EventObserver {
+public:
+  // form -> copy -> page -> cell names
+  using OverrideRegistry = std::map<std::string, std::map<int, std::map<std::string, std::set<std::string>>>>;
+  // page -> copy -> page-function cells, in registration order
+  using PageFunctionRegistry = std::map<std::string, std::map<int, std::vector<NullDocElement*>>>;
+
+  explicit DocumentImpl(MainUIPtr mainUI = nullptr);  // initWithMainUI: / init
+  ~DocumentImpl() override;
+  DocumentImpl(const DocumentImpl&) = delete;
+  DocumentImpl& operator=(const DocumentImpl&) = delete;
+
+  // ---- application constants and system values
+  void updateAppConstants(bool fileOpening) override;
+  static std::string softwareReleaseDate();
+  void setAppSystemValue_withValue(const std::string& name, const std::optional<std::string>& text);
+  void setSystemValue_value(const std::string& name, const std::optional<std::string>& text) override;
+  void setSystemValueAndRaise_value(const std::string& name, const std::optional<std::string>& text);
+  Decimal systemValue(const std::string& name) override;
+  std::string systemText(const std::string& name) override;
+  std::string systemText_defValue(const std::string& name, const std::string& def);
+  Decimal systemValue_defValue(const std::string& name, double def);
+  void setHeaderValue_hasFiled(TaxHeaderCode code, const std::string& text) override;
+  std::string headerValue(TaxHeaderCode code);
+
+  // ---- identification
+  ScriptDocument& scriptDocument() override { return *this; }
+  std::string documentID() override;
+  std::string documentDisplayID() override { return systemText("BN"); }
+  std::string sin() { return systemText("SIN"); }
+  std::string spouseDocumentDisplayID() override { return systemText("SpSIN"); }
+  std::string lastName() override { return systemText("CompanyName"); }
+  std::string firstName() { return systemText("CompanyName"); }
+  std::string fullName() { return firstName(); }
+  std::string province() override { return systemText("ProvinceText"); }
+  std::string provinceCode() override { return systemText("ProvOfResOn31"); }
+  std::string nonResiProvince() override { return systemText("NonResiProvinceText"); }
+  std::string comboDisplayText();
+  void updateComboDisplayText();
+  void setComboDisplayText(const std::string& t) { comboDisplayText_ = t; }
+  static std::string tempName(const std::string& documentID);
+
+  // ---- return figures
+  bool tpSharingPension() override;
+  Decimal netIncome();
+  Decimal trMaximumSplit();
+  Decimal electedSplit();
+  Decimal qElectedSplit();
+  Decimal totalPayable();
+  Decimal balanceDue();
+  Decimal refund();
+  Decimal taxableIncome();
+
+  // ---- changes
+  bool dirty() const override { return dirty_; }
+  void setDirty(bool dirty) override;
+
+  // ---- cell access (ScriptDocument)
+  TaxValuePtr value_element(const std::string& page, const std::string& element) override;
+  TaxValuePtr valueForInstance_instance_element(const std::string& page, int instance,
+                                                const std::string& element) override;
+  TaxValuePtr rawValue_instance_element(const std::string& page, int instance, const std::string& element) override;
+  int pageInstanceCount(const std::string& name) override { return formInstanceCount(name); }
+  TaxValuePtr data_datasource_recNumber_fieldNumber(const std::string& page, const std::string& group, int record,
+                                                   int field);
+  bool isValueEnteredOnPage_element_instance_checkCyclic(const std::string& page, const std::string& element,
+                                                         int instance, bool checkCyclic);
+  void setupLink_element_linkNode_linkNodeType(const std::string& page, const std::string& element,
+                                               const LinkNodePtr& node, int type);
+  // A value set from outside (e-filing reply): stored as an override, no update event.
+  void setValue_instance_element_value(const std::string& page, int instance, const std::string& element,
+                                       const TaxValuePtr& value);
+  void setValue_instance_element_value_elementProperties(const std::string& page, int instance,
+                                                         const std::string& element, const TaxValuePtr& value,
+                                                         const std::map<std::string, std::string>& /*properties*/) {
+    setValue_instance_element_value(page, instance, element, value);
+  }
+  // A value set by the application: includes the form when needed, raises an update event.
+  void setElementValue_instance_element_value_overriden(const std::string& page, int instance,
+                                                        const std::string& element, const TaxValuePtr& value,
+                                                        bool overridden);
+  double lookUp_forTable(double key, double table);
+  std::string caisText(const std::string& text);
+  bool validateCais_tableid_province(const std::string& text, int tableId, int provinceCode);
+
+  // ---- recalculation hooks (ScriptDocument)
+  double currentExecutionID() override { return engine_->currentExecutionID(); }
+  void forceExecution() override { engine_->forceExecution(); }
+  TaxValuePtr executeScript_element(const std::string& name, Scriptable& element) override;
+  bool setElementDirty_element_fromLinkNode(const std::string& page, const std::string& element,
+                                            bool fromLinkNode) override;
+  void setReferencesDirty_element_dirtyPages(const std::string& page, const std::optional<std::string>& element,
+                                             std::vector<std::string>* dirtyPages) override;
+  void setFormReferencesDirty(const std::string& form) override;
+  void calculateAll();
+  void updateYourSelf(ScriptDocument& doc) override;  // EventObserver
+  void preferencesChanged() { forceExecution(); }
+
+  // ---- overrides
+  void addOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(const std::string& form,
+                                                                               const std::string& page,
+                                                                               const std::string& element,
+                                                                               PageDocument* pageDoc,
+                                                                               bool legitimate) override;
+  void removeOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(const std::string& form,
+                                                                                  const std::string& page,
+                                                                                  const std::string& element,
+                                                                                  PageDocument* pageDoc,
+                                                                                  bool legitimate) override;
+  void removeOverriddenForForm_instance(const std::string& form, int instance) override;
+  static void removeOverriddenFrom_forForm_instance(OverrideRegistry& registry, const std::string& form, int instance);
+  bool hasOverridesForForm(const std::string& form) const override;
+  int illegtimateOverridenCellsCount() const;
+  std::vector<BaseDocElement*> allOverrides(const OverrideRegistry& registry) const;
+  void removeAllOverrides();
+
+  // ---- page functions
+  void registerPageFunction_instance(NullDocElement* element, int instance) override;
+  void executePageFunctions() override;
+  void executePageFunctions(const std::vector<std::string>* pages);
+  void removePageFunctions_forInstance(const std::string& page, int instance) override;
+
+  // ---- diagnostics
+  void registerPageDiagnostics_diagInfoList_forInstance(const std::string& page,
+                                                        const std::vector<DiagnosticInfoArgs>& diags,
+                                                        int instance) override;
+  void unRegisterPageDiagnostics_instance(const std::string& page, int instance) override;
+  ErrorManagerImpl& errorManager() { return *errMan_; }
+  ErrorManagerImpl& errMan() { return *errMan_; }
+
+  // ---- forms, pages and copies
+  std::vector<FormDocElementPtr> loadForms_generateView_stepMode(const std::vector<FormCataloguePtr>& entries,
+                                                                 bool generateView, bool stepMode);
+  FormDocElementPtr loadForm_Instance_generateView_stepMode(const FormCataloguePtr& entry, int instance,
+                                                            bool generateView, bool stepMode);
+  void loadPagesForForm_formview_pages_instance(FormDocElement& form, FormViewElement* view,
+                                                const std::vector<std::string>& pages, int instance) override;
+  std::optional<std::string> findFormName(const std::string& name);
+  FormDocElement* findForm(const std::string& formName) const;
+  bool isFormLoaded(const std::string& formName) const { return formSet_.count(formName) != 0; }
+  std::optional<std::vector<std::string>> allPageNames(const std::string& formName) const;
+  void includeForm(const std::string& formName);
+  bool includePage(const std::string& pageName);
+  bool includeFormInstance_instance(const std::string& formName, int instance);
+  bool includeInstance_instance(const std::string& formName, int instance);
+  bool includePageInstance_instance(const std::string& pageName, int instance);
+  bool includeMultiples_instance(const std::string& pageName, int copies);
+  FormDocElement* formDocument_addedThroughSteps(const std::string& name, bool* addedThroughSteps);
+  // Mode 1: any form; mode 2: only a form the interview steps added.
+  void removeForm_mode_runPageFunctions(const std::string& formName, int mode, bool runPageFunctions);
+  bool removeForm(const std::string& formName);
+  bool removeFormInstance_instance(const std::string& formName, int instance);
+  int formInstanceCount(const std::string& name);
+  int instanceCount(const std::string& name);
+  bool ifForm(const std::string& name);
+  // The form's view for the steps pane, with the step views of every page of every copy.
+  std::shared_ptr<FormViewElement> addSlipToReturn_addedThroughSteps(const std::string& formName,
+                                                                     bool* addedThroughSteps);
+  std::shared_ptr<PageDocument> loadStepDocument_instance(const std::string& page, int instance);
+  std::shared_ptr<PageViewSpec> pageViewForSteps_formDoc_instance(const std::string& page, FormDocElement& form,
+                                                                  int instance);
+  void unlinkForms();
+  std::vector<LoadedFormInfo> loadedFormsInfo() override;
+  void focusElement_element_instance(const std::string& page, const std::string& element, int instance) override;
+
+  // ---- saving and loading
+  // Walks the return into the cursor (control number first); the set of open returns
+  // marks the return saved once the file is written.
+  void save(Saveable& cursor) override;
+  void saveDataToSaveable(Saveable& cursor);
+  void ensureDCN();
+  void loadForm_fromLoadable(const std::string& formName, Loadable& cursor);
+
+  // ---- accessors
+  Constants& consts() { return *consts_; }
+  ScriptHostImpl& engine() { return *engine_; }
+  const MainUIPtr& mainUI() const { return mainUI_; }
+  void setMainUI(MainUIPtr ui) { mainUI_ = std::move(ui); }
+  const std::map<std::string, FormDocElementPtr>& loadedForms() const { return formSet_; }
+  const PageFunctionRegistry& pageFunctions() const { return pageFunctions_; }
+  const OverrideRegistry& legOverriddenElements() const { return legOverriddenElements_; }
+  const OverrideRegistry& illegOverriddenElements() const { return illegOverriddenElements_; }
+  const std::map<std::string, std::string>& pageToFormName() const { return pageToFormName_; }
+  std::map<std::string, std::any>& uiProps() { return uiProps_; }
+  bool printBarCode() const { return printBarCode_; }
+  // YES redraws the barcode form's view and drops the cached barcode item.
+  void setPrintBarCode(bool b);
+  // One barcode image, through the item the application makes for this return (cached).
+  TaxImagePtr pdfImage_isPrinting(int index, bool isPrinting);
+  void resetBarCode() { bcItem_.reset(); }
+  // Where the preparer's EFILE number comes from (the options unless set).
+  void setPreparerEfileNumberSource(std::function<std::string()> f) { preparerEfileNumber_ = std::move(f); }
+
+private:
+  SuiteCataloguePtr catalogue() const;
+  FormDocElement* formOfPage(const std::string& page);
+  void publishIllegitimateCount(bool appValue);
+
+  std::map<std::string, FormDocElementPtr> formSet_;
+  MainUIPtr mainUI_;
+  std::unique_ptr<Constants> consts_;
+  std::unique_ptr<ScriptHostImpl> engine_;
+  std::unique_ptr<ErrorManagerImpl> errMan_;
+  bool dirty_ = false;
+  PageFunctionRegistry pageFunctions_;
+  OverrideRegistry legOverriddenElements_;
+  OverrideRegistry illegOverriddenElements_;
+  std::map<std::string, std::string> pageToFormName_;
+  std::map<std::string, std::any> uiProps_;
+  std::string comboDisplayText_;
+  bool printBarCode_ = false;
+  BarCodeItemPtr bcItem_;
+  ScopedObserver preferenceObserver_;
+  std::function<std::string()> preparerEfileNumber_;
+};
+using DocumentImplPtr = std::shared_ptr<DocumentImpl>;
+
+}  // namespace ld

@@ -1,0 +1,9 @@
+#pragma once
+// Registers the services of the return documents with the service registry: the set of open
+// returns ("Documents") and the form catalogue ("FormsManager"). Call before the
+// registry's first use; calling again does nothing.
+namespace ld {
+
+void registerDocumentServices();
+
+}  // namespace ld

@@ -1,0 +1,275 @@
+#include "engine/documents/FormCatalogue.h"
+
+#include <exception>
+#include <iostream>
+
+#include "engine/documents/TextKit.h"
+#include "engine/runtime/RuntimeOptions.h"
+#include "options/ProvinceCodeMapping.h"
+
+namespace ld {
+
+namespace {
+
+bool present(const FormCatalogue::Text& t) { return t && !t->empty(); }
+
+}  // namespace
+
+// ---- FormCatalogue --------------------------------------------------------------------
+
+FormCatalogue::FormCatalogue(bool allowMultiple, bool federal, bool required, bool visible, const std::string& name,
+                             const std::vector<std::string>& pages, const Text& category, const Text& frCategory,
+                             const Text& province, const Text& keyWords, const Text& description, const Text& title,
+                             const Text& frKeyWords, const Text& frDescription, const Text& frTitle,
+                             const Text& formJump)
+    : bAllowMultipleInstances_(allowMultiple),
+      isFederal_(federal),
+      isRequired_(required),
+      name_(name),
+      pageInForm_(pages),
+      province_(province.value_or(std::string())),
+      visible_(visible),
+      category_(category),
+      fcategory_(frCategory),
+      title_(title),
+      ftitle_(frTitle),
+      description_(description),
+      fdescription_(frDescription),
+      formJump_(formJump.value_or(std::string())) {
+  if (keyWords)
+    for (auto& k : doctext::split(doctext::lower(*keyWords), ',')) keyWords_.push_back(std::move(k));
+  keyWords_.push_back(doctext::lower(name));
+  if (frKeyWords)
+    for (auto& k : doctext::split(doctext::without(doctext::lower(*frKeyWords), ' '), ','))
+      keyWords_.push_back(std::move(k));
+}
+
+std::shared_ptr<FormCatalogue> FormCatalogue::initWith_IsFederal_IsRequired_Visible_Name_Section_FrSection(
+    bool allowMultiple, bool federal, bool required, bool visible, const std::string& name, const Text& section,
+    const Text& frSection) {
+  auto c = std::make_shared<FormCatalogue>();
+  c->bAllowMultipleInstances_ = allowMultiple;
+  c->isFederal_ = federal;
+  c->isRequired_ = required;
+  c->visible_ = visible;
+  c->name_ = name;
+  c->sectionName_ = section;
+  c->fsectionName_ = frSection;
+  c->pageInForm_ = {"nm"};
+  return c;
+}
+
+std::shared_ptr<FormCatalogue> FormCatalogue::fromPackageEntry(const PackageFormEntry& e) {
+  return std::make_shared<FormCatalogue>(e.allowMultipleInstances, e.federal, e.required, e.visible, e.name, e.pages,
+                                         e.category, e.frCategory, e.province, e.keyWords, e.description, e.title,
+                                         e.frKeyWords, e.frDescription, e.frTitle, e.formJump);
+}
+
+std::string FormCatalogue::title() const {
+  const bool en = RuntimeOptions::isEnglish();
+  const Text& mine = en ? title_ : ftitle_;
+  const Text& other = en ? ftitle_ : title_;
+  if (present(mine)) return *mine;
+  if (present(other)) return *other;
+  return "Missing Title";
+}
+
+std::string FormCatalogue::description() const {
+  const bool en = RuntimeOptions::isEnglish();
+  const Text& mine = en ? description_ : fdescription_;
+  const Text& other = en ? fdescription_ : description_;
+  if (present(mine)) return *mine;
+  if (present(other)) return *other;
+  return title();
+}
+
+std::string FormCatalogue::category() const {
+  return (RuntimeOptions::isEnglish() ? category_ : fcategory_).value_or(std::string());
+}
+
+std::string FormCatalogue::sectionName() const {
+  return (RuntimeOptions::isEnglish() ? sectionName_ : fsectionName_).value_or(std::string());
+}
+
+int FormCatalogue::calculateWeight_filter(int start, const std::string& word) const {
+  if (word.empty()) return -1;
+  int running = start;
+  for (const auto& k : keyWords_) {
+    if (k.compare(0, word.size(), word) == 0) return running;
+    auto pos = k.find(word);
+    if (pos != std::string::npos) {
+      int len = static_cast<int>(doctext::charCount(k));
+      int at = static_cast<int>(doctext::charCount(k, pos));
+      return running + len - 10 * at - 100;
+    }
+    running -= 5;
+  }
+  return -1;
+}
+
+bool FormCatalogue::anyKeyWordStartsWith_forProvince(const std::string& filter, const std::string& province) {
+  int base = province_ == province ? 400 : (province_ == "Federal" ? 300 : 200);
+  int sum = 0;
+  for (const auto& word : doctext::split(doctext::lower(filter), ' ')) {
+    int w = calculateWeight_filter(base, word);
+    if (w == -1) break;
+    sum += w;
+  }
+  sortWeight_ = sum;
+  return sum > 0;
+}
+
+// ---- ProvincialCatlogue ---------------------------------------------------------------
+
+ProvincialCatlogue::ProvincialCatlogue(FormDict forms) : packageForms_(std::move(forms)) {
+  try {
+    for (const auto& [formName, entry] : packageForms_) {
+      if (!entry) continue;
+      for (const auto& page : entry->pageInForm()) {
+        allPageInPack_[page] = page;
+        pageNameToFormNameMap_[page] = formName;
+      }
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "Couldn't load forms of Provincial Catalogue:@" << e.what() << std::endl;
+  }
+}
+
+FormCataloguePtr ProvincialCatlogue::formCatalogue(const std::string& formName) const {
+  auto it = packageForms_.find(formName);
+  return it == packageForms_.end() ? nullptr : it->second;
+}
+
+bool ProvincialCatlogue::containsGivenForm(const std::string& formName) const {
+  return packageForms_.count(formName) != 0;
+}
+
+bool ProvincialCatlogue::containsGivenPage(const std::string& pageName) const {
+  return allPageInPack_.count(pageName) != 0;
+}
+
+std::string ProvincialCatlogue::findFormName(const std::string& pageName) const {
+  auto it = pageNameToFormNameMap_.find(pageName);
+  return it == pageNameToFormNameMap_.end() ? std::string() : it->second;
+}
+
+std::vector<FormCataloguePtr> ProvincialCatlogue::allForms() const {
+  std::vector<FormCataloguePtr> out;
+  out.reserve(packageForms_.size());
+  for (const auto& [name, entry] : packageForms_)
+    if (entry) out.push_back(entry);
+  return out;
+}
+
+std::vector<FormCataloguePtr> ProvincialCatlogue::requiredForms() const {
+  std::vector<FormCataloguePtr> out;
+  for (const auto& [name, entry] : packageForms_)
+    if (entry && entry->isRequired()) out.push_back(entry);
+  return out;
+}
+
+// ---- SuiteCatalogue -------------------------------------------------------------------
+
+SuiteCatalogue::SuiteCatalogue(PackageDataLoaderPtr loader) : loader_(std::move(loader)) {
+  if (auto l = this->loader()) l->intializeMacPages(macPages_);
+  if (auto l = this->loader()) l->intializePrintSequence(printSequence_);
+  if (auto l = this->loader()) l->intializeDisplaySequence(displaySequence_);
+}
+
+PackageDataLoaderPtr SuiteCatalogue::loader() const {
+  if (loader_) return loader_;
+  return ServiceContainer::container().service<PackageDataLoader>("PackageDataLoader");
+}
+
+void SuiteCatalogue::addProvincialPackageData(const std::string& jurisdiction) {
+  if (jurisdiction == "Steps") return;  // no steps package this year
+  auto l = loader();
+  if (!l) return;
+  JurisdictionPackagePtr data = l->provincialPackageData(jurisdiction);
+  if (!data) return;
+  ProvincialCatlogue::FormDict forms;
+  for (const auto& [formName, entry] : data->forms())
+    if (entry) forms[formName] = FormCatalogue::fromPackageEntry(*entry);
+  packages_[jurisdiction] = std::make_shared<ProvincialCatlogue>(std::move(forms));
+}
+
+ProvincialCatloguePtr SuiteCatalogue::package(const std::string& jurisdiction) {
+  auto it = packages_.find(jurisdiction);
+  if (it != packages_.end()) return it->second;
+  addProvincialPackageData(jurisdiction);
+  it = packages_.find(jurisdiction);
+  return it == packages_.end() ? nullptr : it->second;
+}
+
+namespace {
+
+bool isNonResident(const std::string& province, const std::string& nrProvince) {
+  return !nrProvince.empty() && ProvinceCodeMapping::getNeutralProvinceName(province) == "Non-Resident";
+}
+
+}  // namespace
+
+std::vector<FormCataloguePtr> SuiteCatalogue::allFormsForProvince_nrProvOfReturn(const std::string& province,
+                                                                                 const std::string& nrProvince) {
+  if (isNonResident(province, nrProvince)) {
+    std::map<std::string, FormCataloguePtr> merged;
+    if (auto q = package(nrProvince)) merged = q->allFormDict();
+    if (auto p = package(province))
+      for (const auto& [name, entry] : p->allFormDict()) merged.emplace(name, entry);
+    std::vector<FormCataloguePtr> out;
+    for (auto& [name, entry] : merged)
+      if (entry) out.push_back(entry);
+    return out;
+  }
+  auto p = package(province);
+  return p ? p->allForms() : std::vector<FormCataloguePtr>{};
+}
+
+std::vector<FormCataloguePtr> SuiteCatalogue::requiredFormsForProvince_nrProvOfReturn(const std::string& province,
+                                                                                      const std::string& nrProvince) {
+  if (isNonResident(province, nrProvince)) {
+    std::map<std::string, FormCataloguePtr> merged;
+    if (auto q = package(nrProvince))
+      for (auto& e : q->requiredForms()) merged.emplace(e->name(), e);
+    if (auto p = package(province))
+      for (auto& e : p->requiredForms()) merged.emplace(e->name(), e);
+    std::vector<FormCataloguePtr> out;
+    for (auto& [name, entry] : merged) out.push_back(entry);
+    return out;
+  }
+  auto p = package(province);
+  return p ? p->requiredForms() : std::vector<FormCataloguePtr>{};
+}
+
+FormCataloguePtr SuiteCatalogue::formForProvince_formID_nrProvOfReturn(const std::string& province,
+                                                                       const std::string& formName,
+                                                                       const std::string& nrProvince) {
+  if (auto p = package(province))
+    if (auto e = p->formCatalogue(formName)) return e;
+  if (nrProvince.empty()) return nullptr;
+  auto q = package(nrProvince);
+  return q ? q->formCatalogue(formName) : nullptr;
+}
+
+std::string SuiteCatalogue::findformName_pageName_nrProvOfReturn(const std::string& province,
+                                                                 const std::string& pageName,
+                                                                 const std::string& nrProvince) {
+  if (auto p = package(province)) {
+    std::string f = p->findFormName(pageName);
+    if (!f.empty()) return f;
+  }
+  bool allDigits = !pageName.empty();
+  for (char c : pageName)
+    if (c < '0' || c > '9') allDigits = false;
+  if (allDigits) {
+    size_t first = pageName.find_first_not_of('0');
+    std::string key = first == std::string::npos ? std::string("0") : pageName.substr(first);
+    auto it = macPages_.find(key);
+    if (it != macPages_.end() && !it->second.empty() && it->second != "PAGE_NONE") return it->second;
+  }
+  if (nrProvince.empty()) return {};
+  auto q = package(nrProvince);
+  return q ? q->findFormName(pageName) : std::string();
+}
+
+}  // namespace ld

@@ -1,0 +1,169 @@
+#pragma once
+// The form catalogue (service "FormsManager"): which forms each jurisdiction offers, which
+// ones every return of a province carries, the form that holds a page, the print and tab
+// orders and the page-number map. Filled from the tax year's package loader.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/documents/PackageDataLoader.h"
+#include "engine/runtime/ServiceContainer.h"
+
+namespace ld {
+
+// One form of one package.
+class FormCatalogue {
+public:
+  using Text = std::optional<std::string>;
+
+  FormCatalogue() = default;
+  // initWith:Federal:IsRequired:Visible:Name:Pages:Category:frCategory:Province:KeyWords:
+  // Description:Title:FrKeyWords:FrDescription:FrTitle:FormJump:
+  FormCatalogue(bool allowMultiple, bool federal, bool required, bool visible, const std::string& name,
+                const std::vector<std::string>& pages, const Text& category, const Text& frCategory,
+                const Text& province, const Text& keyWords, const Text& description, const Text& title,
+                const Text& frKeyWords, const Text& frDescription, const Text& frTitle, const Text& formJump);
+  // initWith:IsFederal:IsRequired:Visible:Name:Section:FrSection: (an interview-steps section)
+  static std::shared_ptr<FormCatalogue> initWith_IsFederal_IsRequired_Visible_Name_Section_FrSection(
+      bool allowMultiple, bool federal, bool required, bool visible, const std::string& name,
+      const Text& section, const Text& frSection);
+  // An entry made from the package loader's record.
+  static std::shared_ptr<FormCatalogue> fromPackageEntry(const PackageFormEntry& e);
+
+  const std::string& name() const { return name_; }
+  void setName(const std::string& n) { name_ = n; }
+  const std::vector<std::string>& pageInForm() const { return pageInForm_; }
+  const std::vector<std::string>& allPageNames() const { return pageInForm_; }
+  void setPageInForm(const std::vector<std::string>& p) { pageInForm_ = p; }
+  const std::string& province() const { return province_; }
+  void setProvince(const std::string& p) { province_ = p; }
+  bool bAllowMultipleInstances() const { return bAllowMultipleInstances_; }
+  void setBAllowMultipleInstances(bool b) { bAllowMultipleInstances_ = b; }
+  bool isFederal() const { return isFederal_; }
+  void setIsFederal(bool b) { isFederal_ = b; }
+  bool isRequired() const { return isRequired_; }
+  void setIsRequired(bool b) { isRequired_ = b; }
+  bool visible() const { return visible_; }
+  void setVisible(bool b) { visible_ = b; }
+  const std::string& formJump() const { return formJump_; }
+  void setFormJump(const std::string& j) { formJump_ = j; }
+  const std::string& formSuite() const { return formSuite_; }
+  void setFormSuite(const std::string& s) { formSuite_ = s; }
+  int sortWeight() const { return sortWeight_; }
+  void setSortWeight(int w) { sortWeight_ = w; }
+  const std::vector<std::string>& keyWords() const { return keyWords_; }
+
+  // Texts in the current language, with the fallbacks of each.
+  std::string title() const;        // other language, then "Missing Title"
+  std::string description() const;  // other language, then title()
+  std::string category() const;     // no fallback
+  std::string sectionName() const;  // no fallback
+  std::string EnglishSectionName() const { return sectionName_.value_or(std::string()); }
+
+  // Keyword search: weighs the filter against the keywords, stores it as sortWeight and
+  // answers whether the weight is above 0.
+  bool anyKeyWordStartsWith_forProvince(const std::string& filter, const std::string& province);
+  // The weight of one lowercased word starting from `start`; -1 when no keyword holds it.
+  int calculateWeight_filter(int start, const std::string& word) const;
+
+private:
+  bool bAllowMultipleInstances_ = false;
+  std::string formSuite_;
+  bool isFederal_ = false;
+  bool isRequired_ = false;
+  std::string name_;
+  std::vector<std::string> pageInForm_;
+  std::string province_;
+  bool visible_ = false;
+  Text sectionName_, fsectionName_;
+  Text category_, fcategory_;
+  Text title_, ftitle_;
+  Text description_, fdescription_;
+  std::vector<std::string> keyWords_;
+  std::string formJump_;
+  int sortWeight_ = 0;
+};
+using FormCataloguePtr = std::shared_ptr<FormCatalogue>;
+
+// The forms of one jurisdiction, with every page indexed to its form.
+class ProvincialCatlogue {
+public:
+  using FormDict = std::map<std::string, FormCataloguePtr>;
+
+  ProvincialCatlogue() = default;
+  explicit ProvincialCatlogue(FormDict forms);  // initWith:
+
+  FormCataloguePtr formCatalogue(const std::string& formName) const;
+  bool containsGivenForm(const std::string& formName) const;
+  bool containsGivenPage(const std::string& pageName) const;
+  // The form holding the page, or the empty text.
+  std::string findFormName(const std::string& pageName) const;
+  std::vector<FormCataloguePtr> allForms() const;
+  const FormDict& allFormDict() const { return packageForms_; }
+  std::vector<FormCataloguePtr> requiredForms() const;
+  const std::map<std::string, std::string>& pageNameToFormNameMap() const { return pageNameToFormNameMap_; }
+  const std::map<std::string, std::string>& allPageInPack() const { return allPageInPack_; }
+
+private:
+  FormDict packageForms_;
+  std::map<std::string, std::string> allPageInPack_;
+  std::map<std::string, std::string> pageNameToFormNameMap_;
+};
+using ProvincialCatloguePtr = std::shared_ptr<ProvincialCatlogue>;
+
+// The whole package of the tax year.
+class SuiteCatalogue : public Service {
+public:
+  // With no loader given, the loader is taken from the service registry when needed.
+  explicit SuiteCatalogue(PackageDataLoaderPtr loader = nullptr);
+
+  std::vector<FormCataloguePtr> allFormsForProvince_nrProvOfReturn(const std::string& province,
+                                                                   const std::string& nrProvince);
+  std::vector<FormCataloguePtr> requiredFormsForProvince_nrProvOfReturn(const std::string& province,
+                                                                        const std::string& nrProvince);
+  FormCataloguePtr formForProvince_formID_nrProvOfReturn(const std::string& province, const std::string& formName,
+                                                         const std::string& nrProvince);
+  FormCataloguePtr formCat_formName_nrProvOfReturn(const std::string& province, const std::string& formName,
+                                                   const std::string& nrProvince) {
+    return formForProvince_formID_nrProvOfReturn(province, formName, nrProvince);
+  }
+  std::string findformName_pageName_nrProvOfReturn(const std::string& province, const std::string& pageName,
+                                                   const std::string& nrProvince);
+
+  const std::vector<std::string>& printSequence() const { return printSequence_; }
+  const std::vector<std::string>& printableFormsInformation() const { return printSequence_; }
+  const std::vector<std::string>& displaySequence() const { return displaySequence_; }
+  const std::map<std::string, std::string>& macPages() const { return macPages_; }
+  const std::string& suiteName() const { return suiteName_; }
+  const std::string& tableString() const { return tableString_; }
+
+  // Loads the package of a jurisdiction now (kept for the process); nothing when the
+  // loader does not know it.
+  void addProvincialPackageData(const std::string& jurisdiction);
+  // The package, loaded on first demand; null for a jurisdiction the loader does not know.
+  ProvincialCatloguePtr package(const std::string& jurisdiction);
+  const std::map<std::string, ProvincialCatloguePtr>& packages() const { return packages_; }
+
+  // This year's loader offers no interview-steps package: these answer nothing.
+  const ProvincialCatlogue::FormDict* allSectionToSteps() { return nullptr; }
+  const ProvincialCatlogue::FormDict* requiredSectionToSteps() { return nullptr; }
+  FormCataloguePtr stepFormCatalogue(const std::string& /*formName*/) { return nullptr; }
+  void addStepData() {}
+  void loadSuiteData() {}
+
+private:
+  PackageDataLoaderPtr loader() const;
+
+  std::map<std::string, std::string> macPages_;
+  std::vector<std::string> printSequence_;
+  std::string suiteName_;
+  std::string tableString_;
+  std::map<std::string, ProvincialCatloguePtr> packages_;
+  std::vector<std::string> displaySequence_;
+  PackageDataLoaderPtr loader_;
+};
+using SuiteCataloguePtr = std::shared_ptr<SuiteCatalogue>;
+
+}  // namespace ld

@@ -1,0 +1,73 @@
+#include "engine/documents/ReturnOpener.h"
+
+#include <exception>
+#include <iostream>
+#include <set>
+
+#include "savefile/Loadable.h"
+
+namespace ld {
+
+namespace {
+
+bool readForm(DocumentImpl& doc, const std::string& form, Loadable& cursor, OpenedReturns& out) {
+  try {
+    doc.loadForm_fromLoadable(form, cursor);
+    return true;
+  } catch (const std::exception& e) {
+    std::cerr << "Could not read form " << form << ": " << e.what() << std::endl;
+    out.failures.push_back(form + ": " + e.what());
+    return false;
+  }
+}
+
+}  // namespace
+
+OpenedReturns openReturnsFromCursor(Loadable& cursor, const std::string& path, Documents& documents,
+                                    const MainUIPtr& mainUI) {
+  OpenedReturns out;
+  auto catalogue = ServiceContainer::container().service<SuiteCatalogue>("FormsManager");
+  {
+    LoadingScope loading;
+    while (cursor.startNextReturn()) {
+      auto doc = std::make_shared<DocumentImpl>(mainUI);
+      for (const auto& [name, text] : cursor.environmentValues()) doc->setAppSystemValue_withValue(name, text);
+      if (documents.documentAllreadyOpen(*doc)) {
+        out.alreadyOpen.push_back(doc);
+        continue;
+      }
+      std::vector<std::string> saved = cursor.formNames(false);
+      std::set<std::string> read;
+      if (catalogue) {
+        auto required = catalogue->requiredFormsForProvince_nrProvOfReturn(doc->province(), doc->nonResiProvince());
+        doc->loadForms_generateView_stepMode(required, false, false);
+        for (const auto& entry : required) {
+          readForm(*doc, entry->name(), cursor, out);
+          read.insert(entry->name());
+        }
+        for (const auto& name : saved) {
+          if (read.count(name)) continue;
+          auto entry = catalogue->formForProvince_formID_nrProvOfReturn(doc->province(), name, "");
+          if (!entry) {
+            std::cerr << "Form " << name << " is not offered for the return's province: its values are dropped"
+                      << std::endl;
+            continue;
+          }
+          doc->loadForm_Instance_generateView_stepMode(entry, 0, false, false);
+          readForm(*doc, name, cursor, out);
+          read.insert(name);
+        }
+      }
+      documents.addNewReturn(doc);
+      documents.setFileName_fileNameWithPath(doc->documentID(), path);
+      out.opened.push_back(doc);
+    }
+    // Still inside the loading bracket, so a return just read is not marked changed.
+    documents.initializeAll(cursor);
+    for (const auto& doc : out.opened) documents.updateAppConstants_fileOpening(*doc, true);
+  }
+  if (!out.opened.empty()) documents.forceExecution(*out.opened.front());
+  return out;
+}
+
+}  // namespace ld

@@ -1,0 +1,602 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "FakeLoader.h"
+#include "engine/documents/DocumentImpl.h"
+#include "engine/documents/DocumentServices.h"
+#include "engine/documents/Documents.h"
+#include "engine/documents/PageCopyPaste.h"
+#include "engine/documents/ReturnOpener.h"
+#include "engine/elements/CellElements.h"
+#include "engine/elements/PageDocument.h"
+#include "engine/runtime/ClassRegistry.h"
+#include "engine/runtime/RefMan.h"
+#include "foundation/NotificationCenter.h"
+#include "savefile/FileStructure.h"
+
+namespace ld {
+namespace {
+
+using testing::entry;
+using testing::FakeLoader;
+
+CurrentContext& ctxOf(const OpArgs& a) {
+  return *dynamic_cast<CurrentContext*>(std::any_cast<ScriptCallContext*>(a.at(0)));
+}
+
+int pageFunctionRuns = 0;
+
+using PageBody = std::function<void(PageBuilder&, const std::any& page, const std::any& doc)>;
+
+std::shared_ptr<TableClass> addPage(const std::string& pageName, PageBody body) {
+  auto cls = std::make_shared<TableClass>(pageName + "T22013");
+  cls->addOp(pageName + "_Func:", [pageName, body](const OpArgs& a) -> std::any {
+    auto* b = std::any_cast<PageBuilder*>(a.at(0));
+    PageDocumentArgs pa;
+    pa.Name = pageName;
+    std::any page =
+        b->initPageDocument_Visible_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+            a.at(1), pa);
+    body(*b, page, a.at(1));
+    return page;
+  });
+  ClassRegistry::shared().registerClass(cls);
+  return cls;
+}
+
+void inputCell(PageBuilder& b, const std::any& page, const std::any& doc, const std::string& name) {
+  UserEntryFieldArgs f;
+  f.Name = name;
+  f.DataEntry = true;
+  b.initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+      page, doc, f);
+}
+
+// S1: Amount (input), Note (input), Double = 2 x Amount (calculated), a page function and
+// one diagnostic; S1_2: Memo (input); S2: Other (input); the form MISS names a page with
+// no class.
+void registerTaxYear() {
+  auto s1 = addPage("S1", [](PageBuilder& b, const std::any& page, const std::any& doc) {
+    inputCell(b, page, doc, "Amount");
+    inputCell(b, page, doc, "Note");
+    UserEntryFieldArgs d;
+    d.Name = "Double";
+    d.ScriptSel = "S1_Double_Script:";
+    d.HasScript = true;
+    d.IsCalculated = true;
+    b.initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+        page, doc, d);
+    PageFunctionArgs pf;
+    pf.Name = "PF";
+    pf.ScriptSel = "S1_PF_Script:";
+    b.initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_TaxFormat(page, doc, pf);
+    DiagnosticInfoArgs big;
+    big.Identifier = "BigAmount";
+    big.Form = "S1";
+    big.Page = "S1";
+    big.Category = "General";
+    big.Severity = "Error";
+    big.Title = "Amount above 100";
+    big.Script = "S1Big:";
+    big.targets.push_back({"S1", "Amount", "Lower it", "Baissez-le"});
+    b.RegisterPageDiagnostics_Page_Diags(doc, "S1", {big});
+  });
+  s1->addOp("S1_Double_Script:", [](const OpArgs& a) {
+    auto& ctx = ctxOf(a);
+    ctx.currentDocElementWrap()->setDoubleResult(ctx.getTaxValue_element("S1", "Amount")->doubleValue() *
+                                                 Decimal(2));
+    return std::any();
+  });
+  s1->addOp("S1_PF_Script:", [](const OpArgs& a) {
+    ++pageFunctionRuns;
+    ctxOf(a).currentDocElementWrap()->setDoubleResult(Decimal(pageFunctionRuns));
+    return std::any();
+  });
+  addPage("S1_2", [](PageBuilder& b, const std::any& page, const std::any& doc) { inputCell(b, page, doc, "Memo"); });
+  addPage("S2", [](PageBuilder& b, const std::any& page, const std::any& doc) { inputCell(b, page, doc, "Other"); });
+  for (const char* name : {"MISS", "T1159", "T1_1N"}) addPage(name, [](PageBuilder&, const std::any&, const std::any&) {});
+
+  auto diags = std::make_shared<TableClass>("TaxDiagnosticsT22013");
+  diags->addOp("S1Big:", [](const OpArgs& a) {
+    auto& ctx = ctxOf(a);
+    auto v = ctx.getTaxValue_instance_element("S1", ctx.CurrentMultiple(), "Double");
+    ctx.currentDocElementWrap()->setBoolResult(v->doubleValue() > Decimal(100));
+    return std::any();
+  });
+  ClassRegistry::shared().registerClass(diags);
+}
+
+struct FormEvent {
+  std::string form;
+  long long state, instance;
+  bool operator==(const FormEvent&) const = default;
+};
+
+class DocumentImplTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ServiceContainer::resetForTests();
+    EventManager::reset();
+    ClassRegistry::shared().clear();
+    pageFunctionRuns = 0;
+    loader = std::make_shared<FakeLoader>();
+    loader->add("Ontario", entry("S1", {"S1", "S1_2"}, "Ontario", true, true));
+    loader->add("Ontario", entry("S2", {"S2"}, "Ontario"));
+    loader->add("Ontario", entry("MISS", {"MISS", "NOPE"}, "Ontario"));
+    loader->add("Ontario", entry("T1159", {"T1159"}, "Ontario"));
+    loader->add("Ontario", entry("T1_1N", {"T1_1N"}, "Ontario"));
+    ServiceContainer::registerFactory("PackageDataLoader", [l = loader] { return l; });
+    registerDocumentServices();
+    registerTaxYear();
+    auto refs = std::make_shared<ReferenceTable>();
+    refs->set("Amount", {Reference{"S1", "Double"}});
+    ServiceContainer::container().referenceManager()->setPageRefs("S1", refs);
+    events = ScopedObserver(NotificationCenter::defaultCenter(), kFormChangedEvt, nullptr, [this](const Notification& n) {
+      const PlistDict* info = n.userInfo.at(kFormInfo).asDictionary();
+      formEvents.push_back({*info->at("formName").asString(), *info->at("formChangeState").asInteger(),
+                            *info->at("formInstance").asInteger()});
+    });
+    doc = newReturn();
+  }
+  void TearDown() override {
+    doc.reset();
+    ClassRegistry::shared().clear();
+    ServiceContainer::resetForTests();
+  }
+
+  static std::shared_ptr<DocumentImpl> newReturn() {
+    auto d = std::make_shared<DocumentImpl>();
+    d->setSystemValue_value("ProvinceText", "Ontario");
+    d->setPreparerEfileNumberSource([] { return std::string("ABCDE"); });
+    return d;
+  }
+  BaseDocElement* cell(DocumentImpl& d, const std::string& page, int copy, const std::string& name) {
+    auto* form = d.findForm(*d.findFormName(page));
+    auto* pg = form ? form->findElement_Insatnce(page, copy) : nullptr;
+    return pg ? pg->findElement_Insatnce(name) : nullptr;
+  }
+  void type(DocumentImpl& d, const std::string& page, int copy, const std::string& name, int amount) {
+    d.setElementValue_instance_element_value_overriden(page, copy, name, TaxValue::initDouble(Decimal(amount)), false);
+  }
+  Decimal number(DocumentImpl& d, const std::string& page, int copy, const std::string& name) {
+    return d.valueForInstance_instance_element(page, copy, name)->doubleValue();
+  }
+
+  std::shared_ptr<FakeLoader> loader;
+  std::shared_ptr<DocumentImpl> doc;
+  std::vector<FormEvent> formEvents;
+  ScopedObserver events;
+};
+
+TEST_F(DocumentImplTest, NewReturnIsDirtyOneMadeWhileLoadingIsNot) {
+  EXPECT_TRUE(doc->dirty());
+  EXPECT_EQ(doc->systemText("FormsBuild"), "27");
+  EXPECT_EQ(doc->systemText("ProductCode"), "072K");
+  LoadingScope loading;
+  auto opened = newReturn();
+  EXPECT_FALSE(opened->dirty());
+}
+
+TEST_F(DocumentImplTest, FormsAreBoundByNameFromTheCatalogue) {
+  doc->includeForm("S1");
+  ASSERT_TRUE(doc->isFormLoaded("S1"));
+  auto entryS1 = ServiceContainer::container().service<SuiteCatalogue>("FormsManager")->formForProvince_formID_nrProvOfReturn(
+      "Ontario", "S1", "");
+  EXPECT_EQ(doc->loadForm_Instance_generateView_stepMode(entryS1, 0, false, false).get(), doc->findForm("S1"));
+  EXPECT_EQ(doc->findForm("S1")->innerElements().at(0).size(), 2u);
+  EXPECT_EQ(doc->findFormName("S1_2"), std::optional<std::string>("S1"));
+  EXPECT_EQ(doc->pageToFormName().at("S1_2"), "S1");
+  // A page without a class is skipped; the rest of the form loads.
+  EXPECT_TRUE(doc->includePage("NOPE"));
+  EXPECT_EQ(doc->findForm("MISS")->innerElements().at(0).size(), 1u);
+  EXPECT_EQ(doc->pageToFormName().count("NOPE"), 0u);
+  EXPECT_FALSE(doc->includePage("Unknown"));
+  EXPECT_EQ(doc->formInstanceCount("S2"), 0);
+  EXPECT_FALSE(doc->ifForm("S2"));
+  EXPECT_TRUE(doc->ifForm("S1_2"));
+}
+
+TEST_F(DocumentImplTest, EditRecalculatesThroughReferencesAndRunsPageFunctions) {
+  doc->includeForm("S1");
+  type(*doc, "S1", 0, "Amount", 50);
+  EXPECT_EQ(number(*doc, "S1", 0, "Double"), Decimal(100));
+  int runs = pageFunctionRuns;
+  type(*doc, "S1", 0, "Amount", 70);
+  EXPECT_GT(pageFunctionRuns, runs);  // the edited page's functions ran
+  EXPECT_EQ(doc->value_element("S1", "Double")->doubleValue(), Decimal(140));
+  EXPECT_TRUE(doc->value_element("S9", "X")->isNil());
+  EXPECT_TRUE(doc->valueForInstance_instance_element("S1", -1, "Double")->isNil());
+  EXPECT_FALSE(doc->setElementDirty_element_fromLinkNode("S9", "X", false));
+}
+
+TEST_F(DocumentImplTest, OverridesAreCountedOnceAndRemovedTogether) {
+  doc->includeForm("S1");
+  type(*doc, "S1", 0, "Amount", 10);
+  for (int i = 0; i < 2; ++i) cell(*doc, "S1", 0, "Double")->setValue(TaxValue::initDouble(Decimal(5)));
+  EXPECT_EQ(doc->illegtimateOverridenCellsCount(), 1);
+  EXPECT_EQ(doc->systemText("IllegtimateOverridenCellsCount"), "1");
+  EXPECT_EQ(number(*doc, "S1", 0, "Double"), Decimal(5));
+  doc->removeAllOverrides();
+  EXPECT_EQ(doc->systemText("IllegtimateOverridenCellsCount"), "0");
+  EXPECT_TRUE(doc->illegOverriddenElements().empty());
+  EXPECT_EQ(number(*doc, "S1", 0, "Double"), Decimal(20));
+}
+
+TEST_F(DocumentImplTest, DiagnosticsOfEveryCopyRunThroughTheReturn) {
+  doc->includeForm("S1");
+  doc->includeFormInstance_instance("S1", 1);
+  type(*doc, "S1", 0, "Amount", 10);
+  type(*doc, "S1", 1, "Amount", 80);
+  const auto& errors = doc->errorManager().getErrors(false);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0]->name(), "BigAmount");
+  EXPECT_EQ(errors[0]->instanceID(), 1);
+  ASSERT_EQ(errors[0]->targets().size(), 1u);
+  EXPECT_EQ(errors[0]->targets()[0]->link(), "S1.Amount");
+}
+
+TEST_F(DocumentImplTest, CopiesComeAndGoWithTheirRecords) {
+  doc->includeForm("S1");
+  EXPECT_TRUE(doc->includeFormInstance_instance("S1", 2));
+  EXPECT_FALSE(doc->includeFormInstance_instance("S1", 1));
+  EXPECT_EQ(doc->formInstanceCount("S1_2"), 3);
+  EXPECT_EQ(doc->errorManager().pageDiags().at("S1").size(), 3u);
+  EXPECT_EQ(doc->pageFunctions().at("S1").size(), 3u);
+  for (int copy = 0; copy < 3; ++copy) {
+    type(*doc, "S1", copy, "Amount", copy + 1);
+    cell(*doc, "S1", copy, "Double")->setValue(TaxValue::initDouble(Decimal(100 + copy)));
+  }
+  EXPECT_EQ(doc->illegtimateOverridenCellsCount(), 3);
+  formEvents.clear();
+  EXPECT_TRUE(doc->removeFormInstance_instance("S1", 1));
+  EXPECT_EQ(formEvents, (std::vector<FormEvent>{{"S1", 2, 1}, {"S1", 3, 1}}));
+  EXPECT_EQ(doc->formInstanceCount("S1"), 2);
+  EXPECT_EQ(doc->illegtimateOverridenCellsCount(), 2);
+  EXPECT_EQ(doc->illegOverriddenElements().at("S1").count(1), 1u);  // the former copy 2
+  EXPECT_EQ(number(*doc, "S1", 1, "Double"), Decimal(102));
+  EXPECT_EQ(doc->errorManager().pageDiags().at("S1").size(), 2u);
+  EXPECT_EQ(doc->pageFunctions().at("S1").size(), 2u);
+
+  formEvents.clear();
+  doc->removeForm_mode_runPageFunctions("S1", 2, true);  // added by the user, not the steps
+  EXPECT_TRUE(doc->isFormLoaded("S1"));
+  doc->removeForm_mode_runPageFunctions("S1", 1, true);
+  EXPECT_FALSE(doc->isFormLoaded("S1"));
+  EXPECT_EQ(formEvents, (std::vector<FormEvent>{{"S1", 0, 0}}));
+  EXPECT_TRUE(doc->illegOverriddenElements().empty());
+  EXPECT_EQ(doc->systemText("IllegtimateOverridenCellsCount"), "0");
+  EXPECT_EQ(doc->errorManager().pageDiags().count("S1"), 0u);
+  EXPECT_EQ(doc->pageFunctions().count("S1"), 0u);
+  EXPECT_TRUE(doc->value_element("S1", "Double")->isNil());
+}
+
+TEST_F(DocumentImplTest, CopyNumbersAddedThroughIncludeMultiples) {
+  doc->includeForm("S1");
+  EXPECT_FALSE(doc->includeMultiples_instance("S1", 3));  // answers NO even when copies were added
+  EXPECT_EQ(doc->formInstanceCount("S1"), 3);
+  EXPECT_FALSE(doc->includeMultiples_instance("S1", 1));
+  EXPECT_EQ(doc->formInstanceCount("S1"), 3);
+}
+
+TEST_F(DocumentImplTest, SavedReturnOpensWithItsCopies) {
+  doc->includeForm("S1");
+  doc->includeFormInstance_instance("S1", 1);
+  type(*doc, "S1", 0, "Amount", 11);
+  type(*doc, "S1", 1, "Amount", 22);
+  doc->setSystemValue_value("FormsVersion", "2012.1");
+  FileStructure file;
+  doc->save(file);
+  EXPECT_EQ(doc->systemText("DCN").substr(0, 5), "ABCDE");
+  auto dcn = doc->systemText("DCN");
+  FileStructure again;
+  doc->save(again);
+  EXPECT_EQ(doc->systemText("DCN"), dcn);  // kept while the preparer is the same
+
+  auto opened = FileStructure::fromPlainImage(file.byteRepresentation());
+  ASSERT_TRUE(opened->startNextReturn());
+  EXPECT_EQ(opened->environmentValues().at("FormsVersion"), "2013.1");
+  std::shared_ptr<DocumentImpl> copy;
+  {
+    LoadingScope loading;
+    copy = newReturn();
+    for (auto& [k, v] : opened->environmentValues()) copy->setAppSystemValue_withValue(k, v);
+    auto cat = ServiceContainer::container().service<SuiteCatalogue>("FormsManager");
+    auto required = cat->requiredFormsForProvince_nrProvOfReturn(copy->province(), copy->nonResiProvince());
+    copy->loadForms_generateView_stepMode(required, false, false);
+    copy->loadForm_fromLoadable("S1", *opened);
+  }
+  EXPECT_FALSE(copy->dirty());
+  EXPECT_EQ(copy->formInstanceCount("S1"), 2);
+  copy->forceExecution();
+  EXPECT_EQ(number(*copy, "S1", 1, "Double"), Decimal(44));
+  EXPECT_EQ(copy->documentDisplayID(), doc->documentDisplayID());
+}
+
+TEST_F(DocumentImplTest, CopyAndPasteAFormCopy) {
+  doc->includeForm("S1");
+  type(*doc, "S1", 0, "Amount", 33);
+  type(*doc, "S1", 0, "Note", 7);
+  auto other = newReturn();
+  other->includeForm("S1");
+  other->includeFormInstance_instance("S1", 1);
+
+  PageCopyPasteMgr plain;
+  plain.copyFormInstance(*doc->findForm("S1"), 0);
+  EXPECT_TRUE(plain.pasteFormInstance(*other->findForm("S1"), 1));
+  EXPECT_EQ(number(*other, "S1", 1, "Amount"), Decimal(33));
+  EXPECT_EQ(number(*other, "S1", 1, "Note"), Decimal(7));
+  EXPECT_TRUE(number(*other, "S1", 0, "Amount").isZero());
+  EXPECT_FALSE(plain.pasteFormInstance(*other->findForm("S1"), 5));
+
+  FilteredPageCopyPaste::Filter onlyAmount{{"S1", {{"Amount", ""}}}};
+  PageCopyPasteMgr filtered(&onlyAmount);
+  type(*doc, "S1", 0, "Amount", 44);
+  filtered.copyFormInstance(*doc->findForm("S1"), 0);
+  EXPECT_FALSE(filtered.pcp()->fid().readElementData_eleName("S1", "Note") == nullptr);  // buffered
+  filtered.pasteFormInstance(*other->findForm("S1"), 0);
+  EXPECT_EQ(number(*other, "S1", 0, "Amount"), Decimal(44));
+  EXPECT_TRUE(number(*other, "S1", 0, "Note").isZero());  // not in the filter
+
+  // A page alone.
+  auto* page = doc->findForm("S1")->findElement_Insatnce("S1", 0);
+  PageCopyPasteMgr one;
+  one.copyPage(*page);
+  one.pastePage(*other->findForm("S1")->findElement_Insatnce("S1", 0));
+  EXPECT_EQ(number(*other, "S1", 0, "Note"), Decimal(7));
+  EXPECT_THROW(one.pcp()->environmentValues(), NotImplementedError);
+}
+
+TEST_F(DocumentImplTest, LabelsOfOpenReturns) {
+  struct Case {
+    std::string name, bn, label;
+  } cases[] = {{"ACME", "123456789RC0001", "ACME[123456789RC0001]"}, {"", "123456789RC0001", " [123456789RC0001]"}};
+  for (const auto& c : cases) {
+    auto d = newReturn();
+    d->setSystemValue_value("CompanyName", c.name);
+    d->setSystemValue_value("BN", c.bn);
+    EXPECT_EQ(d->comboDisplayText(), c.label);
+  }
+  auto blank = newReturn();
+  std::string label = blank->comboDisplayText();
+  EXPECT_EQ(label.rfind(" [Temp ", 0), 0u);
+  EXPECT_EQ(blank->comboDisplayText(), label);
+}
+
+TEST_F(DocumentImplTest, SystemValueRaisedWhileLoadingOnlyStores) {
+  doc->setDirty(false);
+  double id = doc->currentExecutionID();
+  {
+    LoadingScope loading;
+    doc->setSystemValueAndRaise_value("BN", "123456789RC0001");
+  }
+  EXPECT_EQ(doc->documentDisplayID(), "123456789RC0001");
+  EXPECT_FALSE(doc->dirty());
+  EXPECT_EQ(doc->currentExecutionID(), id);
+  doc->setSystemValueAndRaise_value("BN", "999999999RC0001");
+  EXPECT_TRUE(doc->dirty());
+  EXPECT_GT(doc->currentExecutionID(), id);
+}
+
+TEST_F(DocumentImplTest, CaisCodesOutsideTheProgramProvincesAreRefused) {
+  EXPECT_FALSE(doc->validateCais_tableid_province("123", 1, 4));
+  EXPECT_TRUE(doc->validateCais_tableid_province("0", 1, 1));
+  EXPECT_TRUE(doc->validateCais_tableid_province("", 1, 9));
+}
+
+TEST_F(DocumentImplTest, CalculateAllEndsWithoutTaxableIncomePages) {
+  doc->includeForm("S1");
+  type(*doc, "S1", 0, "Amount", 3);
+  double before = doc->currentExecutionID();
+  doc->calculateAll();
+  EXPECT_EQ(doc->currentExecutionID(), before + 1);
+}
+
+TEST_F(DocumentImplTest, ClosingAReturnWhoseFileCannotBeWrittenKeepsIt) {
+  auto docs = ServiceContainer::container().service<Documents>("Documents");
+  ASSERT_TRUE(docs);
+  doc->includeForm("S1");
+  type(*doc, "S1", 0, "Amount", 5);
+  docs->addNewReturn(doc);
+  const std::string id = doc->documentID();
+  docs->setFileName_fileNameWithPath(id, "/nonexistent-ld-folder/acme.t213");
+  auto failed = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs(id, true, true, false);
+  EXPECT_EQ(failed.outcome, SaveOutcome::Failed);
+  EXPECT_FALSE(failed.removed);
+  EXPECT_TRUE(doc->dirty());
+  ASSERT_EQ(docs->findDocumentById(id), doc);
+
+  auto dir = std::filesystem::temp_directory_path() / "ld-documentimpl-save";
+  std::filesystem::create_directories(dir);
+  docs->setFileName_fileNameWithPath(id, (dir / "acme.t213").string());
+  auto saved = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs(id, true, true, false);
+  EXPECT_EQ(saved.outcome, SaveOutcome::Saved) << saved.error;
+  EXPECT_TRUE(saved.removed);
+  EXPECT_FALSE(doc->dirty());
+  EXPECT_EQ(doc->systemText("FileName"), "acme.t213");
+  EXPECT_EQ(doc->headerValue(thLastModified).size(), 8u);
+  auto reopened = FileStructure::open_checkVersion((dir / "acme.t213").string(), false);
+  ASSERT_TRUE(reopened->startNextReturn());
+  EXPECT_EQ(reopened->formNames(false), (std::vector<std::string>{"S1"}));
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(DocumentImplTest, DocumentControlNumberFollowsThePreparer) {
+  struct Case {
+    std::string efile, before;
+    bool kept;
+  } cases[] = {
+      {"", "", true},                            // nothing to make it from: stays empty
+      {"", "ABCDE12345678", true},
+      {"ABCDE", "ABCDE12345678", true},          // the preparer's own number
+      {"XYZ12", "ABCDE12345678", false},         // another preparer saved it
+      {"XYZ12", "XYZ12", false},                 // not 13 characters
+  };
+  for (const auto& c : cases) {
+    auto d = newReturn();
+    d->setPreparerEfileNumberSource([e = c.efile] { return e; });
+    d->setSystemValue_value("DCN", c.before);
+    d->ensureDCN();
+    std::string after = d->systemText("DCN");
+    if (c.kept) {
+      EXPECT_EQ(after, c.before) << c.efile << " " << c.before;
+    } else {
+      EXPECT_EQ(after.size(), 13u);
+      EXPECT_EQ(after.substr(0, 5), c.efile);
+    }
+  }
+}
+
+TEST_F(DocumentImplTest, ExclusivePagesReplaceEachOther) {
+  EXPECT_TRUE(doc->includePage("T1_1N"));
+  EXPECT_TRUE(doc->includePage("T1159"));
+  EXPECT_FALSE(doc->isFormLoaded("T1_1N"));
+  EXPECT_TRUE(doc->isFormLoaded("T1159"));
+}
+
+TEST_F(DocumentImplTest, FormsAddedByTheStepsAreRemovedByTheSteps) {
+  bool added = false;
+  ASSERT_NE(doc->formDocument_addedThroughSteps("S2", &added), nullptr);
+  EXPECT_TRUE(added);
+  doc->formDocument_addedThroughSteps("S2", &added);
+  EXPECT_TRUE(added);
+  EXPECT_TRUE(doc->removeForm("S2"));
+  EXPECT_EQ(doc->formDocument_addedThroughSteps("Unknown", &added), nullptr);
+}
+
+class CollectingView : public FormViewElement {
+public:
+  std::vector<std::pair<std::string, int>> pages;
+  void addPage_Instance(const std::shared_ptr<PageViewSpec>& view, int instance) override {
+    pages.emplace_back(view->pageName, instance);
+  }
+};
+
+class Barcodes : public BarCodeItemProtocol {
+public:
+  struct Image : TaxImage {
+    std::string description() const override { return "barcode"; }
+  };
+  TaxImagePtr barcodeItemAtIndex_pi(int index, bool) override {
+    return index == 0 ? std::make_shared<Image>() : nullptr;
+  }
+};
+
+class FocusUI : public MainUI {
+public:
+  int barcodeItemsMade = 0;
+  BarCodeItemPtr barCodeItemForDocument(ReturnDocument&) override {
+    ++barcodeItemsMade;
+    return std::make_shared<Barcodes>();
+  }
+  std::shared_ptr<CollectingView> view = std::make_shared<CollectingView>();
+  bool stepMode = false;
+  std::shared_ptr<FormViewElement> formView_elementDocument_multiple_visible_pageCount_stepMode(
+      ReturnDocument&, FormDocElement&, bool, bool, int, bool steps) override {
+    stepMode = steps;
+    return view;
+  }
+  std::vector<std::string> focus;
+  int refreshed = 0;
+  void setFocusToDocument_formName_pageName_elementName(const std::string&, const std::string& form,
+                                                        const std::string& page, const std::string& element) override {
+    focus = {form, page, element};
+  }
+  void updateCurrentActiveForm() override { ++refreshed; }
+};
+
+TEST_F(DocumentImplTest, JumpIncludesTheFormAndUpdatesReachTheWindow) {
+  auto ui = std::make_shared<FocusUI>();
+  auto d = std::make_shared<DocumentImpl>(ui);
+  d->setSystemValue_value("ProvinceText", "Ontario");
+  d->focusElement_element_instance("S1_2", "Memo", 0);
+  EXPECT_TRUE(d->isFormLoaded("S1"));
+  EXPECT_EQ(ui->focus, (std::vector<std::string>{"S1", "S1_2", "Memo"}));
+  ui->focus.clear();
+  d->focusElement_element_instance("S1_2", "NoSuchCell", 0);
+  EXPECT_TRUE(ui->focus.empty());
+  struct Quiet : EventObserver {
+    void updateYourSelf(ScriptDocument&) override {}
+  };
+  EventManager::addUpdateEventObserver(std::make_shared<Quiet>());  // the window's observer list exists
+  type(*d, "S1", 0, "Amount", 1);
+  EXPECT_GT(ui->refreshed, 0);
+}
+
+TEST_F(DocumentImplTest, PreferenceChangeMakesEveryCellStale) {
+  double id = doc->currentExecutionID();
+  NotificationCenter::defaultCenter().postNotificationName_object("kPreferenceChangeEvt", nullptr);
+  EXPECT_EQ(doc->currentExecutionID(), id + 1);
+}
+
+TEST_F(DocumentImplTest, FormViewsForTheWindowAndTheStepsPane) {
+  auto ui = std::make_shared<FocusUI>();
+  auto d = std::make_shared<DocumentImpl>(ui);
+  d->setSystemValue_value("ProvinceText", "Ontario");
+  d->includeForm("S1");  // a form included by name gets a view
+  EXPECT_FALSE(ui->stepMode);
+  EXPECT_EQ(ui->view->pages, (std::vector<std::pair<std::string, int>>{{"S1", 0}, {"S1_2", 0}}));
+  d->includeFormInstance_instance("S1", 1);
+  ui->view->pages.clear();
+  bool added = true;
+  ASSERT_TRUE(d->addSlipToReturn_addedThroughSteps("S1", &added));
+  EXPECT_TRUE(ui->stepMode);
+  EXPECT_EQ(ui->view->pages,
+            (std::vector<std::pair<std::string, int>>{{"S1", 0}, {"S1_2", 0}, {"S1", 1}, {"S1_2", 1}}));
+}
+
+TEST_F(DocumentImplTest, BarcodeItemIsCachedUntilReset) {
+  auto ui = std::make_shared<FocusUI>();
+  auto d = std::make_shared<DocumentImpl>(ui);
+  EXPECT_TRUE(d->pdfImage_isPrinting(0, true));
+  EXPECT_FALSE(d->pdfImage_isPrinting(1, true));
+  EXPECT_EQ(ui->barcodeItemsMade, 1);
+  d->setPrintBarCode(true);
+  EXPECT_TRUE(d->printBarCode());
+  d->pdfImage_isPrinting(0, false);
+  EXPECT_EQ(ui->barcodeItemsMade, 2);
+  EXPECT_FALSE(doc->pdfImage_isPrinting(0, true));  // no application, no barcodes
+}
+
+TEST_F(DocumentImplTest, OpeningAFileAddsItsReturnsUnchanged) {
+  doc->setSystemValue_value("BN", "123456789RC0001");
+  doc->includeForm("S1");
+  doc->includeForm("S2");
+  doc->includeFormInstance_instance("S1", 1);
+  type(*doc, "S1", 1, "Amount", 21);
+  type(*doc, "S2", 0, "Other", 5);
+  FileStructure file;
+  doc->save(file);
+  // A form this year's catalogue does not offer.
+  file.startFormData_isVisibleInTab_addedThroughSteps("GONE", true, nullptr);
+  file.startFormInstanceData(0);
+  file.startPageData("GONE");
+  file.setElementData_elementData("X", ElementData("1", "0"));
+  file.endPageData();
+  file.endFormInstanceData();
+  file.endFormData();
+  auto image = file.byteRepresentation();
+
+  Documents docs(DocumentsEnvironment::fromOptions());
+  auto cursor = FileStructure::fromPlainImage(image);
+  auto result = openReturnsFromCursor(*cursor, "/clients/acme.t213", docs);
+  ASSERT_EQ(result.opened.size(), 1u);
+  auto& opened = *result.opened[0];
+  EXPECT_FALSE(opened.dirty());
+  EXPECT_TRUE(result.failures.empty());
+  EXPECT_EQ(docs.fileName(opened), std::optional<std::string>("/clients/acme.t213"));
+  EXPECT_EQ(opened.formInstanceCount("S1"), 2);
+  EXPECT_EQ(number(opened, "S1", 1, "Double"), Decimal(42));
+  EXPECT_EQ(number(opened, "S2", 0, "Other"), Decimal(5));
+  EXPECT_FALSE(opened.isFormLoaded("GONE"));
+
+  // The same file again: its return is open already and is not added twice.
+  auto again = FileStructure::fromPlainImage(image);
+  auto second = openReturnsFromCursor(*again, "/clients/acme.t213", docs);
+  EXPECT_TRUE(second.opened.empty());
+  EXPECT_EQ(second.alreadyOpen.size(), 1u);
+  EXPECT_EQ(docs.relatedDocuments().size(), 1u);
+}
+
+}  // namespace
+}  // namespace ld
