@@ -22,9 +22,12 @@ struct ViewRect {
 struct TaxFont {
   std::string styleName;  // "Font1"
   std::string family;     // "Arial"; empty when the style is unknown
-  float size = 0;
+  float size = 0;         // points
   bool bold = false;
   bool underline = false;
+  std::string runtimeFamily;  // the family drawn in its place ("Liberation Sans")
+  bool italic = false;
+  int weight() const { return bold ? 700 : 400; }
   bool operator==(const TaxFont&) const = default;
 };
 

@@ -336,9 +336,10 @@ std::string FontTable::runtimeFamily(const std::string& family) const {
 
 TaxFont FontTable::makeFont(const FontStyle& style) const {
   TaxFont font;
+  font.styleName = style.name;
   font.family = style.family;
   font.runtimeFamily = runtimeFamily(style.family);
-  font.pointSize = style.pointSize;
+  font.size = style.pointSize;
   font.bold = style.bold;
   font.italic = style.italic;
   return font;

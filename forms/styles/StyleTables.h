@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/elements/TaxFormatter.h"
+#include "engine/elements/ViewSpec.h"
 
 namespace ld {
 
@@ -31,17 +32,8 @@ private:
 
 // ---- Fonts ----
 
-// A shared font of the pages. `family` is the name the forms use ("Arial"); `runtimeFamily`
-// the family drawn in its place ("Liberation Sans"), the same name when none is given.
-struct TaxFont {
-  std::string family;
-  std::string runtimeFamily;
-  float pointSize = 0;
-  bool bold = false;
-  bool italic = false;
-  int weight() const { return bold ? 700 : 400; }
-  bool operator==(const TaxFont&) const = default;
-};
+// A shared font of the pages (the engine's TaxFont): `family` is the name the forms use
+// ("Arial"), `runtimeFamily` the family drawn in its place ("Liberation Sans").
 using TaxFontPtr = std::shared_ptr<const TaxFont>;
 
 // One row of the font table, as written.

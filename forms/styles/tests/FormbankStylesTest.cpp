@@ -89,7 +89,7 @@ TEST(FormbankStyles, EveryFontHasItsRow) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->family, r.family);
     EXPECT_EQ(f->runtimeFamily, drawnAs.at(r.family));
-    EXPECT_EQ(f->pointSize, r.size);  // the single-precision value nearest to the table's
+    EXPECT_EQ(f->size, r.size);  // the single-precision value nearest to the table's
     EXPECT_EQ(f->bold, r.bold);
     EXPECT_FALSE(f->italic);
     // Only Font5 carries the underline flag, and it gives no trait.
