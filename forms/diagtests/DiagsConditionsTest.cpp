@@ -218,7 +218,9 @@ const Case kCases[] = {
     {"Diags2", "Diags2_59", {{"G125.S125Page", 1.0}}, {}, {}, "DD", 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Diagnostics, BoxCondition, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Diagnostics, BoxCondition, ::testing::ValuesIn(kCases), [](const auto& info) {
+  return info.param.page + "_" + info.param.box + "_" + std::to_string(info.index);
+});
 
 // Records that do not copy a box of their own name.
 struct RecordCase {

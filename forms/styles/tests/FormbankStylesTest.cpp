@@ -1,4 +1,5 @@
 // The compiled-in style tables and the classes that answer them by name.
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -101,8 +102,11 @@ TEST(FormbankStyles, EveryFontHasItsRow) {
 TEST(FormbankStyles, EqualFontsAreStillSeparateObjects) {
   TaxFontPtr f1 = formbankFont("Font1"), f5 = formbankFont("Font5"), f6 = formbankFont("Font6");
   ASSERT_TRUE(f1 && f5 && f6);
-  EXPECT_EQ(*f1, *f6);
-  EXPECT_EQ(*f1, *f5);
+  // Same face, different style names.
+  auto face = [](const TaxFont& f) { return std::make_tuple(f.family, f.runtimeFamily, f.size, f.bold, f.italic, f.underline); };
+  EXPECT_EQ(face(*f1), face(*f6));
+  EXPECT_EQ(face(*f1), face(*f5));
+  EXPECT_EQ(f5->styleName, "Font5");
   EXPECT_NE(f1.get(), f6.get());
   EXPECT_NE(f1.get(), f5.get());
 }
