@@ -1,0 +1,25 @@
+#include "forms/year/TaxYear.h"
+
+#include "engine/documents/DocumentServices.h"
+#include "engine/functions/ScriptFunctions.h"
+#include "engine/runtime/ScriptFunctionTable.h"
+#include "forms/formbank/Formbank.h"
+#include "forms/loaders/FormbankLoaders.h"
+#include "forms/packages/PackageDataLoaderImplEOLT2T22013.h"
+#include "forms/styles/FormbankStyles.h"
+
+namespace ld {
+
+void registerTaxYear() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  registerStandardScriptFunctions(ScriptFunctionTable::shared());
+  registerFormbank();
+  registerFormbankStyles();
+  registerFormbankLoaders();
+  registerPackageData();
+  registerDocumentServices();
+}
+
+}  // namespace ld
