@@ -1,5 +1,7 @@
 #include "engine/functions/ScriptFunctions.h"
 
+#include "engine/functions/DocumentRoles.h"
+
 namespace ld {
 
 void registerStandardScriptFunctions(ScriptFunctionTable& table) {
@@ -7,6 +9,7 @@ void registerStandardScriptFunctions(ScriptFunctionTable& table) {
   registerStringFunctions(table);
   registerDateFunctions(table);
   registerValidationFunctions(table);
+  registerDocumentFunctions(table);
 }
 
 }  // namespace ld
