@@ -131,7 +131,10 @@ void DocumentImpl::setSystemValueAndRaise_value(const std::string& name, const s
 }
 
 Decimal DocumentImpl::systemValue(const std::string& name) { return consts_->systemValue(name); }
-std::string DocumentImpl::systemText(const std::string& name) { return consts_->systemText(name); }
+std::string DocumentImpl::systemText(const std::string& name) {
+  if (name == "DocumentID") return documentID();  // made on first use
+  return consts_->systemText(name);
+}
 std::string DocumentImpl::systemText_defValue(const std::string& name, const std::string& def) {
   return consts_->systemText_Default(name, def);
 }
@@ -149,8 +152,19 @@ std::string DocumentImpl::headerValue(TaxHeaderCode code) {
 
 // ---- identification ---------------------------------------------------------------------
 
+std::vector<ScriptDocument*> DocumentImpl::scriptDocumentsForId(const std::string& documentID) {
+  std::vector<ScriptDocument*> out;
+  auto docs = std::dynamic_pointer_cast<Documents>(ServiceContainer::container().documents());
+  if (docs) {
+    if (auto pair = docs->findRelatedDocumentById(documentID))
+      for (auto& d : pair->documents()) out.push_back(&d->scriptDocument());
+  }
+  if (out.empty() && documentID == this->documentID()) out.push_back(this);
+  return out;
+}
+
 std::string DocumentImpl::documentID() {
-  std::string id = systemText("DocumentID");
+  std::string id = consts_->systemText("DocumentID");
   if (id.empty()) {
     id = Helperkit::UUIDString();
     consts_->setSystemText_Value("DocumentID", id);

@@ -17,6 +17,7 @@
 #include "engine/documents/ReturnDocument.h"
 #include "engine/elements/Document.h"
 #include "engine/elements/FormDocElement.h"
+#include "engine/functions/DocumentRoles.h"
 #include "engine/runtime/Constants.h"
 #include "engine/runtime/Events.h"
 #include "engine/runtime/ScriptHost.h"
@@ -28,7 +29,16 @@ class NullDocElement;
 class Saveable;
 class Loadable;
 
-class DocumentImpl : public Document, public ReturnDocument, public EventObserver {
+// Besides its own roles, the return answers what the script functions ask of it.
+class DocumentImpl : public Document,
+                     public ReturnDocument,
+                     public EventObserver,
+                     public SystemValues,
+                     public FormInclusion,
+                     public ReferenceLookUps,
+                     public RowGroupData,
+                     public EnteredValues,
+                     public LinkedReturns {
 public:
   // form -> copy -> page -> cell names
   using OverrideRegistry = std::map<std::string, std::map<int, std::map<std::string, std::set<std::string>>>>;
@@ -92,9 +102,9 @@ public:
   TaxValuePtr rawValue_instance_element(const std::string& page, int instance, const std::string& element) override;
   int pageInstanceCount(const std::string& name) override { return formInstanceCount(name); }
   TaxValuePtr data_datasource_recNumber_fieldNumber(const std::string& page, const std::string& group, int record,
-                                                   int field);
+                                                   int field) override;
   bool isValueEnteredOnPage_element_instance_checkCyclic(const std::string& page, const std::string& element,
-                                                         int instance, bool checkCyclic);
+                                                         int instance, bool checkCyclic) override;
   void setupLink_element_linkNode_linkNodeType(const std::string& page, const std::string& element,
                                                const LinkNodePtr& node, int type);
   // A value set from outside (e-filing reply): stored as an override, no update event.
@@ -109,8 +119,10 @@ public:
   void setElementValue_instance_element_value_overriden(const std::string& page, int instance,
                                                         const std::string& element, const TaxValuePtr& value,
                                                         bool overridden);
-  double lookUp_forTable(double key, double table);
-  std::string caisText(const std::string& text);
+  double lookUp_forTable(double key, double table) override;
+  // The returns of the open-returns entry holding that document ID (first return first).
+  std::vector<ScriptDocument*> scriptDocumentsForId(const std::string& documentID) override;
+  std::string caisText(const std::string& text) override;
   bool validateCais_tableid_province(const std::string& text, int tableId, int provinceCode);
 
   // ---- recalculation hooks (ScriptDocument)
@@ -170,19 +182,19 @@ public:
   bool isFormLoaded(const std::string& formName) const { return formSet_.count(formName) != 0; }
   std::optional<std::vector<std::string>> allPageNames(const std::string& formName) const;
   void includeForm(const std::string& formName);
-  bool includePage(const std::string& pageName);
+  bool includePage(const std::string& pageName) override;
   bool includeFormInstance_instance(const std::string& formName, int instance);
   bool includeInstance_instance(const std::string& formName, int instance);
   bool includePageInstance_instance(const std::string& pageName, int instance);
-  bool includeMultiples_instance(const std::string& pageName, int copies);
+  bool includeMultiples_instance(const std::string& pageName, int copies) override;
   FormDocElement* formDocument_addedThroughSteps(const std::string& name, bool* addedThroughSteps);
   // Mode 1: any form; mode 2: only a form the interview steps added.
   void removeForm_mode_runPageFunctions(const std::string& formName, int mode, bool runPageFunctions);
   bool removeForm(const std::string& formName);
   bool removeFormInstance_instance(const std::string& formName, int instance);
-  int formInstanceCount(const std::string& name);
+  int formInstanceCount(const std::string& name) override;
   int instanceCount(const std::string& name);
-  bool ifForm(const std::string& name);
+  bool ifForm(const std::string& name) override;
   // The form's view for the steps pane, with the step views of every page of every copy.
   std::shared_ptr<FormViewElement> addSlipToReturn_addedThroughSteps(const std::string& formName,
                                                                      bool* addedThroughSteps);

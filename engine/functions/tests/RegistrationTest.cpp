@@ -1,6 +1,7 @@
 #include <set>
 
 #include "engine/functions/tests/FunctionTestSupport.h"
+#include "engine/functions/DocumentRoles.h"
 
 namespace ld::fntest {
 namespace {
@@ -57,7 +58,10 @@ TEST(ScriptFunctionRegistration, EverySelectorOnceWithItsVariadicFlag) {
   size_t count = t.selectors().size();
   registerStandardScriptFunctions(t);  // idempotent
   EXPECT_EQ(t.selectors().size(), count);
-  EXPECT_EQ(count, std::set<std::string>(kSelectors.begin(), kSelectors.end()).size());
+  // The umbrella also registers the functions that read and write the return.
+  ScriptFunctionTable doc;
+  registerDocumentFunctions(doc);
+  EXPECT_EQ(count, std::set<std::string>(kSelectors.begin(), kSelectors.end()).size() + doc.selectors().size());
   for (const auto& sel : kSelectors) {
     const ScriptFunctionInfo* f = t.find(sel);
     ASSERT_NE(f, nullptr) << sel;
