@@ -1,0 +1,408 @@
+#include "tools/returntool/ReturnSession.h"
+
+#include <stdlib.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/documents/FormCatalogue.h"
+#include "engine/documents/ReturnOpener.h"
+#include "engine/elements/CellElements.h"
+#include "engine/elements/ComboDocElement.h"
+#include "engine/elements/FieldEditing.h"
+#include "engine/elements/GenHelper.h"
+#include "engine/elements/PageDocument.h"
+#include "engine/runtime/ServiceContainer.h"
+#include "forms/year/TaxYear.h"
+#include "helperkit/CivilDate.h"
+#include "helperkit/DateConversions.h"
+#include "helperkit/Validations.h"
+#include "options/OptionsMgr.h"
+#include "options/ProvinceCodeMapping.h"
+#include "savefile/FileStructure.h"
+#include "savefile/SaveFileTypes.h"
+
+namespace ld::returntool {
+
+namespace fs = std::filesystem;
+
+// ---- addresses and values ------------------------------------------------------------------
+
+namespace {
+
+bool isName(const std::string& s) {
+  if (s.empty()) return false;
+  for (unsigned char c : s)
+    if (!std::isalnum(c) && c != '_') return false;
+  return true;
+}
+
+std::string format3(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.3f", v);
+  return buf;
+}
+
+std::string format0(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.0f", v);
+  return buf;
+}
+
+std::optional<CivilDate> civilOf(double yearDay) { return DateConversions::yearNoOfDaysToDate(yearDay); }
+
+}  // namespace
+
+std::string CellAddress::text() const {
+  std::string t = page + "." + cell;
+  if (copy != 1) t += "#" + std::to_string(copy);
+  return t;
+}
+
+CellAddress parseCellAddress(const std::string& text) {
+  CellAddress a;
+  std::string rest = text;
+  if (auto hash = rest.find('#'); hash != std::string::npos) {
+    const std::string copy = rest.substr(hash + 1);
+    rest = rest.substr(0, hash);
+    if (copy.empty() || copy.size() > 6 || copy.find_first_not_of("0123456789") != std::string::npos)
+      throw ToolError("bad copy number in '" + text + "' (copies count from 1)");
+    a.copy = std::stoi(copy);
+    if (a.copy < 1) throw ToolError("bad copy number in '" + text + "' (copies count from 1)");
+  }
+  const auto dot = rest.find('.');
+  if (dot == std::string::npos) throw ToolError("bad cell '" + text + "': expected PAGE.CELL[#COPY]");
+  a.page = rest.substr(0, dot);
+  a.cell = rest.substr(dot + 1);
+  if (!isName(a.page) || !isName(a.cell)) throw ToolError("bad cell '" + text + "': expected PAGE.CELL[#COPY]");
+  return a;
+}
+
+CellAssignment parseAssignment(const std::string& text) {
+  const auto eq = text.find('=');
+  if (eq == std::string::npos) throw ToolError("bad value '" + text + "': expected PAGE.CELL[#COPY]=VALUE");
+  return CellAssignment{parseCellAddress(text.substr(0, eq)), text.substr(eq + 1)};
+}
+
+std::optional<double> parseIsoDate(const std::string& text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  for (size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+  auto date = CivilDate::make(std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)), std::stoi(text.substr(8, 2)));
+  if (!date) return std::nullopt;
+  const double v = DateConversions::dateToYearNoOfDays(*date);
+  if (v == 0) return std::nullopt;
+  return v;
+}
+
+// ---- environment -----------------------------------------------------------------------------
+
+ToolEnvironment::ToolEnvironment() {
+  const char* usePrefs = std::getenv("LEDGERDESK_RETURNTOOL_USE_PREFS");
+  if (!(usePrefs && std::string(usePrefs) == "1")) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/returntool-XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) throw ToolError("cannot make a temporary folder for the preferences under " + pattern);
+    tempFolder_ = buf.data();
+    std::error_code ec;
+    for (const char* sub : {"config", "data", "Documents"}) fs::create_directories(fs::path(tempFolder_) / sub, ec);
+    setenv("HOME", tempFolder_.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (tempFolder_ + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (tempFolder_ + "/data").c_str(), 1);
+    setenv("XDG_DOCUMENTS_DIR", (tempFolder_ + "/Documents").c_str(), 1);
+  }
+  OptionsMgr::initialize();
+  // Kept in memory only: the preferences are never saved by returntool.
+  OptionsMgr::setAllowOverriding(true);
+  registerTaxYear();
+}
+
+ToolEnvironment::~ToolEnvironment() {
+  if (tempFolder_.empty()) return;
+  std::error_code ec;
+  fs::remove_all(tempFolder_, ec);
+}
+
+// ---- the return ------------------------------------------------------------------------------
+
+namespace {
+
+SuiteCataloguePtr catalogue() {
+  auto cat = ServiceContainer::container().service<SuiteCatalogue>("FormsManager");
+  if (!cat) throw ToolError("the form catalogue is not available");
+  return cat;
+}
+
+bool numericFormat(const std::string& formatter) {
+  auto starts = [&](const char* p) { return formatter.rfind(p, 0) == 0; };
+  if (starts("NumericText")) return false;
+  return formatter.empty() || starts("Currency") || starts("Numeric") || starts("Percent") || starts("Date") ||
+         starts("Default");
+}
+
+// The value a typed text stands for.
+TaxValuePtr typedValue(const std::string& text, bool numericCell) {
+  if (text.empty()) return TaxValue::initNil();
+  if (text == "true") return TaxValue::initTrue();
+  if (text == "false") return TaxValue::initFalse();
+  if (auto date = parseIsoDate(text)) return TaxValue::initDouble(Decimal::parse(format3(*date)));
+  if (numericCell && text.find_first_of(" \t") == std::string::npos)
+    if (auto n = Decimal::tryParse(text)) return TaxValue::initDouble(*n);
+  return TaxValue::initString(text);
+}
+
+bool typedBool(const CellAddress& a, const std::string& text) {
+  if (text == "true" || text == "1") return true;
+  if (text == "false" || text == "0") return false;
+  throw ToolError(a.text() + " is a check box or radio button: give true or false, not '" + text + "'");
+}
+
+}  // namespace
+
+ReturnSession::ReturnSession() {
+  documents_ = ServiceContainer::container().service<Documents>("Documents");
+  if (!documents_) throw ToolError("the set of open returns is not available");
+}
+
+ReturnSession::~ReturnSession() {
+  if (doc_ && documents_) documents_->removeDocumentById(doc_->documentID());
+  doc_.reset();
+}
+
+void ReturnSession::createNew(const Identification& id) {
+  doc_ = std::make_shared<DocumentImpl>();
+  applyIdentification(id);
+  documents_->addNewReturn(doc_);
+  auto required = catalogue()->requiredFormsForProvince_nrProvOfReturn(doc_->province(), doc_->nonResiProvince());
+  if (required.empty()) throw ToolError("the catalogue lists no forms for " + doc_->province());
+  doc_->loadForms_generateView_stepMode(required, false, false);
+  doc_->forceExecution();
+}
+
+void ReturnSession::applyIdentification(const Identification& id) {
+  DocumentImpl& d = *doc_;
+  // Province of return.
+  std::string name = ProvinceCodeMapping::getNeutralProvinceName(ProvinceCodeMapping::getFullProvNameFromOurCode(id.province));
+  if (name.empty() || id.province >= 100 || !catalogue()->package(name))
+    throw ToolError("unknown province code " + std::to_string(id.province) + " (5 is Ontario)");
+  std::string upper = name;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  d.setSystemValue_value("Province", std::to_string(id.province));
+  d.setSystemValue_value("PROVINCE", upper);
+  d.setSystemValue_value("ProvinceText", name);
+  d.setSystemValue_value("POProvince", ProvinceCodeMapping::getProvinceCode(name));
+
+  // Corporation type.
+  if (id.companyType) {
+    std::string text = CompanyTypeMapping::companyTypeFromCompTypeCode(*id.companyType);
+    std::string neutral = CompanyTypeMapping::companyTypeNeutralValue(text);
+    int code = CompanyTypeMapping::companyTypeCodeFromCoType(neutral);
+    if (text.empty() || code != *id.companyType)
+      throw ToolError("unknown company type " + std::to_string(*id.companyType) + " (1 to 6)");
+    d.setSystemValue_value("CorpType", neutral);
+    d.setSystemValue_value("CompanyType", std::to_string(code));
+  }
+
+  // Fiscal period, within the limits of the identification tab's date fields.
+  const int yor = OptionsMgr::yor();
+  const double earliest = DateConversions::dateToYearNoOfDays(CivilDate{yor - 2, 1, 1});
+  const double latest = DateConversions::dateToYearNoOfDays(CivilDate{yor + 1, 10, 31});
+  auto date = [&](const std::optional<std::string>& text, const char* option) -> double {
+    if (!text) return 0;
+    auto v = parseIsoDate(*text);
+    if (!v) throw ToolError(std::string("bad ") + option + " '" + *text + "': expected YYYY-MM-DD");
+    if (*v < earliest || *v > latest)
+      throw ToolError(std::string(option) + " " + *text + " is outside " + std::to_string(yor - 2) + "-01-01 to " +
+                      std::to_string(yor + 1) + "-10-31");
+    return *v;
+  };
+  const double from = date(id.fyStart, "--fy-start");
+  const double to = date(id.fyEnd, "--fy-end");
+  if (from > 0 && to > 0 && to < from) throw ToolError("--fy-end is before --fy-start");
+  if (from > 0) {
+    d.setSystemValue_value("FYStart", format3(from));
+    d.setSystemValue_value("FY", format0(from));
+  }
+  if (to > 0) {
+    const std::string slashed = DateConversions::yearNoOfDaysToYYYYMMDD(to);
+    std::string blanks = slashed;
+    for (char& c : blanks)
+      if (c == '/') c = ' ';
+    d.setSystemValue_value("FYEnd", format3(to));
+    d.setSystemValue_value("fFYEnd", blanks);
+    d.setSystemValue_value("DOB", slashed);
+    d.setSystemValue_value("FiscalYear", std::to_string(static_cast<int>(to)));
+  }
+  if (from > 0 && to > 0) {
+    auto a = civilOf(from), b = civilOf(to);
+    if (a && b) d.setSystemValue_value("DaysinFY", std::to_string(daysBetween(*a, *b) + 1));
+    d.setSystemValue_value("bFYisLeap", from <= 2012.060 && 2012.060 <= to ? "1" : "0");
+  }
+
+  // What the tab stores for a new return.
+  if (d.systemText("CountryCode").empty()) d.setSystemValue_value("CountryCode", "CA");
+  if (d.systemText("LanguageOfReturn").empty()) d.setSystemValue_value("LanguageOfReturn", "0");
+  publishIdentificationCheck();
+}
+
+void ReturnSession::publishIdentificationCheck() {
+  DocumentImpl& d = *doc_;
+  auto has = [&](const char* n) { return !d.systemText(n).empty(); };
+  bool ok = has("CompanyName") && has("CoAddress1") && has("CoCity");
+  if (d.systemText("CountryCode") == "CA") ok = ok && has("CorpPostalCode");
+  ok = ok && ProvinceCodeMapping::getOurProvCodeFromProvName(d.systemText("ProvRes")) != 0;
+  ok = ok && ProvinceCodeMapping::getOurProvCodeFromProvName(d.systemText("ProvinceText")) != 0;
+  ok = ok && d.systemValue("CompanyType") > Decimal(0);
+  ok = ok && has("FedCorpNumber") && SINValidation::ValidateSIN(d.systemText("FedCorpNumber"));
+  const double from = d.systemValue("FYStart").toDouble(), to = d.systemValue("FYEnd").toDouble();
+  auto a = civilOf(from), b = civilOf(to);
+  ok = ok && from > 0 && to > 0 && a && b && daysBetween(*a, *b) + 1 < 372;
+  d.setSystemValue_value("T2IDErrors", ok ? "0" : "1");
+}
+
+void ReturnSession::open(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) throw ToolError("cannot open " + path + ": no such file");
+  std::shared_ptr<FileStructure> file;
+  try {
+    file = FileStructure::open_checkVersion(path, true);
+  } catch (const std::exception& e) {
+    throw ToolError("cannot open " + path + ": " + e.what());
+  }
+  if (!file) throw ToolError("cannot open " + path);
+  OpenedReturns opened = openReturnsFromCursor(*file, path, *documents_);
+  if (opened.opened.empty()) throw ToolError(path + " holds no return that could be opened");
+  doc_ = opened.opened.front();
+  failures_ = opened.failures;
+}
+
+void ReturnSession::save(const std::string& path) {
+  recalculate();
+  auto pair = documents_->findRelatedDocumentById(doc_->documentID());
+  if (!pair) throw ToolError("the return is not in the set of open returns");
+  std::error_code ec;
+  fs::path p = fs::absolute(path, ec);
+  if (ec || p.filename().empty()) throw ToolError("bad file name '" + path + "'");
+  const fs::path folder = p.parent_path();
+  if (!fs::is_directory(folder, ec)) throw ToolError("cannot save " + path + ": no folder " + folder.string());
+  SaveResult r = pair->save_fileNameOnly(folder.string(), p.filename().string(), documents_->environment());
+  if (r.outcome != SaveOutcome::Saved)
+    throw ToolError("cannot save " + path + (r.error.empty() ? std::string() : ": " + r.error));
+}
+
+void ReturnSession::recalculate() { doc_->calculateAll(); }
+
+std::string ReturnSession::formOfPage(const std::string& page) {
+  auto form = doc_->findFormName(page);
+  if (!form || form->empty()) throw ToolError("unknown page '" + page + "'");
+  auto cls = ServiceContainer::boundClass(page);
+  if (!cls || !cls->respondsTo(page + "_Func:"))
+    throw ToolError("unknown page '" + page + "' (form " + *form + " has no definition of it in this build)");
+  return *form;
+}
+
+FormDocElement* ReturnSession::loadedForm(const std::string& formName) const { return doc_->findForm(formName); }
+
+void ReturnSession::set(const CellAssignment& a) {
+  const CellAddress& at = a.address;
+  const std::string formName = formOfPage(at.page);
+  if (!doc_->isFormLoaded(formName)) {
+    doc_->includeForm(formName);
+    if (!doc_->isFormLoaded(formName))
+      throw ToolError("form " + formName + " of page " + at.page + " is not offered for " + doc_->province());
+  }
+  FormDocElement* form = loadedForm(formName);
+  const int instance = at.copy - 1;
+  if (instance >= form->instanceCount()) {
+    if (!form->multiple()) throw ToolError("form " + formName + " has a single copy: " + at.text() + " does not exist");
+    doc_->includeInstance_instance(formName, instance);
+    if (instance >= form->instanceCount()) throw ToolError("could not add copy " + std::to_string(at.copy) + " of " + formName);
+  }
+  PageDocument* page = form->findElement_Insatnce(at.page, instance);
+  if (!page) throw ToolError("page " + at.page + " could not be built");
+  BaseDocElement* cell = page->findElement_Insatnce(at.cell);
+  if (!cell) throw ToolError("unknown cell '" + at.page + "." + at.cell + "'");
+
+  // What the page's field allows: the field of the cell as the page view builds it.
+  auto pageView = GenHelper::shared().buildPageView(*doc_, at.page, instance, form);
+  ViewSpecPtr view;
+  if (pageView)
+    for (const auto& v : pageView->subviews)
+      if (v && v->elementName == at.cell && v->elementDoc == cell) {
+        view = v;
+        break;
+      }
+  const bool boolCell = dynamic_cast<BoolDocElement*>(cell) != nullptr;
+  if (!cell->canSetValue()) throw ToolError(at.text() + " cannot be typed into (a label)");
+  if (dynamic_cast<NullDocElement*>(cell) || !view) throw ToolError(at.text() + " cannot be typed into (a hidden cell)");
+  if (view->isCalculated && (boolCell ? !view->dataEntry && view->immutable : view->immutable))
+    throw ToolError(at.text() + " cannot be typed into (a calculated cell that may not be overridden)");
+
+  if (auto* entry = dynamic_cast<UserEntryDocElement*>(cell)) {
+    entry->setValue(typedValue(a.value, numericFormat(view->formatterName)));
+    raiseElementUpdate(*entry);
+  } else if (auto* box = dynamic_cast<CheckboxDocElement*>(cell)) {
+    const bool state = typedBool(at, a.value);
+    if (!box->formView()) box->setFormView(view);
+    commitCheckBoxClick(*box, state);
+  } else if (auto* radio = dynamic_cast<RadioButtonDocElement*>(cell)) {
+    const bool state = typedBool(at, a.value);
+    if (!radio->formView()) radio->setFormView(view);
+    commitRadioClick(*radio, state);
+  } else if (auto* combo = dynamic_cast<ComboDocElement*>(cell)) {
+    const int index = combo->indexOfItemWithStringValue(a.value);
+    if (index < 0) throw ToolError("'" + a.value + "' is not a choice of " + at.text());
+    commitComboChoice(*combo, index);
+  } else {
+    throw ToolError(at.text() + " cannot be typed into");
+  }
+}
+
+std::string ReturnSession::get(const CellAddress& a) {
+  const std::string formName = formOfPage(a.page);
+  FormDocElement* form = loadedForm(formName);
+  if (!form) throw ToolError("page " + a.page + " is not in the return (form " + formName + " is not loaded)");
+  if (a.copy > form->instanceCount())
+    throw ToolError("the return holds " + std::to_string(form->instanceCount()) +
+                    (form->instanceCount() == 1 ? " copy" : " copies") + " of form " + formName + ": " + a.text() +
+                    " does not exist");
+  PageDocument* page = form->findElement_Insatnce(a.page, a.copy - 1);
+  if (!page) throw ToolError("page " + a.page + " could not be built");
+  if (!page->findElement_Insatnce(a.cell)) throw ToolError("unknown cell '" + a.page + "." + a.cell + "'");
+  TaxValuePtr v = doc_->valueForInstance_instance_element(a.page, a.copy - 1, a.cell);
+  if (!v || v->isNil()) return std::string();
+  return v->stringValue();
+}
+
+std::map<std::string, int> ReturnSession::forms() const {
+  std::map<std::string, int> out;
+  for (const auto& [name, form] : doc_->loadedForms()) out[name] = form ? form->instanceCount() : 0;
+  return out;
+}
+
+std::vector<std::string> ReturnSession::failingDiagnostics() {
+  ErrorManagerImpl& errors = doc_->errMan();
+  errors.runAllDiagnostics(false);
+  std::vector<std::string> out;
+  for (const auto& d : errors.failedDiags()) {
+    if (!d) continue;
+    std::string page = d->page().value_or(std::string()), element;
+    for (const auto& t : d->targets()) {
+      if (!t || !t->pageLink() || t->pageLink()->empty()) continue;
+      page = *t->pageLink();
+      element = t->elementLink().value_or(std::string());
+      break;
+    }
+    const std::string where = element.empty() ? page : page + "." + element;
+    out.push_back(d->severity().value_or(std::string()) + "\t" + d->name() + "\t" + where + "\t" +
+                  d->title().value_or(std::string()));
+  }
+  return out;
+}
+
+}  // namespace ld::returntool

@@ -1,0 +1,104 @@
+#pragma once
+// The engine as returntool drives it: one return in the set of open returns, made new or
+// read from a file, with its cells addressed as PAGE.CELL[#COPY] and set the way a user's
+// typing sets them. Every failure is a ToolError carrying one line for the user.
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/documents/DocumentImpl.h"
+#include "engine/documents/Documents.h"
+
+namespace ld::returntool {
+
+class ToolError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// PAGE.CELL[#COPY]; copy counts from 1.
+struct CellAddress {
+  std::string page;
+  std::string cell;
+  int copy = 1;
+  std::string text() const;
+};
+CellAddress parseCellAddress(const std::string& text);
+
+// PAGE.CELL[#COPY]=VALUE (the value is everything after the first "=").
+struct CellAssignment {
+  CellAddress address;
+  std::string value;
+};
+CellAssignment parseAssignment(const std::string& text);
+
+// YYYY-MM-DD as the engine's year + day/1000 number (2013-01-01 -> 2013.001); nothing for a
+// text of another form or a day that does not exist.
+std::optional<double> parseIsoDate(const std::string& text);
+
+// Identification values of a new return, as the identification tab sets them.
+struct Identification {
+  int province = 5;                   // the options library's province code
+  std::optional<int> companyType;     // 1..6
+  std::optional<std::string> fyStart, fyEnd;  // YYYY-MM-DD
+};
+
+// Points the preferences at a temporary folder (unless LEDGERDESK_RETURNTOOL_USE_PREFS=1),
+// switches "AllowOverriding" on and registers the tax year. The folder goes with the object.
+class ToolEnvironment {
+public:
+  ToolEnvironment();
+  ~ToolEnvironment();
+  ToolEnvironment(const ToolEnvironment&) = delete;
+  ToolEnvironment& operator=(const ToolEnvironment&) = delete;
+
+private:
+  std::string tempFolder_;
+};
+
+class ReturnSession {
+public:
+  ReturnSession();
+  ~ReturnSession();
+  ReturnSession(const ReturnSession&) = delete;
+  ReturnSession& operator=(const ReturnSession&) = delete;
+
+  // A new return with its identification values and the forms its province requires.
+  void createNew(const Identification& id);
+  // The first return of a saved file.
+  void open(const std::string& path);
+  // Recalculates and writes the return to path.
+  void save(const std::string& path);
+
+  // Sets one cell as a user typing or clicking would; the form is added when missing.
+  void set(const CellAssignment& a);
+  // The plain text of a cell's value.
+  std::string get(const CellAddress& a);
+  // A full recalculation of every loaded form.
+  void recalculate();
+
+  // Form name -> copy count.
+  std::map<std::string, int> forms() const;
+  // One line per failing diagnostic: SEVERITY, NAME, PAGE.ELEMENT, English title, tab-separated.
+  std::vector<std::string> failingDiagnostics();
+
+  DocumentImpl& document() { return *doc_; }
+  // Forms of the opened file whose values could not be read.
+  const std::vector<std::string>& readFailures() const { return failures_; }
+
+private:
+  void applyIdentification(const Identification& id);
+  void publishIdentificationCheck();
+  // The form of a page that has a page definition; ToolError otherwise.
+  std::string formOfPage(const std::string& page);
+  FormDocElement* loadedForm(const std::string& formName) const;
+
+  std::shared_ptr<Documents> documents_;
+  DocumentImplPtr doc_;
+  std::vector<std::string> failures_;
+};
+
+}  // namespace ld::returntool

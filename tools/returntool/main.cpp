@@ -1,0 +1,254 @@
+// returntool: drives the engine without a display, for end-to-end tests, benchmarks and
+// batch checks. Exit status 0 on success, 1 when a feature is not available in this build,
+// 2 on any error (one line on standard error).
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "tools/returntool/ReturnSession.h"
+
+namespace {
+
+using namespace ld::returntool;
+
+const char* kUsage =
+    "usage: returntool COMMAND ...\n"
+    "\n"
+    "  new OUT.t213 [--province CODE] [--company-type CODE] [--fy-start YYYY-MM-DD]\n"
+    "               [--fy-end YYYY-MM-DD] [--set PAGE.CELL[#COPY]=VALUE]...\n"
+    "      creates a return (province code as the province tables number them, default 5,\n"
+    "      Ontario; company type 1 to 6, 1 a Canadian-controlled private corporation), loads\n"
+    "      the forms the province requires, applies the values in order, recalculates, saves\n"
+    "  set IN.t213 OUT.t213 PAGE.CELL[#COPY]=VALUE...\n"
+    "      opens, sets, recalculates and saves\n"
+    "  get IN.t213 PAGE.CELL[#COPY]...      prints PAGE.CELL<TAB>VALUE for each cell\n"
+    "  forms IN.t213                        prints FORM<TAB>COPIES for each form of the return\n"
+    "  diagnostics IN.t213                  prints SEVERITY<TAB>NAME<TAB>PAGE.ELEMENT<TAB>TITLE\n"
+    "                                       for each failing diagnostic\n"
+    "  recalc IN.t213 [--times N]           forces N full recalculations, printing each one's time\n"
+    "  cor IN.t213                          not available in this build (exit status 1)\n"
+    "  pdf IN.t213 OUT.pdf                  not available in this build (exit status 1)\n"
+    "\n"
+    "VALUE: a number, a text, true or false, a date as YYYY-MM-DD, or nothing to clear the\n"
+    "cell (a calculated cell then goes back to its script). #COPY counts from 1. A value typed\n"
+    "over a calculated cell is recorded as an override (\"AllowOverriding\" is on); a cell that\n"
+    "can never be typed into is an error.\n"
+    "\n"
+    "The preferences are read from a temporary folder, never the user's, unless\n"
+    "LEDGERDESK_RETURNTOOL_USE_PREFS=1 is set; they are never saved. The engine's own log\n"
+    "lines are shown only with LEDGERDESK_RETURNTOOL_LOG=1.\n"
+    "Exit status: 0 done, 1 not available in this build, 2 error.\n";
+
+// The engine logs its own lines to std::cerr; they stay out of returntool's error channel
+// unless LEDGERDESK_RETURNTOOL_LOG=1, so that an error is one line.
+class NullBuffer : public std::streambuf {
+protected:
+  int overflow(int c) override { return traits_type::not_eof(c); }
+};
+
+class EngineLog {
+public:
+  EngineLog() : saved_(std::cerr.rdbuf()), errors_(saved_) {
+    const char* log = std::getenv("LEDGERDESK_RETURNTOOL_LOG");
+    if (!(log && std::string(log) == "1")) std::cerr.rdbuf(&null_);
+  }
+  ~EngineLog() { std::cerr.rdbuf(saved_); }
+  EngineLog(const EngineLog&) = delete;
+  EngineLog& operator=(const EngineLog&) = delete;
+  std::ostream& errors() { return errors_; }
+
+private:
+  NullBuffer null_;
+  std::streambuf* saved_;
+  std::ostream errors_;
+};
+
+struct Failure {
+  int status;
+  std::string message;
+};
+
+int toInt(const std::string& text, const std::string& option) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+    throw ToolError("bad " + option + " '" + text + "': expected a whole number");
+  return std::stoi(text);
+}
+
+void needArgs(const std::vector<std::string>& args, size_t n, const char* usage) {
+  if (args.size() < n) throw ToolError(std::string("missing arguments: ") + usage);
+}
+
+int cmdNew(const std::vector<std::string>& args) {
+  needArgs(args, 1, "returntool new OUT.t213 [options]");
+  const std::string out = args[0];
+  Identification id;
+  std::vector<CellAssignment> sets;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& opt = args[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= args.size()) throw ToolError(opt + " needs a value");
+      return args[++i];
+    };
+    if (opt == "--province")
+      id.province = toInt(value(), opt);
+    else if (opt == "--company-type")
+      id.companyType = toInt(value(), opt);
+    else if (opt == "--fy-start")
+      id.fyStart = value();
+    else if (opt == "--fy-end")
+      id.fyEnd = value();
+    else if (opt == "--set")
+      sets.push_back(parseAssignment(value()));
+    else
+      throw ToolError("unknown option '" + opt + "' of new");
+  }
+  ReturnSession session;
+  session.createNew(id);
+  for (const auto& s : sets) session.set(s);
+  session.save(out);
+  return 0;
+}
+
+std::vector<CellAssignment> assignments(const std::vector<std::string>& args, size_t from) {
+  std::vector<CellAssignment> out;
+  for (size_t i = from; i < args.size(); ++i) out.push_back(parseAssignment(args[i]));
+  return out;
+}
+
+void openChecked(ReturnSession& session, const std::string& path, bool writing) {
+  session.open(path);
+  if (writing && !session.readFailures().empty())
+    throw ToolError("the values of " + session.readFailures().front() + " could not be read; not saving");
+}
+
+int cmdSet(const std::vector<std::string>& args) {
+  needArgs(args, 3, "returntool set IN.t213 OUT.t213 PAGE.CELL[#COPY]=VALUE...");
+  auto sets = assignments(args, 2);
+  ReturnSession session;
+  openChecked(session, args[0], true);
+  for (const auto& s : sets) session.set(s);
+  session.save(args[1]);
+  return 0;
+}
+
+int cmdGet(const std::vector<std::string>& args) {
+  needArgs(args, 2, "returntool get IN.t213 PAGE.CELL[#COPY]...");
+  std::vector<CellAddress> cells;
+  for (size_t i = 1; i < args.size(); ++i) cells.push_back(parseCellAddress(args[i]));
+  ReturnSession session;
+  openChecked(session, args[0], false);
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < cells.size(); ++i) lines.push_back(args[i + 1] + "\t" + session.get(cells[i]));
+  for (const auto& l : lines) std::cout << l << '\n';
+  return 0;
+}
+
+int cmdForms(const std::vector<std::string>& args) {
+  needArgs(args, 1, "returntool forms IN.t213");
+  if (args.size() > 1) throw ToolError("forms takes one file");
+  ReturnSession session;
+  openChecked(session, args[0], false);
+  for (const auto& [name, copies] : session.forms()) std::cout << name << '\t' << copies << '\n';
+  return 0;
+}
+
+int cmdDiagnostics(const std::vector<std::string>& args) {
+  needArgs(args, 1, "returntool diagnostics IN.t213");
+  if (args.size() > 1) throw ToolError("diagnostics takes one file");
+  ReturnSession session;
+  openChecked(session, args[0], false);
+  for (const auto& line : session.failingDiagnostics()) std::cout << line << '\n';
+  return 0;
+}
+
+int cmdRecalc(const std::vector<std::string>& args) {
+  needArgs(args, 1, "returntool recalc IN.t213 [--times N]");
+  int times = 1;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--times" && i + 1 < args.size())
+      times = toInt(args[++i], "--times");
+    else
+      throw ToolError("unknown option '" + args[i] + "' of recalc");
+  }
+  if (times < 1) throw ToolError("--times must be at least 1");
+  ReturnSession session;
+  openChecked(session, args[0], false);
+  double total = 0;
+  for (int i = 1; i <= times; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    session.recalculate();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    total += ms;
+    std::printf("recalculation %d\t%.3f ms\n", i, ms);
+  }
+  std::printf("mean\t%.3f ms\n", total / times);
+  return 0;
+}
+
+Failure notAvailable(const std::vector<std::string>& args, size_t n, const char* usage, const char* what) {
+  needArgs(args, n, usage);
+  // The file is still checked, so that a bad path is reported as such.
+  ReturnSession session;
+  openChecked(session, args[0], false);
+  return Failure{1, std::string(what) + " is not available in this build"};
+}
+
+int run(const std::vector<std::string>& argv, std::ostream& errors) {
+  if (argv.empty()) {
+    errors << kUsage;
+    return 2;
+  }
+  const std::string cmd = argv[0];
+  if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  const std::vector<std::string> args(argv.begin() + 1, argv.end());
+  if (cmd == "new" || cmd == "set" || cmd == "get" || cmd == "forms" || cmd == "diagnostics" || cmd == "recalc" ||
+      cmd == "cor" || cmd == "pdf") {
+    ToolEnvironment env;
+    int status = 0;
+    if (cmd == "new") status = cmdNew(args);
+    if (cmd == "set") status = cmdSet(args);
+    if (cmd == "get") status = cmdGet(args);
+    if (cmd == "forms") status = cmdForms(args);
+    if (cmd == "diagnostics") status = cmdDiagnostics(args);
+    if (cmd == "recalc") status = cmdRecalc(args);
+    if (cmd == "cor" || cmd == "pdf") {
+      Failure f = cmd == "cor" ? notAvailable(args, 1, "returntool cor IN.t213", ".cor generation")
+                               : notAvailable(args, 2, "returntool pdf IN.t213 OUT.pdf", "PDF printing");
+      std::cout.flush();
+      errors << "returntool: " << f.message << std::endl;
+      return f.status;
+    }
+    std::cout.flush();
+    return status;
+  }
+  throw ToolError("unknown command '" + cmd + "' (see returntool --help)");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  // A closed output pipe ends the output, not the process: the temporary folder still goes.
+  signal(SIGPIPE, SIG_IGN);
+  EngineLog log;
+  try {
+    return run(args, log.errors());
+  } catch (const std::exception& e) {
+    std::cout.flush();
+    log.errors() << "returntool: " << e.what() << std::endl;
+  } catch (...) {
+    std::cout.flush();
+    log.errors() << "returntool: unexpected failure" << std::endl;
+  }
+  return 2;
+}

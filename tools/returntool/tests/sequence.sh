@@ -1,0 +1,104 @@
+#!/bin/bash
+# new, get, set, get on real cells of the T2 pages, then the error exits.
+# Expected figures follow the pages' scripts (T2_3 lines 300 to 370, the identification
+# page's corporation-type radios, T2_4's days of the fiscal period).
+set -u
+RT="$1"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# expect_get FILE "PAGE.CELL<TAB>VALUE"...: one get of every cell, compared line by line.
+expect_get() {
+  local file="$1"; shift
+  local cells=() want="" line
+  for line in "$@"; do cells+=("${line%%$'\t'*}"); want+="$line"$'\n'; done
+  "$RT" get "$file" "${cells[@]}" >"$WORK/got" 2>"$WORK/err" || fail "get $file exited $?: $(cat "$WORK/err")"
+  local got
+  got=$(cat "$WORK/got"; echo x)
+  got="${got%x}"
+  [ "$got" = "$want" ] || fail "get $file: expected
+$want-- got
+$got"
+}
+
+# expect_status STATUS CMD...: the exit status and one line on standard error.
+expect_status() {
+  local want="$1"; shift
+  "$RT" "$@" >"$WORK/out" 2>"$WORK/err"
+  local got=$?
+  [ "$got" = "$want" ] || fail "$* exited $got, expected $want"
+  [ "$(wc -l <"$WORK/err")" = 1 ] || fail "$* printed $(wc -l <"$WORK/err") lines on stderr: $(cat "$WORK/err")"
+  grep -q '^returntool: ' "$WORK/err" || fail "$* printed no returntool line: $(cat "$WORK/err")"
+}
+
+T=$'\t'
+A="$WORK/a.t213" B="$WORK/b.t213" C="$WORK/c.t213" L="$WORK/leap.t213"
+
+# A new return: identification values, two inputs and an override of the calculated line 300.
+"$RT" new "$A" --province 5 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-12-31 \
+  --set T2_3.Line340=1000 --set T2_3.Line350=500.75 --set T2_3.Line300=100000 || fail "new exited $?"
+expect_get "$A" \
+  "T2_3.Line300${T}100000" \
+  "T2_3.Line350${T}500.75" \
+  "T2_3.T2_3_72${T}1500" \
+  "T2_3.T2_3_74${T}98500" \
+  "T2_3.TaxableIncome${T}98500" \
+  "T2_1.T2_1_6${T}2013.001" \
+  "T2_1.TaxYear${T}2013.365" \
+  "T2_4.T2_4_38${T}365" \
+  "ID.CCPC${T}1" \
+  "ID.T2_1_56${T}0"
+
+# The T2 return and the identification page are held once; the identification is incomplete
+# (no name, address or business number), which the return's ID diagnostic reports.
+forms=$("$RT" forms "$A") || fail "forms exited $?"
+for f in "T2_1${T}1" "ID${T}1" "Diags${T}1"; do
+  grep -qxF "$f" <<<"$forms" || fail "forms does not list '$f': $forms"
+done
+diags=$("$RT" diagnostics "$A") || fail "diagnostics exited $?"
+grep -qxF "Error${T}IDPanelError${T}T2_1${T}ID Page Error" <<<"$diags" || fail "no ID diagnostic: $diags"
+
+# Set: a deduction at line 370, a text and a date; the override of line 300 stays.
+"$RT" set "$A" "$B" T2_3.Line370=2000 "ID.PreparerName=Jane Doe" ID.Line294=2013-06-30 || fail "set exited $?"
+expect_get "$B" \
+  "T2_3.Line300${T}100000" \
+  "T2_3.Line370${T}2000" \
+  "T2_3.TaxableIncome${T}96500" \
+  "ID.PreparerName${T}Jane Doe" \
+  "ID.Line294${T}2013.181" \
+  "T2_3.sanCalc104${T}2013.181"
+
+# Clearing the override gives line 300 back to its script (no schedule 1: nothing), so the
+# deductions leave no taxable income.
+"$RT" set "$B" "$C" T2_3.Line300= || fail "set (clear) exited $?"
+expect_get "$C" "T2_3.Line300${T}0" "T2_3.T2_3_74${T}0" "T2_3.TaxableIncome${T}0" "T2_3.Line370${T}2000"
+
+# A leap-year period of 366 days.
+"$RT" new "$L" --company-type 2 --fy-start 2012-01-01 --fy-end 2012-12-31 || fail "new (leap) exited $?"
+expect_get "$L" "T2_4.T2_4_38${T}366" "ID.CCPC${T}0" "ID.T2_1_56${T}1"
+
+# Errors: status 2 and one line.
+echo "not a return" >"$WORK/junk.t213"
+expect_status 2 get "$A" T2_3.NoSuchCell
+expect_status 2 get "$A" NoSuchPage.Line300
+expect_status 2 get "$A" S1.NetIncome
+expect_status 2 get "$WORK/missing.t213" T2_3.Line300
+expect_status 2 get "$WORK/junk.t213" T2_3.Line300
+expect_status 2 get "$A" T2_3.Line300#2
+before=$(cksum <"$B")
+expect_status 2 set "$A" "$B" ID.CCPC=true
+expect_status 2 set "$A" "$B" T2_1.T2_1_1=3
+expect_status 2 set "$A" "$B" T2_3.Line262=maybe
+expect_status 2 new "$WORK/x.t213" --province 77
+expect_status 2 new "$WORK/x.t213" --fy-start 2013-02-30
+expect_status 1 cor "$A"
+
+# A failed command writes nothing.
+[ "$(cksum <"$B")" = "$before" ] || fail "a failed set changed its output file"
+[ -e "$WORK/x.t213" ] && fail "a failed new wrote its file"
+
+if [ "$failures" -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi
+echo "all passed"
