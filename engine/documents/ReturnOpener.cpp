@@ -49,8 +49,10 @@ OpenedReturns openReturnsFromCursor(Loadable& cursor, const std::string& path, D
           if (read.count(name)) continue;
           auto entry = catalogue->formForProvince_formID_nrProvOfReturn(doc->province(), name, "");
           if (!entry) {
-            std::cerr << "Form " << name << " is not offered for the return's province: its values are dropped"
+            // Reported like an unreadable form, so no caller saves over the file without it.
+            std::cerr << "Form " << name << " is not offered for the return's province: its values are not loaded"
                       << std::endl;
+            out.failures.push_back(name);
             continue;
           }
           doc->loadForm_Instance_generateView_stepMode(entry, 0, false, false);

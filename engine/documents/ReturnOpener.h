@@ -15,7 +15,7 @@ class Loadable;
 struct OpenedReturns {
   std::vector<DocumentImplPtr> opened;       // added to the set, in file order
   std::vector<DocumentImplPtr> alreadyOpen;  // read but not added: the return is open already
-  std::vector<std::string> failures;         // forms whose values could not be read
+  std::vector<std::string> failures;         // forms whose values could not be read or loaded
 };
 
 // Every return of the cursor: the saved environment, the forms the province requires and
