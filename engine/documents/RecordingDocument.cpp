@@ -1,0 +1,109 @@
+#include "engine/documents/RecordingDocument.h"
+
+#include "engine/documents/DocumentImpl.h"
+#include "engine/documents/PageCopyPaste.h"
+
+namespace ld {
+
+namespace {
+
+template <class Role>
+Role* roleOf(ScriptDocument* doc) {
+  return dynamic_cast<Role*>(doc);
+}
+
+}  // namespace
+
+void LinkingDocumentImpl::record(const std::string& page, const std::string& element) {
+  LinkNodePtr node = linkNode_.lock();
+  if (!node) return;
+  if (auto* d = roleOf<DocumentImpl>(document_)) d->setupLink_element_linkNode_linkNodeType(page, element, node, 1);
+}
+
+TaxValuePtr LinkingDocumentImpl::value_element(const std::string& page, const std::string& element) {
+  record(page, element);
+  return TaxValue::initDoubleZero();
+}
+
+TaxValuePtr LinkingDocumentImpl::valueForInstance_instance_element(const std::string& page, int /*instance*/,
+                                                                   const std::string& element) {
+  record(page, element);
+  return TaxValue::initDoubleZero();
+}
+
+TaxValuePtr LinkingDocumentImpl::rawValue_instance_element(const std::string& page, int instance,
+                                                           const std::string& element) {
+  return document_ ? document_->rawValue_instance_element(page, instance, element) : nullptr;
+}
+
+int LinkingDocumentImpl::pageInstanceCount(const std::string& page) {
+  return document_ ? document_->pageInstanceCount(page) : 0;
+}
+
+std::string LinkingDocumentImpl::systemText(const std::string& name) {
+  if (name == "DocumentID") return {};
+  auto* r = roleOf<SystemValues>(document_);
+  return r ? r->systemText(name) : std::string();
+}
+
+Decimal LinkingDocumentImpl::systemValue(const std::string& name) {
+  auto* r = roleOf<SystemValues>(document_);
+  return r ? r->systemValue(name) : Decimal(0);
+}
+
+bool LinkingDocumentImpl::ifForm(const std::string& name) {
+  auto* r = roleOf<FormInclusion>(document_);
+  return r && r->ifForm(name);
+}
+
+int LinkingDocumentImpl::formInstanceCount(const std::string& name) {
+  auto* r = roleOf<FormInclusion>(document_);
+  return r ? r->formInstanceCount(name) : 0;
+}
+
+double LinkingDocumentImpl::lookUp_forTable(double key, double table) {
+  auto* r = roleOf<ReferenceLookUps>(document_);
+  return r ? r->lookUp_forTable(key, table) : 0;
+}
+
+std::string LinkingDocumentImpl::caisText(const std::string& code) {
+  auto* r = roleOf<ReferenceLookUps>(document_);
+  return r ? r->caisText(code) : std::string();
+}
+
+TaxValuePtr LinkingDocumentImpl::data_datasource_recNumber_fieldNumber(const std::string& page,
+                                                                       const std::string& group, int record,
+                                                                       int field) {
+  auto* r = roleOf<RowGroupData>(document_);
+  return r ? r->data_datasource_recNumber_fieldNumber(page, group, record, field) : TaxValue::initNil();
+}
+
+bool LinkingDocumentImpl::isValueEntered_element(const std::string& step, const std::string& element) {
+  auto* r = roleOf<StepRequests>(document_);
+  return r && r->isValueEntered_element(step, element);
+}
+
+void LinkingDocumentImpl::setSystemValue_value(const std::string&, const std::optional<std::string>&) {
+  throw NotImplementedError();
+}
+void LinkingDocumentImpl::setMultiSequence_form_summaryStep_steps_callerInstance(bool, const std::string&,
+                                                                                 const std::string&,
+                                                                                 const std::vector<std::string>&, int) {
+  throw NotImplementedError();
+}
+TaxValuePtr LinkingDocumentImpl::functionValue_functionElement_instance_arguments(const std::string&,
+                                                                                  const std::string&, int) {
+  throw NotImplementedError();
+}
+void LinkingDocumentImpl::setupLink_element_linkNode_linkNodeType(const std::string&, const std::string&,
+                                                                  const LinkNodePtr&, int) {
+  throw NotImplementedError();
+}
+
+double LinkingDocumentImpl::currentExecutionID() { return document_ ? document_->currentExecutionID() : 0; }
+
+TaxValuePtr LinkingDocumentImpl::executeScript_element(const std::string&, Scriptable&) {
+  throw NotImplementedError();
+}
+
+}  // namespace ld

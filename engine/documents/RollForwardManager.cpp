@@ -1,0 +1,323 @@
+#include "engine/documents/RollForwardManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <set>
+
+#include "engine/runtime/RuntimeOptions.h"
+#include "engine/runtime/ServiceContainer.h"
+#include "helperkit/DateConversions.h"
+#include "savefile/FileStructure.h"
+
+namespace ld {
+
+namespace {
+
+std::optional<CivilDate> dateOfYearDayText(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  return DateConversions::getDTFromDecimal(TaxValue::doubleFromString(text));
+}
+
+[[noreturn]] void notOffered(const char* operation) {
+  throw ScriptError(std::string("the roll-forward reader does not offer ") + operation);
+}
+
+// The highest instance number of a list of saved instance keys; -1 for none.
+int lastInstance(const std::vector<std::string>& keys) {
+  int last = -1;
+  for (const auto& k : keys) {
+    try {
+      last = std::max(last, std::stoi(k));
+    } catch (const std::exception&) {
+    }
+  }
+  return last;
+}
+
+}  // namespace
+
+// ---- PageElement ----------------------------------------------------------------------
+
+std::shared_ptr<PageElement> PageElement::initWithPage_Element(std::string page, std::string element) {
+  std::shared_ptr<PageElement> e(new PageElement());
+  e->page_ = std::move(page);
+  e->element_ = std::move(element);
+  return e;
+}
+
+std::shared_ptr<PageElement> PageElement::initWithSel(std::string sel) {
+  std::shared_ptr<PageElement> e(new PageElement());
+  e->sel_ = std::move(sel);
+  return e;
+}
+
+void PageElement::execute(CurrentContext& ctx) {
+  if (sel_.empty()) return;
+  RegisteredClassPtr cls = RollForwardManager::rollForwardLoader();
+  if (!cls) {
+    std::cerr << "No roll-forward map class to run " << sel_ << std::endl;
+    return;
+  }
+  performScriptOperation(*cls, sel_, ctx);
+}
+
+bool PageElement::keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) {
+  return value && value->keepCycling(previous.get());
+}
+
+// ---- RollForwardManager ---------------------------------------------------------------
+
+RollForwardManager::RollForwardManager(Loadable& loadable, bool isFileOpen)
+    : isFileOpen_(isFileOpen), loadable_(&loadable), host_(std::make_unique<ScriptHostImpl>(this)) {}
+
+RollForwardManager::RollForwardManager(std::shared_ptr<Loadable> loadable, bool isFileOpen)
+    : isFileOpen_(isFileOpen),
+      loadable_(loadable.get()),
+      ownedLoadable_(std::move(loadable)),
+      host_(std::make_unique<ScriptHostImpl>(this)) {}
+
+RollForwardManager::~RollForwardManager() = default;
+
+RegisteredClassPtr RollForwardManager::rollForwardLoader() {
+  // The registry keeps a class once it is found (and parses a form file only once).
+  return ClassRegistry::shared().find(ServiceContainer::formatClassNameForYear("RollForwardManagerLoader"));
+}
+
+std::string RollForwardManager::fileVersion(Loadable& loadable) {
+  const StringMap& env = loadable.environmentValues();
+  auto it = env.find("FormsVersion");
+  if (it != env.end() && !it->second.empty()) return it->second;
+  const auto names = loadable.formNames(false);
+  return std::find(names.begin(), names.end(), "FederalNetfile") != names.end() ? "2008_2" : "2008_1";
+}
+
+void RollForwardManager::load(const std::string& version) {
+  RegisteredClassPtr cls = rollForwardLoader();
+  if (!cls) {
+    std::cerr << "No roll-forward map class " << ServiceContainer::formatClassNameForYear("RollForwardManagerLoader")
+              << ": no cell is mapped" << std::endl;
+    return;
+  }
+  cls->perform("loadEnvironmentVar:", OpArgs{std::any(&environmentValues_)});
+  cls->perform("loadOldToNewForm:ver:", OpArgs{std::any(&oldFormToNewForms_), std::any(version)});
+  cls->perform("loadTargetPageEleToSourcePageEle:ver:", OpArgs{std::any(&targetPageEleToSourcePageEle_), std::any(version)});
+}
+
+std::string RollForwardManager::incrementDay(const std::string& yearDay) {
+  auto date = dateOfYearDayText(yearDay);
+  if (!date) return {};
+  auto next = date->addDays(1);
+  return next ? DateConversions::dateTimeToYYYYNoOfDaysString(*next) : std::string();
+}
+
+std::string RollForwardManager::incrementYear(const std::string& yearDay) {
+  auto date = dateOfYearDayText(yearDay);
+  if (!date) return {};
+  const int y = date->year + 1;
+  int day = date->day;
+  if (date->month == 2 && date->day == 29) day = 28;
+  else if (date->month == 2 && date->day == 28 && isLeapYear(y)) day = 29;
+  auto next = CivilDate::make(y, date->month, day);
+  return next ? DateConversions::dateTimeToYYYYNoOfDaysString(*next) : std::string();
+}
+
+bool RollForwardManager::startNextReturn() {
+  if (!loadable_->startNextReturn()) return false;
+  environmentValues_.clear();
+  oldFormToNewForms_.clear();
+  targetPageEleToSourcePageEle_.clear();
+  // Every return of the file has its own fiscal period to roll.
+  doneOnce_ = false;
+  formsStarted_.clear();
+  startedInstance_ = -1;
+  startedPage_.clear();
+  loaddedValues_.clear();
+  load(fileVersion(*loadable_));
+  return true;
+}
+
+void RollForwardManager::rollFiscalPeriod(StringMap& env) {
+  auto it = env.find("FYEnd");
+  if (it == env.end()) return;
+  const std::string oldEnd = it->second;
+  const std::string newEnd = incrementYear(oldEnd);
+  const std::string newStart = incrementDay(oldEnd);
+  if (newEnd.empty() || newStart.empty()) {
+    std::cerr << "Year end \"" << oldEnd << "\" is no date: the fiscal period is not rolled" << std::endl;
+    return;
+  }
+  env["FYEnd"] = newEnd;
+  env["FYStart"] = newStart;
+  try {
+    std::string formatted = DateConversions::yearNoOfDaysToYYYYMMDD(TaxValue::doubleFromString(newEnd));
+    std::replace(formatted.begin(), formatted.end(), '/', ' ');
+    env["fFYEnd"] = formatted;
+    auto end = dateOfYearDayText(newEnd);
+    auto start = dateOfYearDayText(newStart);
+    if (!end || !start) return;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%4d", end->year);
+    env["FY"] = buf;
+    env["FiscalYear"] = buf;
+    std::snprintf(buf, sizeof buf, "%d", static_cast<int>(daysBetween(*start, *end) + 1));
+    env["DaysinFY"] = buf;
+    env["DOB"] = formatted;
+  } catch (const std::exception& e) {
+    std::cerr << "Could not derive the dates of the rolled fiscal period: " << e.what() << std::endl;
+  }
+}
+
+StringMap& RollForwardManager::environmentValues() {
+  StringMap& env = loadable_->environmentValues();
+  if (isFileOpen_) {
+    loaddedValues_ = env;
+    return env;
+  }
+  if (!doneOnce_) {
+    rollFiscalPeriod(env);
+    doneOnce_ = true;
+  }
+  StringMap rolled;
+  for (const auto& [key, entry] : environmentValues_) {
+    auto it = env.find(key);
+    if (it == env.end()) continue;
+    if (!entry) {
+      rolled[key] = it->second;
+      continue;
+    }
+    TaxValuePtr v = host_->execute_scriptableElement_cycleCount("EnvironmentValues", *entry, 0);
+    if (v && !v->isNil()) rolled[key] = v->stringValue();
+  }
+  rolled["YOR"] = std::to_string(RuntimeOptions::yor());
+  loaddedValues_ = std::move(rolled);
+  return loaddedValues_;
+}
+
+std::vector<std::string> RollForwardManager::formNames(bool visibleOnly) {
+  std::vector<std::string> names = loadable_->formNames(visibleOnly);
+  if (oldFormToNewForms_.empty()) return names;
+  // An old form that became other forms is listed by its new names.
+  std::vector<std::string> out;
+  std::set<std::string> seen;
+  for (const auto& name : names) {
+    auto it = oldFormToNewForms_.find(name);
+    const std::vector<std::string> repl = it == oldFormToNewForms_.end() ? std::vector<std::string>{name} : it->second;
+    for (const auto& n : repl)
+      if (seen.insert(n).second) out.push_back(n);
+  }
+  return out;
+}
+
+void RollForwardManager::startFormData(const std::string& form) {
+  formsStarted_.clear();
+  for (const auto& [old, news] : oldFormToNewForms_)
+    if (std::find(news.begin(), news.end(), form) != news.end()) formsStarted_.push_back(old);
+  if (formsStarted_.empty()) formsStarted_.push_back(form);
+}
+
+std::optional<std::vector<std::string>> RollForwardManager::instancesForForm() {
+  std::optional<std::vector<std::string>> result;
+  for (const auto& source : formsStarted_) {
+    loadable_->startFormData(source);
+    auto list = loadable_->instancesForForm();
+    if (list) {
+      if (!result || list->size() > result->size()) result = std::move(list);
+    } else if (!result) {
+      result = std::vector<std::string>{"0"};
+    }
+  }
+  return result;
+}
+
+std::optional<ElementData> RollForwardManager::sourceRecord(const std::string& page, const std::string& element) {
+  return loadable_->elementData_pageName_instance_elementName(formsStarted_, page, startedInstance_, element);
+}
+
+std::optional<ElementData> RollForwardManager::elementData(const std::string& element) {
+  const std::string page = startedPage_;
+  auto it = targetPageEleToSourcePageEle_.find(page + "." + element);
+  if (it == targetPageEleToSourcePageEle_.end() || !it->second) {
+    if (!isFileOpen_) return std::nullopt;
+    return sourceRecord(page, element);
+  }
+  PageElement& entry = *it->second;
+  if (!entry.scripted()) return sourceRecord(entry.page(), entry.element());
+  entry.setPage(page);
+  entry.setElement(element);
+  entry.setInstance(startedInstance_ < 0 ? 0 : startedInstance_);
+  TaxValuePtr v = host_->execute_scriptableElement_cycleCount(page, entry, 0);
+  if (!v) v = TaxValue::initNil();
+  const bool nonZero = v->isDouble() && !(v->doubleValue() == Decimal(0));
+  return ElementData(v->stringValue(), nonZero ? "TRUE" : "FALSE");
+}
+
+std::optional<std::string> RollForwardManager::elementDataPrevious(const std::string& element) {
+  if (isFileOpen_) {
+    // A file of this year keeps its own previous-year values.
+    for (const auto& source : formsStarted_) {
+      loadable_->startFormData(source);
+      loadable_->startFormInstanceData(startedInstance_);
+      loadable_->startPageDataLoadable(startedPage_);
+      if (auto v = loadable_->elementDataPrevious(element)) return v;
+    }
+    return std::nullopt;
+  }
+  auto record = sourceRecord(startedPage_, element);
+  if (!record) return std::nullopt;
+  return record->value();
+}
+
+TaxValuePtr RollForwardManager::valueForInstance_instance_element(const std::string& page, int instance,
+                                                                  const std::string& element) {
+  auto form = loadable_->formName(page);
+  if (!form) return TaxValue::initNil();
+  auto record = loadable_->elementData_pageName_instance_elementName(std::vector<std::string>{*form}, page, instance,
+                                                                     element);
+  return record ? TaxValue::initString(record->value()) : TaxValue::initNil();
+}
+
+TaxValuePtr RollForwardManager::value_element(const std::string& page, const std::string& element) {
+  auto form = loadable_->formName(page);
+  if (!form) return TaxValue::initNil();
+  auto instances = loadable_->instancesForForm(*form);
+  // The last saved copy: the highest saved number (the numbers may have gaps).
+  const int last = instances ? lastInstance(*instances) : -1;
+  if (last < 0) return TaxValue::initNil();
+  return valueForInstance_instance_element(page, last, element);
+}
+
+TaxValuePtr RollForwardManager::rawValue_instance_element(const std::string&, int, const std::string&) {
+  notOffered("rawValue");
+}
+int RollForwardManager::pageInstanceCount(const std::string&) { notOffered("pageInstanceCount"); }
+TaxValuePtr RollForwardManager::functionValue_functionElement_instance_arguments(const std::string&,
+                                                                                 const std::string&, int) {
+  notOffered("functionValue");
+}
+bool RollForwardManager::setElementDirty_element_fromLinkNode(const std::string&, const std::string&, bool) {
+  notOffered("setElementDirty");
+}
+void RollForwardManager::setReferencesDirty_element_dirtyPages(const std::string&, const std::optional<std::string>&,
+                                                               std::vector<std::string>*) {
+  notOffered("setReferencesDirty");
+}
+
+Decimal RollForwardManager::systemValue(const std::string& name) {
+  auto it = loaddedValues_.find(name);
+  if (it == loaddedValues_.end() || it->second.empty()) return Decimal(0);
+  return TaxValue::doubleFromString(it->second);
+}
+std::string RollForwardManager::systemText(const std::string&) { notOffered("systemText"); }
+void RollForwardManager::setSystemValue_value(const std::string&, const std::optional<std::string>&) {
+  notOffered("setSystemValue");
+}
+
+std::shared_ptr<Loadable> openingCursorForFile(const std::shared_ptr<FileStructure>& file) {
+  if (!file) return nullptr;
+  if (file->formsVersionUse() == FormsVersionUse::Convert) return std::make_shared<RollForwardManager>(file, true);
+  return file;
+}
+
+}  // namespace ld

@@ -1,0 +1,21 @@
+#include "engine/documents/RollForwardOpening.h"
+
+#include "engine/documents/RollForwardManager.h"
+#include "savefile/SaveFileTypes.h"
+
+namespace ld {
+
+OpenedReturns rollForwardFile(Loadable& lastYear, Documents& documents, const MainUIPtr& mainUI) {
+  RollForwardManager reader(lastYear, false);
+  OpenedReturns result = openReturnsFromCursor(reader, std::string(), documents, mainUI);
+  for (const auto& doc : result.opened) {
+    documents.setFileName_fileNameWithPath(doc->documentID(), std::string());
+    documents.updateAppConstants_fileOpening(*doc, false);
+    documents.setHeaderValue_headerData_filed(*doc, thEFileStatus, EFileStatus_NotEligible);
+    documents.setHeaderValue_headerData_filed(*doc, thT1013Status, T1013Status_NotEligible);
+    documents.setDirty(*doc);
+  }
+  return result;
+}
+
+}  // namespace ld
