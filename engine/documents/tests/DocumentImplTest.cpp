@@ -583,7 +583,8 @@ TEST_F(DocumentImplTest, OpeningAFileAddsItsReturnsUnchanged) {
   ASSERT_EQ(result.opened.size(), 1u);
   auto& opened = *result.opened[0];
   EXPECT_FALSE(opened.dirty());
-  EXPECT_TRUE(result.failures.empty());
+  // The saved form no catalogue offers is reported, so nobody saves over the file without it.
+  EXPECT_EQ(result.failures, std::vector<std::string>{"GONE"});
   EXPECT_EQ(docs.fileName(opened), std::optional<std::string>("/clients/acme.t213"));
   EXPECT_EQ(opened.formInstanceCount("S1"), 2);
   EXPECT_EQ(number(opened, "S1", 1, "Double"), Decimal(42));
