@@ -753,7 +753,10 @@ void GenHelper::combobox(const ComboboxArgs& a, const DataGroupArgs* g) {
     v->english = rect(a.X, a.Y, a.Width, a.Height);
     v->french = rect(a.frX, a.frY, frW, frH);
     if (auto f = styles_.font ? styles_.font(a.TaxFont) : std::nullopt) v->font = *f;
-    else v->font = TaxFont{a.TaxFont, {}, 0, false, false};
+    else {
+      v->font = TaxFont();
+      v->font.styleName = a.TaxFont;  // unknown style: no face
+    }
     v->formatterName = a.TaxFormat;
     v->formatter = formatter;
     v->collectionName = a.CollectionName;

@@ -28,7 +28,11 @@ protected:
     };
     styles.font = [](const std::string& name) -> std::optional<TaxFont> {
       if (name != "Font1") return std::nullopt;
-      return TaxFont{name, "Arial", 9.0f, false, false};
+      TaxFont f;
+      f.styleName = name;
+      f.family = "Arial";
+      f.size = 9.0f;
+      return f;
     };
     GenHelper::shared().setStyleResolver(styles);
   }
