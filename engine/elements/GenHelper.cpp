@@ -754,8 +754,9 @@ void GenHelper::combobox(const ComboboxArgs& a, const DataGroupArgs* g) {
     v->french = rect(a.frX, a.frY, frW, frH);
     if (auto f = styles_.font ? styles_.font(a.TaxFont) : std::nullopt) v->font = *f;
     else {
-      v->font = TaxFont();
-      v->font.styleName = a.TaxFont;  // unknown style: no face
+      TaxFont unknown;  // unknown style: no face
+      unknown.styleName = a.TaxFont;
+      v->font = unknown;
     }
     v->formatterName = a.TaxFormat;
     v->formatter = formatter;
