@@ -1,0 +1,28 @@
+#include "efiling/pdf417/MiscMethods.h"
+
+#include <algorithm>
+
+namespace ld {
+
+namespace {
+float factor(int32_t units) { return units == 1 ? 393.7f : units == 2 ? 1000.0f : 1.0f; }
+}  // namespace
+
+float MiscMethods::MilsValueOf_fromUnits(float value, int32_t units) { return value * factor(units); }
+float MiscMethods::ValueOfMils_inUnits(float mils, int32_t units) { return mils / factor(units); }
+
+SymbolMatrix MiscMethods::MatrixAllocLong(int32_t rows, int32_t cols) {
+  return SymbolMatrix(std::max(rows, 0), std::vector<int32_t>(std::max(cols, 0), 0));
+}
+SymbolMatrix MiscMethods::MatrixAllocInt(int32_t rows, int32_t cols) { return MatrixAllocLong(rows, cols); }
+
+std::vector<SymbolMatrix> MiscMethods::MatrixListAllocLongOfCount_rowCount_colsCount(int32_t count, int32_t rows,
+                                                                                     int32_t cols) {
+  return std::vector<SymbolMatrix>(std::max(count, 0), MatrixAllocLong(rows, cols));
+}
+std::vector<SymbolMatrix> MiscMethods::MatrixListAllocIntOfCount_rowCount_colsCount(int32_t count, int32_t rows,
+                                                                                    int32_t cols) {
+  return MatrixListAllocLongOfCount_rowCount_colsCount(count, rows, cols);
+}
+
+}  // namespace ld
