@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "efiling/gifi/GIFIImport.h"
+#include "efiling/mapping/tests/TestReturn.h"
+
+namespace ld {
+namespace {
+
+class GIFIImportTest : public maptest::ReturnFixture {
+protected:
+  void SetUp() override {
+    setUpReturn({{"G100", {{"G100", {"G100_1000", "G100_2590"}}}, true},
+                 {"G125", {{"G125", {"G125_8000", "G125_OperatingName"}}}, false}});
+    maptest::registerMapFile("GIFIMap_.map", "GIFIMap_T22013");
+    include("G100", 2);
+  }
+  std::string cell(const std::string& name, int copy = 0) {
+    return doc->valueForInstance_instance_element("G100", copy, name)->stringValue();
+  }
+};
+
+TEST_F(GIFIImportTest, TheCodeMapComesFromTheMappingRun) {
+  GIFIImport import(doc.get());
+  import.LoadGMAP();
+  EXPECT_EQ(import.gfiMapD(), (std::map<std::string, std::string>{{"1000", "G100::G100_1000"},
+                                                                  {"2590", "G100::G100_2590"},
+                                                                  {"8000", "G125::G125_8000"},
+                                                                  {"0001", "G125::G125_OperatingName"},
+                                                                  {"9999", "G100::G100_Missing"}}));
+  EXPECT_EQ(import.pageEleNameForCode("1000"), std::make_pair(std::string("G100"), std::string("G100_1000")));
+  EXPECT_EQ(import.pageEleNameForCode("1"), std::nullopt);
+}
+
+TEST_F(GIFIImportTest, LinesAreImportedOrSkippedAndCounted) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int imported, skipped;
+    std::string v1000, v2590;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"good lines, quoted code, CR LF", "1000,250000.00\r\n\"2590\",-12.5\r\n", 2, 0, "250000", "-12.5", {}},
+      {"byte-order mark dropped", "\xEF\xBB\xBF" "1000,5\n", 1, 0, "5", "7", {}},
+      {"the later line wins", "1000,1\n1000,2\n", 2, 0, "2", "7", {}},
+      {"blank lines are no data", "\n\r\n  \n", 0, 0, "9", "7", {}},
+      {"bad amounts leave the cell alone",
+       "1000,\n2590,\"250\"\n1000, abc\n",
+       0,
+       3,
+       "9",
+       "7",
+       {"Line 1 skipped: GIFI code 1000: the amount is empty or not a number.",
+        "Line 2 skipped: GIFI code 2590: the amount is empty or not a number.",
+        "Line 3 skipped: GIFI code 1000: the amount is empty or not a number."}},
+      {"lines that name no cell",
+       "1000,5,3\n1000\n0001,7\nabc,5\n8000,5\n9999,5\n7777,5\nx\n \"1000\",4\n",
+       0,
+       9,
+       "9",
+       "7",
+       {"Line 1 skipped: the line has more than two fields.", "Line 2 skipped: the line has no comma.",
+        "Line 3 skipped: GIFI code 1 has no cell in the code map.", "Line 4 skipped: the line has no GIFI code.",
+        "Line 5 skipped: GIFI code 8000: page G125 is not in the return.",
+        "Line 6 skipped: GIFI code 9999: page G100 has no cell G100_Missing.",
+        "Line 7 skipped: GIFI code 7777 has no cell in the code map.", "Line 8 skipped: the line is too short.",
+        "Line 9 skipped: the line has no GIFI code."}},
+      {"lines ending in CR alone make one line", "1000,1\r2590,2\r", 0, 1, "9", "7",
+       {"Line 1 skipped: the line has more than two fields."}},
+      {"text that is not UTF-8 imports nothing", "1000,5\n\xFF\n", 0, 0, "9", "7",
+       {"The file is not UTF-8 text; nothing was imported."}},
+  };
+  for (const auto& c : cases) {
+    setNumber("G100", 0, "G100_1000", "9");
+    setNumber("G100", 0, "G100_2590", "7");
+    GIFIImport import(doc.get());
+    GIFIImportReport r = import.importText(c.text);
+    EXPECT_EQ(r.imported, c.imported) << c.name;
+    EXPECT_EQ(r.skipped, c.skipped) << c.name;
+    EXPECT_EQ(r.messages, c.messages) << c.name;
+    EXPECT_EQ(cell("G100_1000"), c.v1000) << c.name;
+    EXPECT_EQ(cell("G100_2590"), c.v2590) << c.name;
+  }
+}
+
+TEST_F(GIFIImportTest, AmountsLandInTheFirstCopyFromAFile) {
+  GIFIImport import(doc.get());
+  GIFIImportReport r = import.importFile(std::string(LD_TEST_DATA) + "/sample.gfi");
+  EXPECT_TRUE(r.fileRead);
+  EXPECT_EQ(r.imported, 2);
+  EXPECT_EQ(r.skipped, 1);
+  EXPECT_EQ(cell("G100_1000"), "250000");
+  EXPECT_EQ(cell("G100_2590"), "-12.5");
+  EXPECT_EQ(cell("G100_1000", 1), "");
+
+  GIFIImportReport none = GIFIImport(doc.get()).importFile(std::string(LD_TEST_DATA) + "/absent.gfi");
+  EXPECT_FALSE(none.fileRead);
+  EXPECT_EQ(none.messages, std::vector<std::string>{"There is no file to import."});
+}
+
+TEST_F(GIFIImportTest, WithoutACodeMapEveryLineIsSkippedAndTheMapIsReported) {
+  ClassRegistry::shared().clear();
+  maptest::addInputPage("G100", {"G100_1000", "G100_2590"});
+  GIFIImport import(doc.get());
+  GIFIImportReport r = import.importText("1000,5\n");
+  EXPECT_EQ(r.imported, 0);
+  EXPECT_EQ(r.skipped, 1);
+  ASSERT_FALSE(r.messages.empty());
+  EXPECT_EQ(r.messages[0], "There is no GIFI code map for the year of return.");
+}
+
+}  // namespace
+}  // namespace ld

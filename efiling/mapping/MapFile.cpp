@@ -1,0 +1,320 @@
+#include "efiling/mapping/MapFile.h"
+
+#include <cctype>
+#include <iostream>
+
+#include "engine/formula/Interpreter.h"
+#include "engine/formula/Parser.h"
+#include "engine/runtime/ScriptRoles.h"
+
+namespace ld {
+
+std::string mapScriptSelector(const std::string& parentName, const std::string& nodeName, const std::string& key) {
+  std::string p;
+  for (char c : parentName) {
+    if (c == '2') p += "Two";
+    else p += c;
+  }
+  return p + nodeName + "_" + key + ":";
+}
+
+namespace {
+
+using formula::FormError;
+
+bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+class MapParser {
+public:
+  MapParser(const std::string& path, std::string_view text) : path_(path), text_(text) {
+    def_ = std::make_shared<MapDef>();
+    def_->path = path;
+  }
+
+  MapDefPtr parse() {
+    std::vector<MapNodeDef*> stack;
+    bool headerSeen = false;
+    while (!atEnd()) {
+      skipBlanks();
+      if (atEnd()) break;
+      if (peek() == '#' || peek() == '\n') {
+        skipLine();
+        continue;
+      }
+      int line = line_, col = col_;
+      std::string word = readName();
+      if (word.empty()) fail(line, col, "expected a directive");
+      if (word == "map") {
+        if (headerSeen || !def_->topGroups.empty()) fail(line, col, "\"map\" must come first, once");
+        headerSeen = true;
+        for (auto& [k, v] : readEntries(nullptr, "", "", true)) {
+          if (k.first != "prefix") fail(k.second.first, k.second.second, "unknown map attribute " + k.first);
+          def_->prefix = v;
+        }
+      } else if (word == "default") {
+        skipBlanks();
+        int l2 = line_, c2 = col_;
+        std::string kind = readName();
+        if (kind != "cell" && kind != "group") fail(l2, c2, "expected \"default cell\" or \"default group\"");
+        for (auto& [k, v] : readEntries(nullptr, "", "", true)) (kind == "cell" ? cellDefaults_ : groupDefaults_)[k.first] = v;
+      } else if (word == "group" || word == "cell") {
+        skipBlanks();
+        int l2 = line_, c2 = col_;
+        std::string name = readName();
+        if (name.empty()) fail(l2, c2, "expected a node name");
+        if (word == "cell" && stack.empty()) fail(line, col, "a cell must be inside a group");
+        MapNodeDef node;
+        node.group = word == "group";
+        node.name = name;
+        node.line = line;
+        node.props = node.group ? groupDefaults_ : cellDefaults_;
+        const std::string parentName = stack.empty() ? def_->prefix : stack.back()->name;
+        auto entries = readEntries(&node, parentName, stack.empty() ? std::string() : stack.back()->name, false);
+        for (auto& [k, v] : entries) node.props[k.first] = v;
+        // Scripts are parsed after all entries are known: a cell's "Page" decides the page
+        // its reads without a page name belong to.
+        for (auto& pending : pendingScripts_) {
+          std::string page = node.group ? node.name : stack.back()->name;
+          if (!node.group) {
+            auto it = node.props.find("Page");
+            if (it != node.props.end()) page = it->second;
+          }
+          auto script = formula::parseScriptText(path_, pending.text, page, node.name, pending.selector);
+          if (def_->scripts.count(pending.selector))
+            fail(pending.line, pending.col, "two scripts are performed as " + pending.selector);
+          def_->scripts[pending.selector] = script;
+        }
+        pendingScripts_.clear();
+        auto& siblings = stack.empty() ? def_->topGroups : stack.back()->children;
+        siblings.push_back(std::move(node));
+        if (word == "group") stack.push_back(&siblings.back());
+      } else if (word == "end") {
+        if (stack.empty()) fail(line, col, "\"end\" without a group");
+        stack.pop_back();
+        expectLineEnd();
+      } else {
+        fail(line, col, "unknown directive " + word);
+      }
+    }
+    if (!stack.empty()) fail(stack.back()->line, 1, "group " + stack.back()->name + " has no \"end\"");
+    return def_;
+  }
+
+private:
+  struct Pending {
+    std::string selector, text;
+    int line, col;
+  };
+  using Loc = std::pair<int, int>;
+  using Entries = std::vector<std::pair<std::pair<std::string, Loc>, std::string>>;
+
+  [[noreturn]] void fail(int line, int col, const std::string& msg) { throw FormError(path_, line, col, msg); }
+  bool atEnd() const { return pos_ >= text_.size(); }
+  char peek() const { return text_[pos_]; }
+  void advance() {
+    if (text_[pos_] == '\n') {
+      ++line_;
+      col_ = 1;
+    } else {
+      ++col_;
+    }
+    ++pos_;
+  }
+  void skipBlanks() {
+    while (!atEnd() && (peek() == ' ' || peek() == '\t' || peek() == '\r')) advance();
+  }
+  void skipLine() {
+    while (!atEnd() && peek() != '\n') advance();
+    if (!atEnd()) advance();
+  }
+  void expectLineEnd() {
+    skipBlanks();
+    if (atEnd()) return;
+    if (peek() == '#') {
+      skipLine();
+      return;
+    }
+    if (peek() != '\n') fail(line_, col_, "unexpected text at the end of the line");
+    advance();
+  }
+  std::string readName() {
+    std::string s;
+    while (!atEnd() && isNameChar(peek())) {
+      s += peek();
+      advance();
+    }
+    return s;
+  }
+  std::string readQuoted() {
+    int line = line_, col = col_;
+    advance();  // opening quote
+    std::string s;
+    for (;;) {
+      if (atEnd() || peek() == '\n') fail(line, col, "text without a closing quote");
+      char c = peek();
+      advance();
+      if (c == '"') return s;
+      if (c == '\\') {
+        if (atEnd()) fail(line, col, "text without a closing quote");
+        char e = peek();
+        advance();
+        switch (e) {
+          case 'n': s += '\n'; break;
+          case 't': s += '\t'; break;
+          case 'r': s += '\r'; break;
+          case '"': s += '"'; break;
+          case '\\': s += '\\'; break;
+          default: fail(line_, col_ - 1, std::string("unknown escape \\") + e);
+        }
+      } else {
+        s += c;
+      }
+    }
+  }
+  // A balanced { ... } block, which may span lines; quoted texts and comments inside it
+  // do not count braces.
+  std::string readBlock() {
+    int line = line_, col = col_;
+    std::string s;
+    int depth = 0;
+    bool inText = false;
+    while (!atEnd()) {
+      char c = peek();
+      s += c;
+      advance();
+      if (inText) {
+        if (c == '\\' && !atEnd()) {
+          s += peek();
+          advance();
+        } else if (c == '"') {
+          inText = false;
+        }
+        continue;
+      }
+      if (c == '"') inText = true;
+      else if (c == '#') {
+        s.pop_back();
+        while (!atEnd() && peek() != '\n') advance();
+      } else if (c == '{') ++depth;
+      else if (c == '}' && --depth == 0) return s;
+    }
+    fail(line, col, "script block without a closing brace");
+  }
+
+  // key=value, key="text" and Key{ script } entries up to the end of the line.
+  Entries readEntries(MapNodeDef* node, const std::string& parentName, const std::string&, bool literalsOnly) {
+    Entries out;
+    for (;;) {
+      skipBlanks();
+      if (atEnd()) break;
+      if (peek() == '\n') {
+        advance();
+        break;
+      }
+      if (peek() == '#') {
+        skipLine();
+        break;
+      }
+      int line = line_, col = col_;
+      std::string key = readName();
+      if (key.empty()) fail(line, col, "expected key=value");
+      for (auto& e : out)
+        if (e.first.first == key) fail(line, col, "key " + key + " given twice");
+      if (!atEnd() && peek() == '{') {
+        if (literalsOnly || !node) fail(line, col, "a script is not allowed here");
+        if (!isScriptKey(key)) fail(line, col, "only a key ending in \"Script\" takes a script");
+        std::string selector = mapScriptSelector(parentName, node->name, key);
+        pendingScripts_.push_back({selector, readBlock(), line, col});
+        out.push_back({{key, {line, col}}, selector});
+        continue;
+      }
+      if (atEnd() || peek() != '=') fail(line_, col_, "expected = after " + key);
+      advance();
+      std::string value;
+      if (!atEnd() && peek() == '"') {
+        value = readQuoted();
+      } else {
+        while (!atEnd() && peek() != ' ' && peek() != '\t' && peek() != '\n' && peek() != '\r') {
+          value += peek();
+          advance();
+        }
+      }
+      out.push_back({{key, {line, col}}, value});
+    }
+    return out;
+  }
+
+  std::string path_;
+  std::string_view text_;
+  size_t pos_ = 0;
+  int line_ = 1, col_ = 1;
+  std::shared_ptr<MapDef> def_;
+  PropertyDict cellDefaults_, groupDefaults_;
+  std::vector<Pending> pendingScripts_;
+};
+
+void addNodes(XElement& parent, const std::vector<MapNodeDef>& nodes) {
+  for (const auto& n : nodes) {
+    if (n.group) addNodes(*parent.addGroup_properties(n.name, n.props), n.children);
+    else parent.addElement_properties(n.name, n.props);
+  }
+}
+
+}  // namespace
+
+MapDefPtr parseMapFile(const std::string& path, std::string_view text) { return MapParser(path, text).parse(); }
+
+bool MapClass::respondsTo(const std::string& op) const {
+  return op == "loadMappingInfo:" || def_->scripts.count(op) != 0;
+}
+
+void MapClass::build(XDocument& doc) const {
+  for (const auto& g : def_->topGroups) addNodes(*doc.addGroup_properties(g.name, g.props), g.children);
+}
+
+std::any MapClass::perform(const std::string& op, const OpArgs& args) {
+  if (op == "loadMappingInfo:") {
+    if (args.empty()) return std::any();
+    if (auto* doc = std::any_cast<XDocument*>(&args[0]); doc && *doc) build(**doc);
+    return std::any();
+  }
+  auto it = def_->scripts.find(op);
+  if (it == def_->scripts.end() || args.empty()) return std::any();
+  auto* ctx = std::any_cast<ScriptCallContext*>(&args[0]);
+  if (!ctx || !*ctx) return std::any();
+  if (!formula::runScript(*it->second, **ctx)) throw ScriptError("script " + op + " failed");
+  return std::any();
+}
+
+MapLibrary::MapLibrary(std::vector<formula::SourceFile> sources) {
+  for (const auto& s : sources) {
+    const std::string& p = s.path;
+    auto slash = p.rfind('/');
+    std::string file = slash == std::string::npos ? p : p.substr(slash + 1);
+    if (file.size() <= 4 || file.compare(file.size() - 4, 4, ".map") != 0) continue;
+    std::string cls = file.substr(0, file.size() - 4) + formula::kYearSuffix;
+    byClass_[cls] = s.text;
+    pathOfClass_[cls] = p;
+  }
+}
+
+RegisteredClassPtr MapLibrary::classFor(const std::string& className) {
+  if (auto it = made_.find(className); it != made_.end()) return it->second;
+  auto src = byClass_.find(className);
+  if (src == byClass_.end() || failed_.count(className)) return nullptr;
+  try {
+    auto cls = std::make_shared<MapClass>(className, parseMapFile(pathOfClass_[className], src->second));
+    made_[className] = cls;
+    return cls;
+  } catch (const std::exception& e) {
+    failed_[className] = true;
+    std::cerr << "Map file does not parse: " << e.what() << std::endl;
+    return nullptr;
+  }
+}
+
+ClassRegistry::Provider MapLibrary::provider() {
+  return [this](const std::string& name) { return classFor(name); };
+}
+
+}  // namespace ld

@@ -1,0 +1,77 @@
+#pragma once
+// Map files: a map tree written one node a line, with its scripts in the formula language
+// (efiling/mapping/README.md). A map file becomes a class of the class registry whose
+// "loadMappingInfo:" builds the tree and whose script operations run the scripts.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "efiling/mapping/MapTree.h"
+#include "engine/formula/Ast.h"
+#include "engine/formula/FormLibrary.h"
+#include "engine/runtime/ClassRegistry.h"
+
+namespace ld {
+
+struct MapNodeDef {
+  bool group = false;
+  std::string name;
+  PropertyDict props;  // scripted keys hold their operation names
+  std::vector<MapNodeDef> children;
+  int line = 0;
+};
+
+struct MapDef {
+  std::string path;
+  std::string prefix;  // stands for the parent's name in the selectors of top groups
+  std::vector<MapNodeDef> topGroups;
+  std::map<std::string, formula::ScriptPtr> scripts;  // by operation name
+};
+using MapDefPtr = std::shared_ptr<const MapDef>;
+
+// Parses one map file. Throws formula::FormError ("file:line:column: message").
+MapDefPtr parseMapFile(const std::string& path, std::string_view text);
+
+// The operation name of a node's script: the parent's name with every "2" written "Two"
+// (the map's prefix for a top group), the node's name, "_", the key and ":".
+std::string mapScriptSelector(const std::string& parentName, const std::string& nodeName, const std::string& key);
+
+// The class of a parsed map: "loadMappingInfo:" (OpArgs{XDocument*}) and one operation per
+// script (OpArgs{ScriptCallContext*}); a script that fails raises ScriptError.
+class MapClass : public RegisteredClass {
+public:
+  MapClass(std::string className, MapDefPtr def) : className_(std::move(className)), def_(std::move(def)) {}
+  const std::string& className() const override { return className_; }
+  bool respondsTo(const std::string& op) const override;
+  std::any perform(const std::string& op, const OpArgs& args) override;
+  const MapDef& definition() const { return *def_; }
+
+private:
+  void build(XDocument& doc) const;
+  std::string className_;
+  MapDefPtr def_;
+};
+
+// The map files of a year, by path ("cif/T2CIF.map"); the class of "cif/<Name>.map" is
+// "<Name>T22013". A file is parsed when its class is first asked for; a file that does not
+// parse is logged once and gives no class.
+class MapLibrary {
+public:
+  explicit MapLibrary(std::vector<formula::SourceFile> sources);
+  RegisteredClassPtr classFor(const std::string& className);
+  ClassRegistry::Provider provider();
+
+private:
+  std::map<std::string, std::string_view> byClass_;
+  std::map<std::string, std::string> pathOfClass_;
+  std::map<std::string, RegisteredClassPtr> made_;
+  std::map<std::string, bool> failed_;
+};
+
+// Adds a provider for the map files compiled into the form bank (forms/2013/cif/*.map).
+// Safe to call more than once; does nothing in a build without the form bank.
+void registerYearMaps();
+
+}  // namespace ld

@@ -1,0 +1,18 @@
+#include <mutex>
+
+#include "efiling/mapping/MapFile.h"
+#include "forms/formbank/FormbankIndex.h"
+
+namespace ld {
+
+void registerYearMaps() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    std::vector<formula::SourceFile> sources;
+    for (const auto& path : embeddedFormFilesIn("cif/")) sources.push_back({path, embeddedFormFile(path)});
+    static MapLibrary library(std::move(sources));
+    ClassRegistry::shared().addProvider(library.provider());
+  });
+}
+
+}  // namespace ld
