@@ -1,5 +1,6 @@
 // returntool: drives the engine without a display, for end-to-end tests, benchmarks and
-// batch checks. Exit status 0 on success, 1 when a feature is not available in this build,
+// batch checks. Exit status 0 on success, 1 when a feature is not available (or the .cor
+// text cannot be generated),
 // 2 on any error (one line on standard error).
 #include <signal.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "efiling/mapping/T2CIFData.h"
 #include "tools/returntool/ReturnSession.h"
 
 namespace {
@@ -33,7 +35,8 @@ const char* kUsage =
     "  diagnostics IN.t213                  prints SEVERITY<TAB>NAME<TAB>PAGE.ELEMENT<TAB>TITLE\n"
     "                                       for each failing diagnostic\n"
     "  recalc IN.t213 [--times N]           forces N full recalculations, printing each one's time\n"
-    "  cor IN.t213                          not available in this build (exit status 1)\n"
+    "  cor IN.t213                          the .cor text on standard output (exit status 1 when\n"
+    "                                       the filing map cannot produce it)\n"
     "  pdf IN.t213 OUT.pdf                  not available in this build (exit status 1)\n"
     "\n"
     "VALUE: a number, a text, true or false, a date as YYYY-MM-DD, or nothing to clear the\n"
@@ -200,6 +203,30 @@ Failure notAvailable(const std::vector<std::string>& args, size_t n, const char*
   return Failure{1, std::string(what) + " is not available in this build"};
 }
 
+// The ".cor" text of the return on standard output; status 1 with the problems when the
+// filing map cannot produce it.
+Failure cmdCor(const std::vector<std::string>& args) {
+  needArgs(args, 1, "returntool cor IN.t213");
+  ReturnSession session;
+  openChecked(session, args[0], false);
+  session.recalculate();
+  try {
+    ld::T2CIFData cif(&session.document());
+    std::string text = cif.dotCorLatin1();
+    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return Failure{0, ""};
+  } catch (const ld::CorGenerationError& e) {
+    std::string message = "the .cor text cannot be generated: ";
+    bool first = true;
+    for (const auto& p : e.problems()) {
+      message += (first ? "" : "; ") + p;
+      first = false;
+    }
+    if (e.problems().empty()) message += e.what();
+    return Failure{1, message};
+  }
+}
+
 int run(const std::vector<std::string>& argv, std::ostream& errors) {
   if (argv.empty()) {
     errors << kUsage;
@@ -222,10 +249,10 @@ int run(const std::vector<std::string>& argv, std::ostream& errors) {
     if (cmd == "diagnostics") status = cmdDiagnostics(args);
     if (cmd == "recalc") status = cmdRecalc(args);
     if (cmd == "cor" || cmd == "pdf") {
-      Failure f = cmd == "cor" ? notAvailable(args, 1, "returntool cor IN.t213", ".cor generation")
+      Failure f = cmd == "cor" ? cmdCor(args)
                                : notAvailable(args, 2, "returntool pdf IN.t213 OUT.pdf", "PDF printing");
       std::cout.flush();
-      errors << "returntool: " << f.message << std::endl;
+      if (f.status != 0) errors << "returntool: " << f.message << std::endl;
       return f.status;
     }
     std::cout.flush();
