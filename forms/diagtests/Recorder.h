@@ -1,9 +1,14 @@
 #pragma once
 // A page builder that keeps the arguments of every call, in call order.
+#include <gtest/gtest.h>
+
+#include <any>
 #include <string>
 #include <vector>
 
 #include "engine/formula/PageBuilder.h"
+#include "engine/runtime/ClassRegistry.h"
+#include "forms/formbank/Formbank.h"
 
 namespace ld::diagtests {
 
@@ -146,5 +151,31 @@ private:
     return nullptr;
   }
 };
+
+// Builds a page of the year with a recorder.
+inline Recorder build(const std::string& page) {
+  registerFormbank();
+  Recorder rec;
+  auto cls = ClassRegistry::shared().find(page + "T22013");
+  EXPECT_TRUE(cls) << page;
+  if (cls) cls->perform(page + "_Func:", {static_cast<PageBuilder*>(&rec), std::string("return")});
+  return rec;
+}
+
+// The diagnostics list "Diags_<page>" of a page class.
+inline std::vector<DiagnosticInfoArgs> list(const std::string& page) {
+  registerFormbank();
+  auto cls = ClassRegistry::shared().find(page + "T22013");
+  if (!cls) return {};
+  std::any out = cls->perform("Diags_" + page, {});
+  auto* records = std::any_cast<std::vector<DiagnosticInfoArgs>>(&out);
+  return records ? *records : std::vector<DiagnosticInfoArgs>{};
+}
+
+inline const DiagnosticInfoArgs* record(const std::vector<DiagnosticInfoArgs>& v, const std::string& id) {
+  for (auto& d : v)
+    if (d.Identifier == id) return &d;
+  return nullptr;
+}
 
 }  // namespace ld::diagtests

@@ -11,30 +11,6 @@
 namespace ld::diagtests {
 namespace {
 
-Recorder build(const std::string& page) {
-  registerFormbank();
-  Recorder rec;
-  auto cls = ClassRegistry::shared().find(page + "T22013");
-  EXPECT_TRUE(cls) << page;
-  if (cls) cls->perform(page + "_Func:", {static_cast<PageBuilder*>(&rec), std::string("return")});
-  return rec;
-}
-
-std::vector<DiagnosticInfoArgs> list(const std::string& page) {
-  registerFormbank();
-  auto cls = ClassRegistry::shared().find(page + "T22013");
-  if (!cls) return {};
-  std::any out = cls->perform("Diags_" + page, {});
-  auto* records = std::any_cast<std::vector<DiagnosticInfoArgs>>(&out);
-  return records ? *records : std::vector<DiagnosticInfoArgs>{};
-}
-
-const DiagnosticInfoArgs* record(const std::vector<DiagnosticInfoArgs>& v, const std::string& id) {
-  for (auto& d : v)
-    if (d.Identifier == id) return &d;
-  return nullptr;
-}
-
 struct PageCase {
   std::string name;
   std::string selector, title;

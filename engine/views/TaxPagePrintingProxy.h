@@ -1,0 +1,112 @@
+#pragma once
+// Printing one page slice: the proxy tells each drawn element and control whether it prints
+// and where it goes on the sheet, leaving out the bands between do-not-print lines and moving
+// everything below a removed band up by its height.
+#include <memory>
+#include <vector>
+
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+class QPainter;
+
+namespace ld {
+
+class DonotPrintLine;
+class PageView;
+
+class PrintbleLocationFinder {
+public:
+  PrintbleLocationFinder() = default;
+
+  void foundDoNotPrintLine(const QPointF& point);
+  void skipNextDoNotPrintLine() { bSkipNextLine_ = true; }
+  // Pairs of recorded lines to bands; an odd last line removes everything below it.
+  void defineNonPrintableAreas();
+  // Whether an element at the point prints; moves the point to its place on the sheet.
+  bool getPrintableLocation(QPointF& point) const;
+  // The same, and shortens the height by the bands that end within it.
+  bool getPrintableLocation_height(QPointF& point, int& height) const;
+  bool updateLocationForStartStop(QPointF& point) const;
+  void setPrintLimits_stopPrinting_header(int start, int stop, int header);
+  void clearAll() {}
+
+  bool startSkipping() const { return startSkipping_; }
+  void setStartSkipping(bool b) { startSkipping_ = b; }
+  bool useStartStop() const { return useStartStop_; }
+  int startPrinting() const { return startPrinting_; }
+  int stopPrinting() const { return stopPrinting_; }
+  int header() const { return header_; }
+  const std::vector<QRectF>& nonPrintableArears() const { return nonPrintableArears_; }
+  const std::vector<QPointF>& doNotPrintLinesLocs() const { return doNotPrintLinesLocs_; }
+  bool bSkipNextLine() const { return bSkipNextLine_; }
+
+private:
+  bool startSkipping_ = false;
+  bool useStartStop_ = false;
+  int startPrinting_ = 0;
+  int stopPrinting_ = 0;
+  std::vector<QRectF> nonPrintableArears_;
+  bool bSkipNextLine_ = false;
+  std::vector<QPointF> doNotPrintLinesLocs_;
+  int header_ = 0;
+};
+
+class TaxPagePrintingProxy {
+public:
+  // initWithPageView:begin:end:header:
+  TaxPagePrintingProxy(PageView* view, int begin, int end, int header);
+
+  // Prints the page through this proxy on the painter (set by the printing side).
+  void printView();
+  // end - begin, or 792 for an empty slice.
+  int printableDepth() const;
+
+  void foundDoNotPrintLineObj(DonotPrintLine& line);
+  void foundDoNotPrintLine(const QPointF& point);
+  void defineNonPrintableAreas() { locFounder_->defineNonPrintableAreas(); }
+  bool getPrintableLocation(QPointF& point) const { return locFounder_->getPrintableLocation(point); }
+  bool getPrintableLocation_height(QPointF& point, int& height) const {
+    return locFounder_->getPrintableLocation_height(point, height);
+  }
+  void skipNextDoNotPrintLine() { locFounder_->skipNextDoNotPrintLine(); }
+  bool updateLocationForStartStop(QPointF& point) const { return locFounder_->updateLocationForStartStop(point); }
+  void setPrintLimits_stopPrinting_header(int start, int stop, int header) {
+    locFounder_->setPrintLimits_stopPrinting_header(start, stop, header);
+  }
+  void clearAll() { locFounder_->clearAll(); }
+
+  PageView* innerPageView() const { return innerPageView_; }
+  int begin() const { return begin_; }
+  int end() const { return end_; }
+  int header() const { return header_; }
+  PrintbleLocationFinder& locFounder() { return *locFounder_; }
+  const QRectF& pagePrintableRect() const { return pagePrintableRect_; }
+  void setPagePrintableRect(const QRectF& r) { pagePrintableRect_ = r; }
+  bool bRotated() const { return bRotated_; }
+  void setBRotated(bool b) { bRotated_ = b; }
+  float lastDoNotPrintLineLoc() const { return lastDoNotPrintLineLoc_; }
+  int effectiveHeight() const { return effectiveHeight_; }
+  bool checkingHeight() const { return checkingHeight_; }
+
+  // Where elements draw, in points from the sheet's top left, and the sheet's size.
+  QPainter* painter() const { return painter_; }
+  void setPainter(QPainter* p) { painter_ = p; }
+  QSizeF paperSize() const { return paperSize_; }
+  void setPaperSize(const QSizeF& s) { paperSize_ = s; }
+
+private:
+  PageView* innerPageView_;
+  int begin_, end_, header_;
+  std::unique_ptr<PrintbleLocationFinder> locFounder_;
+  QRectF pagePrintableRect_;
+  bool checkingHeight_ = false;
+  int effectiveHeight_ = 0;
+  float lastDoNotPrintLineLoc_ = -1000;
+  bool bRotated_ = false;
+  QPainter* painter_ = nullptr;
+  QSizeF paperSize_{612, 792};
+};
+
+}  // namespace ld
