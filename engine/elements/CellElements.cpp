@@ -259,8 +259,8 @@ void RadioButtonDocElement::setBoolValue_UpdateAll(bool b, bool fromUser) {
 
 // ---- DonotPrintLine --------------------------------------------------------------------
 
-DonotPrintLine::DonotPrintLine(float locY, PageDocument*, const std::string& sel)
-    : locY_(locY), eSel_(sel), objValue_(TaxValue::initNil()) {}
+DonotPrintLine::DonotPrintLine(float locY, PageDocument* page, const std::string& sel)
+    : locY_(locY), eSel_(sel), objValue_(TaxValue::initNil()), parDoc_(page) {}
 
 TaxValuePtr DonotPrintLine::value(PageDocument* page) {
   parDoc_ = page;

@@ -92,7 +92,7 @@ struct Script {
   std::string selector;  // operation name it is performed under
   SrcLoc loc;
   Block body;
-  int slots = 0;         // let variables
+  int letSlots = 0;      // let variables
 };
 using ScriptPtr = std::shared_ptr<Script>;
 

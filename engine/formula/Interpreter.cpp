@@ -172,7 +172,7 @@ bool withinTolerance(const Decimal& a, const Decimal& b) {
 class Run {
 public:
   Run(const Script& sc, ScriptCallContext& ctx, const ScriptFunctionTable& table)
-      : sc_(sc), ctx_(ctx), table_(table), slots_(static_cast<size_t>(sc.slots)) {}
+      : sc_(sc), ctx_(ctx), table_(table), slots_(static_cast<size_t>(sc.letSlots)) {}
 
   void block(const Block& b) {
     for (auto& st : b) {

@@ -1081,7 +1081,7 @@ private:
         expectP("=");
         st->kind = StmtKind::Let;
         st->expr = expression();
-        st->slot = sc_.slots++;
+        st->slot = sc_.letSlots++;
         scopes_.back()[name] = {st->slot, st->expr->type};
         return st;
       }
