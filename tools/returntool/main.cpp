@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "efiling/mapping/T2CIFData.h"
+#include "tools/returntool/PdfCommand.h"
 #include "tools/returntool/ReturnSession.h"
 
 namespace {
@@ -37,7 +38,7 @@ const char* kUsage =
     "  recalc IN.t213 [--times N]           forces N full recalculations, printing each one's time\n"
     "  cor IN.t213                          the .cor text on standard output (exit status 1 when\n"
     "                                       the filing map cannot produce it)\n"
-    "  pdf IN.t213 OUT.pdf                  not available in this build (exit status 1)\n"
+    "  pdf IN.t213 OUT.pdf                  every page of the loaded forms, in print order, to PDF\n"
     "\n"
     "VALUE: a number, a text, true or false, a date as YYYY-MM-DD, or nothing to clear the\n"
     "cell (a calculated cell then goes back to its script). #COPY counts from 1. A value typed\n"
@@ -195,13 +196,6 @@ int cmdRecalc(const std::vector<std::string>& args) {
   return 0;
 }
 
-Failure notAvailable(const std::vector<std::string>& args, size_t n, const char* usage, const char* what) {
-  needArgs(args, n, usage);
-  // The file is still checked, so that a bad path is reported as such.
-  ReturnSession session;
-  openChecked(session, args[0], false);
-  return Failure{1, std::string(what) + " is not available in this build"};
-}
 
 // The ".cor" text of the return on standard output; status 1 with the problems when the
 // filing map cannot produce it.
@@ -227,6 +221,20 @@ Failure cmdCor(const std::vector<std::string>& args) {
   }
 }
 
+Failure cmdPdf(const std::vector<std::string>& args) {
+  needArgs(args, 2, "returntool pdf IN.t213 OUT.pdf");
+  ReturnSession session;
+  openChecked(session, args[0], false);
+  session.recalculate();
+#ifdef LD_RETURNTOOL_PDF
+  std::string error = printReturnToPdf(session.document(), args[1]);
+  if (!error.empty()) throw ToolError(error);
+  return Failure{0, ""};
+#else
+  return Failure{1, "PDF printing is not available in this build"};
+#endif
+}
+
 int run(const std::vector<std::string>& argv, std::ostream& errors) {
   if (argv.empty()) {
     errors << kUsage;
@@ -249,8 +257,7 @@ int run(const std::vector<std::string>& argv, std::ostream& errors) {
     if (cmd == "diagnostics") status = cmdDiagnostics(args);
     if (cmd == "recalc") status = cmdRecalc(args);
     if (cmd == "cor" || cmd == "pdf") {
-      Failure f = cmd == "cor" ? cmdCor(args)
-                               : notAvailable(args, 2, "returntool pdf IN.t213 OUT.pdf", "PDF printing");
+      Failure f = cmd == "cor" ? cmdCor(args) : cmdPdf(args);
       std::cout.flush();
       if (f.status != 0) errors << "returntool: " << f.message << std::endl;
       return f.status;

@@ -96,6 +96,16 @@ expect_status 2 new "$WORK/x.t213" --province 77
 expect_status 2 new "$WORK/x.t213" --fy-start 2013-02-30
 expect_status 1 cor "$A"
 
+# The return printed to PDF: one sheet per page, with the pages' texts.
+if "$RT" pdf "$A" "$WORK/a.pdf" >/dev/null 2>"$WORK/err"; then
+  if command -v pdftotext >/dev/null; then
+    pdftotext "$WORK/a.pdf" "$WORK/a.txt" || fail "pdftotext could not read the printed return"
+    grep -q "FEDERAL T2 CIF VALIDITY" "$WORK/a.txt" || fail "the printed return lacks its pages' texts"
+  fi
+else
+  fail "pdf failed: $(cat "$WORK/err")"
+fi
+
 # A failed command writes nothing.
 [ "$(cksum <"$B")" = "$before" ] || fail "a failed set changed its output file"
 [ -e "$WORK/x.t213" ] && fail "a failed new wrote its file"
