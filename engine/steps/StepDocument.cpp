@@ -1,0 +1,688 @@
+#include "engine/steps/StepDocument.h"
+
+#include <iostream>
+#include <mutex>
+
+#include "engine/runtime/RefMan.h"
+#include "engine/runtime/ServiceContainer.h"
+
+namespace ld {
+
+// ---- StepsCatalogue ----------------------------------------------------------------------
+
+namespace {
+std::mutex& catalogueMutex() {
+  static std::mutex m;
+  return m;
+}
+std::shared_ptr<StepsCatalogue>& sharedCatalogue() {
+  static std::shared_ptr<StepsCatalogue> c;
+  return c;
+}
+}  // namespace
+
+std::shared_ptr<StepsCatalogue> StepsCatalogue::initStepsCatalogueWith(const PackageMap& package) {
+  FormDict forms;
+  std::vector<FormCataloguePtr> order;
+  std::map<std::string, std::vector<std::string>> bySection;
+  try {
+    for (const auto& [section, entries] : package)
+      for (const auto& e : entries) {
+        if (!e) continue;
+        if (e->pageInForm().empty()) e->setPageInForm({e->name()});
+        forms[e->name()] = e;
+        order.push_back(e);
+        bySection[section].push_back(e->name());
+      }
+  } catch (const std::exception& ex) {
+    std::cerr << "Couldn't load stepsCatalogue :@" << ex.what() << std::endl;
+  }
+  auto c = std::make_shared<StepsCatalogue>(forms);
+  c->entries_ = std::move(forms);
+  c->order_ = std::move(order);
+  c->secToStepsMap_ = std::move(bySection);
+  return c;
+}
+
+FormCataloguePtr StepsCatalogue::stepFormCatalogue(const std::string& step) const {
+  auto it = entries_.find(step);
+  return it == entries_.end() ? nullptr : it->second;
+}
+
+std::vector<FormCataloguePtr> StepsCatalogue::requiredForms() const { return order_; }
+
+int StepsCatalogue::getStepIndex_steps(const std::string& name, const std::vector<std::string>& steps) {
+  for (size_t i = 0; i < steps.size(); ++i)
+    if (steps[i] == name) return static_cast<int>(i);
+  return 0;
+}
+
+std::map<std::string, std::vector<std::string>> StepsCatalogue::requiredSectionToSteps() const {
+  std::map<std::string, std::vector<std::string>> out;
+  auto it = secToStepsMap_.find(steps::Identification);
+  if (it != secToStepsMap_.end())
+    for (const auto& s : it->second)
+      if (s == steps::StartStep) out[steps::Identification] = {s};
+  return out;
+}
+
+std::shared_ptr<StepsCatalogue> StepsCatalogue::shared() {
+  std::lock_guard lock(catalogueMutex());
+  return sharedCatalogue();
+}
+
+void StepsCatalogue::setShared(std::shared_ptr<StepsCatalogue> c) {
+  std::lock_guard lock(catalogueMutex());
+  sharedCatalogue() = std::move(c);
+}
+
+// ---- StepsSection ------------------------------------------------------------------------
+
+StepsSection::StepsSection(const std::string& name, StepDocumentImpl* doc) : stepDocument_(doc), sectionName_(name) {}
+
+StepsSection::~StepsSection() {
+  releasing_ = true;
+  currentStep_.reset();
+  tempGroups_.clear();
+  markedForUncommingGroups_.clear();
+  groups_.clear();
+}
+
+std::optional<std::string> StepsSection::getRawStepName(const std::string& shellName) {
+  try {
+    return shellName.substr(0, shellName.find('.'));
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+ITaxStep* StepsSection::currentGroup() const {
+  if (currentGroupIndex_ < 0 || currentGroupIndex_ >= static_cast<int>(groups_.size())) return nullptr;
+  return groups_[currentGroupIndex_].get();
+}
+
+void StepsSection::setCurrentStep(ITaxStep* shell) {
+  if (currentStep_) currentStep_->setIsCurrent(false);
+  currentStep_ = shell ? shell->weak_from_this().lock() : nullptr;
+  if (currentStep_) currentStep_->setIsCurrent(true);
+}
+
+void StepsSection::setCurrentStep_docElement(ITaxStep* shell, const TaxStepDocumentPtr& page) {
+  setCurrentStep(shell);
+  currentTaxStep_ = page;
+  stepDocument_->setCurrentStep_forSection(page.get(), sectionName_);
+}
+
+void StepsSection::setCurrentGroup_currentStep_docElement(ITaxStep* group, ITaxStep* shell,
+                                                           const TaxStepDocumentPtr& page) {
+  int i = -1;
+  for (size_t k = 0; k < groups_.size(); ++k)
+    if (groups_[k].get() == group) i = static_cast<int>(k);
+  if (i < 0) return;
+  if (i == currentGroupIndex_) {
+    setCurrentStep_docElement(shell, page);
+  } else if (i < currentGroupIndex_) {
+    for (int k = std::min(currentGroupIndex_, static_cast<int>(groups_.size()) - 1); k > i; --k)
+      groups_[k]->setState(None);
+    currentGroupIndex_ = i;
+    setCurrentStep_docElement(shell, page);
+  } else {
+    group->setState(None);
+  }
+}
+
+TaxStepDocumentPtr StepsSection::setUnCommiting_docElement(bool b, TaxStepDocumentPtr page) {
+  stepDocument_->setUnCommiting(b);
+  TaxStepDocumentPtr previous = currentTaxStep_;
+  currentTaxStep_ = std::move(page);
+  return previous;
+}
+
+bool StepsSection::unCommiting() const { return stepDocument_->unCommiting(); }
+void StepsSection::setUnCommiting(bool b) { stepDocument_->setUnCommiting(b); }
+void StepsSection::commitUncommitChangesAll() { stepDocument_->commitUnCommitChanges(); }
+void StepsSection::removeForm(const std::string& form) { stepDocument_->removeFormCallFromSteps(form); }
+bool StepsSection::ifForm(const std::string& form) { return stepDocument_->ifForm(form); }
+
+bool StepsSection::validateStepData(std::string& messages) {
+  return currentTaxStep_ ? currentTaxStep_->validateStepData(messages) : true;
+}
+
+bool StepsSection::setDirty(const std::string& stepName) {
+  for (auto& g : groups_)
+    if (g->setDirty(stepName)) return true;
+  return false;
+}
+
+void StepsSection::cacheDocuments_steps(int instance, std::vector<TaxStepDocumentPtr>& pages) {
+  if (!releasing_)
+    for (auto& p : pages) {
+      if (!p || p->view().bShowPage) continue;
+      p->setIsDirty(true);
+      docCache_[p->name()][instance] = p;
+    }
+  pages.clear();
+}
+
+TaxStepDocumentPtr StepsSection::loadStepDocument_instance_formName(const std::string& step, int instance,
+                                                                   const std::optional<std::string>& form) {
+  TaxStepDocumentPtr page;
+  auto it = docCache_.find(step);
+  if (it != docCache_.end()) {
+    auto in = it->second.find(instance);
+    if (in != it->second.end()) {
+      page = in->second;
+      it->second.erase(in);
+      if (it->second.empty()) docCache_.erase(it);
+      page->setInstance(instance);
+    }
+  }
+  if (!page) page = stepDocument_->loadStepDocument_instance(step, instance);
+  if (!page) return nullptr;
+  if (form) page->setFormName(*form);
+  page->initializeDocument();
+  page->updateView();
+  return page;
+}
+
+std::vector<TaxStepDocumentPtr> StepsSection::loadStepDocumentList_stepNames(int instance,
+                                                                             const std::vector<std::string>& names) {
+  std::vector<TaxStepDocumentPtr> out;
+  for (const auto& n : names)
+    if (auto p = loadStepDocument_instance_formName(n, instance, std::nullopt)) out.push_back(p);
+  return out;
+}
+
+ITaxStepPtr StepsSection::findGroup(const std::string& rawName) const {
+  for (const auto& g : groups_)
+    if (getRawStepName(g->name()).value_or("") == rawName) return g;
+  return nullptr;
+}
+
+void StepsSection::setGroup_groupName_isForward(bool flag, const std::string& group, bool forward) {
+  if (unCommiting()) {
+    if (flag) return;
+    if (ITaxStepPtr g = findGroup(group)) markedForUncommingGroups_.push_back(g);
+    return;
+  }
+  if (!flag) return;
+  if (forward) {
+    if (ITaxStepPtr g = findGroup(group)) {
+      if (static_cast<int>(tempGroups_.size()) > currentGroupIndex_) g->setState(None);
+      tempGroups_.push_back(g);
+      return;
+    }
+    TaxStepDocumentPtr page = loadStepDocument_instance_formName(group, 0, std::nullopt);
+    if (!page) return;
+    auto shell = std::make_shared<TaxStepShell>(this, nullptr, page);
+    if (currentGroupIndex_ > static_cast<int>(tempGroups_.size()))
+      currentGroupIndex_ = static_cast<int>(tempGroups_.size());
+    tempGroups_.push_back(shell);
+    return;
+  }
+  for (size_t k = 0; k < groups_.size(); ++k) {
+    if (getRawStepName(groups_[k]->name()).value_or("") != group) continue;
+    ITaxStepPtr g = groups_[k];
+    g->unCommit(false);
+    if (currentGroupIndex_ > static_cast<int>(k)) --currentGroupIndex_;
+    groups_.erase(groups_.begin() + static_cast<long>(k));
+    return;
+  }
+}
+
+bool StepsSection::setNextStep_stepName_isForward_callerInstance(bool flag, const std::string& step, bool forward,
+                                                                 int caller) {
+  if (!flag) return true;
+  ITaxStep* group = currentGroup();
+  if (unCommiting()) {
+    if (group) group->setDoNotUnCommitNextStep(step);
+    return true;
+  }
+  if (!forward) return true;
+  TaxStepDocumentPtr page = loadStepDocument_instance_formName(step, caller, std::nullopt);
+  if (!page || !group) return true;
+  return group->setNextStep(page);
+}
+
+const void* StepsSection::formDocument_added(const std::string& form, bool* added) {
+  StepHost* host = stepDocument_->host();
+  if (!host) return nullptr;
+  const bool had = host->ifForm(form);
+  bool through = false;
+  const void* sender = host->formDocument_addedThroughSteps(form, &through);
+  if (added) *added = sender && !had;
+  return sender;
+}
+
+void StepsSection::setSequence_formName_steps_isForward_callerInstance(bool flag, const std::string& form,
+                                                                      const std::vector<std::string>& steps,
+                                                                      bool forward, int caller) {
+  if (!flag) return;
+  ITaxStep* group = currentGroup();
+  if (unCommiting()) {
+    if (group) group->setDoNotUnCommitSequence(steps);
+    return;
+  }
+  if (!forward) return;
+  std::string formName = form;
+  bool added = false;
+  try {
+    if (!formDocument_added(form, &added)) throw std::invalid_argument(form);
+  } catch (const std::exception&) {
+    std::cerr << "Invalid form name " << form << "in script set sequence." << std::endl;
+    formName.clear();
+    added = false;
+  }
+  auto pages = loadStepDocumentList_stepNames(caller, steps);
+  if (group) group->setSequence_steps_formAdded(formName, pages, added);
+}
+
+void StepsSection::setMultiSequence_formName_steps_summaryStep_isForward_callerInstance(
+    bool flag, const std::string& form, const std::vector<std::string>& steps, const std::string& summary,
+    bool forward, int caller) {
+  if (!flag) return;
+  ITaxStep* group = currentGroup();
+  if (unCommiting()) {
+    if (group) group->setDoNotUnCommitMultiSequence(steps);
+    return;
+  }
+  if (!forward) return;
+  std::string formName = form;
+  bool added = false;
+  try {
+    if (!formDocument_added(form, &added)) throw std::invalid_argument(form);
+  } catch (const std::exception&) {
+    std::cerr << "Invalid form name " << form << "in script set setMultiSequence." << std::endl;
+    formName.clear();
+    added = false;
+  }
+  auto pages = loadStepDocumentList_stepNames(caller, steps);
+  TaxStepDocumentPtr sum = loadStepDocument_instance_formName(summary, caller, formName);
+  if (group) group->setMultiSequence_steps_summaryStep_formAdded(formName, pages, sum, added);
+}
+
+void StepsSection::commitUncommitChanges() {
+  if (markedForUncommingGroups_.empty() && tempGroups_.empty()) return;
+  auto marked = std::move(markedForUncommingGroups_);
+  markedForUncommingGroups_.clear();
+  for (auto& g : marked) g->unCommit(false);
+  groups_ = std::move(tempGroups_);
+  tempGroups_.clear();
+}
+
+void StepsSection::uncommitAll() {
+  for (auto it = groups_.rbegin(); it != groups_.rend(); ++it) (*it)->unCommit(false);
+  currentGroupIndex_ = -1;
+  groups_.clear();
+  setCurrentStep_docElement(nullptr, nullptr);
+}
+
+void StepsSection::showStep() {
+  const int n = static_cast<int>(groups_.size());
+  if (sectionName_ == steps::Identification && currentGroupIndex_ == -1 && n == 0) {
+    TaxStepDocumentPtr page = loadStepDocument_instance_formName(steps::StartStep, 0, std::nullopt);
+    if (!page) return;
+    groups_.push_back(std::make_shared<TaxStepShell>(this, nullptr, page));
+    currentGroupIndex_ = 0;
+    groups_[0]->moveNext();
+  } else if (currentGroupIndex_ == -1 && n > 0) {
+    currentGroupIndex_ = 0;
+    groups_[0]->moveNext();
+  } else if (n > 0 && currentGroupIndex_ == n) {
+    currentGroupIndex_ = n - 1;
+    groups_[currentGroupIndex_]->movePrevious();
+  } else if (!currentStep_) {
+    std::cerr << "ERROR: could not showstep." << std::endl;
+  }
+}
+
+void StepsSection::btn_NextPressed() {
+  stepDocument_->setIsForwardButtonPressed(true);
+  if (groups_.empty()) return;
+  if (currentGroupIndex_ == -1) currentGroupIndex_ = 0;
+  if (currentGroupIndex_ >= static_cast<int>(groups_.size())) currentGroupIndex_ = static_cast<int>(groups_.size()) - 1;
+  ITaxStepPtr group = groups_[currentGroupIndex_];
+  if (group->moveNext()) return;
+  ++currentGroupIndex_;
+  if (currentGroupIndex_ < static_cast<int>(groups_.size())) {
+    groups_[currentGroupIndex_]->moveNext();
+    return;
+  }
+  stepDocument_->handleMoveNext(sectionName_);
+  if (currentStep_) currentStep_->setState(Current);
+  --currentGroupIndex_;
+}
+
+void StepsSection::btn__PreviousPressed() {
+  stepDocument_->setIsForwardButtonPressed(false);
+  if (groups_.empty()) return;
+  if (currentGroupIndex_ >= static_cast<int>(groups_.size()) || currentGroupIndex_ < 0)
+    currentGroupIndex_ = static_cast<int>(groups_.size()) - 1;
+  ITaxStepPtr group = groups_[currentGroupIndex_];
+  if (group->movePrevious()) return;
+  const int was = currentGroupIndex_;
+  --currentGroupIndex_;
+  if (was > 0) {
+    groups_[currentGroupIndex_]->movePrevious();
+    return;
+  }
+  stepDocument_->handleMovePrevious(sectionName_);
+  if (currentStep_) currentStep_->setState(Current);
+  currentGroupIndex_ = 0;
+}
+
+TaxValuePtr StepsSection::valueFromStep_elementName(const std::string& step, const std::string& element) {
+  if (currentTaxStep_ && currentTaxStep_->name() == step)
+    return currentTaxStep_->valueFromStep_elementName(step, element);
+  return TaxValue::initDoubleZero();
+}
+
+bool StepsSection::isValueEnetered_elementName(const std::string& step, const std::string& element) {
+  return currentTaxStep_ && currentTaxStep_->name() == step && currentTaxStep_->isValueEntered(element);
+}
+
+std::string StepsSection::getXML(StepPageCollection& docs) {
+  XmldockDocumentManager manager;
+  auto root = manager.ensureRootItem_name("Section", sectionName_);
+  root->addPropertyForName_withValue("Version", steps::kSectionVersion);
+  root->addPropertyForName_withValue("GroupIndex", intText(currentGroupIndex_));
+  for (size_t i = 0; i < groups_.size(); ++i) groups_[i]->getXml_formDocs_arrayIndex(*root, docs, static_cast<int>(i));
+  return manager.xml();
+}
+
+void StepsSection::saveSteps(Saveable& cursor) {
+  StepPageCollection docs;
+  const std::string xml = getXML(docs);
+  cursor.addSectionData_sectionXml(sectionName_, xml);
+  for (auto& [stepName, byInstance] : docs) {
+    cursor.startFormData_isVisibleInTab_addedThroughSteps(stepName, false, nullptr);
+    for (auto& [key, page] : byInstance) {
+      if (!page || page->name().empty()) {
+        std::cerr << "Step Document name is nil...From StepSection saving" << std::endl;
+        continue;
+      }
+      const int inst = textInt(key, 0);
+      cursor.startFormInstanceData(inst);
+      cursor.startPageData(page->name());
+      page->save_Instance(cursor, inst);
+      cursor.endPageData();
+      cursor.endFormInstanceData();
+    }
+    cursor.endFormData();
+  }
+}
+
+void StepsSection::loadStepsFromLoadable(Loadable& cursor) {
+  cursor.startSectionData(sectionName_);
+  std::optional<std::string> record = cursor.sectionData(sectionName_);
+  if (!record) return;
+  XmldockDocumentManager manager;
+  if (!manager.loadXmlString(*record) || !manager.rootItem()) return;
+  auto root = manager.rootItem();
+  if (root->valueForProperty_defaultValue("Version", "") != steps::kSectionVersion) return;
+  StepPageCollection docs;
+  for (const auto& formName : cursor.formNames(false)) {
+    cursor.startFormData(formName);
+    auto keys = cursor.instancesForForm();
+    if (keys)
+      for (const auto& key : *keys) {
+        const int inst = textInt(key, 0);
+        TaxStepDocumentPtr page = stepDocument_->loadStepDocument_instance(formName, inst);
+        if (!page) {
+          std::cerr << "Step Document  is nil...From StepSection loading" << std::endl;
+          continue;
+        }
+        cursor.startFormInstanceData(inst);
+        cursor.startPageDataLoadable(formName);
+        page->load_Instance(cursor, inst);
+        docs[formName][key] = page;
+        cursor.endPageData();
+        cursor.endFormInstanceData();
+      }
+    cursor.endFormData();
+  }
+  currentGroupIndex_ = textInt(root->valueForProperty_defaultValue("GroupIndex", "-1"), -1);
+  std::map<std::string, ITaxStepPtr> byKey;
+  for (const auto& child : root->childItems()) {
+    auto shell = std::make_shared<TaxStepShell>(this, nullptr);
+    shell->loadFromXml_formDocs(*child, docs);
+    byKey[child->valueForProperty_defaultValue("ArrayIndex", "0")] = shell;
+  }
+  if (byKey.empty()) return;
+  std::vector<ITaxStepPtr> kept;
+  for (size_t i = 0; i < byKey.size(); ++i) {
+    auto it = byKey.find(intText(static_cast<int>(i)));
+    if (it == byKey.end()) break;
+    kept.push_back(it->second);
+  }
+  groups_ = std::move(kept);
+  if (currentGroupIndex_ > static_cast<int>(groups_.size())) currentGroupIndex_ = static_cast<int>(groups_.size());
+  if (currentGroupIndex_ < -1) currentGroupIndex_ = -1;
+}
+
+// ---- StepDocumentImpl --------------------------------------------------------------------
+
+StepDocumentImpl::StepDocumentImpl(StepHost* host, Document* taxDocument) : host_(host), taxDocument_(taxDocument) {
+  for (const auto& name : SectionNames::sections())
+    sectionToStepSection_[name] = std::make_unique<StepsSection>(name, this);
+}
+
+StepDocumentImpl::~StepDocumentImpl() {
+  currentStepSection_ = nullptr;
+  sectionToStepSection_.clear();
+}
+
+StepsSection* StepDocumentImpl::section(const std::string& name) const {
+  auto it = sectionToStepSection_.find(name);
+  return it == sectionToStepSection_.end() ? nullptr : it->second.get();
+}
+
+std::optional<std::string> StepDocumentImpl::sectionName(const std::string& step) const {
+  auto cat = catalogue();
+  FormCataloguePtr entry = cat ? cat->stepFormCatalogue(step) : nullptr;
+  if (!entry) return std::nullopt;
+  return entry->EnglishSectionName();
+}
+
+TaxValuePtr StepDocumentImpl::valueFromStep_elementName(const std::string& step, const std::string& element) {
+  auto name = sectionName(step);
+  StepsSection* s = name ? section(*name) : nullptr;
+  if (!s) {
+    std::cerr << "Failed valueFromStep " << step << std::endl;
+    return nullptr;
+  }
+  return s->valueFromStep_elementName(step, element);
+}
+
+bool StepDocumentImpl::isValueEntered_elementName(const std::string& step, const std::string& element) {
+  auto name = sectionName(step);
+  StepsSection* s = name ? section(*name) : nullptr;
+  if (!s) {
+    std::cerr << "Failed isValueEntered " << step << std::endl;
+    return false;
+  }
+  return s->isValueEnetered_elementName(step, element);
+}
+
+void StepDocumentImpl::setGroups_groups(bool flag, const std::vector<std::string>& groups) {
+  for (const auto& g : groups) {
+    auto name = sectionName(g);
+    StepsSection* s = name ? section(*name) : nullptr;
+    if (!s) {
+      std::cerr << "Failed to set group " << g << std::endl;
+      continue;
+    }
+    s->setGroup_groupName_isForward(flag, g, isForwardButtonPressed_);
+  }
+}
+
+void StepDocumentImpl::setNextStep_stepName_callerInstance(bool flag, const std::string& step, int caller) {
+  auto name = sectionName(step);
+  StepsSection* s = name ? section(*name) : nullptr;
+  if (!s) {
+    std::cerr << "Failed setNextStep " << step << std::endl;
+    return;
+  }
+  s->setNextStep_stepName_isForward_callerInstance(flag, step, isForwardButtonPressed_, caller);
+}
+
+void StepDocumentImpl::setNextStep_steps_callerInstance(bool flag, const std::vector<std::string>& steps, int caller) {
+  for (const auto& s : steps) setNextStep_stepName_callerInstance(flag, s, caller);
+}
+
+void StepDocumentImpl::setSequence_formName_steps_callerInstance(bool flag, const std::string& form,
+                                                                const std::vector<std::string>& steps, int caller) {
+  if (currentStepSection_)
+    currentStepSection_->setSequence_formName_steps_isForward_callerInstance(flag, form, steps,
+                                                                            isForwardButtonPressed_, caller);
+}
+
+void StepDocumentImpl::setMultiSequence_formName_summaryStep_steps_callerInstance(bool flag, const std::string& form,
+                                                                                 const std::string& summary,
+                                                                                 const std::vector<std::string>& steps,
+                                                                                 int caller) {
+  if (currentStepSection_)
+    currentStepSection_->setMultiSequence_formName_steps_summaryStep_isForward_callerInstance(
+        flag, form, steps, summary, isForwardButtonPressed_, caller);
+}
+
+void StepDocumentImpl::saveSteps(Saveable& cursor) {
+  cursor.startStepsData();
+  for (auto& [name, s] : sectionToStepSection_) s->saveSteps(cursor);
+  cursor.endStepsData();
+}
+
+bool StepDocumentImpl::loadSteps(Loadable& cursor) {
+  cursor.startStepsData();
+  for (auto& [name, s] : sectionToStepSection_) s->loadStepsFromLoadable(cursor);
+  cursor.endStepsData();
+  showStep(steps::Identification);
+  return true;
+}
+
+void StepDocumentImpl::moveNext(const std::string& name) {
+  if (StepsSection* s = section(name)) {
+    currentStepSection_ = s;
+    s->btn_NextPressed();
+  }
+}
+
+void StepDocumentImpl::movePrevious(const std::string& name) {
+  if (StepsSection* s = section(name)) {
+    currentStepSection_ = s;
+    s->btn__PreviousPressed();
+  }
+}
+
+void StepDocumentImpl::showStep(const std::string& name) {
+  if (StepsSection* s = section(name)) {
+    currentStepSection_ = s;
+    s->showStep();
+  }
+}
+
+bool StepDocumentImpl::isStepAvailable(const std::string& name) const {
+  StepsSection* s = section(name);
+  return s && !s->groups().empty();
+}
+
+std::string StepDocumentImpl::nextSectionName_bNext(const std::string& name, bool next) const {
+  std::string n = next ? SectionNames::nextSection(name) : SectionNames::previousSection(name);
+  while (!n.empty()) {
+    if (isStepAvailable(n)) return n;
+    n = next ? SectionNames::nextSection(n) : SectionNames::previousSection(n);
+  }
+  return {};
+}
+
+bool StepDocumentImpl::handleMoveNext(const std::string& name) {
+  const std::string target = nextSectionName_bNext(name, true);
+  if (target.empty()) return false;
+  currentStepSection_ = section(target);
+  currentStepSection_->showStep();
+  if (stepUI_) stepUI_->selectStepSection(target);
+  return true;
+}
+
+bool StepDocumentImpl::handleMovePrevious(const std::string& name) {
+  const std::string target = nextSectionName_bNext(name, false);
+  if (target.empty()) return false;
+  currentStepSection_ = section(target);
+  if (stepUI_) stepUI_->selectStepSection(target);
+  return true;
+}
+
+void StepDocumentImpl::commitUnCommitChanges() {
+  for (auto& [name, s] : sectionToStepSection_) s->commitUncommitChanges();
+}
+
+void StepDocumentImpl::removeFormCallFromSteps(const std::string& form) {
+  if (unCommitingAll_ || !host_) return;
+  host_->removeForm_mode_runPageFunctions(form, 2, true);
+}
+
+bool StepDocumentImpl::ifForm(const std::string& form) { return host_ && host_->ifForm(form); }
+
+const void* StepDocumentImpl::formDocument_bAdded(const std::string& form, bool* added) {
+  return host_ ? host_->formDocument_addedThroughSteps(form, added) : nullptr;
+}
+
+void StepDocumentImpl::setCurrentStep_forSection(TaxStepDocument* page, const std::string& name) {
+  if (stepUI_) stepUI_->setCurrentStep_forSection(page, name);
+}
+
+void StepDocumentImpl::uncommitAll() {
+  if (!stepUI_) return;
+  if (openingFile_ && openingFile_()) {
+    showStep(steps::Identification);
+    return;
+  }
+  unCommitingAll_ = true;
+  try {
+    for (auto& [name, s] : sectionToStepSection_) {
+      currentStepSection_ = s.get();
+      s->uncommitAll();
+    }
+    showStep(steps::Identification);
+    stepUI_->selectStepSection("ID");
+  } catch (const std::exception& e) {
+    std::cerr << "Error changin province: " << e.what() << std::endl;
+  } catch (...) {
+    unCommitingAll_ = false;
+    if (host_) host_->executePageFunctions();
+    throw;
+  }
+  unCommitingAll_ = false;
+  if (host_) host_->executePageFunctions();
+}
+
+TaxStepDocumentPtr StepDocumentImpl::loadStepDocument_instance(const std::string& step, int instance) {
+  auto cat = catalogue();
+  FormCataloguePtr entry = cat ? cat->stepFormCatalogue(step) : nullptr;
+  if (!entry) return nullptr;
+  return loadStep_Instance(entry, instance);
+}
+
+TaxStepDocumentPtr StepDocumentImpl::loadStep_Instance(const FormCataloguePtr& entry, int instance) {
+  const std::string& name = entry->name();
+  RegisteredClassPtr cls = ServiceContainer::boundClass(name);
+  StepPageBuilder builder(host_, instance);
+  const std::string op = name + "_Func:";
+  if (cls && cls->respondsTo(op))
+    cls->perform(op, OpArgs{std::any(&builder), std::any(taxDocument_)});
+  TaxStepDocumentPtr page = builder.page();
+  if (!page) {
+    std::cerr << "Failed to load page: " << name << std::endl;
+    return nullptr;
+  }
+  page->setPageObj(cls);
+  const std::string shown = builder.showPageInStep();
+  if (!shown.empty() && host_) {
+    bool added = false;
+    if (host_->formDocument_addedThroughSteps(shown, &added)) page->setFormName(host_->formNameOf(shown));
+  }
+  if (auto refs = ServiceContainer::container().referenceManager()) refs->loadPageRefs(name);
+  return page;
+}
+
+}  // namespace ld

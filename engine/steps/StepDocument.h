@@ -1,0 +1,220 @@
+#pragma once
+// The interview-steps document of a return: seven sections, each holding groups of step
+// shells; navigation, routing of step-script requests, and the section records saved with
+// the return.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/documents/FormCatalogue.h"
+#include "engine/functions/DocumentRoles.h"
+#include "engine/steps/StepShells.h"
+#include "savefile/Loadable.h"
+#include "savefile/Saveable.h"
+
+namespace ld {
+
+class StepDocumentImpl;
+
+// The application's view of the interview.
+class StepUI {
+public:
+  virtual ~StepUI() = default;
+  virtual void selectStepSection(const std::string& section) = 0;
+  virtual void setCurrentStep_forSection(TaxStepDocument* page, const std::string& section) = 0;
+};
+
+// The steps package of the tax year: its step pages by section.
+class StepsCatalogue : public ProvincialCatlogue {
+public:
+  using PackageMap = std::map<std::string, std::vector<FormCataloguePtr>>;
+  StepsCatalogue() = default;
+  explicit StepsCatalogue(FormDict forms) : ProvincialCatlogue(std::move(forms)) {}
+  // initStepsCatalogueWith:
+  static std::shared_ptr<StepsCatalogue> initStepsCatalogueWith(const PackageMap& package);
+
+  FormCataloguePtr stepFormCatalogue(const std::string& step) const;
+  std::vector<FormCataloguePtr> requiredForms() const;
+  static int getStepIndex_steps(const std::string& name, const std::vector<std::string>& steps);
+  // section -> step names, in package order.
+  const std::map<std::string, std::vector<std::string>>& allSectionToSteps() const { return secToStepsMap_; }
+  std::map<std::string, std::vector<std::string>> requiredSectionToSteps() const;
+
+  // The package the tax-forms library registered; null when it has none.
+  static std::shared_ptr<StepsCatalogue> shared();
+  static void setShared(std::shared_ptr<StepsCatalogue> c);
+
+private:
+  std::map<std::string, FormCataloguePtr> entries_;
+  std::vector<FormCataloguePtr> order_;
+  std::map<std::string, std::vector<std::string>> secToStepsMap_;
+};
+
+class StepsSection {
+public:
+  StepsSection(const std::string& name, StepDocumentImpl* doc);  // initWithSectionName:parentControl:
+  ~StepsSection();
+  StepsSection(const StepsSection&) = delete;
+  StepsSection& operator=(const StepsSection&) = delete;
+
+  static std::optional<std::string> getRawStepName(const std::string& shellName);
+  ITaxStep* currentGroup() const;
+  ITaxStep* currentStep() const { return currentStep_.get(); }
+  void setCurrentStep(ITaxStep* shell);
+  void setCurrentStep_docElement(ITaxStep* shell, const TaxStepDocumentPtr& page);
+  void setCurrentGroup_currentStep_docElement(ITaxStep* group, ITaxStep* shell, const TaxStepDocumentPtr& page);
+  TaxStepDocumentPtr setUnCommiting_docElement(bool b, TaxStepDocumentPtr page);
+  bool unCommiting() const;
+  void setUnCommiting(bool b);
+  void commitUncommitChangesAll();
+  void commitActiveStep() {}
+  void removeForm(const std::string& form);
+  bool ifForm(const std::string& form);
+  bool validateStepData(std::string& messages);
+  bool setDirty(const std::string& stepName);
+  void cacheDocuments_steps(int instance, std::vector<TaxStepDocumentPtr>& pages);
+  TaxStepDocumentPtr loadStepDocument_instance_formName(const std::string& step, int instance,
+                                                       const std::optional<std::string>& form);
+  std::vector<TaxStepDocumentPtr> loadStepDocumentList_stepNames(int instance, const std::vector<std::string>& names);
+
+  void setGroup_groupName_isForward(bool flag, const std::string& group, bool forward);
+  bool setNextStep_stepName_isForward_callerInstance(bool flag, const std::string& step, bool forward, int caller);
+  void setSequence_formName_steps_isForward_callerInstance(bool flag, const std::string& form,
+                                                          const std::vector<std::string>& steps, bool forward,
+                                                          int caller);
+  void setMultiSequence_formName_steps_summaryStep_isForward_callerInstance(bool flag, const std::string& form,
+                                                                           const std::vector<std::string>& steps,
+                                                                           const std::string& summary, bool forward,
+                                                                           int caller);
+  // The sender of the form's notifications; *added only when this call added it.
+  const void* formDocument_added(const std::string& form, bool* added);
+  void commitUncommitChanges();
+  void uncommitAll();
+  void showStep();
+  void btn_NextPressed();
+  void btn__PreviousPressed();
+  TaxValuePtr valueFromStep_elementName(const std::string& step, const std::string& element);
+  bool isValueEnetered_elementName(const std::string& step, const std::string& element);
+  std::string getXML(StepPageCollection& docs);
+  void saveSteps(Saveable& cursor);
+  void loadStepsFromLoadable(Loadable& cursor);
+
+  StepDocumentImpl* stepDocument() const { return stepDocument_; }
+  const std::vector<ITaxStepPtr>& groups() const { return groups_; }
+  int currentGroupIndex() const { return currentGroupIndex_; }
+  TaxStepDocument* currentTaxStep() const { return currentTaxStep_.get(); }
+  const std::string& sectionName() const { return sectionName_; }
+  const std::map<std::string, std::map<int, TaxStepDocumentPtr>>& docCache() const { return docCache_; }
+  const std::vector<ITaxStepPtr>& markedForUncommingGroups() const { return markedForUncommingGroups_; }
+  const std::vector<ITaxStepPtr>& tempGroups() const { return tempGroups_; }
+
+private:
+  ITaxStepPtr findGroup(const std::string& rawName) const;
+
+  StepDocumentImpl* stepDocument_;
+  std::vector<ITaxStepPtr> groups_;
+  int currentGroupIndex_ = -1;
+  TaxStepDocumentPtr currentTaxStep_;
+  std::string sectionName_;
+  ITaxStepPtr currentStep_;
+  std::map<std::string, std::map<int, TaxStepDocumentPtr>> docCache_;
+  std::vector<ITaxStepPtr> markedForUncommingGroups_;
+  std::vector<ITaxStepPtr> tempGroups_;
+  bool releasing_ = false;
+};
+
+class StepDocumentImpl : public StepRequests {
+public:
+  // initStepDocumentWithDocument: the return (not owned) and what the steps ask of it.
+  StepDocumentImpl(StepHost* host, Document* taxDocument = nullptr);
+  ~StepDocumentImpl() override;
+  StepDocumentImpl(const StepDocumentImpl&) = delete;
+  StepDocumentImpl& operator=(const StepDocumentImpl&) = delete;
+
+  // ---- StepDocument
+  TaxValuePtr valueFromStep_elementName(const std::string& step, const std::string& element);
+  bool isValueEntered_elementName(const std::string& step, const std::string& element);
+  void setGroups_groups(bool flag, const std::vector<std::string>& groups) override;
+  void setNextStep_stepName_callerInstance(bool flag, const std::string& step, int caller);
+  void setSequence_formName_steps_callerInstance(bool flag, const std::string& form,
+                                                const std::vector<std::string>& steps, int caller);
+  void setMultiSequence_formName_summaryStep_steps_callerInstance(bool flag, const std::string& form,
+                                                                 const std::string& summary,
+                                                                 const std::vector<std::string>& steps, int caller);
+  void saveSteps(Saveable& cursor);
+  bool loadSteps(Loadable& cursor);
+  void moveNext(const std::string& section);
+  void movePrevious(const std::string& section);
+  void showStep(const std::string& section);
+  bool isStepAvailable(const std::string& section) const;
+  void uncommitAll();
+  StepUI* stepUI() const { return stepUI_; }
+  void setStepUI(StepUI* ui) { stepUI_ = ui; }
+
+  // ---- StepRequests (the script functions' road in)
+  TaxValuePtr stepValue_element(const std::string& step, const std::string& element) override {
+    return valueFromStep_elementName(step, element);
+  }
+  bool isValueEntered_element(const std::string& step, const std::string& element) override {
+    return isValueEntered_elementName(step, element);
+  }
+  void setNextStep_steps_callerInstance(bool flag, const std::vector<std::string>& steps, int caller) override;
+  void setSequence_form_steps_callerInstance(bool flag, const std::string& form, const std::vector<std::string>& steps,
+                                             int caller) override {
+    setSequence_formName_steps_callerInstance(flag, form, steps, caller);
+  }
+  void setMultiSequence_form_summaryStep_steps_callerInstance(bool flag, const std::string& form,
+                                                              const std::string& summary,
+                                                              const std::vector<std::string>& steps,
+                                                              int caller) override {
+    setMultiSequence_formName_summaryStep_steps_callerInstance(flag, form, summary, steps, caller);
+  }
+
+  // ---- further operations
+  std::optional<std::string> sectionName(const std::string& step) const;
+  std::string nextSectionName_bNext(const std::string& section, bool next) const;
+  bool handleMoveNext(const std::string& section);
+  bool handleMovePrevious(const std::string& section);
+  void commitUnCommitChanges();
+  void removeFormCallFromSteps(const std::string& form);
+  void commitActiveStep() {}
+  bool ifForm(const std::string& form);
+  const void* formDocument_bAdded(const std::string& form, bool* added);
+  void setCurrentStep_forSection(TaxStepDocument* page, const std::string& section);
+  TaxStepDocumentPtr loadStepDocument_instance(const std::string& step, int instance);
+  TaxStepDocumentPtr loadStep_Instance(const FormCataloguePtr& entry, int instance);
+
+  bool isForwardButtonPressed() const { return isForwardButtonPressed_; }
+  void setIsForwardButtonPressed(bool b) { isForwardButtonPressed_ = b; }
+  bool unCommiting() const { return unCommiting_; }
+  void setUnCommiting(bool b) { unCommiting_ = b; }
+  bool unCommitingAll() const { return unCommitingAll_; }
+  StepsSection* section(const std::string& name) const;
+  const std::map<std::string, std::unique_ptr<StepsSection>>& sectionToStepSection() const {
+    return sectionToStepSection_;
+  }
+  StepsSection* currentStepSection() const { return currentStepSection_; }
+  StepHost* host() const { return host_; }
+  Document* taxDocument() const { return taxDocument_; }
+  // The package used; the registered one unless set.
+  void setCatalogue(std::shared_ptr<StepsCatalogue> c) { catalogue_ = std::move(c); }
+  std::shared_ptr<StepsCatalogue> catalogue() const { return catalogue_ ? catalogue_ : StepsCatalogue::shared(); }
+  // Whether a file is being opened (the return's creation from a file).
+  void setOpeningFile(std::function<bool()> f) { openingFile_ = std::move(f); }
+
+private:
+  StepHost* host_;
+  Document* taxDocument_;
+  StepsSection* currentStepSection_ = nullptr;
+  bool isForwardButtonPressed_ = false;
+  std::map<std::string, std::unique_ptr<StepsSection>> sectionToStepSection_;
+  bool unCommiting_ = false;
+  StepUI* stepUI_ = nullptr;
+  bool unCommitingAll_ = false;
+  std::shared_ptr<StepsCatalogue> catalogue_;
+  std::function<bool()> openingFile_;
+};
+
+}  // namespace ld
