@@ -1,18 +1,24 @@
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QIcon>
 
+#include "app/shell/MainController.h"
+#include "foundation/Paths.h"
+#include "forms/year/TaxYear.h"
 #include "options/OptionsMgr.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Ledgerdesk");
-  QMainWindow window;
-  window.setWindowTitle(QString("Corvane T2 %1").arg(ld::OptionsMgr::yor()));
-  auto* label = new QLabel("Ledgerdesk");
-  label->setAlignment(Qt::AlignCenter);
-  window.setCentralWidget(label);
-  window.resize(1024, 768);
+  QApplication::setOrganizationName("Corvane");
+  QApplication::setDesktopFileName("ledgerdesk");
+  if (auto icon = ld::pathForResource("ledgerdesk", "svg")) QApplication::setWindowIcon(QIcon(QString::fromStdString(icon->string())));
+  ld::OptionsMgr::initialize();
+  ld::registerTaxYear();
+  ld::MainController window;
   window.show();
+  // A return file handed over by the desktop.
+  const QStringList args = QApplication::arguments();
+  for (int i = 1; i < args.size(); ++i)
+    if (!args[i].startsWith('-')) window.openFile(args[i].toStdString(), false);
   return app.exec();
 }

@@ -71,13 +71,47 @@ DocumentImpl::DocumentImpl(MainUIPtr mainUI) : mainUI_(std::move(mainUI)) {
   preferenceObserver_ = ScopedObserver(NotificationCenter::defaultCenter(), kPreferenceChangeEvt, nullptr,
                                        [this](const Notification&) { preferencesChanged(); });
   preparerEfileNumber_ = [] { return OptionsMgr::efileNumber(); };
+  if (stepsFactory()) steps_ = stepsFactory()(*this);
 }
 
 DocumentImpl::~DocumentImpl() {
+  steps_.reset();
   preferenceObserver_.reset();
   // Forms go first: their pages and cells still call back into the registries.
   auto forms = std::move(formSet_);
   forms.clear();
+}
+
+ReturnStepsFactory& DocumentImpl::stepsFactory() {
+  static ReturnStepsFactory factory;
+  return factory;
+}
+
+void DocumentImpl::setStepsFactory(ReturnStepsFactory factory) { stepsFactory() = std::move(factory); }
+
+TaxValuePtr DocumentImpl::stepValue_element(const std::string& step, const std::string& element) {
+  return steps_ ? steps_->stepValue_element(step, element) : nullptr;
+}
+bool DocumentImpl::isValueEntered_element(const std::string& step, const std::string& element) {
+  return steps_ && steps_->isValueEntered_element(step, element);
+}
+void DocumentImpl::setNextStep_steps_callerInstance(bool flag, const std::vector<std::string>& steps,
+                                                    int callerInstance) {
+  if (steps_) steps_->setNextStep_steps_callerInstance(flag, steps, callerInstance);
+}
+void DocumentImpl::setGroups_groups(bool flag, const std::vector<std::string>& groups) {
+  if (steps_) steps_->setGroups_groups(flag, groups);
+}
+void DocumentImpl::setSequence_form_steps_callerInstance(bool flag, const std::string& form,
+                                                         const std::vector<std::string>& steps,
+                                                         int callerInstance) {
+  if (steps_) steps_->setSequence_form_steps_callerInstance(flag, form, steps, callerInstance);
+}
+void DocumentImpl::setMultiSequence_form_summaryStep_steps_callerInstance(bool flag, const std::string& form,
+                                                                          const std::string& summaryStep,
+                                                                          const std::vector<std::string>& steps,
+                                                                          int callerInstance) {
+  if (steps_) steps_->setMultiSequence_form_summaryStep_steps_callerInstance(flag, form, summaryStep, steps, callerInstance);
 }
 
 SuiteCataloguePtr DocumentImpl::catalogue() const {
@@ -881,6 +915,7 @@ void DocumentImpl::saveDataToSaveable(Saveable& cursor) {
     form->save_Instance(cursor, -1);
     cursor.endFormData();
   }
+  if (steps_) steps_->saveSteps(cursor);
 }
 
 void DocumentImpl::loadForm_fromLoadable(const std::string& formName, Loadable& cursor) {

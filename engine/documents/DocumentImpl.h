@@ -29,6 +29,17 @@ class NullDocElement;
 class Saveable;
 class Loadable;
 
+class DocumentImpl;
+
+// The interview steps a return carries. The steps library supplies them through
+// DocumentImpl::setStepsFactory; a return without them answers the step requests neutrally.
+class ReturnStepsAttachment : public StepRequests {
+public:
+  // The seven section records (and the step forms), after the forms.
+  virtual void saveSteps(Saveable& cursor) = 0;
+};
+using ReturnStepsFactory = std::function<std::unique_ptr<ReturnStepsAttachment>(DocumentImpl&)>;
+
 // Besides its own roles, the return answers what the script functions ask of it.
 class DocumentImpl : public Document,
                      public ReturnDocument,
@@ -38,7 +49,8 @@ class DocumentImpl : public Document,
                      public ReferenceLookUps,
                      public RowGroupData,
                      public EnteredValues,
-                     public LinkedReturns {
+                     public LinkedReturns,
+                     public StepRequests {
 public:
   // form -> copy -> page -> cell names
   using OverrideRegistry = std::map<std::string, std::map<int, std::map<std::string, std::set<std::string>>>>;
@@ -46,6 +58,21 @@ public:
   using PageFunctionRegistry = std::map<std::string, std::map<int, std::vector<NullDocElement*>>>;
 
   explicit DocumentImpl(MainUIPtr mainUI = nullptr);  // initWithMainUI: / init
+  static void setStepsFactory(ReturnStepsFactory factory);
+  ReturnStepsAttachment* steps() const { return steps_.get(); }
+
+  // ---- interview steps (StepRequests): forwarded to the step document
+  TaxValuePtr stepValue_element(const std::string& step, const std::string& element) override;
+  bool isValueEntered_element(const std::string& step, const std::string& element) override;
+  void setNextStep_steps_callerInstance(bool flag, const std::vector<std::string>& steps,
+                                        int callerInstance) override;
+  void setGroups_groups(bool flag, const std::vector<std::string>& groups) override;
+  void setSequence_form_steps_callerInstance(bool flag, const std::string& form,
+                                             const std::vector<std::string>& steps, int callerInstance) override;
+  void setMultiSequence_form_summaryStep_steps_callerInstance(bool flag, const std::string& form,
+                                                              const std::string& summaryStep,
+                                                              const std::vector<std::string>& steps,
+                                                              int callerInstance) override;
   ~DocumentImpl() override;
   DocumentImpl(const DocumentImpl&) = delete;
   DocumentImpl& operator=(const DocumentImpl&) = delete;
@@ -242,6 +269,8 @@ private:
   MainUIPtr mainUI_;
   std::unique_ptr<Constants> consts_;
   std::unique_ptr<ScriptHostImpl> engine_;
+  std::unique_ptr<ReturnStepsAttachment> steps_;  // made last, dropped first
+  static ReturnStepsFactory& stepsFactory();
   std::unique_ptr<ErrorManagerImpl> errMan_;
   bool dirty_ = false;
   PageFunctionRegistry pageFunctions_;

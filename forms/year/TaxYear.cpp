@@ -2,6 +2,7 @@
 
 #include "engine/documents/DocumentServices.h"
 #include "engine/functions/ScriptFunctions.h"
+#include "engine/steps/StepsSupport.h"
 #include "engine/runtime/ScriptFunctionTable.h"
 #include "forms/formbank/Formbank.h"
 #include "forms/loaders/FormbankLoaders.h"
@@ -20,6 +21,7 @@ void registerTaxYear() {
   registerFormbankLoaders();
   registerPackageData();
   registerDocumentServices();
+  registerStepsSupport();
 }
 
 }  // namespace ld

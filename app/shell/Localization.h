@@ -1,0 +1,77 @@
+#pragma once
+// Window texts and messages in the current language. Texts come from the per-language
+// string tables "strings_English.txt" / "strings_French.txt" of the resource folder:
+//   # comment
+//   [Page]            texts of one window ("MainController", "ReturnView", ...)
+//   id = text         "\n" in a text is a line break
+// The messages are the page "TaxMessages". An id a table lacks is shown unchanged.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+class QWidget;
+
+namespace ld {
+
+class StringTable {
+public:
+  // Parses a table's text; unreadable lines are skipped.
+  static StringTable parse(const std::string& text);
+  // The table of a language ("English" / "French") from the resource folder; empty when absent.
+  static StringTable load(const std::string& language);
+
+  std::optional<std::string> find(const std::string& page, const std::string& id) const;
+  size_t size() const { return texts_.size(); }
+
+private:
+  std::map<std::pair<std::string, std::string>, std::string> texts_;
+};
+
+class TaxLocalization {
+public:
+  // The id's text in the page's table of the current language; the id itself when missing.
+  static QString textForId_inPage(const std::string& id, const std::string& page);
+  // The language's table, read once per language (reload() forgets them).
+  static const StringTable& table(const std::string& language);
+  static void reload();
+};
+
+inline QString tr2(const char* id, const char* page = "MainController") { return TaxLocalization::textForId_inPage(id, page); }
+
+// Alerts by message id. Every alert goes through the answerer, so tests answer without a window.
+class TaxMessageBox {
+public:
+  enum Code : int { OK = 1000, Cancel = 1001, DontSave = 1002 };
+  enum class Kind { Message, Error, OkCancel, SaveQuestion };
+
+  struct Alert {
+    Kind kind;
+    QString text;  // what is shown (looked up, or the given text unchanged)
+  };
+  using Answerer = std::function<int(const Alert&)>;
+
+  // The catalogue text of a message id, or the id itself.
+  static QString textForMessageID(const std::string& id);
+  static int showMessage(const std::string& idOrText);
+  static int showError(const std::string& idOrText);
+  static int showMessWithCancel_showCancelButton(const std::string& idOrText, bool showCancel);
+  // Save / Don't save / Cancel for a changed return; `text` is already looked up.
+  static int askSave(const QString& text);
+  static int returnCode() { return lastCode_; }
+
+  // Null restores the real, modal message boxes.
+  static void setAnswerer(Answerer a);
+  static void setParentWindow(QWidget* w) { parent_ = w; }
+
+private:
+  static int run(Kind kind, const QString& text);
+  static Answerer answerer_;
+  static int lastCode_;
+  static QWidget* parent_;
+};
+
+}  // namespace ld

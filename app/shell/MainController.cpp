@@ -1,0 +1,742 @@
+#include "app/shell/MainController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QUrl>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "app/shell/FileNames.h"
+#include "app/shell/Localization.h"
+#include "app/shell/ReturnView.h"
+#include "engine/documents/ReturnOpener.h"
+#include "engine/documents/RollForwardOpening.h"
+#include "engine/runtime/Events.h"
+#include "engine/views/PagePrinter.h"
+#include "engine/runtime/ServiceContainer.h"
+#include "foundation/Paths.h"
+#include "options/OptionNames.h"
+#include "options/OptionsMgr.h"
+#include "options/ProvinceCodeMapping.h"
+#include "savefile/FileStructure.h"
+
+namespace ld {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr size_t kMaxRecent = 10;
+
+fs::path recentFilesPath() { return configFolder() / "recent-files.txt"; }
+
+// The engine's side of the window.
+class MainUIService : public MainUI {
+public:
+  explicit MainUIService(MainController* c) : c_(c) {}
+  bool isFormVisibleInTabs(const std::string& formName) override { return c_ && c_->isFormVisibleInTabs(formName); }
+  void updateCurrentActiveForm() override {
+    if (c_) c_->updateCurrentActiveForm();
+  }
+  void setFocusToDocument_formName_pageName_elementName(const std::string& id, const std::string& form,
+                                                        const std::string& page, const std::string& element) override {
+    if (c_) c_->setFocusToDocument(id, form, page, element);
+  }
+  void showTaxMessageDialog_arguments(const std::string& key, const std::vector<std::string>& args) override {
+    if (c_) c_->showTaxMessageDialog(key, args);
+  }
+  QPointer<MainController> c_;
+};
+
+class MainObserver : public EventObserver {
+public:
+  explicit MainObserver(MainController* c) : c_(c) {}
+  void updateYourSelf(ScriptDocument&) override {
+    if (c_) c_->returnsChanged();
+  }
+  QPointer<MainController> c_;
+};
+
+// The save panel the set of open returns runs for a return without a file.
+class QtSavePanel : public SavePanel {
+public:
+  explicit QtSavePanel(MainController* c) : c_(c) {}
+  std::optional<std::string> runSavePanel(const std::string& folder, const std::vector<std::string>& types,
+                                          const std::string& proposedName) override {
+    const std::string ext = types.empty() ? std::string("t213") : types.front();
+    const std::string proposed = safeFileName(proposedName);
+    std::optional<std::string> chosen;
+    if (hook) {
+      chosen = hook(folder, proposed);
+    } else {
+      const QString start = qs((fs::path(folder) / proposed).string());
+      const QString file = QFileDialog::getSaveFileName(c_, TaxLocalization::textForId_inPage("saveReturnTitle", "MainController"),
+                                                        start, qs("(*." + ext + ")"));
+      if (!file.isEmpty()) chosen = file.toStdString();
+    }
+    if (!chosen || chosen->empty()) return std::nullopt;
+    fs::path p(*chosen);
+    if (p.filename().empty()) return std::nullopt;
+    if (p.extension() != "." + ext) p += "." + ext;
+    return p.string();
+  }
+  void noteRecentDocument(const std::string& path) override {
+    if (c_) c_->noteRecentFile(path);
+  }
+  MainController::SavePanelHook hook;
+  QPointer<MainController> c_;
+};
+
+}  // namespace
+
+// ---- start-up view --------------------------------------------------------------------------
+
+StartupView::StartupView(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  title_ = new QLabel(this);
+  QFont f = title_->font();
+  f.setPointSize(f.pointSize() + 6);
+  title_->setFont(f);
+  layout->addWidget(title_);
+  new_ = new QPushButton(this);
+  new_->setObjectName("newReturn");
+  open_ = new QPushButton(this);
+  open_->setObjectName("openReturn");
+  rollForward_ = new QPushButton(this);
+  rollForward_->setObjectName("rollForward");
+  language_ = new QPushButton(this);
+  language_->setObjectName("language");
+  languageTo_ = new QLabel(this);
+  for (QWidget* w : {static_cast<QWidget*>(new_), static_cast<QWidget*>(open_), static_cast<QWidget*>(rollForward_)})
+    layout->addWidget(w);
+  auto* lang = new QHBoxLayout;
+  lang->addWidget(languageTo_);
+  lang->addWidget(language_);
+  lang->addStretch(1);
+  layout->addLayout(lang);
+  news_ = new QTextBrowser(this);
+  news_->setObjectName("news");
+  news_->setOpenExternalLinks(true);  // links leave for the default browser
+  layout->addWidget(news_, 1);
+  connect(new_, &QPushButton::clicked, this, &StartupView::newRequested);
+  connect(open_, &QPushButton::clicked, this, &StartupView::openRequested);
+  connect(rollForward_, &QPushButton::clicked, this, &StartupView::rollForwardRequested);
+  connect(language_, &QPushButton::clicked, this, &StartupView::languageRequested);
+  retranslate();
+}
+
+void StartupView::retranslate() {
+  title_->setText(tr2("titleStartupWindow"));
+  new_->setText(tr2("titleNewFile"));
+  open_->setText(tr2("titleOpenFile"));
+  rollForward_->setText(tr2("titleRollForwardFile"));
+  language_->setText(tr2("titleChangeLanguage"));
+  languageTo_->setText(tr2("titleChangeLanguageTo"));
+  // The news page is a local file of the resources, in the current language.
+  auto page = pathForResource(OptionsMgr::isEnglish() ? "news_English" : "news_French", "html");
+  if (page) {
+    std::ifstream in(*page);
+    std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    news_->setHtml(qs(html));
+  } else {
+    news_->clear();
+  }
+}
+
+// ---- main window ----------------------------------------------------------------------------
+
+MainController::MainController(QWidget* parent) : QMainWindow(parent) {
+  applicationTitle_ = QString("Corvane T2 %1").arg(OptionsMgr::yor());
+  setWindowTitle(applicationTitle_);
+  setObjectName("MainWindow");
+  TaxMessageBox::setParentWindow(this);
+
+  auto* toolbar = addToolBar("main");
+  toolbar->setObjectName("mainToolbar");
+  combo_ = new QComboBox(toolbar);
+  combo_->setObjectName("openReturns");
+  combo_->setMinimumWidth(260);
+  toolbar->addWidget(combo_);
+  stack_ = new QStackedWidget(this);
+  startup_ = new StartupView(stack_);
+  stack_->addWidget(startup_);
+  setCentralWidget(stack_);
+
+  connect(combo_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
+    if (!reloading_) showSelected();
+  });
+  connect(startup_, &StartupView::newRequested, this, [this] { newTaxDocument(); });
+  connect(startup_, &StartupView::openRequested, this, [this] { openTaxDocument(); });
+  connect(startup_, &StartupView::rollForwardRequested, this, [this] { rollforwardTaxDocument(); });
+  connect(startup_, &StartupView::languageRequested, this, [this] { toggleLanguage(); });
+
+  mainUI_ = std::make_shared<MainUIService>(this);
+  ServiceContainer::container().addService("MainUI", mainUI_);
+  auto panel = std::make_shared<QtSavePanel>(this);
+  savePanel_ = panel;
+  if (auto docs = documents()) docs->setSavePanel(savePanel_);
+  observer_ = std::make_shared<MainObserver>(this);
+  EventManager::addUpdateEventObserver(observer_);
+  languageObserver_ = ScopedObserver(NotificationCenter::defaultCenter(), kPreferenceChangeEvt, nullptr,
+                                     [this](const Notification&) { retranslate(); });
+  buildMenus();
+  toolbar->addAction(action("removeForm"));
+  retranslate();
+  reloadCombo();
+  combo_->setCurrentIndex(0);
+  showSelected();
+  resize(1100, 800);
+  // The window's place and size from the last run.
+  std::ifstream geometry(configFolder() / "window-geometry");
+  std::string saved;
+  if (geometry && std::getline(geometry, saved) && !saved.empty())
+    restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(saved)));
+}
+
+MainController::~MainController() {
+  EventManager::removeUpdateEventObserver(observer_.get());
+  languageObserver_.reset();
+  TaxMessageBox::setParentWindow(nullptr);
+  // Return windows go before their returns leave the set.
+  auto ids = std::vector<std::string>();
+  for (ReturnView* v : views_) ids.push_back(v->documentID());
+  for (ReturnView* v : views_) delete v;
+  views_.clear();
+  if (auto docs = documents()) {
+    for (auto& id : ids) docs->removeDocumentById(id);
+    if (savePanel_) docs->setSavePanel(nullptr);
+  }
+  if (auto* ui = dynamic_cast<MainUIService*>(mainUI_.get())) ui->c_ = nullptr;
+}
+
+DocumentsPtr MainController::documents() { return ServiceContainer::container().service<Documents>("Documents"); }
+
+void MainController::setSavePanel(SavePanelHook p) {
+  if (auto* panel = dynamic_cast<QtSavePanel*>(savePanel_.get())) panel->hook = std::move(p);
+}
+
+QAction* MainController::action(const std::string& name) const {
+  auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void MainController::buildMenus() {
+  auto add = [this](QMenu* menu, const std::string& name, std::function<void()> f,
+                    QKeySequence key = QKeySequence()) {
+    auto* a = menu->addAction(qs(name));
+    a->setObjectName(qs(name));
+    if (!key.isEmpty()) a->setShortcut(key);
+    connect(a, &QAction::triggered, this, [f = std::move(f)] { f(); });
+    actions_[name] = a;
+    return a;
+  };
+  QMenu* file = menuBar()->addMenu("File");
+  QMenu* edit = menuBar()->addMenu("Edit");
+  QMenu* view = menuBar()->addMenu("View");
+  QMenu* tools = menuBar()->addMenu("Tools");
+  QMenu* help = menuBar()->addMenu("Help");
+  menus_ = {{"miFile", file}, {"miEdit", edit}, {"miView", view}, {"miTools", tools}, {"miHelp", help}};
+
+  add(file, "newReturn", [this] { newTaxDocument(); }, QKeySequence::New);
+  add(file, "openReturn", [this] { openTaxDocument(); }, QKeySequence::Open);
+  recentMenu_ = file->addMenu("miOpenRecent");
+  menus_["miOpenRecent"] = recentMenu_;
+  add(file, "rollForward", [this] { rollforwardTaxDocument(); });
+  file->addSeparator();
+  add(file, "closeReturn", [this] { closeTaxDocument(); }, QKeySequence::Close);
+  add(file, "saveReturn", [this] { saveDocument(); }, QKeySequence::Save);
+  add(file, "saveReturnAs", [this] { saveDocumentAs(); }, QKeySequence::SaveAs);
+  file->addSeparator();
+  add(file, "printForm", [this] { printCurrentForm(); }, QKeySequence::Print);
+  file->addSeparator();
+  add(file, "quit", [this] { close(); }, QKeySequence::Quit);
+
+  add(edit, "removeForm", [this] { removeSelectedForm(); });
+  add(edit, "removeAllOverrides", [this] { removeAllOverrides(); });
+
+  add(view, "zoomIn", [this] { performZoomIn(); }, QKeySequence::ZoomIn);
+  add(view, "zoomOut", [this] { performZoomOut(); }, QKeySequence::ZoomOut);
+  add(view, "actualSize", [this] { setZoomFactor(1.0); }, QKeySequence(Qt::CTRL | Qt::Key_0));
+  auto* diag = add(view, "showDiagnostics", [this] { setShowDiagnostics(!showDiagnostics_); });
+  diag->setCheckable(true);
+  diag->setChecked(true);
+  view->addSeparator();
+  add(view, "toggleLanguage", [this] { toggleLanguage(); }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+
+  add(tools, "efileReturn", [] {});
+  add(tools, "importGIFI", [] {});
+  add(help, "showHelp", [] {
+    // The local help page of the resources.
+    if (auto page = pathForResource(OptionsMgr::isEnglish() ? "index" : "index_French", "html"))
+      QDesktopServices::openUrl(QUrl::fromLocalFile(qs(page->string())));
+    else
+      std::cerr << "no help page in " << resourceFolder().string() << "\n";
+  }, QKeySequence::HelpContents);
+  add(help, "about", [this] { TaxMessageBox::showMessage("aboutText"); });
+  connect(file, &QMenu::aboutToShow, this, [this] { updateActions(); });
+  connect(edit, &QMenu::aboutToShow, this, [this] { updateActions(); });
+}
+
+void MainController::retranslate() {
+  TaxLocalization::reload();
+  for (auto& [name, menu] : menus_) menu->setTitle(tr2(name.c_str()));
+  for (auto& [name, a] : actions_) a->setText(tr2(name.c_str()));
+  startup_->retranslate();
+  for (ReturnView* v : views_) v->retranslate();
+  reloadCombo();
+  fillRecentMenu();
+  updateActions();
+}
+
+void MainController::updateActions() {
+  const bool selected = taxReturnSelected();
+  for (const char* n : {"closeReturn", "saveReturnAs", "printForm", "removeAllOverrides"})
+    if (auto* a = action(n)) a->setEnabled(selected);
+  // Save stays enabled with a return selected (its shortcut must work between menu
+  // openings); an unchanged return is simply not written.
+  if (auto* a = action("saveReturn")) a->setEnabled(selected);
+  if (auto* a = action("zoomIn")) a->setEnabled(zoomStep_ < 10);
+  if (auto* a = action("zoomOut")) a->setEnabled(zoomStep_ > -2);
+  if (auto* a = action("removeForm")) a->setEnabled(canRemoveForm());
+  // Printing, internet filing and the GIFI import are not part of this build.
+  for (const char* n : {"efileReturn", "importGIFI"})
+    if (auto* a = action(n)) {
+      a->setEnabled(false);
+      a->setToolTip(tr2("notAvailable"));
+    }
+}
+
+// ---- the open-returns list -------------------------------------------------------------------
+
+void MainController::reloadCombo() {
+  reloading_ = true;
+  const int current = std::max(0, combo_->currentIndex());
+  combo_->clear();
+  combo_->addItem(tr2("titleStartupWindow"));
+  for (ReturnView* v : views_) combo_->addItem(v->taxReturnDisplayText());
+  combo_->setCurrentIndex(std::min(current, combo_->count() - 1));
+  reloading_ = false;
+}
+
+bool MainController::taxReturnSelected() const { return combo_->currentIndex() > 0; }
+
+ReturnView* MainController::currentTaxReturnView() const {
+  const int i = combo_->currentIndex();
+  if (i <= 0 || i > static_cast<int>(views_.size())) return nullptr;
+  return views_[i - 1];
+}
+
+DocumentImplPtr MainController::currentActiveDocument() const {
+  ReturnView* v = currentTaxReturnView();
+  return v ? v->documentPtr() : nullptr;
+}
+
+ReturnView* MainController::taxReturnViewForDocumentID(const std::string& documentID) const {
+  for (ReturnView* v : views_)
+    if (v->documentID() == documentID) return v;
+  return nullptr;
+}
+
+void MainController::selectReturn(const std::string& documentID) {
+  ReturnView* v = taxReturnViewForDocumentID(documentID);
+  if (!v) return;
+  reloadCombo();
+  const int index = static_cast<int>(std::find(views_.begin(), views_.end(), v) - views_.begin()) + 1;
+  if (combo_->currentIndex() == index) showSelected();
+  else combo_->setCurrentIndex(index);
+}
+
+void MainController::showSelected() {
+  ReturnView* v = currentTaxReturnView();
+  stack_->setCurrentWidget(v ? static_cast<QWidget*>(v) : startup_);
+  updateActions();
+  updateCurrentActiveForm();
+}
+
+void MainController::returnsChanged() {
+  // A changed name or business number shows at once in the list.
+  for (size_t i = 0; i < views_.size() && i + 1 < static_cast<size_t>(combo_->count()); ++i)
+    combo_->setItemText(static_cast<int>(i) + 1, views_[i]->taxReturnDisplayText());
+}
+
+// ---- commands --------------------------------------------------------------------------------
+
+ReturnView* MainController::addViewFor(const DocumentImplPtr& doc) {
+  auto* view = new ReturnView(doc, zoom_, stack_);
+  view->setShowDiagnostics(showDiagnostics_);
+  stack_->addWidget(view);
+  connect(view, &ReturnView::displayTextChanged, this, [this] { returnsChanged(); });
+  views_.push_back(view);
+  return view;
+}
+
+ReturnView* MainController::newTaxDocument() {
+  auto docs = documents();
+  if (!docs) return nullptr;
+  auto doc = std::make_shared<DocumentImpl>(mainUI_);
+  docs->addNewReturn(doc);
+  ReturnView* view = addViewFor(doc);
+  // The forms come with the province of return: the default one to start with.
+  view->setProvinceOfReturn(ProvinceCodeMapping::getOurProvCodeFromProvName("Ontario"), false);
+  doc->setDirty(false);
+  selectReturn(doc->documentID());
+  return view;
+}
+
+void MainController::openTaxDocument() {
+  const std::string folder = OptionsMgr::t2ClientFileFolder();
+  std::optional<std::string> path;
+  if (openPanel_) {
+    path = openPanel_(folder, false);
+  } else {
+    QString filter;
+    for (auto& e : OptionsMgr::fileExtension()) filter += qs("*." + e + " ");
+    const QString f = QFileDialog::getOpenFileName(this, tr2("chooseTaxFile"), qs(folder), filter.trimmed());
+    if (!f.isEmpty()) path = f.toStdString();
+  }
+  if (path) openFile(*path, false);
+}
+
+void MainController::rollforwardTaxDocument() {
+  const std::string folder = OptionsMgr::lastYrFileFolder();
+  std::optional<std::string> path;
+  if (openPanel_) {
+    path = openPanel_(folder, true);
+  } else {
+    QString filter;
+    for (auto& e : OptionsMgr::fileExtensionPreviousYear()) filter += qs("*." + e + " ");
+    const QString f = QFileDialog::getOpenFileName(this, tr2("chooseTaxFile"), qs(folder), filter.trimmed());
+    if (!f.isEmpty()) path = f.toStdString();
+  }
+  if (path) openFile(*path, true);
+}
+
+bool MainController::openFile(const std::string& path, bool rollForward) {
+  auto docs = documents();
+  if (!docs) return false;
+  if (!rollForward) {
+    // The file of an open return is not opened a second time.
+    std::error_code ec;
+    const fs::path wanted = fs::weakly_canonical(path, ec);
+    for (ReturnView* v : views_) {
+      auto name = docs->fileName(v->document());
+      if (!name || name->empty()) continue;
+      std::error_code ec2;
+      if (fs::weakly_canonical(*name, ec2) == wanted && !ec && !ec2) {
+        TaxMessageBox::showMessage("AlreadyOpenFile");
+        selectReturn(v->documentID());
+        return false;
+      }
+    }
+  }
+  std::shared_ptr<FileStructure> file;
+  try {
+    file = FileStructure::open_checkVersion(path, !rollForward);
+  } catch (const std::exception& e) {
+    std::cerr << "cannot open " << path << ": " << e.what() << "\n";
+    TaxMessageBox::showError("InvalidFile");
+    return false;
+  }
+  if (!file) {
+    TaxMessageBox::showError("NotAValidFileLong");
+    return false;
+  }
+  OpenedReturns opened;
+  try {
+    opened = rollForward ? rollForwardFile(*file, *docs, mainUI_) : openReturnsFromCursor(*file, path, *docs, mainUI_);
+  } catch (const std::exception& e) {
+    std::cerr << "cannot read " << path << ": " << e.what() << "\n";
+    TaxMessageBox::showError("InvalidFile");
+    return false;
+  }
+  for (auto& f : opened.failures) std::cerr << "opening " << path << ": " << f << "\n";
+  if (!opened.alreadyOpen.empty()) {
+    TaxMessageBox::showMessage("AlreadyOpenFile");
+    for (auto& d : opened.alreadyOpen) {
+      if (auto same = docs->findDocumentById(d->documentID())) {
+        selectReturn(same->documentID());
+        break;
+      }
+      if (auto same = docs->findDocumentBySin(d->documentDisplayID())) {
+        selectReturn(same->documentID());
+        break;
+      }
+    }
+  }
+  if (opened.opened.empty()) return false;
+  for (auto& doc : opened.opened) {
+    doc->setMainUI(mainUI_);
+    ReturnView* view = addViewFor(doc);
+    view->addTabsForLoadedForms();
+  }
+  auto last = opened.opened.back();
+  selectReturn(last->documentID());
+  if (ReturnView* v = currentTaxReturnView()) {
+    const std::string lastForm = last->systemText("LastSelectedForm");
+    if (!lastForm.empty()) v->selectFormInTabs(lastForm);
+    v->retranslate();
+  }
+  if (!rollForward) noteRecentFile(path);
+  return true;
+}
+
+void MainController::reportSave(const SaveResult& r) {
+  if (r.outcome == SaveOutcome::Failed) {
+    QString text = TaxMessageBox::textForMessageID("SaveFailed");
+    if (!r.error.empty()) text += "\n" + qs(r.error);
+    std::cerr << "save failed: " << r.error << "\n";
+    // The reason is shown as it stands: a message id never, a format never.
+    TaxMessageBox::showError(text.toStdString());
+  }
+}
+
+SaveResult MainController::saveDocument() {
+  SaveResult r;
+  ReturnView* v = currentTaxReturnView();
+  auto docs = documents();
+  if (!v || !docs) return r;
+  v->commitEditing();
+  if (!docs->isDocumentDirty(v->document())) return r;
+  v->document().calculateAll();
+  r = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs(v->documentID(), false, true, false);
+  reportSave(r);
+  return r;
+}
+
+SaveResult MainController::saveDocumentAs() {
+  SaveResult r;
+  ReturnView* v = currentTaxReturnView();
+  auto docs = documents();
+  if (!v || !docs) return r;
+  v->commitEditing();
+  v->document().calculateAll();
+  r = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs(v->documentID(), false, true, true);
+  reportSave(r);
+  return r;
+}
+
+void MainController::removeViewFor(const std::string& documentID) {
+  ReturnView* v = taxReturnViewForDocumentID(documentID);
+  if (!v) return;
+  views_.erase(std::find(views_.begin(), views_.end(), v));
+  stack_->removeWidget(v);
+  delete v;
+}
+
+bool MainController::closeTaxDocument() {
+  ReturnView* v = currentTaxReturnView();
+  auto docs = documents();
+  if (!v || !docs) return true;
+  v->commitEditing();
+  const std::string id = v->documentID();
+  bool save = false;
+  if (docs->isDocumentDirty(v->document())) {
+    QString text = TaxMessageBox::textForMessageID("saveFileOrNot");
+    if (auto name = docs->fileName(v->document()); name && !name->empty()) text += "\n" + qs(*name);
+    const int answer = TaxMessageBox::askSave(text);
+    if (answer == TaxMessageBox::Cancel) return false;
+    save = answer == TaxMessageBox::OK;
+  }
+  std::vector<std::string> group;
+  for (auto& d : docs->documentsForId(id))
+    if (d) group.push_back(d->documentID());
+  if (group.empty()) group.push_back(id);
+  if (save) v->document().calculateAll();
+  // The windows of the group go before their returns leave the set.
+  SaveResult r;
+  if (save) {
+    r = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs(group.front(), false, true, false);
+    if (!r.ok()) {
+      reportSave(r);
+      return false;  // a cancelled panel or a failed write keeps the return open
+    }
+  }
+  for (auto& gid : group) removeViewFor(gid);
+  r = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs(group.front(), true, false, false);
+  reloadCombo();
+  combo_->setCurrentIndex(0);
+  combo_->setCurrentIndex(static_cast<int>(views_.size()));
+  showSelected();
+  return true;
+}
+
+bool MainController::closeAll() {
+  while (!views_.empty()) {
+    reloadCombo();
+    combo_->setCurrentIndex(static_cast<int>(views_.size()));
+    if (!closeTaxDocument()) return false;
+  }
+  return true;
+}
+
+void MainController::closeEvent(QCloseEvent* event) {
+  if (!closeAll()) {
+    event->ignore();
+    return;
+  }
+  std::error_code ec;
+  fs::create_directories(configFolder(), ec);
+  std::ofstream(configFolder() / "window-geometry", std::ios::trunc) << saveGeometry().toBase64().toStdString() << "\n";
+  event->accept();
+}
+
+bool MainController::canRemoveForm() const {
+  ReturnView* v = currentTaxReturnView();
+  return v && v->canRemoveForm();
+}
+
+void MainController::removeSelectedForm() {
+  if (ReturnView* v = currentTaxReturnView()) v->removeForm(v->currentForm());
+  updateActions();
+}
+
+void MainController::toggleLanguage() {
+  for (ReturnView* v : views_) v->commitEditing();
+  // Saving the language posts the preference change, which retranslates every window.
+  OptionsMgr::setLanguage(OptionsMgr::isEnglish() ? "French" : "English");
+}
+
+void MainController::setZoomFactor(double zoom) {
+  zoomStep_ = static_cast<int>(std::lround((std::clamp(zoom, 0.6, 3.0) - 1.0) / 0.2));
+  zoom_ = 1.0 + 0.2 * zoomStep_;
+  for (ReturnView* v : views_) v->setZoom(zoom_);
+  NotificationCenter::defaultCenter().postNotificationName_object("ZoomFactorChanged", &zoom_);
+  updateActions();
+}
+
+void MainController::performZoomIn() {
+  if (zoomStep_ < 10) setZoomFactor(1.0 + 0.2 * (zoomStep_ + 1));
+}
+
+void MainController::performZoomOut() {
+  if (zoomStep_ > -2) setZoomFactor(1.0 + 0.2 * (zoomStep_ - 1));
+}
+
+std::optional<std::string> MainController::printCurrentForm() {
+  ReturnView* v = currentTaxReturnView();
+  if (!v) return std::nullopt;
+  v->commitEditing();
+  v->document().calculateAll();
+  const std::string formName = v->currentForm();
+  FormTab* tab = v->formTab(formName);
+  if (!tab || tab->pageViews().empty()) return std::nullopt;
+  std::string name = v->document().lastName() + v->document().documentDisplayID() + "_" + formName;
+  for (char& c : name)
+    if (c == '/') c = '-';
+  name = safeFileName(name);
+  const std::string folder = OptionsMgr::pdfFileFolder();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  auto path = pathInFolder(folder, name + ".pdf");
+  if (!path || !PagePrinter::writePdf(qs(*path), tab->pageViews())) {
+    std::cerr << "cannot write the PDF file of " << formName << " in " << folder << "\n";
+    TaxMessageBox::showError("PdfFailed");
+    return std::nullopt;
+  }
+  if (fileOpener_) fileOpener_(*path);
+  else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(qs(*path)))) std::cerr << "cannot show " << *path << "\n";
+  return path;
+}
+
+void MainController::removeAllOverrides() {
+  ReturnView* v = currentTaxReturnView();
+  if (!v) return;
+  v->commitEditing();
+  v->document().removeAllOverrides();
+  v->document().setDirty(true);
+  EventManager::raiseUpdateEvent_pageName_elementName_instance(v->document(), std::nullopt, std::nullopt, 0);
+}
+
+void MainController::setShowDiagnostics(bool show) {
+  showDiagnostics_ = show;
+  if (auto* a = action("showDiagnostics")) a->setChecked(show);
+  for (ReturnView* v : views_) v->setShowDiagnostics(show);
+}
+
+// ---- engine requests -------------------------------------------------------------------------
+
+void MainController::updateCurrentActiveForm() {
+  if (ReturnView* v = currentTaxReturnView()) v->updateCurrentActiveForm();
+}
+
+bool MainController::isFormVisibleInTabs(const std::string& formName) {
+  ReturnView* v = currentTaxReturnView();
+  return v && v->isFormVisibleInTabs(formName);
+}
+
+void MainController::setFocusToDocument(const std::string& documentID, const std::string& form, const std::string& page,
+                                        const std::string& element) {
+  ReturnView* v = taxReturnViewForDocumentID(documentID);
+  if (!v) return;
+  selectReturn(documentID);
+  v->setFocusToForm_pageName_elementName(form, page, element);
+}
+
+void MainController::showTaxMessageDialog(const std::string& key, const std::vector<std::string>& arguments) {
+  auto known = TaxLocalization::table(OptionsMgr::isEnglish() ? "English" : "French").find("TaxMessages", key);
+  if (!known) {
+    // Not a message id: the text is shown as it stands, never as a format.
+    TaxMessageBox::showMessWithCancel_showCancelButton(key, false);
+    return;
+  }
+  QString text = qs(*known);
+  if (!arguments.empty()) text.replace("%@", qs(arguments.front()));
+  TaxMessageBox::showMessWithCancel_showCancelButton(text.toStdString(), false);
+}
+
+// ---- recent files ------------------------------------------------------------------------------
+
+std::vector<std::string> MainController::recentFiles() const {
+  std::vector<std::string> out;
+  std::ifstream in(recentFilesPath());
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+void MainController::noteRecentFile(const std::string& path) {
+  if (path.empty()) return;
+  std::vector<std::string> list = recentFiles();
+  list.erase(std::remove(list.begin(), list.end(), path), list.end());
+  list.insert(list.begin(), path);
+  if (list.size() > kMaxRecent) list.resize(kMaxRecent);
+  std::error_code ec;
+  fs::create_directories(recentFilesPath().parent_path(), ec);
+  std::ofstream out(recentFilesPath(), std::ios::trunc);
+  for (auto& p : list) out << p << "\n";
+  if (!out) std::cerr << "cannot write " << recentFilesPath().string() << "\n";
+  fillRecentMenu();
+}
+
+void MainController::fillRecentMenu() {
+  if (!recentMenu_) return;
+  recentMenu_->clear();
+  for (const std::string& p : recentFiles()) {
+    auto* a = recentMenu_->addAction(QFileInfo(qs(p)).fileName());
+    a->setToolTip(qs(p));
+    connect(a, &QAction::triggered, this, [this, p] { openFile(p, false); });
+  }
+  recentMenu_->setEnabled(!recentMenu_->isEmpty());
+}
+
+}  // namespace ld

@@ -1,0 +1,660 @@
+#include "app/shell/ReturnView.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/shell/Localization.h"
+#include "engine/elements/GenHelper.h"
+#include "engine/elements/PageDocument.h"
+#include "engine/runtime/Events.h"
+#include "engine/runtime/Groups.h"
+#include "engine/runtime/ServiceContainer.h"
+#include "engine/views/PageView.h"
+#include "options/OptionsMgr.h"
+#include "options/ProvinceCodeMapping.h"
+
+namespace ld {
+
+namespace {
+
+const char* kPage = "ReturnView";
+
+SuiteCataloguePtr catalogue() { return ServiceContainer::container().service<SuiteCatalogue>("FormsManager"); }
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+FormCataloguePtr catalogueEntry(DocumentImpl& doc, const std::string& formName) {
+  auto cat = catalogue();
+  if (!cat) return nullptr;
+  return cat->formForProvince_formID_nrProvOfReturn(doc.province(), formName, doc.nonResiProvince());
+}
+
+// Forwards the return's update events to its window (the engine keeps observers shared).
+class ReturnViewObserver : public EventObserver {
+public:
+  explicit ReturnViewObserver(ReturnView* v) : view_(v) {}
+  void updateYourSelf(ScriptDocument& doc) override {
+    if (view_ && &doc == &view_->document().scriptDocument()) view_->updateCurrentActiveForm();
+  }
+  QPointer<ReturnView> view_;
+};
+
+}  // namespace
+
+// ---- one form --------------------------------------------------------------------------------
+
+FormTab::FormTab(DocumentImpl& doc, const std::string& formName, double zoom, QWidget* parent)
+    : QWidget(parent), doc_(doc), formName_(formName), zoom_(zoom) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* bar = new QHBoxLayout;
+  copies_ = new QTabBar(this);
+  copies_->setObjectName("copies");
+  addCopy_ = new QPushButton(this);
+  addCopy_->setObjectName("addCopy");
+  removeCopy_ = new QPushButton(this);
+  removeCopy_->setObjectName("removeCopy");
+  bar->addWidget(copies_, 1);
+  bar->addWidget(addCopy_);
+  bar->addWidget(removeCopy_);
+  layout->addLayout(bar);
+  pages_ = new QTabWidget(this);
+  pages_->setObjectName("pages");
+  layout->addWidget(pages_, 1);
+  connect(copies_, &QTabBar::currentChanged, this, [this](int i) {
+    if (i >= 0 && i != instance_) showInstance(i);
+  });
+  connect(addCopy_, &QPushButton::clicked, this, [this] { addCopy(); });
+  connect(removeCopy_, &QPushButton::clicked, this, [this] { removeCopy(); });
+  retranslate();
+  rebuild();
+}
+
+void FormTab::retranslate() {
+  addCopy_->setText(tr2("addCopy", kPage));
+  removeCopy_->setText(tr2("removeCopy", kPage));
+  for (int i = 0; i < pages_->count(); ++i)
+    if (auto* view = i < static_cast<int>(views_.size()) ? views_[i].second : nullptr) {
+      const QString t = view->windowTitle();
+      pages_->setTabText(i, t.isEmpty() ? qs(views_[i].first) : t);
+    } else if (auto* label = qobject_cast<QLabel*>(pages_->widget(i)); label && i < static_cast<int>(views_.size())) {
+      label->setText(tr2("pageNotAvailable", kPage) + " " + qs(views_[i].first));
+    }
+}
+
+void FormTab::rebuild() {
+  FormDocElement* form = doc_.findForm(formName_);
+  const int count = form ? form->instanceCount() : 0;
+  const bool multiple = form && form->multiple();
+  QSignalBlocker block(copies_);
+  while (copies_->count() > 0) copies_->removeTab(0);
+  for (int i = 0; i < count; ++i) copies_->addTab(QString::number(i + 1));
+  copies_->setVisible(multiple);
+  addCopy_->setVisible(multiple);
+  removeCopy_->setVisible(multiple);
+  removeCopy_->setEnabled(count > 1);
+  if (instance_ >= count) instance_ = std::max(0, count - 1);
+  copies_->setCurrentIndex(instance_);
+  buildPages();
+}
+
+void FormTab::showInstance(int instance) {
+  instance_ = instance;
+  QSignalBlocker block(copies_);
+  copies_->setCurrentIndex(instance);
+  buildPages();
+}
+
+void FormTab::buildPages() {
+  const int current = pages_->currentIndex();
+  while (pages_->count() > 0) {
+    QWidget* w = pages_->widget(0);
+    pages_->removeTab(0);
+    delete w;
+  }
+  views_.clear();
+  FormDocElement* form = doc_.findForm(formName_);
+  if (!form || instance_ >= form->instanceCount()) return;
+  for (const std::string& pageName : form->allPageNames()) {
+    PageDocument* page = form->findElement_Insatnce(pageName, instance_);
+    std::shared_ptr<PageViewSpec> spec = page ? page->pageView() : nullptr;
+    if (page && !spec) spec = GenHelper::shared().buildPageView(doc_, pageName, instance_, form);
+    if (!page || !spec) {
+      // A page this build cannot draw still shows where it belongs.
+      auto* placeholder = new QLabel(tr2("pageNotAvailable", kPage) + " " + qs(pageName));
+      placeholder->setObjectName(qs("placeholder_" + pageName));
+      placeholder->setAlignment(Qt::AlignCenter);
+      pages_->addTab(placeholder, qs(pageName));
+      views_.emplace_back(pageName, nullptr);
+      continue;
+    }
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(qs("scroll_" + pageName));
+    auto* view = new PageView(page, spec);
+    view->setObjectName(qs(pageName));
+    view->setZoomFactor(zoom_);
+    view->resize(view->sizeAtZoom(zoom_));
+    scroll->setWidget(view);
+    scroll->setWidgetResizable(false);
+    connect(view, &PageView::jumpRequested, this, &FormTab::jumpRequested);
+    connect(view, &PageView::elementCommitted, this, [this](const QString&) { Q_EMIT changed(); });
+    const QString title = view->windowTitle();
+    pages_->addTab(scroll, title.isEmpty() ? qs(pageName) : title);
+    views_.emplace_back(pageName, view);
+  }
+  if (current >= 0 && current < pages_->count()) pages_->setCurrentIndex(current);
+}
+
+void FormTab::setZoom(double zoom) {
+  zoom_ = zoom;
+  for (auto& [name, view] : views_) {
+    if (!view) continue;
+    view->setZoomFactor(zoom);
+    view->resize(view->sizeAtZoom(zoom));
+  }
+}
+
+PageView* FormTab::pageView(const std::string& page) const {
+  for (auto& [name, view] : views_)
+    if (name == page) return view;
+  return nullptr;
+}
+
+std::vector<PageView*> FormTab::pageViews() const {
+  std::vector<PageView*> out;
+  for (auto& v : views_)
+    if (v.second) out.push_back(v.second);
+  return out;
+}
+
+bool FormTab::showPage(const std::string& page) {
+  for (size_t i = 0; i < views_.size(); ++i)
+    if (views_[i].first == page) {
+      pages_->setCurrentIndex(static_cast<int>(i));
+      return true;
+    }
+  return false;
+}
+
+void FormTab::addCopy() {
+  FormDocElement* form = doc_.findForm(formName_);
+  if (!form || !form->multiple()) return;
+  const int next = form->instanceCount();
+  if (!doc_.includeInstance_instance(formName_, next)) {
+    TaxMessageBox::showError("CannotAddCopy");
+    return;
+  }
+  doc_.setDirty(true);
+  instance_ = std::min(next, form->instanceCount() - 1);
+  rebuild();
+  Q_EMIT changed();
+}
+
+void FormTab::removeCopy() {
+  FormDocElement* form = doc_.findForm(formName_);
+  if (!form || form->instanceCount() <= 1) return;
+  if (TaxMessageBox::showMessWithCancel_showCancelButton("removeCopyQuestion", true) == TaxMessageBox::Cancel) return;
+  // The pages go before their copy does.
+  while (pages_->count() > 0) {
+    QWidget* w = pages_->widget(0);
+    pages_->removeTab(0);
+    delete w;
+  }
+  views_.clear();
+  doc_.removeFormInstance_instance(formName_, instance_);
+  doc_.setDirty(true);
+  EventManager::raiseUpdateEvent_pageName_elementName_instance(doc_, std::nullopt, std::nullopt, 0);
+  rebuild();
+  Q_EMIT changed();
+}
+
+// ---- the return window ----------------------------------------------------------------------
+
+ReturnView::ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent)
+    : QWidget(parent), doc_(std::move(doc)), zoom_(zoom) {
+  auto* layout = new QVBoxLayout(this);
+  auto* idBar = new QHBoxLayout;
+  nameLabel_ = new QLabel(this);
+  name_ = new QLineEdit(this);
+  name_->setObjectName("companyName");
+  provinceLabel_ = new QLabel(this);
+  province_ = new QComboBox(this);
+  province_->setObjectName("province");
+  idBar->addWidget(nameLabel_);
+  idBar->addWidget(name_, 1);
+  idBar->addWidget(provinceLabel_);
+  idBar->addWidget(province_);
+  layout->addLayout(idBar);
+
+  auto* vsplit = new QSplitter(Qt::Vertical, this);
+  auto* hsplit = new QSplitter(Qt::Horizontal, vsplit);
+  auto* manager = new QWidget(hsplit);
+  auto* ml = new QVBoxLayout(manager);
+  ml->setContentsMargins(0, 0, 0, 0);
+  search_ = new QLineEdit(manager);
+  search_->setObjectName("formSearch");
+  search_->setClearButtonEnabled(true);
+  formList_ = new QListWidget(manager);
+  formList_->setObjectName("formList");
+  auto* buttons = new QHBoxLayout;
+  add_ = new QPushButton(manager);
+  add_->setObjectName("addForm");
+  remove_ = new QPushButton(manager);
+  remove_->setObjectName("removeForm");
+  buttons->addWidget(add_);
+  buttons->addWidget(remove_);
+  ml->addWidget(search_);
+  ml->addWidget(formList_, 1);
+  ml->addLayout(buttons);
+  tabs_ = new QTabWidget(hsplit);
+  tabs_->setObjectName("formTabs");
+  hsplit->setStretchFactor(1, 1);
+  hsplit->setSizes({220, 800});
+
+  diagBox_ = new QWidget(vsplit);
+  auto* dl = new QVBoxLayout(diagBox_);
+  dl->setContentsMargins(0, 0, 0, 0);
+  diagTitle_ = new QLabel(diagBox_);
+  diagnostics_ = new QTreeWidget(diagBox_);
+  diagnostics_->setObjectName("diagnostics");
+  diagnostics_->setColumnCount(3);
+  diagnostics_->setRootIsDecorated(false);
+  diagnostics_->header()->setStretchLastSection(false);
+  diagnostics_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  diagnostics_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+  diagnostics_->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+  dl->addWidget(diagTitle_);
+  dl->addWidget(diagnostics_, 1);
+  vsplit->setStretchFactor(0, 1);
+  vsplit->setSizes({600, 160});
+  layout->addWidget(vsplit, 1);
+
+  connect(search_, &QLineEdit::textChanged, this, [this] { fillFormManager(); });
+  connect(add_, &QPushButton::clicked, this, [this] {
+    if (auto* item = formList_->currentItem()) addForm(item->data(Qt::UserRole).toString().toStdString());
+  });
+  connect(formList_, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { addForm(item->data(Qt::UserRole).toString().toStdString()); });
+  connect(remove_, &QPushButton::clicked, this, [this] { removeForm(currentForm()); });
+  connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+    remove_->setEnabled(canRemoveForm());
+    if (!currentForm().empty() && doc_->systemText("LastSelectedForm") != currentForm()) {
+      // Remembered for the next opening; choosing a tab is not a change of the return.
+      const bool wasDirty = doc_->dirty();
+      doc_->setAppSystemValue_withValue("LastSelectedForm", currentForm());
+      doc_->setDirty(wasDirty);
+    }
+  });
+  connect(diagnostics_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* i, int) { diagnosticActivated(i); });
+  connect(name_, &QLineEdit::editingFinished, this, [this] {
+    if (name_->text().toStdString() != doc_->systemText("CompanyName")) setCompanyName(name_->text().toStdString());
+  });
+  connect(province_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+    const int code = province_->itemData(index).toInt();
+    if (!setProvinceOfReturn(code)) fillProvinces();
+  });
+
+  name_->setText(qs(doc_->systemText("CompanyName")));
+  observer_ = std::make_shared<ReturnViewObserver>(this);
+  EventManager::addUpdateEventObserver(observer_);
+  retranslate();
+}
+
+ReturnView::~ReturnView() {
+  EventManager::removeUpdateEventObserver(observer_.get());
+  // The page views go while the return still exists.
+  while (tabs_->count() > 0) {
+    QWidget* w = tabs_->widget(0);
+    tabs_->removeTab(0);
+    delete w;
+  }
+}
+
+QString ReturnView::taxReturnDisplayText() const {
+  QString t = qs(doc_->comboDisplayText());
+  if (t.trimmed().isEmpty()) t = qs(doc_->systemText("CompanyName"));
+  if (t.trimmed().isEmpty()) t = tr2("untitledReturn", kPage);
+  return t;
+}
+
+void ReturnView::retranslate() {
+  nameLabel_->setText(tr2("companyName", kPage));
+  provinceLabel_->setText(tr2("provinceOfReturn", kPage));
+  search_->setPlaceholderText(tr2("searchForms", kPage));
+  add_->setText(tr2("addForm", kPage));
+  remove_->setText(tr2("removeForm", kPage));
+  diagTitle_->setText(tr2("diagnostics", kPage));
+  diagnostics_->setHeaderLabels({tr2("severity", kPage), tr2("message", kPage), tr2("location", kPage)});
+  for (int i = 0; i < tabs_->count(); ++i)
+    if (auto* tab = qobject_cast<FormTab*>(tabs_->widget(i))) {
+      tab->retranslate();
+      auto entry = catalogueEntry(*doc_, tab->formName());
+      tabs_->setTabText(i, entry ? qs(tab->formName()) : qs(tab->formName()));
+      tabs_->setTabToolTip(i, entry ? qs(entry->title()) : QString());
+    }
+  fillProvinces();
+  fillFormManager();
+  refreshDiagnostics();
+}
+
+void ReturnView::fillProvinces() {
+  QSignalBlocker block(province_);
+  province_->clear();
+  auto cat = catalogue();
+  const int current = ProvinceCodeMapping::getOurProvCodeFromProvName(doc_->province());
+  for (int code = 1; code < 100; ++code) {
+    const std::string full = ProvinceCodeMapping::getFullProvNameFromOurCode(code);
+    if (full.empty()) continue;
+    const std::string neutral = ProvinceCodeMapping::getNeutralProvinceName(full);
+    if (neutral.empty() || !cat || !cat->package(neutral)) continue;
+    province_->addItem(qs(full), code);
+    if (code == current) province_->setCurrentIndex(province_->count() - 1);
+  }
+  if (current == 0) province_->setCurrentIndex(-1);
+}
+
+void ReturnView::fillFormManager() {
+  formList_->clear();
+  auto cat = catalogue();
+  if (!cat || doc_->province().empty()) return;
+  const std::string filter = search_->text().trimmed().toLower().toStdString();
+  auto forms = cat->allFormsForProvince_nrProvOfReturn(doc_->province(), doc_->nonResiProvince());
+  std::vector<FormCataloguePtr> shown;
+  for (auto& f : forms) {
+    if (!f || !f->visible()) continue;
+    if (!filter.empty()) {
+      std::string name = f->name(), title = f->title();
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      for (char& c : title) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const bool byText = name.find(filter) != std::string::npos || title.find(filter) != std::string::npos;
+      if (!byText && !f->anyKeyWordStartsWith_forProvince(filter, doc_->province())) continue;
+    }
+    shown.push_back(f);
+  }
+  for (auto& f : shown) {
+    auto* item = new QListWidgetItem(qs(f->name() + "  " + f->title()), formList_);
+    item->setData(Qt::UserRole, qs(f->name()));
+    QFont font = item->font();
+    font.setBold(doc_->isFormLoaded(f->name()));
+    item->setFont(font);
+  }
+}
+
+void ReturnView::loadRequiredForms() {
+  auto cat = catalogue();
+  if (!cat || doc_->province().empty()) return;
+  auto required = cat->requiredFormsForProvince_nrProvOfReturn(doc_->province(), doc_->nonResiProvince());
+  std::vector<FormCataloguePtr> missing;
+  for (auto& f : required)
+    if (f && !doc_->isFormLoaded(f->name())) missing.push_back(f);
+  if (!missing.empty()) doc_->loadForms_generateView_stepMode(missing, false, false);
+  doc_->forceExecution();
+  addTabsForLoadedForms();
+  fillFormManager();
+}
+
+bool ReturnView::isFormVisibleInTabs(const std::string& formName) const { return formTab(formName) != nullptr; }
+
+FormTab* ReturnView::formTab(const std::string& formName) const {
+  for (int i = 0; i < tabs_->count(); ++i)
+    if (auto* tab = qobject_cast<FormTab*>(tabs_->widget(i)); tab && tab->formName() == formName) return tab;
+  return nullptr;
+}
+
+std::vector<std::string> ReturnView::tabFormNames() const {
+  std::vector<std::string> out;
+  for (int i = 0; i < tabs_->count(); ++i)
+    if (auto* tab = qobject_cast<FormTab*>(tabs_->widget(i))) out.push_back(tab->formName());
+  return out;
+}
+
+void ReturnView::addTabsForLoadedForms() {
+  auto cat = catalogue();
+  const std::vector<std::string> order = cat ? cat->displaySequence() : std::vector<std::string>();
+  auto rank = [&](const std::string& name) {
+    auto it = std::find(order.begin(), order.end(), name);
+    return it == order.end() ? order.size() : static_cast<size_t>(it - order.begin());
+  };
+  std::vector<std::string> names;
+  for (const auto& [name, form] : doc_->loadedForms()) {
+    if (!form || formTab(name)) continue;
+    auto entry = catalogueEntry(*doc_, name);
+    if (entry && !entry->visible()) continue;
+    names.push_back(name);
+  }
+  for (const auto& name : names) {
+    auto* tab = new FormTab(*doc_, name, zoom_);
+    // Queued: a jump may rebuild the pages, the one that asked among them.
+    connect(tab, &FormTab::jumpRequested, this, &ReturnView::jump, Qt::QueuedConnection);
+    connect(tab, &FormTab::changed, this, [this] { scheduleDiagnostics(); });
+    // Insert in display order among the tabs already there.
+    int at = tabs_->count();
+    for (int i = 0; i < tabs_->count(); ++i)
+      if (auto* other = qobject_cast<FormTab*>(tabs_->widget(i)); other && rank(other->formName()) > rank(name)) {
+        at = i;
+        break;
+      }
+    auto entry = catalogueEntry(*doc_, name);
+    const int index = tabs_->insertTab(at, tab, qs(name));
+    if (entry) tabs_->setTabToolTip(index, qs(entry->title()));
+  }
+  remove_->setEnabled(canRemoveForm());
+}
+
+bool ReturnView::addForm(const std::string& formName) {
+  if (formName.empty()) return false;
+  if (!doc_->isFormLoaded(formName)) {
+    doc_->includeForm(formName);
+    if (!doc_->isFormLoaded(formName)) {
+      TaxMessageBox::showError("FormNotOffered");
+      return false;
+    }
+    doc_->setDirty(true);
+    doc_->forceExecution();
+  }
+  addTabsForLoadedForms();
+  fillFormManager();
+  selectFormInTabs(formName);
+  scheduleDiagnostics();
+  return true;
+}
+
+std::string ReturnView::currentForm() const {
+  auto* tab = qobject_cast<FormTab*>(tabs_->currentWidget());
+  return tab ? tab->formName() : std::string();
+}
+
+bool ReturnView::canRemoveForm() const {
+  const std::string form = currentForm();
+  if (form.empty()) return false;
+  auto entry = catalogueEntry(*doc_, form);
+  return !entry || !entry->isRequired();
+}
+
+bool ReturnView::removeForm(const std::string& formName, bool confirm) {
+  if (formName.empty() || !doc_->isFormLoaded(formName)) return false;
+  auto entry = catalogueEntry(*doc_, formName);
+  if (entry && entry->isRequired()) return false;
+  if (confirm && TaxMessageBox::showMessWithCancel_showCancelButton("removeFormQuestion", true) == TaxMessageBox::Cancel)
+    return false;
+  std::vector<std::string> members;
+  if (auto groups = ServiceContainer::container().groups())
+    if (auto others = groups->otherGroupMemebers(formName))
+      for (auto& m : *others)
+        if (m != formName) members.push_back(m);
+  members.push_back(formName);
+  for (const auto& name : members) {
+    // The tab (and its page views) goes before the form does.
+    if (auto* tab = formTab(name)) {
+      tabs_->removeTab(tabs_->indexOf(tab));
+      delete tab;
+    }
+  }
+  for (size_t i = 0; i < members.size(); ++i)
+    doc_->removeForm_mode_runPageFunctions(members[i], 1, i + 1 == members.size());
+  doc_->setDirty(true);
+  EventManager::raiseUpdateEvent_pageName_elementName_instance(*doc_, std::nullopt, std::nullopt, 0);
+  fillFormManager();
+  remove_->setEnabled(canRemoveForm());
+  scheduleDiagnostics();
+  return true;
+}
+
+bool ReturnView::selectFormInTabs(const std::string& formName) {
+  if (auto* tab = formTab(formName)) {
+    tabs_->setCurrentWidget(tab);
+    return true;
+  }
+  return false;
+}
+
+bool ReturnView::setProvinceOfReturn(int code, bool confirm) {
+  const std::string full = ProvinceCodeMapping::getFullProvNameFromOurCode(code);
+  const std::string name = ProvinceCodeMapping::getNeutralProvinceName(full);
+  auto cat = catalogue();
+  if (name.empty() || !cat || !cat->package(name)) return false;
+  if (name == doc_->province()) return true;
+  if (confirm && !doc_->loadedForms().empty() &&
+      TaxMessageBox::showMessWithCancel_showCancelButton("changeProvinceQuestion", true) == TaxMessageBox::Cancel)
+    return false;
+  std::string upper = name;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  {
+    LoadingScope scope;  // one recalculation after all four values
+    doc_->setSystemValueAndRaise_value("Province", std::to_string(code));
+    doc_->setSystemValueAndRaise_value("PROVINCE", upper);
+    doc_->setSystemValueAndRaise_value("ProvinceText", name);
+    doc_->setSystemValueAndRaise_value("POProvince", ProvinceCodeMapping::getProvinceCode(name));
+  }
+  if (doc_->systemText("CountryCode").empty()) doc_->setAppSystemValue_withValue("CountryCode", "CA");
+  if (doc_->systemText("LanguageOfReturn").empty()) doc_->setAppSystemValue_withValue("LanguageOfReturn", "0");
+  doc_->setDirty(true);
+  loadRequiredForms();
+  EventManager::raiseUpdateEvent_pageName_elementName_instance(*doc_, std::string("ID"), std::string("ProvinceText"), 0);
+  fillProvinces();
+  scheduleDiagnostics();
+  return true;
+}
+
+void ReturnView::setCompanyName(const std::string& name) {
+  doc_->setSystemValueAndRaise_value("CompanyName", name);
+  doc_->setDirty(true);
+  if (name_->text().toStdString() != name) name_->setText(qs(name));
+  Q_EMIT displayTextChanged();
+}
+
+void ReturnView::jump(const QString& page, const QString& element, int instance) {
+  auto form = doc_->findFormName(page.toStdString());
+  if (!form || form->empty()) return;
+  setFocusToForm_pageName_elementName(*form, page.toStdString(), element.toStdString(), instance);
+}
+
+void ReturnView::setFocusToForm_pageName_elementName(const std::string& form, const std::string& page,
+                                                     const std::string& element, int instance) {
+  if (!formTab(form)) {
+    if (!doc_->isFormLoaded(form)) return;
+    addTabsForLoadedForms();
+  }
+  FormTab* tab = formTab(form);
+  if (!tab) return;
+  tabs_->setCurrentWidget(tab);
+  if (FormDocElement* f = doc_->findForm(form); f && instance >= 0 && instance < f->instanceCount() &&
+                                                  instance != tab->currentInstance())
+    tab->showInstance(instance);
+  if (!tab->showPage(page)) return;
+  PageView* view = tab->pageView(page);
+  if (!view || element.empty()) return;
+  view->setFocus();
+  if (!view->beginEditing(element))
+    if (auto* control = view->controlFor(element)) view->setFocusedControl(control);
+}
+
+void ReturnView::commitEditing() {
+  for (int i = 0; i < tabs_->count(); ++i)
+    if (auto* tab = qobject_cast<FormTab*>(tabs_->widget(i)))
+      for (PageView* v : tab->pageViews())
+        if (v->editingField()) v->commitEditing();
+}
+
+void ReturnView::updateCurrentActiveForm() {
+  const QString shown = taxReturnDisplayText();
+  Q_EMIT displayTextChanged();
+  (void)shown;
+  scheduleDiagnostics();
+}
+
+void ReturnView::scheduleDiagnostics() {
+  if (diagnosticsPending_) return;
+  diagnosticsPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    diagnosticsPending_ = false;
+    refreshDiagnostics();
+  });
+}
+
+void ReturnView::refreshDiagnostics() {
+  diagnostics_->clear();
+  if (!diagBox_->isVisible() && isVisible()) return;
+  ErrorManagerImpl& errors = doc_->errMan();
+  errors.runAllDiagnostics(false);
+  const bool english = OptionsMgr::isEnglish();
+  for (const auto& d : errors.failedDiags()) {
+    if (!d) continue;
+    std::string page = d->page().value_or(std::string()), element;
+    for (const auto& t : d->targets()) {
+      if (!t || !t->pageLink() || t->pageLink()->empty()) continue;
+      page = *t->pageLink();
+      element = t->elementLink().value_or(std::string());
+      break;
+    }
+    const std::string severity = d->severity().value_or(std::string());
+    auto* item = new QTreeWidgetItem(diagnostics_);
+    item->setText(0, tr2(severity.empty() ? "Information" : severity.c_str(), kPage));
+    std::string title = english ? d->title().value_or(std::string()) : std::string();
+    if (!english) {
+      title = d->fTitle().value_or(std::string());
+      if (title.empty()) title = d->title().value_or(std::string());
+    }
+    item->setText(1, qs(title.empty() ? d->name() : title));
+    item->setText(2, qs(element.empty() ? page : page + "." + element));
+    item->setData(0, Qt::UserRole, qs(page));
+    item->setData(1, Qt::UserRole, qs(element));
+    item->setData(2, Qt::UserRole, 0);
+  }
+}
+
+void ReturnView::diagnosticActivated(QTreeWidgetItem* item) {
+  if (!item) return;
+  jump(item->data(0, Qt::UserRole).toString(), item->data(1, Qt::UserRole).toString(),
+       std::max(0, item->data(2, Qt::UserRole).toInt()));
+}
+
+void ReturnView::setShowDiagnostics(bool show) {
+  diagBox_->setVisible(show);
+  if (show) refreshDiagnostics();
+}
+
+void ReturnView::setZoom(double zoom) {
+  zoom_ = zoom;
+  for (int i = 0; i < tabs_->count(); ++i)
+    if (auto* tab = qobject_cast<FormTab*>(tabs_->widget(i))) tab->setZoom(zoom);
+}
+
+}  // namespace ld

@@ -1,0 +1,139 @@
+#pragma once
+// The window of one open return: the identification bar (company name, province of return),
+// the form manager (search, add, remove), one tab per form in display order with its copies
+// and pages (each page in a scroll view following the zoom), and the diagnostics pane.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "engine/documents/DocumentImpl.h"
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QScrollArea;
+class QTabBar;
+class QTabWidget;
+class QTreeWidget;
+class QLabel;
+class QTreeWidgetItem;
+
+namespace ld {
+
+class PageView;
+
+// One form: a bar of copies (for a form allowing several) above the tabs of its pages.
+class FormTab : public QWidget {
+  Q_OBJECT
+public:
+  FormTab(DocumentImpl& doc, const std::string& formName, double zoom, QWidget* parent = nullptr);
+  const std::string& formName() const { return formName_; }
+  int currentInstance() const { return instance_; }
+  void showInstance(int instance);
+  // Rebuilds the copy bar and pages after copies were added or removed.
+  void rebuild();
+  void setZoom(double zoom);
+  void retranslate();
+  // The page view of a page of the shown copy; none when the form has no such page.
+  PageView* pageView(const std::string& page) const;
+  bool showPage(const std::string& page);
+  std::vector<PageView*> pageViews() const;
+
+Q_SIGNALS:
+  void jumpRequested(const QString& page, const QString& element, int instance);
+  void changed();
+
+private:
+  void addCopy();
+  void removeCopy();
+  void buildPages();
+
+  DocumentImpl& doc_;
+  std::string formName_;
+  int instance_ = 0;
+  double zoom_;
+  QTabBar* copies_ = nullptr;
+  QPushButton* addCopy_ = nullptr;
+  QPushButton* removeCopy_ = nullptr;
+  QTabWidget* pages_ = nullptr;
+  std::vector<std::pair<std::string, PageView*>> views_;
+};
+
+class ReturnView : public QWidget {
+  Q_OBJECT
+public:
+  ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent = nullptr);
+  ~ReturnView() override;
+
+  DocumentImpl& document() const { return *doc_; }
+  const DocumentImplPtr& documentPtr() const { return doc_; }
+  std::string documentID() const { return doc_->documentID(); }
+  QString taxReturnDisplayText() const;
+
+  // Loads the forms the province of return requires (new return or changed province).
+  void loadRequiredForms();
+  // Adds a tab for every loaded visible form (after opening a file).
+  void addTabsForLoadedForms();
+  // Includes a form (when missing) and shows its tab.
+  bool addForm(const std::string& formName);
+  // Removes a form and the other forms of its group, after confirmation; false when refused.
+  bool removeForm(const std::string& formName, bool confirm = true);
+  std::string currentForm() const;
+  bool canRemoveForm() const;
+  bool isFormVisibleInTabs(const std::string& formName) const;
+  FormTab* formTab(const std::string& formName) const;
+  bool selectFormInTabs(const std::string& formName);
+  std::vector<std::string> tabFormNames() const;
+
+  // Province of return by the options' province code; asks before changing a return that
+  // already has forms. False when refused or unknown.
+  bool setProvinceOfReturn(int provinceCode, bool confirm = true);
+  void setCompanyName(const std::string& name);
+
+  void setFocusToForm_pageName_elementName(const std::string& form, const std::string& page,
+                                           const std::string& element, int instance = 0);
+  void updateCurrentActiveForm();
+  void refreshDiagnostics();
+  void setShowDiagnostics(bool show);
+  QTreeWidget* diagnosticsPane() const { return diagnostics_; }
+  QListWidget* formManagerList() const { return formList_; }
+  QLineEdit* formSearch() const { return search_; }
+  void setZoom(double zoom);
+  void retranslate();
+  void commitEditing();
+
+Q_SIGNALS:
+  void displayTextChanged();
+
+private:
+  void fillFormManager();
+  void fillProvinces();
+  void diagnosticActivated(QTreeWidgetItem* item);
+  void jump(const QString& page, const QString& element, int instance);
+  void scheduleDiagnostics();
+
+  DocumentImplPtr doc_;
+  double zoom_;
+  QLabel* nameLabel_ = nullptr;
+  QLineEdit* name_ = nullptr;
+  QLabel* provinceLabel_ = nullptr;
+  QComboBox* province_ = nullptr;
+  QLineEdit* search_ = nullptr;
+  QListWidget* formList_ = nullptr;
+  QPushButton* add_ = nullptr;
+  QPushButton* remove_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  QTreeWidget* diagnostics_ = nullptr;
+  QLabel* diagTitle_ = nullptr;
+  QWidget* diagBox_ = nullptr;
+  bool diagnosticsPending_ = false;
+  bool settingProvince_ = false;
+  std::shared_ptr<EventObserver> observer_;
+};
+
+}  // namespace ld

@@ -1,0 +1,483 @@
+// The main window driven as a user would: new return, typing, diagnostics, save, close,
+// reopen, quitting with changes. Every alert and panel is answered by the test.
+#include <stdlib.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QtTest/QTest>
+
+#include "app/shell/FileNames.h"
+#include "app/shell/Localization.h"
+#include "app/shell/MainController.h"
+#include "app/shell/ReturnView.h"
+#include "engine/views/PageView.h"
+#include "forms/year/TaxYear.h"
+#include "engine/documents/FormCatalogue.h"
+#include "engine/runtime/ServiceContainer.h"
+#include "options/OptionsMgr.h"
+
+namespace fs = std::filesystem;
+using namespace ld;
+
+namespace {
+
+std::string gTemp;
+
+class ShellEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override {
+    char pattern[] = "/tmp/shelltest-XXXXXX";
+    gTemp = mkdtemp(pattern);
+    for (const char* sub : {"config", "data", "Documents"}) fs::create_directories(fs::path(gTemp) / sub);
+    setenv("HOME", gTemp.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (gTemp + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (gTemp + "/data").c_str(), 1);
+    setenv("XDG_DOCUMENTS_DIR", (gTemp + "/Documents").c_str(), 1);
+    setenv("LEDGERDESK_RESOURCES", LD_APP_RESOURCES, 1);
+    static int argc = 1;
+    static char name[] = "shell_test";
+    static char* argv[] = {name, nullptr};
+    app_ = new QApplication(argc, argv);
+    OptionsMgr::initialize();
+    OptionsMgr::setLanguage("English");
+    registerTaxYear();
+  }
+  void TearDown() override {
+    delete app_;
+    std::error_code ec;
+    fs::remove_all(gTemp, ec);
+  }
+  QApplication* app_ = nullptr;
+};
+const auto* gEnv = ::testing::AddGlobalTestEnvironment(new ShellEnvironment);
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// ---- texts and file names -----------------------------------------------------------------
+
+TEST(StringTable, ParsesPagesCommentsAndEscapes) {
+  const StringTable t = StringTable::parse(
+      "# comment\n"
+      "orphan = before any page\n"
+      "[Main]\n"
+      "  title =  Corvane  \n"
+      "two = line one\\nline two\n"
+      "percent = 100 % %@ %d\n"
+      "noequals\n"
+      "[Other]\n"
+      "title = other page\n");
+  struct Case { const char* page; const char* id; std::optional<std::string> want; };
+  const Case cases[] = {
+      {"Main", "title", "Corvane"},
+      {"Main", "two", "line one\nline two"},
+      {"Main", "percent", "100 % %@ %d"},
+      {"Other", "title", "other page"},
+      {"Main", "orphan", std::nullopt},
+      {"Main", "noequals", std::nullopt},
+      {"Missing", "title", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(t.find(c.page, c.id), c.want) << c.page << "." << c.id;
+}
+
+// Every text has both languages: a missing translation shows an id on screen.
+TEST(StringTable, BothLanguagesHaveTheSameIds) {
+  auto ids = [](const std::string& file) {
+    std::set<std::string> out;
+    std::istringstream in(slurp(std::string(LD_APP_RESOURCES) + "/" + file));
+    std::string line, page;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      if (line[0] == '[') { page = line; continue; }
+      if (auto eq = line.find('='); eq != std::string::npos) out.insert(page + line.substr(0, eq));
+    }
+    return out;
+  };
+  const auto en = ids("strings_English.txt"), fr = ids("strings_French.txt");
+  EXPECT_GT(en.size(), 40u);
+  EXPECT_EQ(en, fr);
+}
+
+TEST(Localization, FollowsTheLanguageAndShowsUnknownIdsUnchanged) {
+  OptionsMgr::setLanguage("French");
+  TaxLocalization::reload();
+  EXPECT_EQ(TaxMessageBox::textForMessageID("Cancel"), "Annuler");
+  EXPECT_EQ(tr2("titleNewFile"), QString::fromUtf8("Nouvelle déclaration"));
+  OptionsMgr::setLanguage("English");
+  TaxLocalization::reload();
+  EXPECT_EQ(TaxMessageBox::textForMessageID("Cancel"), "Cancel");
+  EXPECT_EQ(tr2("noSuchId"), "noSuchId");
+  EXPECT_EQ(TaxMessageBox::textForMessageID("Reply 50% %@ %d"), "Reply 50% %@ %d");
+}
+
+TEST(FileNames, ProposedNamesStayInTheirFolder) {
+  struct Case { const char* in; const char* want; };
+  const Case cases[] = {
+      {"Acme_123456789RC0001.t213", "Acme_123456789RC0001.t213"},
+      {"../../etc/passwd", "___.._etc_passwd"},
+      {"a/b\\c", "a_b_c"},
+      {"..", "__"},
+      {".hidden", "_hidden"},
+      {"", "Untitled"},
+      {"tab\there", "tab_here"},
+  };
+  for (const auto& c : cases) {
+    const std::string got = safeFileName(c.in);
+    EXPECT_EQ(got, c.want) << c.in;
+    ASSERT_TRUE(pathInFolder("/f", got)) << c.in;
+    EXPECT_EQ(fs::path(*pathInFolder("/f", got)).parent_path(), "/f") << c.in;
+  }
+  EXPECT_FALSE(pathInFolder("/f", "../x"));
+  EXPECT_FALSE(pathInFolder("/f", ".."));
+}
+
+// ---- the main window ----------------------------------------------------------------------
+
+class ShellTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    TaxMessageBox::setAnswerer([this](const TaxMessageBox::Alert& a) {
+      alerts.push_back(a);
+      if (answers.empty()) return int(TaxMessageBox::OK);
+      const int code = answers.front();
+      answers.pop_front();
+      return code;
+    });
+    window = std::make_unique<MainController>();
+    window->setSavePanel([this](const std::string&, const std::string& proposed) -> std::optional<std::string> {
+      proposals.push_back(proposed);
+      return savePath;
+    });
+  }
+  void TearDown() override {
+    answers.assign(50, TaxMessageBox::DontSave);
+    window->closeAll();
+    window.reset();
+    TaxMessageBox::setAnswerer(nullptr);
+  }
+
+  PageView* page(ReturnView& v, const std::string& form, const std::string& pageName) {
+    v.selectFormInTabs(form);
+    FormTab* tab = v.formTab(form);
+    return tab ? tab->pageView(pageName) : nullptr;
+  }
+  static std::string value(ReturnView& v, const char* pageName, const char* cell) {
+    auto val = v.document().valueForInstance_instance_element(pageName, 0, cell);
+    return val && !val->isNil() ? val->stringValue() : std::string();
+  }
+  // Types into a cell of a page view and commits, as a user would.
+  static bool type(PageView* view, const char* cell, const char* text) {
+    if (!view || !view->beginEditing(cell) || !view->editor()) return false;
+    view->editor()->selectAll();
+    QTest::keyClicks(view->editor(), text);
+    return view->commitEditing();
+  }
+
+  std::unique_ptr<MainController> window;
+  std::deque<int> answers;
+  std::vector<TaxMessageBox::Alert> alerts;
+  std::vector<std::string> proposals;
+  std::optional<std::string> savePath;
+};
+
+TEST_F(ShellTest, StartsOnTheStartupViewWithTheYearInTheTitle) {
+  EXPECT_EQ(window->windowTitle(), "Corvane T2 2013");
+  EXPECT_EQ(window->mainCombo()->count(), 1);
+  EXPECT_EQ(window->mainCombo()->itemText(0), "Start");
+  EXPECT_EQ(window->currentTaxReturnView(), nullptr);
+  EXPECT_FALSE(window->action("saveReturn")->isEnabled());
+  // No return selected: the engine hears that no form has a tab.
+  EXPECT_FALSE(window->mainUI()->isFormVisibleInTabs("T2"));
+  EXPECT_EQ(window->action("saveReturn")->shortcut(), QKeySequence(QKeySequence::Save));
+}
+
+TEST_F(ShellTest, TypeSaveCloseReopen) {
+  ReturnView* v = window->newTaxDocument();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(window->currentTaxReturnView(), v);
+  EXPECT_EQ(window->mainCombo()->count(), 2);
+  EXPECT_FALSE(v->tabFormNames().empty());
+  const std::string form = *v->document().findFormName("T2_3");
+  PageView* t23 = page(*v, form, "T2_3");
+  ASSERT_NE(t23, nullptr);
+
+  ASSERT_TRUE(type(t23, "Line340", "1000"));
+  EXPECT_EQ(value(*v, "T2_3", "Line340"), "1000");
+  EXPECT_EQ(value(*v, "T2_3", "T2_3_72"), "1000");  // the dependent total follows
+  QApplication::processEvents();
+  EXPECT_GT(v->diagnosticsPane()->topLevelItemCount(), 0);  // the identification is incomplete
+  EXPECT_TRUE(v->document().dirty());
+
+  v->setCompanyName("Acme/../Widgets");
+  savePath = gTemp + "/Documents/acme.t213";
+  SaveResult r = window->saveDocument();
+  EXPECT_EQ(r.outcome, SaveOutcome::Saved);
+  ASSERT_EQ(proposals.size(), 1u);
+  EXPECT_EQ(proposals[0].find('/'), std::string::npos) << proposals[0];
+  EXPECT_TRUE(fs::exists(*savePath));
+  EXPECT_FALSE(v->document().dirty());
+
+  alerts.clear();
+  EXPECT_TRUE(window->closeTaxDocument());
+  EXPECT_TRUE(alerts.empty());  // unchanged: nothing asked
+  EXPECT_EQ(window->mainCombo()->count(), 1);
+  EXPECT_EQ(window->currentTaxReturnView(), nullptr);
+  ASSERT_FALSE(window->recentFiles().empty());
+  EXPECT_EQ(window->recentFiles().front(), *savePath);
+
+  ASSERT_TRUE(window->openFile(*savePath, false));
+  ReturnView* again = window->currentTaxReturnView();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(value(*again, "T2_3", "Line340"), "1000");
+  EXPECT_EQ(value(*again, "T2_3", "T2_3_72"), "1000");
+  EXPECT_FALSE(again->document().dirty());
+  EXPECT_NE(again->formTab(form), nullptr);
+}
+
+TEST_F(ShellTest, OpeningTwiceRollingForwardAndBadFiles) {
+  ReturnView* v = window->newTaxDocument();
+  v->setCompanyName("Twice");
+  savePath = gTemp + "/Documents/twice.t213";
+  ASSERT_EQ(window->saveDocument().outcome, SaveOutcome::Saved);
+
+  alerts.clear();
+  EXPECT_FALSE(window->openFile(*savePath, false));
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].text, "This return is already open.");
+  EXPECT_EQ(window->taxReturnsViewControllers().size(), 1u);
+  EXPECT_EQ(window->currentTaxReturnView(), v);
+  ASSERT_TRUE(window->closeTaxDocument());
+
+  ASSERT_TRUE(window->openFile(*savePath, true));
+  ReturnView* rolled = window->currentTaxReturnView();
+  ASSERT_NE(rolled, nullptr);
+  EXPECT_TRUE(rolled->document().dirty());
+  EXPECT_EQ(MainController::documents()->fileName(rolled->document()).value_or(""), "");
+  answers = {TaxMessageBox::DontSave};
+  ASSERT_TRUE(window->closeTaxDocument());
+
+  const std::string bad = gTemp + "/Documents/bad.t213";
+  std::ofstream(bad) << "not a return";
+  alerts.clear();
+  EXPECT_FALSE(window->openFile(bad, false));
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].kind, TaxMessageBox::Kind::Error);
+  EXPECT_TRUE(window->taxReturnsViewControllers().empty());
+}
+
+// Close and quit with a changed return: Save / Don't save / Cancel; only a finished save or
+// "Don't save" lets the return go.
+TEST_F(ShellTest, ClosingAChangedReturn) {
+  struct Case {
+    const char* name;
+    std::vector<int> answers;
+    std::optional<std::string> panel;  // what the save panel answers
+    bool closed;
+    bool errorShown;
+  };
+  const std::string good = gTemp + "/Documents/close.t213";
+  const Case cases[] = {
+      {"cancel", {TaxMessageBox::Cancel}, std::nullopt, false, false},
+      {"don't save", {TaxMessageBox::DontSave}, std::nullopt, true, false},
+      {"save, panel cancelled", {TaxMessageBox::OK}, std::nullopt, false, false},
+      {"save, write fails", {TaxMessageBox::OK}, gTemp + "/no/such/folder/x.t213", false, true},
+      {"save", {TaxMessageBox::OK}, good, true, false},
+  };
+  for (const auto& c : cases) {
+    ReturnView* v = window->newTaxDocument();
+    ASSERT_NE(v, nullptr) << c.name;
+    v->setCompanyName("Changed");
+    ASSERT_TRUE(v->document().dirty()) << c.name;
+    answers.assign(c.answers.begin(), c.answers.end());
+    savePath = c.panel;
+    alerts.clear();
+    const bool closed = window->closeTaxDocument();
+    EXPECT_EQ(closed, c.closed) << c.name;
+    ASSERT_FALSE(alerts.empty()) << c.name;
+    EXPECT_EQ(alerts[0].kind, TaxMessageBox::Kind::SaveQuestion) << c.name;
+    bool error = false;
+    for (auto& a : alerts) error = error || a.kind == TaxMessageBox::Kind::Error;
+    EXPECT_EQ(error, c.errorShown) << c.name;
+    EXPECT_EQ(window->taxReturnsViewControllers().size(), c.closed ? 0u : 1u) << c.name;
+    if (!c.closed) {
+      EXPECT_TRUE(window->currentTaxReturnView()->document().dirty()) << c.name;
+      answers.assign(1, TaxMessageBox::DontSave);
+      EXPECT_TRUE(window->closeTaxDocument()) << c.name;
+    }
+  }
+  EXPECT_TRUE(fs::exists(good));
+}
+
+TEST_F(ShellTest, QuitWithAChangedReturnAndCancelKeepsItOpen) {
+  window->newTaxDocument();
+  ReturnView* changed = window->newTaxDocument();
+  changed->setCompanyName("Changed");
+  answers = {TaxMessageBox::Cancel};
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(window->taxReturnsViewControllers().size(), 2u);
+  answers = {TaxMessageBox::DontSave};
+  EXPECT_TRUE(window->close());
+  EXPECT_TRUE(window->taxReturnsViewControllers().empty());
+}
+
+TEST_F(ShellTest, RemovingAFormAndChangingTheProvinceAskFirst) {
+  ReturnView* v = window->newTaxDocument();
+  const std::string form = *v->document().findFormName("T2_3");
+  // A required form cannot go.
+  v->selectFormInTabs(form);
+  EXPECT_FALSE(v->canRemoveForm());
+
+  // Add a form through the form manager's search.
+  v->formSearch()->setText("S1");
+  ASSERT_GT(v->formManagerList()->count(), 0);
+  std::string optional;
+  for (int i = 0; i < v->formManagerList()->count() && optional.empty(); ++i) {
+    const std::string n = v->formManagerList()->item(i)->data(Qt::UserRole).toString().toStdString();
+    if (!v->document().isFormLoaded(n)) optional = n;
+  }
+  ASSERT_FALSE(optional.empty());
+  ASSERT_TRUE(v->addForm(optional));
+  ASSERT_TRUE(v->selectFormInTabs(optional));
+  if (!v->canRemoveForm()) GTEST_SKIP() << optional << " is required";
+
+  answers = {TaxMessageBox::Cancel};
+  EXPECT_FALSE(v->removeForm(optional));
+  EXPECT_TRUE(v->document().isFormLoaded(optional));
+  answers = {TaxMessageBox::OK};
+  EXPECT_TRUE(v->removeForm(optional));
+  EXPECT_FALSE(v->document().isFormLoaded(optional));
+  EXPECT_EQ(v->formTab(optional), nullptr);
+
+  const std::string before = v->document().province();
+  answers = {TaxMessageBox::Cancel};
+  EXPECT_FALSE(v->setProvinceOfReturn(1));
+  EXPECT_EQ(v->document().province(), before);
+  answers = {TaxMessageBox::OK};
+  EXPECT_TRUE(v->setProvinceOfReturn(1));
+  EXPECT_NE(v->document().province(), before);
+}
+
+TEST_F(ShellTest, CopiesAndZoom) {
+  ReturnView* v = window->newTaxDocument();
+  auto cat = ServiceContainer::container().service<SuiteCatalogue>("FormsManager");
+  std::string multiple;
+  for (auto& f : cat->allFormsForProvince_nrProvOfReturn(v->document().province(), ""))
+    if (f && f->visible() && f->bAllowMultipleInstances() && !f->isRequired()) {
+      multiple = f->name();
+      break;
+    }
+  ASSERT_FALSE(multiple.empty());
+  ASSERT_TRUE(v->addForm(multiple));
+  FormTab* tab = v->formTab(multiple);
+  ASSERT_NE(tab, nullptr);
+  auto* add = tab->findChild<QPushButton*>("addCopy");
+  auto* remove = tab->findChild<QPushButton*>("removeCopy");
+  auto* copies = tab->findChild<QTabBar*>("copies");
+  ASSERT_TRUE(add && remove && copies);
+  FormDocElement* form = v->document().findForm(multiple);
+  add->click();
+  EXPECT_EQ(form->instanceCount(), 2);
+  EXPECT_EQ(copies->count(), 2);
+  EXPECT_EQ(tab->currentInstance(), 1);
+  answers = {TaxMessageBox::Cancel};
+  remove->click();
+  EXPECT_EQ(form->instanceCount(), 2);
+  answers = {TaxMessageBox::OK};
+  remove->click();
+  EXPECT_EQ(form->instanceCount(), 1);
+  EXPECT_EQ(copies->count(), 1);
+
+  const std::string t2 = *v->document().findFormName("T2_3");
+  PageView* view = page(*v, t2, "T2_3");
+  ASSERT_NE(view, nullptr);
+  window->setZoomFactor(2.0);
+  view = page(*v, t2, "T2_3");
+  EXPECT_DOUBLE_EQ(view->zoomFactor(), 2.0);
+  EXPECT_EQ(view->size(), view->sizeAtZoom(2.0));
+}
+
+TEST_F(ShellTest, ZoomStopsExactlyAtItsBounds) {
+  struct Case { int ins, outs; double want; };
+  const Case cases[] = {{1, 0, 1.2}, {10, 0, 3.0}, {20, 0, 3.0}, {0, 2, 0.6}, {0, 5, 0.6}, {10, 12, 0.6}, {3, 3, 1.0}};
+  for (const auto& c : cases) {
+    window->setZoomFactor(1.0);
+    for (int i = 0; i < c.ins; ++i) window->performZoomIn();
+    for (int i = 0; i < c.outs; ++i) window->performZoomOut();
+    EXPECT_NEAR(window->zoomFactor(), c.want, 1e-9) << c.ins << " in, " << c.outs << " out";
+  }
+}
+
+TEST_F(ShellTest, PrintsTheCurrentFormToAPdfFileNamedInsideItsFolder) {
+  ReturnView* v = window->newTaxDocument();
+  v->setCompanyName("../A/B");
+  v->selectFormInTabs(*v->document().findFormName("T2_3"));
+  std::vector<std::string> opened;
+  window->setFileOpener([&](const std::string& p) { opened.push_back(p); });
+  auto path = window->printCurrentForm();
+  ASSERT_TRUE(path);
+  EXPECT_EQ(fs::path(*path).parent_path(), fs::path(OptionsMgr::pdfFileFolder()));
+  EXPECT_EQ(slurp(*path).rfind("%PDF", 0), 0u);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], *path);
+}
+
+TEST_F(ShellTest, LanguageSwitchesEveryWindowText) {
+  ReturnView* v = window->newTaxDocument();
+  window->toggleLanguage();
+  EXPECT_EQ(window->action("saveReturn")->text(), "&Enregistrer");
+  EXPECT_EQ(window->mainCombo()->itemText(0), "Accueil");
+  EXPECT_EQ(window->startupView()->newButton()->text(), QString::fromUtf8("Nouvelle déclaration"));
+  EXPECT_EQ(window->windowTitle(), "Corvane T2 2013");
+  EXPECT_EQ(v->diagnosticsPane()->headerItem()->text(0), QString::fromUtf8("Gravité"));
+  window->toggleLanguage();
+  EXPECT_EQ(window->action("saveReturn")->text(), "&Save");
+  EXPECT_EQ(v->diagnosticsPane()->headerItem()->text(0), "Severity");
+}
+
+TEST_F(ShellTest, EngineMessagesAreShownLiterallyUnlessTheyAreIds) {
+  window->mainUI()->showTaxMessageDialog_arguments("Reply: 100% %@ %d", {"ARGS"});
+  window->mainUI()->showTaxMessageDialog_arguments("AlreadyOpenFile", {});
+  ASSERT_EQ(alerts.size(), 2u);
+  EXPECT_EQ(alerts[0].text, "Reply: 100% %@ %d");
+  EXPECT_EQ(alerts[1].text, "This return is already open.");
+}
+
+TEST_F(ShellTest, DiagnosticJumpsToItsCell) {
+  ReturnView* v = window->newTaxDocument();
+  QApplication::processEvents();
+  v->refreshDiagnostics();
+  QTreeWidget* pane = v->diagnosticsPane();
+  ASSERT_GT(pane->topLevelItemCount(), 0);
+  QTreeWidgetItem* target = nullptr;
+  for (int i = 0; i < pane->topLevelItemCount() && !target; ++i) {
+    auto* item = pane->topLevelItem(i);
+    const auto pageName = item->data(0, Qt::UserRole).toString().toStdString();
+    auto form = v->document().findFormName(pageName);
+    if (form && v->formTab(*form) && !item->data(1, Qt::UserRole).toString().isEmpty()) target = item;
+  }
+  if (!target) GTEST_SKIP() << "no diagnostic of this return names a cell of a shown page";
+  Q_EMIT pane->itemActivated(target, 0);
+  const std::string pageName = target->data(0, Qt::UserRole).toString().toStdString();
+  const std::string form = *v->document().findFormName(pageName);
+  EXPECT_EQ(v->currentForm(), form);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include "engine/steps/StepsSupport.h"
+
+#include "engine/documents/DocumentImpl.h"
+#include "engine/steps/ReturnSteps.h"
+
+namespace ld {
+
+namespace {
+
+class ReturnStepsAttachmentImpl : public ReturnStepsAttachment {
+public:
+  explicit ReturnStepsAttachmentImpl(DocumentImpl& doc) : steps_(doc) {}
+
+  void saveSteps(Saveable& cursor) override { steps_.saveSteps(cursor); }
+  TaxValuePtr stepValue_element(const std::string& step, const std::string& element) override {
+    return doc().stepValue_element(step, element);
+  }
+  bool isValueEntered_element(const std::string& step, const std::string& element) override {
+    return doc().isValueEntered_element(step, element);
+  }
+  void setNextStep_steps_callerInstance(bool flag, const std::vector<std::string>& steps, int callerInstance) override {
+    doc().setNextStep_steps_callerInstance(flag, steps, callerInstance);
+  }
+  void setGroups_groups(bool flag, const std::vector<std::string>& groups) override {
+    doc().setGroups_groups(flag, groups);
+  }
+  void setSequence_form_steps_callerInstance(bool flag, const std::string& form, const std::vector<std::string>& steps,
+                                             int callerInstance) override {
+    doc().setSequence_form_steps_callerInstance(flag, form, steps, callerInstance);
+  }
+  void setMultiSequence_form_summaryStep_steps_callerInstance(bool flag, const std::string& form,
+                                                              const std::string& summaryStep,
+                                                              const std::vector<std::string>& steps,
+                                                              int callerInstance) override {
+    doc().setMultiSequence_form_summaryStep_steps_callerInstance(flag, form, summaryStep, steps, callerInstance);
+  }
+
+private:
+  StepDocumentImpl& doc() { return steps_.stepDocument(); }
+  ReturnSteps steps_;
+};
+
+}  // namespace
+
+void registerStepsSupport() {
+  DocumentImpl::setStepsFactory(
+      [](DocumentImpl& doc) { return std::make_unique<ReturnStepsAttachmentImpl>(doc); });
+}
+
+}  // namespace ld

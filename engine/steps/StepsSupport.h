@@ -1,0 +1,6 @@
+#pragma once
+// Gives every return created from now on its step document.
+
+namespace ld {
+void registerStepsSupport();
+}  // namespace ld
