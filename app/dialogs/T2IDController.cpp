@@ -1,0 +1,321 @@
+#include "app/dialogs/T2IDController.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/dialogs/DialogTexts.h"
+#include "options/OptionLists.h"
+#include "options/OptionNames.h"
+#include "options/OptionsMgr.h"
+#include "options/ProvinceCodeMapping.h"
+
+namespace ld {
+
+namespace {
+constexpr char kPage[] = "T2IDController";
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+std::string ss(const QString& s) { return s.toStdString(); }
+
+struct CountryItem {
+  const char* code;
+  const char* english;
+  const char* french;
+};
+const CountryItem kCountries[] = {
+    {"CA", "Canada", "Canada"},           {"US", "United States", "États-Unis"},
+    {"GB", "United Kingdom", "Royaume-Uni"}, {"FR", "France", "France"},
+    {"DE", "Germany", "Allemagne"},       {"MX", "Mexico", "Mexique"},
+    {"CN", "China", "Chine"},             {"JP", "Japan", "Japon"},
+};
+
+struct Label {
+  const char* id;
+  const char* english;
+  const char* french;
+};
+const Label kLabels[] = {
+    {"corpNameTxt", "Corporation name", "Nom de la société"},
+    {"addressLine1Txt", "Address", "Adresse"},
+    {"addressLine2Txt", "Address (line 2)", "Adresse (ligne 2)"},
+    {"cityTxt", "City", "Ville"},
+    {"countryTxt", "Country", "Pays"},
+    {"provinceAddressTxt", "Province or state", "Province ou État"},
+    {"postalCodeTxt", "Postal code", "Code postal"},
+    {"zipCodeTxt", "Zip code", "Code ZIP"},
+    {"emailTxt", "E-mail", "Courriel"},
+    {"phoneTxt", "Telephone", "Téléphone"},
+    {"faxTxt", "Fax", "Télécopieur"},
+    {"provinceOfReturnTxt", "Province of return", "Province de la déclaration"},
+    {"companyTypeTxt", "Type of corporation", "Type de société"},
+    {"federalBusNoMainTxt", "Business number", "Numéro d'entreprise"},
+    {"federalBusNoRCTxt", "Account (RC)", "Compte (RC)"},
+    {"albertaCANTxt", "Alberta account number", "Numéro de compte de l'Alberta"},
+    {"ontarioCTNTxt", "Ontario account number", "Numéro de compte de l'Ontario"},
+    {"quebecNEQTxt", "Quebec enterprise number", "Numéro d'entreprise du Québec"},
+    {"fromFiscalTxt", "Fiscal period from (YYYYMMDD)", "Exercice du (AAAAMMJJ)"},
+    {"fromToTxt", "to (YYYYMMDD)", "au (AAAAMMJJ)"},
+    {"langOfReturnTxt", "Language of return", "Langue de la déclaration"},
+    {"isCorpNameChangedTxt", "Name changed since last year", "Nom changé depuis l'an dernier"},
+    {"isCorpAmendedTxt", "Amended return", "Déclaration modifiée"},
+    {"isItTaxPlannerTxt", "Tax-planning return", "Déclaration de planification"},
+    {"idErrorCorpName", "Enter the corporation's name.", "Entrez le nom de la société."},
+    {"idErrorAddress", "Enter the address.", "Entrez l'adresse."},
+    {"idErrorCity", "Enter the city.", "Entrez la ville."},
+    {"idErrorPostalCode", "Enter a postal code of the province.", "Entrez un code postal de la province."},
+    {"idErrorProvOfAddress", "Choose the province or state.", "Choisissez la province ou l'État."},
+    {"idErrorProvOfRet", "Choose the province of return.", "Choisissez la province de la déclaration."},
+    {"idErrorCorpType", "Choose the type of corporation.", "Choisissez le type de société."},
+    {"idErrorFedBusNo", "Enter a valid business number.", "Entrez un numéro d'entreprise valide."},
+    {"idErrorFiscalYear", "Enter a fiscal period of at most 371 days, ending after it starts.",
+     "Entrez un exercice d'au plus 371 jours, finissant après son début."},
+    {"English", "English", "Anglais"},
+    {"French", "French", "Français"},
+};
+
+QString text(const char* id) {
+  static bool registered = [] {
+    for (const auto& l : kLabels) DialogTexts::addBuiltIn(kPage, l.id, l.english, l.french);
+    return true;
+  }();
+  (void)registered;
+  return qs(DialogTexts::text(id, kPage));
+}
+}  // namespace
+
+T2IDController::T2IDController(IdentificationStore& store, QWidget* parent, int yearOfReturn)
+    : QWidget(parent), model_(store, yearOfReturn) {
+  setObjectName("T2IDController");
+  auto* outer = new QVBoxLayout(this);
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  auto* inner = new QWidget(scroll);
+  form_ = new QFormLayout(inner);
+  scroll->setWidget(inner);
+  outer->addWidget(scroll);
+
+  auto addChoice = [this](const std::string& property, const char* label) {
+    auto* c = new QComboBox(this);
+    c->setObjectName(qs(property));
+    choices_[property] = c;
+    form_->addRow(text(label), c);
+    labels_.push_back({c, label});
+    return c;
+  };
+
+  addField("corpName", "corpNameTxt", nullptr);
+  connect(fields_["corpName"], &QLineEdit::editingFinished, this, [this] {
+    if (refreshing_) return;
+    std::string t = ss(fields_["corpName"]->text());
+    model_.setCorpName(t.empty() ? std::nullopt : std::optional<std::string>(t));
+    showChecks();
+  });
+  addField("addressLine1", "addressLine1Txt", &T2IDModel::setAddressLine1);
+  addField("addressLine2", "addressLine2Txt", &T2IDModel::setAddressLine2);
+  addField("city", "cityTxt", &T2IDModel::setCity);
+  addChoice("country", "countryTxt");
+  addChoice("provinceAddress", "provinceAddressTxt");
+  addField("postalCode", "postalCodeTxt", &T2IDModel::setPostalCode);
+  addField("zipCode", "zipCodeTxt", &T2IDModel::setZipCode);
+  addField("email", "emailTxt", &T2IDModel::setEmail);
+  addField("phone", "phoneTxt", &T2IDModel::setPhone);
+  addField("fax", "faxTxt", &T2IDModel::setFax);
+  addChoice("provinceOfReturn", "provinceOfReturnTxt");
+  addChoice("companyType", "companyTypeTxt");
+  addField("federalBusNoMain", "federalBusNoMainTxt", &T2IDModel::setFederalBusNoMain);
+  addField("federalBusNoRC", "federalBusNoRCTxt", &T2IDModel::setFederalBusNoRC);
+  addField("albertaCAN", "albertaCANTxt", &T2IDModel::setAlbertaCAN);
+  addField("ontarioCTN", "ontarioCTNTxt", &T2IDModel::setOntarioCTN);
+  addField("quebecNEQ", "quebecNEQTxt", &T2IDModel::setQuebecNEQ);
+  addField("fromFiscal", "fromFiscalTxt", &T2IDModel::setFromFiscal);
+  addField("fromTo", "fromToTxt", &T2IDModel::setFromTo);
+  fields_["fromFiscal"]->setMaxLength(8);
+  fields_["fromTo"]->setMaxLength(8);
+  addChoice("isLangOfRetEnglish", "langOfReturnTxt");
+  addFlag("isCorpNameChanged", "isCorpNameChangedTxt", &T2IDModel::setIsCorpNameChanged);
+  addFlag("isCorpAmended", "isCorpAmendedTxt", &T2IDModel::setIsCorpAmended);
+  addFlag("isItTaxPlanner", "isItTaxPlannerTxt", &T2IDModel::setIsItTaxPlanner);
+
+  for (int c = 0; c < T2IDModel::kCheckCount; ++c) {
+    errors_[c] = new QLabel(text(T2IDModel::errorTextId(static_cast<T2IDModel::Check>(c))), this);
+    errors_[c]->setObjectName(qs(T2IDModel::errorTextId(static_cast<T2IDModel::Check>(c))));
+    errors_[c]->setStyleSheet("color: #b00020");
+    form_->addRow(QString(), errors_[c]);
+  }
+
+  fillChoices();
+  connect(choices_["country"], &QComboBox::activated, this, [this](int i) {
+    model_.setCountry(ss(choices_["country"]->itemData(i).toString()));
+    refresh();
+  });
+  connect(choices_["provinceAddress"], &QComboBox::activated, this, [this](int i) {
+    model_.setProvinceAddress(ss(choices_["provinceAddress"]->itemData(i).toString()));
+    showChecks();
+  });
+  connect(choices_["provinceOfReturn"], &QComboBox::activated, this, [this](int i) {
+    model_.setProvinceOfReturn(ss(choices_["provinceOfReturn"]->itemData(i).toString()));
+    showChecks();
+  });
+  connect(choices_["companyType"], &QComboBox::activated, this, [this](int i) {
+    model_.setCompanyType(ss(choices_["companyType"]->itemText(i)));
+    showChecks();
+  });
+  connect(choices_["isLangOfRetEnglish"], &QComboBox::activated, this,
+          [this](int i) { model_.setIsLangOfRetEnglish(i == 0); });
+
+  model_.setDocProps();
+  refresh();
+
+  preferenceObserver_ = ScopedObserver(NotificationCenter::defaultCenter(), kPreferenceChangeEvt, nullptr,
+                                       [this](const Notification&) {
+                                         QMetaObject::invokeMethod(this, [this] { retranslate(); },
+                                                                   Qt::AutoConnection);
+                                       });
+}
+
+void T2IDController::retranslate() {
+  for (auto& [w, id] : labels_) {
+    if (auto* b = qobject_cast<QCheckBox*>(w)) {
+      b->setText(text(id.c_str()));
+    } else if (auto* l = qobject_cast<QLabel*>(form_->labelForField(w))) {
+      l->setText(text(id.c_str()));
+    }
+  }
+  for (int c = 0; c < T2IDModel::kCheckCount; ++c)
+    errors_[c]->setText(text(T2IDModel::errorTextId(static_cast<T2IDModel::Check>(c))));
+  fillChoices();
+  refresh();
+}
+
+QLineEdit* T2IDController::addField(const std::string& property, const char* label,
+                                    void (T2IDModel::*set)(const std::string&)) {
+  auto* f = new QLineEdit(this);
+  f->setObjectName(qs(property));
+  fields_[property] = f;
+  form_->addRow(text(label), f);
+  labels_.push_back({f, label});
+  if (set)
+    connect(f, &QLineEdit::editingFinished, this, [this, f, set] {
+      if (refreshing_) return;
+      (model_.*set)(ss(f->text().trimmed()));
+      showChecks();
+    });
+  return f;
+}
+
+QCheckBox* T2IDController::addFlag(const std::string& property, const char* label, void (T2IDModel::*set)(bool)) {
+  auto* b = new QCheckBox(text(label), this);
+  b->setObjectName(qs(property));
+  flags_[property] = b;
+  form_->addRow(QString(), b);
+  labels_.push_back({b, label});
+  connect(b, &QCheckBox::toggled, this, [this, set](bool on) {
+    if (refreshing_) return;
+    (model_.*set)(on);
+    showChecks();
+  });
+  return b;
+}
+
+void T2IDController::fillChoices() {
+  bool english = OptionsMgr::isEnglish();
+  QComboBox* country = choices_["country"];
+  country->clear();
+  for (const auto& c : kCountries) country->addItem(english ? c.english : c.french, c.code);
+
+  // Items carry the English name, which the model stores.
+  auto addProvinces = [](QComboBox* box, bool withStates) {
+    box->clear();
+    box->addItem(QString(), QString());
+    for (int code : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 19}) {
+      std::string shown = ProvinceCodeMapping::getFullProvNameFromOurCode(code);
+      std::string abbr = ProvinceCodeMapping::getShortProvNameFromOurCode(code);
+      box->addItem(qs(shown.empty() ? abbr : shown), qs(abbr));
+    }
+    if (withStates)
+      for (int code = 101; code <= 159; ++code) {
+        std::string abbr = ProvinceCodeMapping::getShortProvNameFromOurCode(code);
+        if (abbr.empty()) continue;
+        std::string shown = ProvinceCodeMapping::getFullProvNameFromOurCode(code);
+        box->addItem(qs(shown.empty() ? abbr : shown), qs(abbr));
+      }
+  };
+  addProvinces(choices_["provinceAddress"], true);
+  addProvinces(choices_["provinceOfReturn"], false);
+
+  QComboBox* type = choices_["companyType"];
+  type->clear();
+  type->addItem(QString());
+  for (const auto& t : CompanyTypeMapping::companyTypesOptions()) type->addItem(qs(t));
+
+  QComboBox* lang = choices_["isLangOfRetEnglish"];
+  lang->clear();
+  lang->addItem(text("English"));
+  lang->addItem(text("French"));
+}
+
+void T2IDController::refresh() {
+  refreshing_ = true;
+  auto set = [this](const char* p, const std::string& v) { fields_[p]->setText(qs(v)); };
+  set("corpName", model_.corpName().value_or(""));
+  set("addressLine1", model_.addressLine1());
+  set("addressLine2", model_.addressLine2());
+  set("city", model_.city());
+  set("postalCode", model_.postalCodeInUse() ? model_.postalCode() : std::string());
+  set("zipCode", model_.zipCode());
+  set("email", model_.email());
+  set("phone", model_.phone());
+  set("fax", model_.fax());
+  set("federalBusNoMain", model_.federalBusNoMain());
+  set("federalBusNoRC", model_.federalBusNoRC());
+  set("albertaCAN", model_.albertaCAN());
+  set("ontarioCTN", model_.ontarioCTN());
+  set("quebecNEQ", model_.quebecNEQ());
+  set("fromFiscal", model_.fromFiscal());
+  set("fromTo", model_.fromTo());
+  fields_["postalCode"]->setEnabled(model_.postalCodeInUse());
+  fields_["zipCode"]->setEnabled(!model_.postalCodeInUse());
+
+  auto selectByData = [](QComboBox* box, const std::string& abbr) {
+    int i = box->findData(qs(abbr));
+    box->setCurrentIndex(i < 0 ? 0 : i);
+  };
+  selectByData(choices_["country"], model_.country());
+  selectByData(choices_["provinceAddress"], model_.provinceAddressCode());
+  selectByData(choices_["provinceOfReturn"], model_.provinceOfReturnCode());
+  int code = CompanyTypeMapping::companyTypeCodeFromCoType(model_.companyType());
+  int ti = choices_["companyType"]->findText(qs(CompanyTypeMapping::companyTypeFromCompTypeCode(code)));
+  choices_["companyType"]->setCurrentIndex(code > 0 && ti > 0 ? ti : 0);
+  choices_["isLangOfRetEnglish"]->setCurrentIndex(model_.isLangOfRetEnglish() ? 0 : 1);
+  flags_["isCorpNameChanged"]->setChecked(model_.isCorpNameChanged());
+  flags_["isCorpAmended"]->setChecked(model_.isCorpAmended());
+  flags_["isItTaxPlanner"]->setChecked(model_.isItTaxPlanner());
+  refreshing_ = false;
+  showChecks();
+}
+
+void T2IDController::showChecks() {
+  for (int c = 0; c < T2IDModel::kCheckCount; ++c)
+    errors_[c]->setVisible(!model_.isValid(static_cast<T2IDModel::Check>(c)));
+}
+
+QLineEdit* T2IDController::field(const std::string& p) const {
+  auto it = fields_.find(p);
+  return it == fields_.end() ? nullptr : it->second;
+}
+QComboBox* T2IDController::choice(const std::string& p) const {
+  auto it = choices_.find(p);
+  return it == choices_.end() ? nullptr : it->second;
+}
+QCheckBox* T2IDController::flag(const std::string& p) const {
+  auto it = flags_.find(p);
+  return it == flags_.end() ? nullptr : it->second;
+}
+
+}  // namespace ld

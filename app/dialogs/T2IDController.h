@@ -1,0 +1,57 @@
+#pragma once
+// The identification tab of a corporation return: a form over T2IDModel. Every edit goes to
+// the model (and so to the return) when the field is left or the choice made; the error
+// marks follow the model's checks.
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QWidget>
+
+#include "app/dialogs/T2IDModel.h"
+#include "foundation/NotificationCenter.h"
+
+class QCheckBox;
+class QFormLayout;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace ld {
+
+class T2IDController : public QWidget {
+  Q_OBJECT
+public:
+  explicit T2IDController(IdentificationStore& store, QWidget* parent = nullptr, int yearOfReturn = 2013);
+
+  T2IDModel& model() { return model_; }
+  // Reads every field again from the return (after a load or a language change).
+  void refresh();
+  // Sets the labels and choice lists again in the current language (on kPreferenceChangeEvt).
+  void retranslate();
+  // The field or choice box of a property ("corpName", "provinceOfReturn", ...).
+  QLineEdit* field(const std::string& property) const;
+  QComboBox* choice(const std::string& property) const;
+  QCheckBox* flag(const std::string& property) const;
+  QLabel* errorLabel(T2IDModel::Check c) const { return errors_[c]; }
+
+private:
+  QLineEdit* addField(const std::string& property, const char* label, void (T2IDModel::*set)(const std::string&));
+  QCheckBox* addFlag(const std::string& property, const char* label, void (T2IDModel::*set)(bool));
+  void showChecks();
+  void fillChoices();
+
+  T2IDModel model_;
+  std::map<std::string, QLineEdit*> fields_;
+  std::map<std::string, QComboBox*> choices_;
+  std::map<std::string, QCheckBox*> flags_;
+  QLabel* errors_[T2IDModel::kCheckCount] = {};
+  QFormLayout* form_ = nullptr;
+  bool refreshing_ = false;
+  std::vector<std::pair<QWidget*, std::string>> labels_;  // labelled widget, text identifier
+  ScopedObserver preferenceObserver_;
+};
+
+}  // namespace ld
