@@ -2,6 +2,7 @@
 #include <QIcon>
 
 #include "app/shell/MainController.h"
+#include "efiling/alberta/AlbertaRSI.h"
 #include "foundation/Paths.h"
 #include "forms/year/TaxYear.h"
 #include "options/OptionsMgr.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   if (auto icon = ld::pathForResource("ledgerdesk", "svg")) QApplication::setWindowIcon(QIcon(QString::fromStdString(icon->string())));
   ld::OptionsMgr::initialize();
   ld::registerTaxYear();
+  ld::registerAlbertaPages();  // the barcode pages rebuild the Alberta summary through it
   ld::MainController window;
   window.show();
   // A return file handed over by the desktop.
