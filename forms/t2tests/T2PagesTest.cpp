@@ -67,10 +67,10 @@ TEST(T2Pages, PageRecordAndElementCounts) {
     EXPECT_EQ(r.pageFunctions.size(), c.pfuncs);
     EXPECT_EQ(r.scriptLabels.size(), c.slabels);
     EXPECT_EQ(r.labels.size(), c.labels);
-    EXPECT_EQ(r.rects.size(), c.rects);
+    EXPECT_EQ(r.frames.size(), c.rects);
     EXPECT_EQ(r.lines.size(), c.lines);
     EXPECT_EQ(r.diags.size(), c.diags);
-    EXPECT_EQ(r.groupedCalls, 0);
+    EXPECT_EQ(r.grouped, 0);
     // Every page function registers; every cell but the typed ones has its script.
     for (auto& p : r.pageFunctions) {
       EXPECT_TRUE(p.Register) << p.Name;
@@ -389,8 +389,8 @@ TEST(T2Pages, PageOneDrawing) {
   EXPECT_EQ(no, 14);
   EXPECT_EQ(non39, 13);
   EXPECT_TRUE(footer);
-  ASSERT_EQ(r.rects.size(), 1u);
-  const auto& box = r.rects[0];
+  ASSERT_EQ(r.frames.size(), 1u);
+  const auto& box = r.frames[0];
   EXPECT_EQ(std::vector<int>({box.X, box.Y, box.W, box.H, box.fX, box.fY, box.fW, box.fH}),
             std::vector<int>({604, 40, 167, 121, 604, 40, 167, 121}));
   EXPECT_EQ(box.CaptionFont, "Font2");
@@ -409,9 +409,9 @@ TEST(T2Pages, PageThreeFramesAndRadios) {
   Recorder r = build("T2_3");
   const std::tuple<std::string, int, int> frames[] = {
       {"Attachments", 19, 332}, {"Additional information", 360, 231}, {"Taxable income", 597, 435}};
-  ASSERT_EQ(r.rects.size(), 3u);
+  ASSERT_EQ(r.frames.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
-    auto& b = r.rects[i];
+    auto& b = r.frames[i];
     EXPECT_EQ(b.eCaption, std::get<0>(frames[i]));
     EXPECT_EQ(b.fCaption, "");
     EXPECT_EQ(b.X, 46);

@@ -78,14 +78,14 @@ TEST(T2PageLayout, ElementCountsByKind) {
     SCOPED_TRACE(s.page);
     PageRecorder rec = build(s.page);
     EXPECT_EQ(rec.fields.size(), s.fields);
-    EXPECT_EQ(rec.hidden.size(), s.hidden);
+    EXPECT_EQ(rec.nulls.size(), s.hidden);
     EXPECT_EQ(rec.checks.size(), s.checks);
     EXPECT_EQ(rec.radios.size(), s.radios);
     EXPECT_EQ(rec.combos.size(), s.combos);
     EXPECT_EQ(rec.labels.size() + rec.scriptLabels.size(), s.labels);
-    EXPECT_EQ(rec.boxes.size(), s.boxes);
+    EXPECT_EQ(rec.frames.size(), s.boxes);
     EXPECT_EQ(rec.lines.size(), s.lines);
-    EXPECT_TRUE(rec.functions.empty());
+    EXPECT_TRUE(rec.pageFunctions.empty());
     EXPECT_EQ(rec.others, 0);
     // Every script is the page's own operation for its cell.
     size_t scripts = 0;
@@ -95,7 +95,7 @@ TEST(T2PageLayout, ElementCountsByKind) {
       EXPECT_EQ(sel, std::string(s.page) + "_" + name + "_Script:");
     };
     for (auto& f : rec.fields) own(f.Name, f.ScriptSel);
-    for (auto& h : rec.hidden) own(h.Name, h.ScriptSel);
+    for (auto& h : rec.nulls) own(h.Name, h.ScriptSel);
     for (auto& c : rec.checks) own(c.Name, c.Script);
     for (auto& r : rec.radios) own(r.Name, r.Script);
     for (auto& c : rec.combos) own(c.Name, c.Script);
@@ -148,7 +148,7 @@ const CellOrder kOrders[] = {
 TEST(T2PageLayout, CellsInCreationOrder) {
   for (const auto& o : kOrders) {
     SCOPED_TRACE(o.page);
-    EXPECT_EQ(build(o.page).cells, o.cells);
+    EXPECT_EQ(build(o.page).valueCells(), o.cells);
   }
 }
 
@@ -165,7 +165,7 @@ const CellOrder kTabChains[] = {
 TEST(T2PageLayout, OnlyEntryCellsAreTabStops) {
   for (const auto& o : kTabChains) {
     SCOPED_TRACE(o.page);
-    EXPECT_EQ(build(o.page).tabStops, o.cells);
+    EXPECT_EQ(build(o.page).tabStops(), o.cells);
   }
 }
 
@@ -267,8 +267,8 @@ TEST(T2PageLayout, SampleFields) {
 
 TEST(T2PageLayout, Page4FurnitureAndCheckBoxes) {
   PageRecorder rec = build("T2_4");
-  ASSERT_EQ(rec.boxes.size(), 1u);
-  const auto& b = rec.boxes[0];
+  ASSERT_EQ(rec.frames.size(), 1u);
+  const auto& b = rec.frames[0];
   EXPECT_EQ(std::vector<int>({b.X, b.Y, b.W, b.H, b.fX, b.fY, b.fW, b.fH}),
             std::vector<int>({47, 25, 724, 859, 47, 25, 724, 859}));
   EXPECT_EQ(b.eCaption, "Small business deduction");
@@ -319,18 +319,18 @@ TEST(T2PageLayout, Page4FurnitureAndCheckBoxes) {
 TEST(T2PageLayout, Page6HiddenCells) {
   PageRecorder rec = build("T2_6");
   const int ys[] = {5, 22, 56, 73, 90, 107, 124, 141, 158, 175};
-  ASSERT_EQ(rec.hidden.size(), 11u);
+  ASSERT_EQ(rec.nulls.size(), 11u);
   for (size_t i = 0; i < 10; ++i) {
-    EXPECT_EQ(rec.hidden[i].X, 1) << rec.hidden[i].Name;
-    EXPECT_EQ(rec.hidden[i].Y, ys[i]) << rec.hidden[i].Name;
-    EXPECT_EQ(rec.hidden[i].Width, 30) << rec.hidden[i].Name;
-    EXPECT_EQ(rec.hidden[i].TaxFormat, "NumericFormatter1") << rec.hidden[i].Name;
+    EXPECT_EQ(rec.nulls[i].X, 1) << rec.nulls[i].Name;
+    EXPECT_EQ(rec.nulls[i].Y, ys[i]) << rec.nulls[i].Name;
+    EXPECT_EQ(rec.nulls[i].Width, 30) << rec.nulls[i].Name;
+    EXPECT_EQ(rec.nulls[i].TaxFormat, "NumericFormatter1") << rec.nulls[i].Name;
   }
-  EXPECT_EQ(rec.hidden[10].Name, "T2_6_38");
-  EXPECT_EQ(rec.hidden[10].X, 742);
-  EXPECT_EQ(rec.hidden[10].Y, 954);
+  EXPECT_EQ(rec.nulls[10].Name, "T2_6_38");
+  EXPECT_EQ(rec.nulls[10].X, 742);
+  EXPECT_EQ(rec.nulls[10].Y, 954);
   std::vector<std::string> captions;
-  for (auto& b : rec.boxes) captions.push_back(b.eCaption + "|" + b.fCaption);
+  for (auto& b : rec.frames) captions.push_back(b.eCaption + "|" + b.fCaption);
   EXPECT_EQ(captions, (std::vector<std::string>{"Refundable portion of Part I tax|",
                                                  "Refundable dividend tax on hand (RDTOH)|", "Dividend refund|"}));
 }
@@ -409,7 +409,7 @@ TEST(T2PageLayout, Page8ButtonsCheckBoxesAndPickList) {
   EXPECT_EQ(std::vector<int>({rec.lines[0].X, rec.lines[0].Y, rec.lines[0].X1, rec.lines[0].Y1}),
             std::vector<int>({249, 889, 489, 889}));
   std::vector<int> types;
-  for (auto& b : rec.boxes) types.push_back(b.rectType);
+  for (auto& b : rec.frames) types.push_back(b.rectType);
   EXPECT_EQ(types, (std::vector<int>{1, 1, 2}));
   int numbered = 0;
   for (auto& l : rec.labels) numbered += l.Inverted ? 1 : 0;

@@ -13,6 +13,7 @@
 #include "engine/documents/DocumentImpl.h"
 #include "engine/documents/DocumentServices.h"
 #include "engine/documents/PackageDataLoader.h"
+#include "engine/documents/tests/DocumentFixture.h"
 #include "engine/functions/ScriptFunctions.h"
 #include "engine/runtime/ClassRegistry.h"
 #include "engine/runtime/Events.h"
@@ -22,40 +23,8 @@
 
 namespace ld::maptest {
 
-class TestLoader : public PackageDataLoader {
-public:
-  JurisdictionPackage::FormMap forms;
-  void intializePrintSequence(std::vector<std::string>&) const override {}
-  void intializeMacPages(std::map<std::string, std::string>&) const override {}
-  void loadConstantCollection(ConstantMap&) override {}
-  double lookUp_tableId(double, double) const override { return 0; }
-  JurisdictionPackagePtr provincialPackageData(const std::string& j) const override {
-    return j == "Ontario" ? std::make_shared<JurisdictionPackage>(forms) : nullptr;
-  }
-  void intializeDisplaySequence(std::vector<std::string>&) const override {}
-};
-
-// A page class whose builder makes one input cell per name.
-inline void addInputPage(const std::string& page, const std::vector<std::string>& cells) {
-  auto cls = std::make_shared<TableClass>(page + "T22013");
-  cls->addOp(page + "_Func:", [page, cells](const OpArgs& a) -> std::any {
-    auto* b = std::any_cast<PageBuilder*>(a.at(0));
-    PageDocumentArgs pa;
-    pa.Name = page;
-    std::any pg =
-        b->initPageDocument_Visible_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
-            a.at(1), pa);
-    for (const auto& c : cells) {
-      UserEntryFieldArgs f;
-      f.Name = c;
-      f.DataEntry = true;
-      b->initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
-          pg, a.at(1), f);
-    }
-    return pg;
-  });
-  ClassRegistry::shared().registerClass(cls);
-}
+using testing::addInputPage;
+using TestLoader = testing::OntarioLoader;
 
 struct FormSpec {
   std::string name;

@@ -6,6 +6,7 @@
 #include "engine/documents/DocumentImpl.h"
 #include "engine/documents/DocumentServices.h"
 #include "engine/documents/PackageDataLoader.h"
+#include "engine/documents/tests/DocumentFixture.h"
 #include "engine/functions/ScriptFunctions.h"
 #include "engine/runtime/ClassRegistry.h"
 #include "engine/runtime/Events.h"
@@ -16,42 +17,10 @@
 namespace ld {
 namespace {
 
-class Loader : public PackageDataLoader {
-public:
-  JurisdictionPackage::FormMap forms;
-  void intializePrintSequence(std::vector<std::string>&) const override {}
-  void intializeMacPages(std::map<std::string, std::string>&) const override {}
-  void loadConstantCollection(ConstantMap&) override {}
-  double lookUp_tableId(double, double) const override { return 0; }
-  JurisdictionPackagePtr provincialPackageData(const std::string& j) const override {
-    return j == "Ontario" ? std::make_shared<JurisdictionPackage>(forms) : nullptr;
-  }
-  void intializeDisplaySequence(std::vector<std::string>&) const override {}
-};
+using Loader = testing::OntarioLoader;
+using testing::addInputPage;
 
 const std::vector<std::string> kCells = {"Efile_Date", "Efile_Status", "EFile_ConfirmationNumber", "Efile_Errors"};
-
-// A page with one input cell per name.
-void registerInfoPage(const std::string& page, const std::vector<std::string>& cells) {
-  auto cls = std::make_shared<TableClass>(page + "T22013");
-  cls->addOp(page + "_Func:", [page, cells](const OpArgs& a) -> std::any {
-    auto* b = std::any_cast<PageBuilder*>(a.at(0));
-    PageDocumentArgs pa;
-    pa.Name = page;
-    std::any pg =
-        b->initPageDocument_Visible_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
-            a.at(1), pa);
-    for (const auto& c : cells) {
-      UserEntryFieldArgs f;
-      f.Name = c;
-      f.DataEntry = true;
-      b->initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
-          pg, a.at(1), f);
-    }
-    return pg;
-  });
-  ClassRegistry::shared().registerClass(cls);
-}
 
 class DocumentReply : public ::testing::Test {
 protected:
@@ -71,7 +40,7 @@ protected:
       e->province = "Ontario";
       e->title = page;
       loader->forms[e->name] = e;
-      registerInfoPage(page, cells);
+      addInputPage(page, cells);
     }
     ServiceContainer::registerFactory("PackageDataLoader", [loader] { return loader; });
     registerDocumentServices();

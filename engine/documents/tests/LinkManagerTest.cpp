@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "DocumentFixture.h"
 #include "FakeLoader.h"
 #include "FakeReturn.h"
 #include "engine/documents/DocumentImpl.h"
@@ -18,6 +19,7 @@
 namespace ld {
 namespace {
 
+using testing::addInputPage;
 using testing::entry;
 using testing::FakeLoader;
 using testing::FakeReturn;
@@ -29,26 +31,6 @@ CurrentContext& ctxOf(const OpArgs& a) {
   return *dynamic_cast<CurrentContext*>(std::any_cast<ScriptCallContext*>(a.at(0)));
 }
 
-void addInputPage(const std::string& pageName, std::vector<std::string> cells) {
-  auto cls = std::make_shared<TableClass>(pageName + "T22013");
-  cls->addOp(pageName + "_Func:", [pageName, cells](const OpArgs& a) -> std::any {
-    auto* b = std::any_cast<PageBuilder*>(a.at(0));
-    PageDocumentArgs pa;
-    pa.Name = pageName;
-    std::any page =
-        b->initPageDocument_Visible_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
-            a.at(1), pa);
-    for (const auto& name : cells) {
-      UserEntryFieldArgs f;
-      f.Name = name;
-      f.DataEntry = true;
-      b->initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
-          page, a.at(1), f);
-    }
-    return page;
-  });
-  ClassRegistry::shared().registerClass(cls);
-}
 
 // Link definitions: S1.Carried follows S1.Amount of the other return; S2.Sum is computed by
 // a link script from three cells of the other return; copies of S2 follow S2.Flag.
