@@ -53,6 +53,9 @@ std::string FieldEditor::editingText() {
 }
 
 bool FieldEditor::commitEdit(const std::string& typed) {
+  // The text the editor started with is no edit: an empty amount reads "0" there, and
+  // committing it must not store a zero.
+  if (typed == editingText()) return false;
   refresh();
   TaxValuePtr current = element_.value();
   const TaxFormatter* f = element_.formatter();
@@ -65,6 +68,10 @@ bool FieldEditor::commitEdit(const std::string& typed) {
     if (current && next->isEqual(current.get())) next.reset();
   }
   if (!next) return false;
+  // Clearing an input cell that holds nothing changes nothing (computed cells rerun their
+  // script on a clear, so they keep it).
+  if (next->isNil() && (!current || current->isNil()) && !element_.isCalculated() && !element_.hasScript())
+    return false;
   element_.setValue(next);
   raiseElementUpdate(element_);
   return true;

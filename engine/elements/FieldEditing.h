@@ -36,7 +36,8 @@ public:
   std::string displayText(bool displayZero = true);
   std::string editingText();
   // A finished edit: answers whether a new value was stored (and the event raised). An
-  // unchanged or refused text stores nothing.
+  // unchanged or refused text stores nothing, nor does the untouched editing text or a
+  // clear of an empty input cell.
   bool commitEdit(const std::string& typed);
 
   UserEntryDocElement& element() { return element_; }

@@ -216,8 +216,19 @@ void UserEntryView::drawText_view_frame_foreColor(QPainter& painter, const std::
   const double y = frame.y(), h = frame.height();
   const Qt::Alignment align = horizontalAlignment(spec_->hAlign);
   if (k <= 0) {
-    const QRectF box = plainTextBox(t, frame, fm.horizontalAdvance(t), fm.height());
-    painter.drawText(box, int(align | Qt::AlignTop) | (isMultiline() ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine)), t);
+    if (!isMultiline()) {
+      painter.drawText(plainTextBox(t, frame, fm.horizontalAdvance(t), fm.height()),
+                       int(align | Qt::AlignTop) | Qt::TextSingleLine, t);
+      return;
+    }
+    // A multi-line text measures as a block: its widest line and the height of all its lines.
+    const int flags = int(align | Qt::AlignTop) | Qt::TextWordWrap;
+    const QRectF block = fm.boundingRect(QRectF(0, 0, 1e6, 1e6), int(Qt::AlignLeft | Qt::AlignTop), t);
+    QRectF box = plainTextBox(t, frame, block.width(), block.height());
+    // Lines wrapped at the field's width all show.
+    const double wrapped = fm.boundingRect(QRectF(0, 0, std::max(1.0, box.width()), 1e6), flags, t).height();
+    if (box.height() < wrapped) box.setHeight(wrapped);
+    painter.drawText(box, flags, t);
     return;
   }
   for (const CombGlyph& g : combLayout(t, frame, k, viewIsEnglish())) {

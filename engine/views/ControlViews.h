@@ -71,7 +71,8 @@ public:
     double left;
     double width;
   };
-  // The box a plain field's text of measured size (tw, th) is drawn in.
+  // The box a plain field's text of measured size (tw, th) is drawn in; a multi-line text
+  // measures as a block (widest line, height of all its lines).
   QRectF plainTextBox(const QString& text, const QRectF& frame, double tw, double th) const;
   std::vector<CombGlyph> combLayout(const QString& text, const QRectF& frame, int kerning, bool english) const;
 

@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextOption>
 #include <QScreen>
 #include <QTimer>
 #include <QValidator>
@@ -146,6 +148,11 @@ PageView::~PageView() {
     editor_->removeEventFilter(this);
     delete editor_;
     editor_ = nullptr;
+  }
+  if (multiEditor_) {
+    multiEditor_->removeEventFilter(this);
+    delete multiEditor_;
+    multiEditor_ = nullptr;
   }
 }
 
@@ -464,17 +471,86 @@ void PageView::ensureEditor() {
   editor_->hide();
 }
 
+void PageView::ensureMultiLineEditor() {
+  if (multiEditor_) return;
+  multiEditor_ = new QPlainTextEdit(this);
+  multiEditor_->setObjectName(QStringLiteral("multiLineFieldEditor"));
+  multiEditor_->setFrameShape(QFrame::NoFrame);
+  multiEditor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  multiEditor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  multiEditor_->setTabChangesFocus(true);
+  multiEditor_->document()->setDocumentMargin(1);
+  multiEditor_->installEventFilter(this);
+  connect(multiEditor_, &QPlainTextEdit::textChanged, this, &PageView::checkMultiLineText);
+  multiEditor_->hide();
+}
+
+QWidget* PageView::activeEditor() const {
+  if (!editing_) return nullptr;
+  if (editing_->isMultiline()) return multiEditor_;
+  return editor_;
+}
+
+QString PageView::editorText() const {
+  if (!editing_) return QString();
+  if (editing_->isMultiline()) return multiEditor_ ? multiEditor_->toPlainText() : QString();
+  return editor_ ? editor_->text() : QString();
+}
+
+void PageView::checkMultiLineText() {
+  if (checkingText_ || !editing_ || !multiEditor_ || !editing_->isMultiline()) return;
+  const QString now = multiEditor_->toPlainText();
+  if (now == multiAccepted_) return;
+  const TaxFormatter* f = editing_->spec().formatter;
+  const int cursorAt = multiEditor_->textCursor().position();
+  TextRange sel{codePointCount(now, cursorAt), 0};
+  const EditCheck check = f ? f->isPartialStringValid(ss(now), sel, editing_->formatContext()) : EditCheck::Accepted;
+  if (check == EditCheck::Refused) {
+    // Back to the last accepted text, the cursor where the refused change began.
+    checkingText_ = true;
+    const int back = std::clamp(cursorAt - static_cast<int>(now.size() - multiAccepted_.size()), 0,
+                                static_cast<int>(multiAccepted_.size()));
+    multiEditor_->setPlainText(multiAccepted_);
+    QTextCursor c = multiEditor_->textCursor();
+    c.setPosition(back);
+    multiEditor_->setTextCursor(c);
+    checkingText_ = false;
+    return;
+  }
+  multiAccepted_ = now;
+  multiModified_ = true;
+  if (check == EditCheck::RefusedSelect) {
+    QTextCursor c = multiEditor_->textCursor();
+    const qsizetype start = utf16Index(now, sel.location);
+    const qsizetype end = utf16Index(now, sel.location + sel.length);
+    c.setPosition(static_cast<int>(start));
+    c.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
+    multiEditor_->setTextCursor(c);
+  }
+}
+
 void PageView::placeEditor() {
-  if (!editor_ || !editing_) return;
+  if (!editing_) return;
   const QRectF r = editing_->currentRect();
-  editor_->setGeometry(QRectF(r.x() * zoom_, r.y() * zoom_, r.width() * zoom_, r.height() * zoom_).toAlignedRect());
+  const QRect geometry = QRectF(r.x() * zoom_, r.y() * zoom_, r.width() * zoom_, r.height() * zoom_).toAlignedRect();
   const ViewSpec& s = editing_->spec();
-  editor_->setFont(qFontFor(s.font && s.font->size > 0 ? *s.font : defaultTaxFont(), editor_, zoom_));
-  editor_->setAlignment(horizontalAlignment(s.hAlign) | Qt::AlignVCenter);
-  QPalette pal = editor_->palette();
+  const TaxFont& font = s.font && s.font->size > 0 ? *s.font : defaultTaxFont();
+  QWidget* w = activeEditor();
+  if (!w) return;
+  w->setGeometry(geometry);
+  w->setFont(qFontFor(font, w, zoom_));
+  QPalette pal = w->palette();
   pal.setColor(QPalette::Base, editing_->backFillColor().value_or(QColor(Qt::white)));
   pal.setColor(QPalette::Text, Qt::black);
-  editor_->setPalette(pal);
+  w->setPalette(pal);
+  if (w == editor_) {
+    editor_->setAlignment(horizontalAlignment(s.hAlign) | Qt::AlignVCenter);
+  } else if (w == multiEditor_) {
+    QTextOption option = multiEditor_->document()->defaultTextOption();
+    option.setAlignment(horizontalAlignment(s.hAlign));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    multiEditor_->document()->setDefaultTextOption(option);
+  }
 }
 
 bool PageView::beginEditing(UserEntryView* field) {
@@ -484,18 +560,33 @@ bool PageView::beginEditing(UserEntryView* field) {
   if (!field->isEditable()) return false;
   auto fe = field->fieldEditor();
   if (!fe) return false;
-  ensureEditor();
-  editing_ = field;
+  const QString start = qs(fe->editingText());
+  QWidget* w = nullptr;
+  if (field->isMultiline()) {
+    ensureMultiLineEditor();
+    editing_ = field;
+    checkingText_ = true;
+    multiEditor_->setPlainText(start);
+    checkingText_ = false;
+    multiAccepted_ = start;
+    multiModified_ = false;
+    multiEditor_->selectAll();
+    w = multiEditor_;
+  } else {
+    ensureEditor();
+    editing_ = field;
+    editor_->setText(start);
+    // The formatter's keystroke check limits the length; a length cap here would cut the
+    // value put into the editor.
+    editor_->setModified(false);
+    editor_->selectAll();
+    w = editor_;
+  }
   field->setIsEditing(true);
   setFocusedControl(field);
-  editor_->setText(qs(fe->editingText()));
-  // The formatter's keystroke check limits the length; a length cap here would cut the
-  // value put into the editor.
-  editor_->setModified(false);
   placeEditor();
-  editor_->show();
-  editor_->setFocus(Qt::OtherFocusReason);
-  editor_->selectAll();
+  w->show();
+  w->setFocus(Qt::OtherFocusReason);
   update();
   return true;
 }
@@ -508,14 +599,15 @@ bool PageView::commitEditing() {
   if (!editing_ || committing_) return false;
   committing_ = true;
   UserEntryView* field = editing_;
-  const QString text = editor_->text();
+  QWidget* w = activeEditor();
+  const QString text = editorText();
   // An edit in which nothing was typed stores nothing (the editing text of an empty cell
   // may read "0").
-  const bool typed = editor_->isModified();
+  const bool typed = field->isMultiline() ? multiModified_ : editor_->isModified();
   editing_ = nullptr;
   field->setIsEditing(false);
-  const bool editorHadFocus = editor_->hasFocus();
-  editor_->hide();
+  const bool editorHadFocus = w->hasFocus();
+  w->hide();
   if (editorHadFocus) setFocus(Qt::OtherFocusReason);
   const bool stored = typed && field->commitText(ss(text));
   committing_ = false;
@@ -526,18 +618,34 @@ bool PageView::commitEditing() {
 
 void PageView::cancelEditing() {
   if (!editing_) return;
+  QWidget* w = activeEditor();
   editing_->setIsEditing(false);
   editing_ = nullptr;
-  const bool editorHadFocus = editor_->hasFocus();
-  editor_->hide();
+  const bool editorHadFocus = w->hasFocus();
+  w->hide();
   if (editorHadFocus) setFocus(Qt::OtherFocusReason);
   update();
 }
 
 bool PageView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == editor_) {
+  if (watched && (watched == editor_ || watched == multiEditor_) && watched == activeEditor()) {
     if (event->type() == QEvent::KeyPress) {
       auto* k = static_cast<QKeyEvent*>(event);
+      if (watched == multiEditor_) {
+        // Return breaks the line; Tab and Shift-Tab leave along the tab chain.
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+          multiEditor_->insertPlainText(QStringLiteral("\n"));
+          return true;
+        }
+        if (k->key() == Qt::Key_Backtab || (k->key() == Qt::Key_Tab && (k->modifiers() & Qt::ShiftModifier))) {
+          focusNextKeyView(false);
+          return true;
+        }
+        if (k->key() == Qt::Key_Tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+          focusNextKeyView(true);
+          return true;
+        }
+      }
       if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         commitEditing();
         return true;
@@ -550,7 +658,8 @@ bool PageView::eventFilter(QObject* watched, QEvent* event) {
       auto* f = static_cast<QFocusEvent*>(event);
       if (f->reason() != Qt::PopupFocusReason && f->reason() != Qt::ActiveWindowFocusReason && !committing_)
         QTimer::singleShot(0, this, [this] {
-          if (editing_ && editor_ && !editor_->hasFocus()) commitEditing();
+          QWidget* w = activeEditor();
+          if (editing_ && w && !w->hasFocus()) commitEditing();
         });
     }
   }
@@ -568,7 +677,7 @@ void PageView::keyPressEvent(QKeyEvent* event) {
                                                               event->text()[0].isPrint()) {
     if (beginEditing(field)) {
       QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
-      QCoreApplication::sendEvent(editor_, &copy);
+      QCoreApplication::sendEvent(activeEditor(), &copy);
       return;
     }
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The canvas of one page copy: draws the page's drawn elements and controls at 0.75 points
 // per form unit times the zoom, edits fields in place in one editor widget, follows the
-// page's own tab chain, repaints after every update event of its return, switches language
+// page's own tab chain (a multi-line field edits in a multi-line editor, still one editor at a
+// time), repaints after every update event of its return, switches language
 // on a preference change, and prints itself through a printing proxy.
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 
 class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
 
 namespace ld {
 
@@ -114,7 +116,12 @@ public:
   // Ends the edit under way, storing what was typed; answers whether a value was stored.
   bool commitEditing();
   void cancelEditing();
+  // The one-line editor, the multi-line one, and the one of the edit under way.
   QLineEdit* editor() const { return editor_; }
+  QPlainTextEdit* multiLineEditor() const { return multiEditor_; }
+  QWidget* activeEditor() const;
+  // The text in the active editor.
+  QString editorText() const;
   UserEntryView* editingField() const { return editing_; }
   // A click at a page point, as the mouse gives it.
   void clickAt(const QPointF& pagePoint);
@@ -160,6 +167,9 @@ private:
   void buildElements();
   void placeEditor();
   void ensureEditor();
+  void ensureMultiLineEditor();
+  // The formatter's keystroke check on a change of the multi-line editor's text.
+  void checkMultiLineText();
 
   PageDocument* page_;
   std::shared_ptr<PageViewSpec> spec_;
@@ -170,6 +180,10 @@ private:
   ControlView* focused_ = nullptr;
   UserEntryView* editing_ = nullptr;
   QLineEdit* editor_ = nullptr;
+  QPlainTextEdit* multiEditor_ = nullptr;
+  QString multiAccepted_;       // the multi-line text last accepted by the keystroke check
+  bool multiModified_ = false;  // something was typed in the multi-line editor
+  bool checkingText_ = false;
   bool committing_ = false;
   ScopedObserver preferenceObserver_;
   std::shared_ptr<EventObserver> updateObserver_;
