@@ -23,6 +23,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/dialogs/DialogTexts.h"
+#include "app/dialogs/PreferencesController.h"
 #include "app/shell/FileNames.h"
 #include "app/shell/Localization.h"
 #include "app/shell/ReturnView.h"
@@ -169,6 +171,10 @@ MainController::MainController(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(applicationTitle_);
   setObjectName("MainWindow");
   TaxMessageBox::setParentWindow(this);
+  // The dialogs take their texts from the program's string tables first.
+  DialogTexts::setProvider([](const std::string& id, const std::string& page) {
+    return TaxLocalization::table(OptionsMgr::isEnglish() ? "English" : "French").find(page, id);
+  });
 
   auto* toolbar = addToolBar("main");
   toolbar->setObjectName("mainToolbar");
@@ -272,6 +278,15 @@ void MainController::buildMenus() {
 
   add(edit, "removeForm", [this] { removeSelectedForm(); });
   add(edit, "removeAllOverrides", [this] { removeAllOverrides(); });
+  edit->addSeparator();
+  // The platform's preferences shortcut; Ctrl+, where it has none.
+  QAction* prefs = add(edit, "preferences", [this] { showPreferences(); });
+  prefs->setMenuRole(QAction::PreferencesRole);
+  const auto prefKeys = QKeySequence::keyBindings(QKeySequence::Preferences);
+  if (prefKeys.isEmpty())
+    prefs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+  else
+    prefs->setShortcuts(prefKeys);
 
   add(view, "zoomIn", [this] { performZoomIn(); }, QKeySequence::ZoomIn);
   add(view, "zoomOut", [this] { performZoomOut(); }, QKeySequence::ZoomOut);
@@ -300,6 +315,8 @@ void MainController::retranslate() {
   TaxLocalization::reload();
   for (auto& [name, menu] : menus_) menu->setTitle(tr2(name.c_str()));
   for (auto& [name, a] : actions_) a->setText(tr2(name.c_str()));
+  if (QAction* prefs = action("preferences"); prefs && prefs->text() == "preferences")
+    prefs->setText(OptionsMgr::isEnglish() ? QString::fromUtf8("Pre&ferences…") : QString::fromUtf8("Pré&férences…"));
   startup_->retranslate();
   for (ReturnView* v : views_) v->retranslate();
   reloadCombo();
@@ -380,8 +397,16 @@ void MainController::returnsChanged() {
 
 // ---- commands --------------------------------------------------------------------------------
 
-ReturnView* MainController::addViewFor(const DocumentImplPtr& doc) {
-  auto* view = new ReturnView(doc, zoom_, stack_);
+void MainController::showPreferences() {
+  PrefViewController prefs;
+  prefs.afterSave = [this] {
+    if (ReturnView* v = currentTaxReturnView()) v->redrawCurrentForm();
+  };
+  prefs.showPrefPanel(this);
+}
+
+ReturnView* MainController::addViewFor(const DocumentImplPtr& doc, bool fromFile) {
+  auto* view = new ReturnView(doc, zoom_, stack_, fromFile);
   view->setShowDiagnostics(showDiagnostics_);
   stack_->addWidget(view);
   connect(view, &ReturnView::displayTextChanged, this, [this] { returnsChanged(); });
@@ -485,7 +510,7 @@ bool MainController::openFile(const std::string& path, bool rollForward) {
   if (opened.opened.empty()) return false;
   for (auto& doc : opened.opened) {
     doc->setMainUI(mainUI_);
-    ReturnView* view = addViewFor(doc);
+    ReturnView* view = addViewFor(doc, true);
     view->addTabsForLoadedForms();
   }
   auto last = opened.opened.back();

@@ -82,6 +82,8 @@ public:
   void removeSelectedForm();
   bool canRemoveForm() const;
   void toggleLanguage();
+  // The preferences window (modal); a confirmed save redraws the shown form.
+  void showPreferences();
   void setZoomFactor(double zoom);
   // 0.6 to 3.0 in steps of 0.2; the step is kept as a whole number so the bounds are exact.
   void performZoomIn();
@@ -123,7 +125,7 @@ private:
   void reloadCombo();
   void updateActions();
   void fillRecentMenu();
-  ReturnView* addViewFor(const DocumentImplPtr& doc);
+  ReturnView* addViewFor(const DocumentImplPtr& doc, bool fromFile = false);
   void removeViewFor(const std::string& documentID);
   void reportSave(const SaveResult& r);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iostream>
+#include <optional>
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -20,6 +21,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/dialogs/DocumentIdStore.h"
+#include "app/dialogs/T2IDController.h"
 #include "app/shell/Localization.h"
 #include "engine/elements/GenHelper.h"
 #include "engine/elements/PageDocument.h"
@@ -227,23 +230,24 @@ void FormTab::removeCopy() {
 
 // ---- the return window ----------------------------------------------------------------------
 
-ReturnView::ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent)
+ReturnView::ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent, bool fromFile)
     : QWidget(parent), doc_(std::move(doc)), zoom_(zoom) {
   auto* layout = new QVBoxLayout(this);
-  auto* idBar = new QHBoxLayout;
-  nameLabel_ = new QLabel(this);
-  name_ = new QLineEdit(this);
-  name_->setObjectName("companyName");
-  provinceLabel_ = new QLabel(this);
-  province_ = new QComboBox(this);
-  province_->setObjectName("province");
-  idBar->addWidget(nameLabel_);
-  idBar->addWidget(name_, 1);
-  idBar->addWidget(provinceLabel_);
-  idBar->addWidget(province_);
-  layout->addLayout(idBar);
-
   auto* vsplit = new QSplitter(Qt::Vertical, this);
+
+  formsProvince_ = fromFile ? doc_->province() : std::string();
+  store_ = std::make_unique<DocumentIdStore>(*doc_);
+  {
+    // A return read from a file keeps its values: setting up the tab is no edit of it.
+    const bool wasDirty = doc_->dirty();
+    std::optional<LoadingScope> loading;
+    if (fromFile) loading.emplace();
+    idTab_ = new T2IDController(*store_, vsplit);
+    if (fromFile) doc_->setDirty(wasDirty);
+  }
+  idTab_->model().loadReturn = [this](const std::string& province) { provinceChosenInTab(province); };
+  idTab_->model().showMessage = [](const std::string& id) { TaxMessageBox::showMessage(id); };
+
   auto* hsplit = new QSplitter(Qt::Horizontal, vsplit);
   auto* manager = new QWidget(hsplit);
   auto* ml = new QVBoxLayout(manager);
@@ -282,8 +286,8 @@ ReturnView::ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent)
   diagnostics_->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
   dl->addWidget(diagTitle_);
   dl->addWidget(diagnostics_, 1);
-  vsplit->setStretchFactor(0, 1);
-  vsplit->setSizes({600, 160});
+  vsplit->setStretchFactor(1, 1);
+  vsplit->setSizes({200, 600, 160});
   layout->addWidget(vsplit, 1);
 
   connect(search_, &QLineEdit::textChanged, this, [this] { fillFormManager(); });
@@ -303,15 +307,6 @@ ReturnView::ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent)
     }
   });
   connect(diagnostics_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* i, int) { diagnosticActivated(i); });
-  connect(name_, &QLineEdit::editingFinished, this, [this] {
-    if (name_->text().toStdString() != doc_->systemText("CompanyName")) setCompanyName(name_->text().toStdString());
-  });
-  connect(province_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-    const int code = province_->itemData(index).toInt();
-    if (!setProvinceOfReturn(code)) fillProvinces();
-  });
-
-  name_->setText(qs(doc_->systemText("CompanyName")));
   observer_ = std::make_shared<ReturnViewObserver>(this);
   EventManager::addUpdateEventObserver(observer_);
   retranslate();
@@ -319,6 +314,9 @@ ReturnView::ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent)
 
 ReturnView::~ReturnView() {
   EventManager::removeUpdateEventObserver(observer_.get());
+  // The tab goes before the store it edits through.
+  delete idTab_;
+  idTab_ = nullptr;
   // The page views go while the return still exists.
   while (tabs_->count() > 0) {
     QWidget* w = tabs_->widget(0);
@@ -335,8 +333,6 @@ QString ReturnView::taxReturnDisplayText() const {
 }
 
 void ReturnView::retranslate() {
-  nameLabel_->setText(tr2("companyName", kPage));
-  provinceLabel_->setText(tr2("provinceOfReturn", kPage));
   search_->setPlaceholderText(tr2("searchForms", kPage));
   add_->setText(tr2("addForm", kPage));
   remove_->setText(tr2("removeForm", kPage));
@@ -349,25 +345,9 @@ void ReturnView::retranslate() {
       tabs_->setTabText(i, entry ? qs(tab->formName()) : qs(tab->formName()));
       tabs_->setTabToolTip(i, entry ? qs(entry->title()) : QString());
     }
-  fillProvinces();
+  idTab_->retranslate();
   fillFormManager();
   refreshDiagnostics();
-}
-
-void ReturnView::fillProvinces() {
-  QSignalBlocker block(province_);
-  province_->clear();
-  auto cat = catalogue();
-  const int current = ProvinceCodeMapping::getOurProvCodeFromProvName(doc_->province());
-  for (int code = 1; code < 100; ++code) {
-    const std::string full = ProvinceCodeMapping::getFullProvNameFromOurCode(code);
-    if (full.empty()) continue;
-    const std::string neutral = ProvinceCodeMapping::getNeutralProvinceName(full);
-    if (neutral.empty() || !cat || !cat->package(neutral)) continue;
-    province_->addItem(qs(full), code);
-    if (code == current) province_->setCurrentIndex(province_->count() - 1);
-  }
-  if (current == 0) province_->setCurrentIndex(-1);
 }
 
 void ReturnView::fillFormManager() {
@@ -530,34 +510,53 @@ bool ReturnView::setProvinceOfReturn(int code, bool confirm) {
   const std::string name = ProvinceCodeMapping::getNeutralProvinceName(full);
   auto cat = catalogue();
   if (name.empty() || !cat || !cat->package(name)) return false;
-  if (name == doc_->province()) return true;
+  if (name == formsProvince_ && name == doc_->province()) return true;
   if (confirm && !doc_->loadedForms().empty() &&
       TaxMessageBox::showMessWithCancel_showCancelButton("changeProvinceQuestion", true) == TaxMessageBox::Cancel)
     return false;
-  std::string upper = name;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  {
-    LoadingScope scope;  // one recalculation after all four values
-    doc_->setSystemValueAndRaise_value("Province", std::to_string(code));
-    doc_->setSystemValueAndRaise_value("PROVINCE", upper);
-    doc_->setSystemValueAndRaise_value("ProvinceText", name);
-    doc_->setSystemValueAndRaise_value("POProvince", ProvinceCodeMapping::getProvinceCode(name));
-  }
+  writeProvince(code, name);
   if (doc_->systemText("CountryCode").empty()) doc_->setAppSystemValue_withValue("CountryCode", "CA");
   if (doc_->systemText("LanguageOfReturn").empty()) doc_->setAppSystemValue_withValue("LanguageOfReturn", "0");
   doc_->setDirty(true);
+  formsProvince_ = name;
   loadRequiredForms();
   EventManager::raiseUpdateEvent_pageName_elementName_instance(*doc_, std::string("ID"), std::string("ProvinceText"), 0);
-  fillProvinces();
+  if (idTab_) idTab_->refresh();
   scheduleDiagnostics();
   return true;
+}
+
+void ReturnView::writeProvince(int code, const std::string& name) {
+  std::string upper = name;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  LoadingScope scope;  // one recalculation after all four values
+  doc_->setSystemValueAndRaise_value("Province", code > 0 ? std::to_string(code) : std::string("0"));
+  doc_->setSystemValueAndRaise_value("PROVINCE", upper);
+  doc_->setSystemValueAndRaise_value("ProvinceText", name);
+  doc_->setSystemValueAndRaise_value("POProvince", name.empty() ? std::string() : ProvinceCodeMapping::getProvinceCode(name));
+}
+
+// The tab has already stored the new province; refused, the return keeps the one its forms are for.
+void ReturnView::provinceChosenInTab(const std::string& english) {
+  const int code = ProvinceCodeMapping::getOurProvCodeFromProvName(english);
+  if (setProvinceOfReturn(code)) return;
+  writeProvince(ProvinceCodeMapping::getOurProvCodeFromProvName(formsProvince_), formsProvince_);
+  // Not inside the tab's own handler, which still validates after this call.
+  QTimer::singleShot(0, this, [this] {
+    if (idTab_) idTab_->refresh();
+  });
 }
 
 void ReturnView::setCompanyName(const std::string& name) {
   doc_->setSystemValueAndRaise_value("CompanyName", name);
   doc_->setDirty(true);
-  if (name_->text().toStdString() != name) name_->setText(qs(name));
+  if (idTab_) idTab_->refresh();
   Q_EMIT displayTextChanged();
+}
+
+void ReturnView::redrawCurrentForm() {
+  if (auto* tab = qobject_cast<FormTab*>(tabs_->currentWidget()))
+    for (PageView* v : tab->pageViews()) v->update();
 }
 
 void ReturnView::jump(const QString& page, const QString& element, int instance) {

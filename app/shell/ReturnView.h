@@ -1,5 +1,5 @@
 #pragma once
-// The window of one open return: the identification bar (company name, province of return),
+// The window of one open return: the identification tab of the corporation,
 // the form manager (search, add, remove), one tab per form in display order with its copies
 // and pages (each page in a scroll view following the zoom), and the diagnostics pane.
 #include <map>
@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include "engine/documents/DocumentImpl.h"
+
+class QSplitter;
 
 class QComboBox;
 class QLineEdit;
@@ -25,7 +27,9 @@ class QTreeWidgetItem;
 
 namespace ld {
 
+class DocumentIdStore;
 class PageView;
+class T2IDController;
 
 // One form: a bar of copies (for a form allowing several) above the tabs of its pages.
 class FormTab : public QWidget {
@@ -67,7 +71,9 @@ private:
 class ReturnView : public QWidget {
   Q_OBJECT
 public:
-  ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent = nullptr);
+  // `fromFile`: the return was just read from a file (its identification is not rewritten
+  // as edits, and the province does not load forms again).
+  ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent = nullptr, bool fromFile = false);
   ~ReturnView() override;
 
   DocumentImpl& document() const { return *doc_; }
@@ -94,6 +100,9 @@ public:
   // already has forms. False when refused or unknown.
   bool setProvinceOfReturn(int provinceCode, bool confirm = true);
   void setCompanyName(const std::string& name);
+  T2IDController* identificationTab() const { return idTab_; }
+  // Repaints the pages of the shown form (after the preferences changed).
+  void redrawCurrentForm();
 
   void setFocusToForm_pageName_elementName(const std::string& form, const std::string& page,
                                            const std::string& element, int instance = 0);
@@ -112,17 +121,17 @@ Q_SIGNALS:
 
 private:
   void fillFormManager();
-  void fillProvinces();
+  void writeProvince(int code, const std::string& name);
+  void provinceChosenInTab(const std::string& english);
   void diagnosticActivated(QTreeWidgetItem* item);
   void jump(const QString& page, const QString& element, int instance);
   void scheduleDiagnostics();
 
   DocumentImplPtr doc_;
   double zoom_;
-  QLabel* nameLabel_ = nullptr;
-  QLineEdit* name_ = nullptr;
-  QLabel* provinceLabel_ = nullptr;
-  QComboBox* province_ = nullptr;
+  std::unique_ptr<DocumentIdStore> store_;
+  T2IDController* idTab_ = nullptr;
+  std::string formsProvince_;  // the province whose required forms are loaded
   QLineEdit* search_ = nullptr;
   QListWidget* formList_ = nullptr;
   QPushButton* add_ = nullptr;

@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QtTest/QTest>
 
+#include "app/dialogs/T2IDController.h"
 #include "app/shell/FileNames.h"
 #include "app/shell/Localization.h"
 #include "app/shell/MainController.h"
@@ -478,6 +479,58 @@ TEST_F(ShellTest, DiagnosticJumpsToItsCell) {
   const std::string pageName = target->data(0, Qt::UserRole).toString().toStdString();
   const std::string form = *v->document().findFormName(pageName);
   EXPECT_EQ(v->currentForm(), form);
+}
+
+TEST_F(ShellTest, IdentificationTabWritesTheReturnsValues) {
+  ReturnView* v = window->newTaxDocument();
+  T2IDController* tab = v->identificationTab();
+  ASSERT_NE(tab, nullptr);
+  auto enter = [&](const char* property, const char* text) {
+    QLineEdit* f = tab->field(property);
+    ASSERT_NE(f, nullptr) << property;
+    f->setText(QString::fromUtf8(text));
+    Q_EMIT f->editingFinished();
+  };
+  auto sys = [&](const char* name) { return v->document().systemText(name); };
+
+  enter("corpName", "Maple Widgets Ltd.");
+  enter("fromFiscal", "20120401");
+  enter("fromTo", "20130331");
+  EXPECT_EQ(sys("CompanyName"), "Maple Widgets Ltd.");
+  EXPECT_EQ(v->taxReturnDisplayText().toStdString().find("Maple Widgets"), 0u);
+  EXPECT_EQ(std::atof(sys("FYStart").c_str()), 2012.092);
+  EXPECT_EQ(std::atof(sys("FYEnd").c_str()), 2013.090);
+  EXPECT_EQ(sys("DaysinFY"), "365");
+  EXPECT_TRUE(v->document().dirty());
+
+  // A date the return's year does not allow is refused with a message, without blocking.
+  alerts.clear();
+  enter("fromTo", "19990101");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].text, TaxMessageBox::textForMessageID("DateInvalid"));
+  EXPECT_EQ(std::atof(sys("FYEnd").c_str()), 0.0);
+  EXPECT_EQ(sys("DaysinFY"), "0");
+
+  // A province chosen in the tab asks first; refused, the return keeps its own.
+  const std::string before = v->document().province();
+  QComboBox* province = tab->choice("provinceOfReturn");
+  ASSERT_NE(province, nullptr);
+  int other = -1;
+  for (int i = 0; i < province->count() && other < 0; ++i)
+    if (!province->itemData(i).toString().isEmpty() && province->itemData(i).toString().toStdString() != before &&
+        province->itemText(i).toStdString() != before)
+      other = i;
+  ASSERT_GE(other, 0);
+  alerts.clear();
+  answers = {TaxMessageBox::Cancel};
+  Q_EMIT province->activated(other);
+  EXPECT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(v->document().province(), before);
+
+  QAction* prefs = window->action("preferences");
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_FALSE(prefs->shortcut().isEmpty());
+  EXPECT_NE(prefs->text(), "preferences");
 }
 
 }  // namespace
