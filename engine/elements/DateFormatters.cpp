@@ -22,6 +22,21 @@ int digitsValue(const std::u32string& t, std::size_t from, std::size_t count) {
   return v;
 }
 
+// Checks the year (after 1800) and the month of typed digits "yyyyMM…"; on a bad part,
+// selects it and answers NO.
+bool validYearAndMonth(const std::u32string& text, TextRange& selection) {
+  if (digitsValue(text, 0, 4) <= 1800) {
+    selection = {0, 4};
+    return false;
+  }
+  const int month = digitsValue(text, 4, 2);
+  if (month < 1 || month > 12) {
+    selection = {4, 2};
+    return false;
+  }
+  return true;
+}
+
 std::string sub(const std::u32string& t, std::size_t from, std::size_t count = std::u32string::npos) {
   if (from >= t.size()) return std::string();
   return fs::toUtf8(t.substr(from, count));
@@ -64,15 +79,7 @@ bool DateFormatter::notAllowedChar(char32_t c) const { return !fs::isDigit(c); }
 bool DateFormatter::validateAll_proposedSelectedRange(const std::u32string& text, TextRange& selection,
                                                       const FormatContext&) const {
   if (text.size() < 8) return true;
-  if (digitsValue(text, 0, 4) <= 1800) {
-    selection = {0, 4};
-    return false;
-  }
-  const int month = digitsValue(text, 4, 2);
-  if (month < 1 || month > 12) {
-    selection = {4, 2};
-    return false;
-  }
+  if (!validYearAndMonth(text, selection)) return false;
   const int day = digitsValue(text, 6, 2);
   if (day < 1 || day > 31) {
     selection = {6, 2};
@@ -169,16 +176,7 @@ bool DateYearMonthFormatter::notAllowedChar(char32_t c) const { return !fs::isDi
 bool DateYearMonthFormatter::validateAll_proposedSelectedRange(const std::u32string& text, TextRange& selection,
                                                                const FormatContext&) const {
   if (text.size() <= 5) return true;
-  if (digitsValue(text, 0, 4) <= 1800) {
-    selection = {0, 4};
-    return false;
-  }
-  const int month = digitsValue(text, 4, 2);
-  if (month < 1 || month > 12) {
-    selection = {4, 2};
-    return false;
-  }
-  return true;
+  return validYearAndMonth(text, selection);
 }
 
 std::string DateYearMonthFormatter::formatStringForEditing(const std::string& text, const FormatContext&) const {
