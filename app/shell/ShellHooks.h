@@ -1,0 +1,36 @@
+#pragma once
+// Commands the shell offers but other libraries of the program carry out (printing, print
+// formats, the filing web page, the page viewer, the steps mode). Each library sets its hook
+// at start-up (main, or a test fixture); an unset hook leaves its command disabled.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace ld {
+
+class DocumentImpl;
+
+struct ShellHooks {
+  // The print dialog for a return (modal). `currentForm` is the form shown, "" on the ID tab.
+  std::function<void(QWidget* parent, DocumentImpl& doc, const std::string& currentForm)> printReturn;
+  // Prints the given forms of a return at once with the default print format, no dialog.
+  std::function<bool(QWidget* parent, DocumentImpl& doc, const std::vector<std::string>& forms)> printForms;
+  // The paginated print view of a return (what printing would give).
+  std::function<void(QWidget* parent, DocumentImpl& doc)> printPreview;
+  // The print-format editor (modal).
+  std::function<void(QWidget* parent)> editPrintFormats;
+  // The tax authority's internet filing page for a return (web view or the desktop's browser).
+  std::function<void(QWidget* parent, DocumentImpl& doc, const std::string& url)> showFilingPage;
+  // A window showing one page of a return on its own.
+  std::function<void(QWidget* parent, DocumentImpl& doc, const std::string& page, int instance)> showPageViewer;
+
+  static ShellHooks& shared() {
+    static ShellHooks hooks;
+    return hooks;
+  }
+};
+
+}  // namespace ld
