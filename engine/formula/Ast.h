@@ -150,6 +150,7 @@ struct TargetDef {
 struct DiagDef {
   std::string id;
   std::string list;
+  std::string file;  // the file it is written in (a page or a diagnostics file)
   SrcLoc loc;
   std::map<std::string, std::string> attrs;
   std::string titleEn, titleFr, descEn, descFr;

@@ -12,6 +12,7 @@ namespace ld::formula {
 std::string pagePath(const std::string& page) { return "pages/" + page + ".form"; }
 std::string usePath(const std::string& name) { return "pages/" + name + ".use"; }
 std::string refsPath(const std::string& page) { return "references/" + page + ".refs"; }
+std::string diagnosticsPath(const std::string& page) { return "diagnostics/" + page + ".diag"; }
 
 // ---------------------------------------------------------------------------------------
 // Builder calls
@@ -506,18 +507,27 @@ private:
     indexed_ = true;
     auto lib = lib_.lock();
     if (!lib) return;
-    for (auto& name : lib->pageNames()) {
-      PageDefPtr p;
-      try {
-        p = lib->page(name);
-      } catch (const FormError& e) {
-        std::cerr << e.what() << std::endl;
-        continue;
-      }
+    auto add = [this](const PageDefPtr& p) {
+      if (!p) return;
       for (auto& e : p->elements)
         if (e.kind == ElementKind::Diags) lists_.emplace(e.name, p);
       for (auto& d : p->diags)
         if (d.script) scripts_.emplace(d.script->selector, std::make_pair(p, d.script.get()));
+    };
+    for (auto& name : lib->pageNames()) {
+      try {
+        add(lib->page(name));
+      } catch (const FormError& e) {
+        std::cerr << e.what() << std::endl;
+      }
+    }
+    // Lists of pages still to come (a list a page file registers is already in).
+    for (auto& name : lib->diagnosticsFileNames()) {
+      try {
+        add(lib->diagnosticsFile(name));
+      } catch (const FormError& e) {
+        std::cerr << e.what() << std::endl;
+      }
     }
   }
   std::string name_ = kDiagnosticsClass;
@@ -565,12 +575,60 @@ PageDefPtr FormLibrary::page(const std::string& name) {
     PageDefPtr p = parsePage(pagePath(name), *text, resolve);
     if (p->name != name)
       throw FormError(pagePath(name), p->loc.line, p->loc.col, "the file defines page '" + p->name + "'");
+    p = withDiagnosticsFile(p);
     parsed_[name] = p;
     return p;
   } catch (const FormError& e) {
     failed_.emplace(name, e);
     throw;
   }
+}
+
+std::vector<std::string> FormLibrary::diagnosticsFileNames() const {
+  std::vector<std::string> out;
+  for (auto& [path, _] : byPath_) {
+    if (path.rfind("diagnostics/", 0) == 0 && path.size() > 17 && path.compare(path.size() - 5, 5, ".diag") == 0) {
+      std::string name = path.substr(12, path.size() - 17);
+      if (name.find('/') == std::string::npos) out.push_back(name);
+    }
+  }
+  return out;
+}
+
+PageDefPtr FormLibrary::diagnosticsFile(const std::string& name) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (auto it = diagParsed_.find(name); it != diagParsed_.end()) return it->second;
+  if (auto it = diagFailed_.find(name); it != diagFailed_.end()) throw it->second;
+  auto text = source(diagnosticsPath(name));
+  if (!text) return nullptr;
+  try {
+    PageDefPtr p = parseDiagnosticsFile(diagnosticsPath(name), *text, name);
+    diagParsed_[name] = p;
+    return p;
+  } catch (const FormError& e) {
+    diagFailed_.emplace(name, e);
+    throw;
+  }
+}
+
+// A page whose bare `diags` lines take their records from the page's diagnostics file.
+PageDefPtr FormLibrary::withDiagnosticsFile(const PageDefPtr& p) {
+  std::set<std::string> bare;
+  for (auto& e : p->elements)
+    if (e.kind == ElementKind::Diags) bare.insert(e.name);
+  for (auto& d : p->diags) bare.erase(d.list);
+  if (bare.empty()) return p;
+  PageDefPtr file;
+  try {
+    file = diagnosticsFile(p->name);
+  } catch (const FormError& e) {
+    std::cerr << e.what() << std::endl;  // the lists stay empty
+  }
+  if (!file) return p;
+  auto merged = std::make_shared<PageDef>(*p);
+  for (auto& d : file->diags)
+    if (bare.count(d.list)) merged->diags.push_back(d);
+  return merged;
 }
 
 const PageIdMap& FormLibrary::pageIds() {

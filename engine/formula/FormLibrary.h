@@ -31,6 +31,7 @@ inline constexpr const char* kYearSuffix = "T22013";
 std::string pagePath(const std::string& page);      // "pages/<Page>.form"
 std::string usePath(const std::string& name);       // "pages/<name>.use"
 std::string refsPath(const std::string& page);      // "references/<Page>.refs"
+std::string diagnosticsPath(const std::string& page);  // "diagnostics/<Page>.diag"
 inline constexpr const char* kPageIdsPath = "packages/page-ids.map";
 inline constexpr const char* kReferenceDataClass = "ReferenceDataT22013";
 inline constexpr const char* kDiagnosticsClass = "TaxDiagnosticsT22013";
@@ -45,7 +46,13 @@ public:
   const std::vector<SourceFile>& sources() const { return sources_; }
 
   // The parsed page; throws FormError when the file does not parse, null when there is none.
+  // A `diags` line with no records of its own carries the records of that list from the
+  // page's diagnostics file.
   PageDefPtr page(const std::string& name);
+  // Every diagnostics/*.diag, by page name in name order, and one of them parsed (null when
+  // there is none; throws FormError when it does not parse).
+  std::vector<std::string> diagnosticsFileNames() const;
+  PageDefPtr diagnosticsFile(const std::string& page);
   const PageIdMap& pageIds();  // throws FormError
   // Derived tables. A page file that does not parse is logged and adds nothing; a page-id
   // map or reference side file that does not parse throws FormError.
@@ -56,18 +63,22 @@ public:
   ReferenceTablePtr referenceTable(const std::string& page);
   bool hasReferenceTable(const std::string& page);
 
-  // "<Page>T22013", "ReferenceDataT22013" and "TaxDiagnosticsT22013" (every page file's
-  // diagnostics lists and condition scripts); null for other names or a page file that does
+  // "<Page>T22013", "ReferenceDataT22013" and "TaxDiagnosticsT22013" (the diagnostics lists
+  // and condition scripts of every page file and diagnostics file); null for other names or a page file that does
   // not parse (the error is logged).
   RegisteredClassPtr classFor(const std::string& className);
   ClassRegistry::Provider provider();
 
 private:
+  PageDefPtr withDiagnosticsFile(const PageDefPtr& page);
+
   std::vector<SourceFile> sources_;
   std::map<std::string, size_t> byPath_;
   std::recursive_mutex mutex_;
   std::map<std::string, PageDefPtr> parsed_;
   std::map<std::string, FormError> failed_;  // a file is parsed once, also when it fails
+  std::map<std::string, PageDefPtr> diagParsed_;
+  std::map<std::string, FormError> diagFailed_;
   std::set<std::string> reported_;            // pages whose failure was logged
   std::optional<PageIdMap> pageIds_;
   std::optional<DerivedTables> references_;

@@ -352,7 +352,47 @@ public:
     return page;
   }
 
+  // A diagnostics file: `diags`, `diag` and `target` lines of the page `page`.
+  PageDefPtr runDiagnostics(const std::string& page) {
+    auto def = std::make_shared<PageDef>();
+    page_ = def.get();
+    page_->path = path_;
+    page_->name = page;
+    page_->loc = SrcLoc{1, 1};
+    diagFile_ = true;
+    std::map<std::string, size_t> listPos;
+    while (true) {
+      skipBlankLines();
+      if (p_ >= s_.size()) break;
+      size_t pos = p_;
+      size_t save = p_;
+      std::string w = word();
+      p_ = save;
+      if (w != "diags" && w != "diag" && w != "target")
+        fail(pos, "a diagnostics file holds diags, diag and target lines only");
+      if (w == "diags") listPos[identAfterDiags()] = pos;
+      directive();
+    }
+    for (auto& [list, pos] : listPos) {
+      bool any = false;
+      for (auto& d : page_->diags) any = any || d.list == list;
+      if (!any) fail(pos, "diagnostics list '" + list + "' has no diagnostics");
+    }
+    return def;
+  }
+
 private:
+  // The list name of the `diags` line at the current position (position unchanged).
+  std::string identAfterDiags() {
+    size_t save = p_;
+    word();
+    skipSpaces();
+    std::string name;
+    if (isIdentStart(peekc())) name = identWord();
+    p_ = save;
+    return name;
+  }
+
   // --- positions and errors
   SrcLoc loc(size_t pos) const {
     size_t lo = 0, hi = lineStarts_.size();
@@ -496,6 +536,7 @@ private:
     size_t pos = p_;
     std::string w = word();
     if (w != "page" && page_->name.empty()) fail(pos, "the file must begin with a page line");
+    if (w == "page" && diagFile_) fail(pos, "a diagnostics file holds diags, diag and target lines only");
     if (w == "page") return pageLine(pos);
     if (w == "title") {
       page_->title = textPair();
@@ -835,6 +876,7 @@ private:
     if (currentList_.empty()) fail(pos, "diag before any diags line");
     DiagDef d;
     d.loc = loc(pos);
+    d.file = path_;
     d.list = currentList_;
     d.id = identWord();
     for (auto& other : page_->diags)
@@ -1399,6 +1441,7 @@ private:
   int useDepth_ = 0;
   std::set<std::string> diagsLists_;
   std::string currentList_;
+  bool diagFile_ = false;
 };
 
 }  // namespace
@@ -1412,6 +1455,11 @@ ScriptPtr parseScriptText(const std::string& path, std::string_view text, const 
 PageDefPtr parsePage(const std::string& path, std::string_view text, const UseResolver& resolveUse) {
   Parser p(path, expandTemplates(path, text), resolveUse);
   return p.run();
+}
+
+PageDefPtr parseDiagnosticsFile(const std::string& path, std::string_view text, const std::string& page) {
+  Parser p(path, expandTemplates(path, text), nullptr);
+  return p.runDiagnostics(page);
 }
 
 }  // namespace ld::formula

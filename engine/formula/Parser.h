@@ -42,6 +42,11 @@ using UseResolver = std::function<std::optional<std::string>(const std::string& 
 // Parses one page file. Throws FormError.
 PageDefPtr parsePage(const std::string& path, std::string_view text, const UseResolver& resolveUse);
 
+// Parses a diagnostics file of the page `page`: `diags`, `diag` and `target` lines only.
+// The result holds a `diags` element per list and the records; form=, page= and reads
+// without a page name default to `page`. Throws FormError.
+PageDefPtr parseDiagnosticsFile(const std::string& path, std::string_view text, const std::string& page);
+
 // Parses one script written on its own (map, constant or diagnostic files in the same
 // language): the text starts with `= expr`, `=:k expr` or a `{ block }`. Reads without a
 // page name read `page`; the script is performed as `selector`. Throws FormError.

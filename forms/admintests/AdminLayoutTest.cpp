@@ -360,7 +360,7 @@ TEST(Workchart, Diagnostics) {
   };
   const DiagCase cases[] = {
       {"Associate_ONNumber", "Error", "Invalid Ontario corporation number", "Associate_ONBN"},
-      {"Associate_TaxableCapital", "Caution", "Taxable Capital of associate not declared", "Associate_TaxableCapital"},
+      {"Associate_TaxableCapital", "Caution", "Taxable Capital of associate not declared", ""},
       {"Associate_SBDLimit", "Error", "Business deduction limit exceeded maximum allowed", "BusLimitPercent"},
       {"Assoicate_Incompleteentry", "Error", "Incomplete entry on associate workchart", "Associate_TaxEnd"},
       {"Associate_SBDAllocation", "Error", "Allocate small business deduction among associated corporations",
@@ -380,11 +380,11 @@ TEST(Workchart, Diagnostics) {
     EXPECT_EQ(d.Category, "General");
     EXPECT_EQ(d.Title, c.title);
     EXPECT_FALSE(d.FTitle.empty());
-    EXPECT_EQ(d.Form, "AssociateWorkchart");
-    EXPECT_EQ(d.Page, "AssociateWorkchart");
+    EXPECT_EQ(d.Form, "Diags");
+    EXPECT_EQ(d.Page, "Diags");
     EXPECT_EQ(d.Script, c.id + "_DiagScript:");
     ASSERT_EQ(d.targets.size(), 1u);
-    EXPECT_EQ(d.targets[0].PageLink, "AssociateWorkchart");
+    EXPECT_EQ(d.targets[0].PageLink, c.target.empty() ? "" : "AssociateWorkchart");
     EXPECT_EQ(d.targets[0].ElementLink, c.target);
   }
 }

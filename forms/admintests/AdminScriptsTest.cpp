@@ -76,6 +76,9 @@ struct AdminSheet : t2test::PageSheet {
       t.add("GetRelatedValueBoolSS:SS1:", [](ScriptCallContext& c, const std::vector<TaxValuePtr>& a) {
         return TaxValue::initBool(sheet(c).value(str(a, 0), str(a, 1))->boolValue());
       });
+      t.add("GetRelatedValueSS:SS1:", [](ScriptCallContext& c, const std::vector<TaxValuePtr>& a) {
+        return TaxValue::initDouble(sheet(c).value(str(a, 0), str(a, 1))->doubleValue());
+      });
       t.add("IncludePageBB:SS1:", [](ScriptCallContext& c, const std::vector<TaxValuePtr>& a) {
         bool flag = a.size() > 0 && a[0] && a[0]->boolValue();
         if (flag) sheet(c).included.insert(str(a, 1));

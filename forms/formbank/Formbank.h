@@ -4,7 +4,8 @@
 
 namespace ld {
 
-// Adds the provider of the year's classes ("<Page>T22013", "ReferenceDataT22013") to
+// Adds the provider of the year's classes ("<Page>T22013", "ReferenceDataT22013",
+// "TaxDiagnosticsT22013", which also answers the lists of diagnostics/*.diag) to
 // ClassRegistry::shared(). Safe to call more than once.
 void registerFormbank();
 

@@ -1,5 +1,5 @@
-// formcheck: parses every form-definition file of a year folder and checks every name it
-// uses; with --references, prints the derived reference tables.
+// formcheck: parses every form-definition file of a year folder (pages and diagnostics
+// files) and checks every name it uses; with --references, prints the derived reference tables.
 //
 //   formcheck [DIR]                         check; errors as file:line:column: message
 //   formcheck [DIR] --references [PAGE...]  print PAGE<TAB>KEY<TAB>Page.Element ...
@@ -134,13 +134,27 @@ public:
     }
     // The page-number map lists the year's pages: those without a file yet are pending.
     for (auto& [id, page] : ids_.all()) pendingPages_.insert(page);
-    std::map<std::string, std::string> diagIds;  // condition selector -> page
-    for (auto& p : pages_)
-      for (auto& d : p->diags) {
-        auto [it, fresh] = diagIds.emplace(d.id, p->name);
-        if (!fresh) error(p->path, d.loc, "diagnostic '" + d.id + "' also defined on page " + it->second);
+    for (auto& [path, text] : files_) {
+      if (path.rfind("diagnostics/", 0) != 0) continue;
+      std::string name = path.substr(12);
+      if (name.size() <= 5 || name.compare(name.size() - 5, 5, ".diag") != 0 || name.find('/') != std::string::npos)
+        error(path, SrcLoc{1, 1}, "a diagnostics folder holds <Page>.diag files only");
+    }
+    for (auto& name : lib_->diagnosticsFileNames()) {
+      try {
+        if (auto d = lib_->diagnosticsFile(name)) diagFiles_.push_back(d);
+      } catch (const FormError& e) {
+        std::cout << e.what() << "\n";
+        ++errors_;
       }
+    }
+    checkDiagnosticsIds();
+    checkDiagnosticsLists();
     for (auto& p : pages_) checkPage(*p);
+    for (auto& d : diagFiles_) {
+      if (!pageKnown(d->name)) error(d->path, SrcLoc{1, 1}, "unknown page '" + d->name + "'");
+      checkPage(*d);
+    }
     checkExtraRows();
     return errors_;
   }
@@ -206,6 +220,73 @@ private:
     if (!names.count(it->second)) {
       auto l = e.attrLocs.find(attr);
       error(p.path, l != e.attrLocs.end() ? l->second : e.loc, std::string("unknown ") + what + " '" + it->second + "'");
+    }
+  }
+
+  // Records written in a file (a page's bare lists carry those of its diagnostics file).
+  static bool ownRecord(const PageDef& p, const DiagDef& d) { return d.file.empty() || d.file == p.path; }
+
+  // A diagnostic id is unique in the year, over page files and diagnostics files.
+  void checkDiagnosticsIds() {
+    std::map<std::string, std::string> ids;  // id -> file
+    auto add = [&](const PageDef& p) {
+      for (auto& d : p.diags) {
+        if (!ownRecord(p, d)) continue;
+        auto [it, fresh] = ids.emplace(d.id, p.path);
+        if (!fresh) error(p.path, d.loc, "diagnostic '" + d.id + "' also defined in " + it->second);
+      }
+    };
+    for (auto& p : pages_) add(*p);
+    for (auto& d : diagFiles_) add(*d);
+  }
+
+  // Each list is defined once: by its records in a page file or in a diagnostics file. A bare
+  // `diags` line takes its list from the page's diagnostics file, which registers nothing else.
+  void checkDiagnosticsLists() {
+    std::map<std::string, std::string> defined;  // list -> file
+    std::map<std::string, const PageDef*> inDiagFile;
+    auto define = [&](const PageDef& p, const ElementDef& e) {
+      auto [it, fresh] = defined.emplace(e.name, p.path);
+      if (!fresh) error(p.path, e.loc, "diagnostics list '" + e.name + "' also defined in " + it->second);
+    };
+    for (auto& p : pages_)
+      for (auto& e : p->elements) {
+        if (e.kind != ElementKind::Diags) continue;
+        bool own = false;
+        for (auto& d : p->diags) own = own || (d.list == e.name && ownRecord(*p, d));
+        if (own) define(*p, e);
+      }
+    for (auto& f : diagFiles_)
+      for (auto& e : f->elements)
+        if (e.kind == ElementKind::Diags) {
+          define(*f, e);
+          inDiagFile.emplace(e.name, f.get());
+        }
+    for (auto& p : pages_)
+      for (auto& e : p->elements) {
+        if (e.kind != ElementKind::Diags) continue;
+        bool own = false;
+        for (auto& d : p->diags) own = own || (d.list == e.name && ownRecord(*p, d));
+        if (own) continue;
+        auto it = inDiagFile.find(e.name);
+        if (it == inDiagFile.end())
+          error(p->path, e.loc, "diagnostics list '" + e.name + "' is defined nowhere");
+        else if (it->second->name != p->name)
+          error(p->path, e.loc, "diagnostics list '" + e.name + "' is defined in " + it->second->path +
+                                    ", not in " + diagnosticsPath(p->name));
+      }
+    for (auto& f : diagFiles_) {
+      if (!known_.count(f->name)) continue;  // the page comes later
+      PageDefPtr page;
+      try {
+        page = lib_->page(f->name);
+      } catch (const FormError&) {
+        continue;  // reported with its own file
+      }
+      if (!page) continue;
+      for (auto& e : f->elements)
+        if (e.kind == ElementKind::Diags && !page->element(e.name))
+          error(f->path, e.loc, "page " + f->name + " does not register diagnostics list '" + e.name + "'");
     }
   }
 
@@ -283,6 +364,7 @@ private:
         if (sc) checkScript(p, *sc);
     }
     for (auto& d : p.diags) {
+      if (!ownRecord(p, d)) continue;  // checked with its diagnostics file
       if (d.script) checkScript(p, *d.script);
       for (auto& t : d.targets) {
         if (t.page.empty()) {
@@ -365,6 +447,7 @@ private:
   std::set<std::string> pendingPages_, formats_, fonts_, lists_, colors_, known_;
   FormLibraryPtr lib_;
   std::vector<PageDefPtr> pages_;
+  std::vector<PageDefPtr> diagFiles_;
   PageIdMap ids_;
   int errors_ = 0;
 };
