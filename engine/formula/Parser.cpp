@@ -360,7 +360,6 @@ public:
     page_->name = page;
     page_->loc = SrcLoc{1, 1};
     diagFile_ = true;
-    std::map<std::string, size_t> listPos;
     while (true) {
       skipBlankLines();
       if (p_ >= s_.size()) break;
@@ -370,28 +369,12 @@ public:
       p_ = save;
       if (w != "diags" && w != "diag" && w != "target")
         fail(pos, "a diagnostics file holds diags, diag and target lines only");
-      if (w == "diags") listPos[identAfterDiags()] = pos;
       directive();
     }
-    for (auto& [list, pos] : listPos) {
-      bool any = false;
-      for (auto& d : page_->diags) any = any || d.list == list;
-      if (!any) fail(pos, "diagnostics list '" + list + "' has no diagnostics");
-    }
-    return def;
+    return def;  // a `diags` line without records defines an empty list
   }
 
 private:
-  // The list name of the `diags` line at the current position (position unchanged).
-  std::string identAfterDiags() {
-    size_t save = p_;
-    word();
-    skipSpaces();
-    std::string name;
-    if (isIdentStart(peekc())) name = identWord();
-    p_ = save;
-    return name;
-  }
 
   // --- positions and errors
   SrcLoc loc(size_t pos) const {

@@ -169,7 +169,6 @@ TEST(DiagnosticsFile, HoldsDiagnosticsLinesOnly) {
   const BadFile cases[] = {
       {"page Q w=1 h=1\n", 1, "diags, diag and target lines only"},
       {"diags Diags_Q\ndiag Q_1 = true\ninput X\n", 3, "diags, diag and target lines only"},
-      {"diags Diags_Q\n", 1, "has no diagnostics"},
       {"diag Q_1 = true\n", 1, "diag before any diags line"},
       {"diags Diags_Q\ndiag Q_1 = true\ndiag Q_1 = false\n", 3, "defined twice"},
       {"diags Diags_Q\ndiag Q_1 = true\ndiags Diags_Q\n", 3, "registered twice"},
@@ -188,6 +187,14 @@ TEST(DiagnosticsFile, HoldsDiagnosticsLinesOnly) {
   auto diags = lib->classFor(kDiagnosticsClass);
   EXPECT_FALSE(diags->respondsTo("Diags_Q"));
   EXPECT_TRUE(diags->respondsTo("Diags_R"));
+}
+
+TEST(DiagnosticsFile, ListWithoutRecordsIsEmpty) {
+  auto lib = library({{"diagnostics/Q.diag", "diags Diags_Q\n"}});
+  auto diags = lib->classFor(kDiagnosticsClass);
+  ASSERT_TRUE(diags->respondsTo("Diags_Q"));
+  auto records = std::any_cast<std::vector<DiagnosticInfoArgs>>(diags->perform("Diags_Q", {}));
+  EXPECT_TRUE(records.empty());
 }
 
 }  // namespace

@@ -189,6 +189,15 @@ TEST(SredOntarioLists, TargetsThatLeadSomewhere) {
   }
 }
 
+// The narrative answer pages and the Ontario annual return register lists without records.
+TEST(SredOntarioLists, EmptyListsAnswerNoRecords) {
+  for (const char* op : {"Diags_T661_240", "Diags_T661_242", "Diags_T661_244", "Diags_T661_250",
+                         "Diags_T661_252", "Diags_S546", "Diags_S546_2"}) {
+    ASSERT_TRUE(diagnosticsClass()->respondsTo(op)) << op;
+    EXPECT_TRUE(records(op).empty()) << op;
+  }
+}
+
 // Texts as they stand: quotes, guillemets and double spaces between sentences.
 TEST(SredOntarioLists, TextsKeepTheirQuotesAndSpacing) {
   auto s569 = records("Diags_S569");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -91,6 +93,54 @@ TEST(LongLists, NaicsSize) {
   EXPECT_EQ(en.codes.size(), 922u);
   EXPECT_EQ(en.groups.size(), 711u);
   EXPECT_EQ(single, 577u);
+}
+
+// The six-digit items of NAICS in one language, in list order.
+std::vector<std::pair<std::string, std::string>> naicsItems(const char* lang) {
+  static const std::regex item(R"re("(\d{6})", "([^"]+)")re");
+  std::vector<std::pair<std::string, std::string>> items;
+  for (auto text : picklist::propertyTexts(CombItemLoaderExT22013::comboText("NAICS", lang))) {
+    std::match_results<std::string_view::const_iterator> m;
+    if (std::regex_match(text.begin(), text.end(), m, item)) items.emplace_back(m[1], m[2]);
+  }
+  return items;
+}
+
+struct NaicsEntry {
+  const char* code;
+  const char* en;
+  const char* fr;
+};
+
+TEST(LongLists, NaicsEntriesBothWays) {
+  const NaicsEntry entries[] = {
+      {"111110", "Soybean farming", "Culture du soja"},
+      {"111994", "Maple syrup and products production", "Production de sirop d'érable et d'autres produits de l'érable"},
+      {"212392", "Diamond mining", "Extraction de diamants"},
+      {"236110", "Residential building construction", "Construction résidentielle"},
+      {"418910", "Log and wood chip merchant wholesalers", "Grossistes-marchands de billes et de copeaux de bois"},
+      {"418920", "Mineral, ore and precious metal merchant wholesalers",
+       "Grossistes-marchands de minéraux, de minerais et de métaux précieux"},
+      {"418930", "Second-hand goods (except machinery and automotive) merchant wholesalers",
+       "Grossistes-marchands de marchandises d'occasion (sauf les machines et les véhicules automobiles)"},
+      {"541515", "Video game design and development services", "Services de conception et de développement de jeux vidéo"},
+      {"722511", "Full-service restaurants", "Restaurants à service complet"},
+      {"919110", "International and other extra-territorial public administration",
+       "Administrations publiques internationales et autres administrations publiques extra-territoriales"},
+  };
+  const auto en = naicsItems("English");
+  const auto fr = naicsItems("French");
+  for (const auto& e : entries) {
+    SCOPED_TRACE(e.code);
+    for (const auto& [items, title] : {std::pair{&en, e.en}, std::pair{&fr, e.fr}}) {
+      auto byCode = std::find_if(items->begin(), items->end(), [&](const auto& i) { return i.first == e.code; });
+      ASSERT_NE(byCode, items->end());
+      EXPECT_EQ(byCode->second, title);
+      auto byText = std::find_if(items->begin(), items->end(), [&](const auto& i) { return i.second == title; });
+      ASSERT_NE(byText, items->end());
+      EXPECT_EQ(byText->first, e.code);
+    }
+  }
 }
 
 TEST(LongLists, TechCodesGroups) {
