@@ -1,0 +1,14 @@
+#pragma once
+// Sets the shell's printing hooks (print dialog, printing forms at once, the paginated print
+// view, the print-format editor) and the barcode images of printed pages.
+#include <QImage>
+
+namespace ld {
+
+class Document;
+
+void installPrintingHooks();
+// The barcode image of a return's index, from its barcode item (none when it has none).
+QImage printingBarcodeImage(Document* doc, int index, bool printing);
+
+}  // namespace ld
