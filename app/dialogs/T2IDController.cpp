@@ -189,6 +189,9 @@ void T2IDController::retranslate() {
   }
   for (int c = 0; c < T2IDModel::kCheckCount; ++c)
     errors_[c]->setText(text(T2IDModel::errorTextId(static_cast<T2IDModel::Check>(c))));
+  // Empty date fields show their format in grey.
+  for (const char* date : {"fromFiscal", "fromTo"})
+    if (auto it = fields_.find(date); it != fields_.end()) it->second->setPlaceholderText(OptionsMgr::isEnglish() ? "YYYYMMDD" : "AAAAMMJJ");
   fillChoices();
   refresh();
 }

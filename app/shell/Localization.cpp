@@ -111,6 +111,9 @@ int TaxMessageBox::showMessWithCancel_showCancelButton(const std::string& idOrTe
   return run(showCancel ? Kind::OkCancel : Kind::Message, textForMessageID(idOrText));
 }
 int TaxMessageBox::askSave(const QString& text) { return run(Kind::SaveQuestion, text); }
+int TaxMessageBox::askYesNo(const QString& text, const QString& informative) {
+  return run(Kind::YesNo, informative.isEmpty() ? text : text + "\n" + informative);
+}
 
 int TaxMessageBox::run(Kind kind, const QString& text) {
   int code = OK;
@@ -120,12 +123,14 @@ int TaxMessageBox::run(Kind kind, const QString& text) {
     QMessageBox box(kind == Kind::Message ? QMessageBox::Information : QMessageBox::Warning, "Corvane", text,
                     QMessageBox::NoButton, parent_);
     box.setTextFormat(Qt::PlainText);  // texts from outside never format or mark up anything
-    QPushButton* ok = box.addButton(textForMessageID(kind == Kind::SaveQuestion ? "Save" : "OK"), QMessageBox::AcceptRole);
+    const char* okId = kind == Kind::SaveQuestion ? "Save" : kind == Kind::YesNo ? "YES" : "OK";
+    QPushButton* ok = box.addButton(textForMessageID(okId), QMessageBox::AcceptRole);
     QPushButton* dontSave = nullptr;
     QPushButton* cancel = nullptr;
     if (kind == Kind::SaveQuestion) dontSave = box.addButton(textForMessageID("DontSave"), QMessageBox::DestructiveRole);
     if (kind == Kind::OkCancel || kind == Kind::SaveQuestion)
       cancel = box.addButton(textForMessageID("Cancel"), QMessageBox::RejectRole);
+    if (kind == Kind::YesNo) cancel = box.addButton(textForMessageID("NO"), QMessageBox::RejectRole);
     box.setDefaultButton(ok);
     if (cancel) box.setEscapeButton(cancel);
     box.exec();

@@ -46,7 +46,7 @@ inline QString tr2(const char* id, const char* page = "MainController") { return
 class TaxMessageBox {
 public:
   enum Code : int { OK = 1000, Cancel = 1001, DontSave = 1002 };
-  enum class Kind { Message, Error, OkCancel, SaveQuestion };
+  enum class Kind { Message, Error, OkCancel, SaveQuestion, YesNo };
 
   struct Alert {
     Kind kind;
@@ -61,6 +61,8 @@ public:
   static int showMessWithCancel_showCancelButton(const std::string& idOrText, bool showCancel);
   // Save / Don't save / Cancel for a changed return; `text` is already looked up.
   static int askSave(const QString& text);
+  // A question with the buttons Yes (OK) and No (Cancel); the text as it stands.
+  static int askYesNo(const QString& text, const QString& informative);
   static int returnCode() { return lastCode_; }
 
   // Null restores the real, modal message boxes.

@@ -13,8 +13,13 @@
 #include <QDesktopServices>
 #include <QUrl>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -23,11 +28,15 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/dialogs/CIFDialogController.h"
 #include "app/dialogs/DialogTexts.h"
+#include "app/dialogs/PageViewerWindowController.h"
 #include "app/dialogs/PreferencesController.h"
 #include "app/shell/FileNames.h"
 #include "app/shell/Localization.h"
 #include "app/shell/ReturnView.h"
+#include "app/shell/ShellHooks.h"
+#include "efiling/barcode/BarcodeItem.h"
 #include "engine/documents/ReturnOpener.h"
 #include "engine/documents/RollForwardOpening.h"
 #include "engine/runtime/Events.h"
@@ -49,6 +58,12 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr size_t kMaxRecent = 10;
 
+// The main window whose zoom the page viewer follows.
+QPointer<MainController>& shownWindow() {
+  static QPointer<MainController> window;
+  return window;
+}
+
 fs::path recentFilesPath() { return configFolder() / "recent-files.txt"; }
 
 // The engine's side of the window.
@@ -66,6 +81,8 @@ public:
   void showTaxMessageDialog_arguments(const std::string& key, const std::vector<std::string>& args) override {
     if (c_) c_->showTaxMessageDialog(key, args);
   }
+  // The barcode pages printed with a return.
+  BarCodeItemPtr barCodeItemForDocument(ReturnDocument& doc) override { return BarcodeItem::forDocument(doc); }
   QPointer<MainController> c_;
 };
 
@@ -181,6 +198,12 @@ MainController::MainController(QWidget* parent) : QMainWindow(parent) {
   combo_ = new QComboBox(toolbar);
   combo_->setObjectName("openReturns");
   combo_->setMinimumWidth(260);
+  // The list can be typed into: the text of an open return selects it.
+  combo_->setEditable(true);
+  combo_->setInsertPolicy(QComboBox::NoInsert);
+  combo_->setCompleter(nullptr);
+  openReturnsLabel_ = new QLabel(toolbar);
+  toolbar->addWidget(openReturnsLabel_);
   toolbar->addWidget(combo_);
   stack_ = new QStackedWidget(this);
   startup_ = new StartupView(stack_);
@@ -190,6 +213,7 @@ MainController::MainController(QWidget* parent) : QMainWindow(parent) {
   connect(combo_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
     if (!reloading_) showSelected();
   });
+  connect(combo_->lineEdit(), &QLineEdit::editingFinished, this, [this] { typedInCombo(); });
   connect(startup_, &StartupView::newRequested, this, [this] { newTaxDocument(); });
   connect(startup_, &StartupView::openRequested, this, [this] { openTaxDocument(); });
   connect(startup_, &StartupView::rollForwardRequested, this, [this] { rollforwardTaxDocument(); });
@@ -204,8 +228,18 @@ MainController::MainController(QWidget* parent) : QMainWindow(parent) {
   EventManager::addUpdateEventObserver(observer_);
   languageObserver_ = ScopedObserver(NotificationCenter::defaultCenter(), kPreferenceChangeEvt, nullptr,
                                      [this](const Notification&) { retranslate(); });
+  installDialogHooks();
   buildMenus();
   toolbar->addAction(action("removeForm"));
+  toolbar->addAction(action("stepsMode"));
+  // Toolbar zoom items: always enabled, unlike the menu's.
+  for (const char* name : {"toolbarZoomOut", "toolbarZoomIn"}) {
+    auto* a = toolbar->addAction(qs(name));
+    a->setObjectName(qs(name));
+    const bool in = std::string(name) == "toolbarZoomIn";
+    connect(a, &QAction::triggered, this, [this, in] { in ? performZoomIn() : performZoomOut(); });
+    actions_[name] = a;
+  }
   retranslate();
   reloadCombo();
   combo_->setCurrentIndex(0);
@@ -219,6 +253,8 @@ MainController::MainController(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainController::~MainController() {
+  // The list's editor loses the focus while the window goes: no typing is handled then.
+  if (combo_ && combo_->lineEdit()) disconnect(combo_->lineEdit(), nullptr, this, nullptr);
   EventManager::removeUpdateEventObserver(observer_.get());
   languageObserver_.reset();
   TaxMessageBox::setParentWindow(nullptr);
@@ -245,6 +281,26 @@ QAction* MainController::action(const std::string& name) const {
   return it == actions_.end() ? nullptr : it->second;
 }
 
+void MainController::installDialogHooks() {
+  ShellHooks& hooks = ShellHooks::shared();
+  if (!hooks.showFilingPage)
+    hooks.showFilingPage = [](QWidget* parent, DocumentImpl& doc, const std::string& corPath) {
+      CIFDialogController dialog(&doc, corPath, parent);
+      dialog.exec();
+    };
+  shownWindow() = this;
+  if (!hooks.showPageViewer) {
+    hooks.showPageViewer = [](QWidget* parent, DocumentImpl& doc, const std::string& page, int instance) {
+      MainController* self = shownWindow();
+      auto formName = doc.findFormName(page);
+      FormDocElement* form = formName ? doc.findForm(*formName) : nullptr;
+      PageViewerWindowController viewer(doc, page, instance, form, self ? self->zoomFactor() : 1.0, parent);
+      viewer.setAllowOk(PageViewerWindowController::noErrors(doc));
+      viewer.exec();
+    };
+  }
+}
+
 void MainController::buildMenus() {
   auto add = [this](QMenu* menu, const std::string& name, std::function<void()> f,
                     QKeySequence key = QKeySequence()) {
@@ -255,27 +311,56 @@ void MainController::buildMenus() {
     actions_[name] = a;
     return a;
   };
+  // The edit commands go to the field being edited.
+  auto editCommand = [](const char* slot) {
+    return [slot] {
+      QWidget* w = QApplication::focusWidget();
+      if (!w) return;
+      if (std::string(slot) == "del") {
+        if (auto* line = qobject_cast<QLineEdit*>(w)) line->del();
+        else if (auto* text = qobject_cast<QTextEdit*>(w)) text->textCursor().removeSelectedText();
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) plain->textCursor().removeSelectedText();
+        return;
+      }
+      const QByteArray signature = QByteArray(slot) + "()";
+      if (w->metaObject()->indexOfMethod(signature.constData()) >= 0) QMetaObject::invokeMethod(w, slot);
+    };
+  };
   QMenu* file = menuBar()->addMenu("File");
   QMenu* edit = menuBar()->addMenu("Edit");
   QMenu* view = menuBar()->addMenu("View");
   QMenu* tools = menuBar()->addMenu("Tools");
+  QMenu* linking = menuBar()->addMenu("Linking");
+  QMenu* window = menuBar()->addMenu("Window");
   QMenu* help = menuBar()->addMenu("Help");
-  menus_ = {{"miFile", file}, {"miEdit", edit}, {"miView", view}, {"miTools", tools}, {"miHelp", help}};
+  menus_ = {{"miFile", file}, {"miEdit", edit}, {"miView", view}, {"miTools", tools},
+            {"miLinking", linking}, {"miWindow", window}, {"miHelp", help}};
 
   add(file, "newReturn", [this] { newTaxDocument(); }, QKeySequence::New);
   add(file, "openReturn", [this] { openTaxDocument(); }, QKeySequence::Open);
   recentMenu_ = file->addMenu("miOpenRecent");
   menus_["miOpenRecent"] = recentMenu_;
-  add(file, "rollForward", [this] { rollforwardTaxDocument(); });
+  add(file, "rollForward", [this] { rollforwardTaxDocument(); }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
   file->addSeparator();
   add(file, "closeReturn", [this] { closeTaxDocument(); }, QKeySequence::Close);
   add(file, "saveReturn", [this] { saveDocument(); }, QKeySequence::Save);
   add(file, "saveReturnAs", [this] { saveDocumentAs(); }, QKeySequence::SaveAs);
   file->addSeparator();
-  add(file, "printForm", [this] { printCurrentForm(); }, QKeySequence::Print);
+  add(file, "printReturn", [this] { printTaxReturn(); }, QKeySequence::Print);
+  add(file, "printPreview", [this] { printPreview(); });
+  add(file, "printForm", [this] { printCurrentForm(); }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
   file->addSeparator();
   add(file, "quit", [this] { close(); }, QKeySequence::Quit);
 
+  add(edit, "undo", editCommand("undo"), QKeySequence::Undo);
+  add(edit, "redo", editCommand("redo"), QKeySequence::Redo);
+  edit->addSeparator();
+  add(edit, "cut", editCommand("cut"), QKeySequence::Cut);
+  add(edit, "copy", editCommand("copy"), QKeySequence::Copy);
+  add(edit, "paste", editCommand("paste"), QKeySequence::Paste);
+  add(edit, "deleteText", editCommand("del"));
+  add(edit, "selectAll", editCommand("selectAll"), QKeySequence::SelectAll);
+  edit->addSeparator();
   add(edit, "removeForm", [this] { removeSelectedForm(); });
   add(edit, "removeAllOverrides", [this] { removeAllOverrides(); });
   edit->addSeparator();
@@ -294,21 +379,45 @@ void MainController::buildMenus() {
   auto* diag = add(view, "showDiagnostics", [this] { setShowDiagnostics(!showDiagnostics_); });
   diag->setCheckable(true);
   diag->setChecked(true);
+  auto* steps = add(view, "stepsMode", [this] { setStepsMode(action("stepsMode")->isChecked()); },
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+  steps->setCheckable(true);
+  steps->setChecked(false);
+  add(view, "pageViewer", [this] { showCurrentPageViewer(); });
+  auto* toolbarShown = add(view, "showToolbar", [this] {
+    if (auto* bar = findChild<QToolBar*>("mainToolbar")) bar->setVisible(action("showToolbar")->isChecked());
+  });
+  toolbarShown->setCheckable(true);
+  toolbarShown->setChecked(true);
   view->addSeparator();
   add(view, "toggleLanguage", [this] { toggleLanguage(); }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
 
-  add(tools, "efileReturn", [] {});
-  add(tools, "importGIFI", [] {});
-  add(help, "showHelp", [] {
-    // The local help page of the resources.
-    if (auto page = pathForResource(OptionsMgr::isEnglish() ? "index" : "index_French", "html"))
-      QDesktopServices::openUrl(QUrl::fromLocalFile(qs(page->string())));
-    else
-      std::cerr << "no help page in " << resourceFolder().string() << "\n";
-  }, QKeySequence::HelpContents);
+  add(tools, "netFile", [this] { processCIF(); }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+  add(tools, "cifWebPage", [this] { fileThroughFilingPage(); });
+  add(tools, "importGIFI", [this] { importGIFIFile(); }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+  tools->addSeparator();
+  add(tools, "printFormats", [this] { managePrintFormats(); });
+  add(tools, "pensionOptimization", [] {});
+  add(tools, "calculator", [this] { showCalculator(); });
+
+  // Linked returns are personal-return pairs; a corporation return has none, so the menu is
+  // kept (its enabling follows the open returns) but not shown.
+  add(linking, "linkReturns", [] {});
+  add(linking, "unlinkReturns", [] {});
+  linking->menuAction()->setVisible(!hideLinkMenu());
+
+  add(window, "minimize", [this] { showMinimized(); }, QKeySequence(Qt::CTRL | Qt::Key_M));
+  add(window, "zoomWindow", [this] { isMaximized() ? showNormal() : showMaximized(); });
+  add(window, "bringAllToFront", [this] {
+    showNormal();
+    raise();
+    activateWindow();
+  });
+
+  add(help, "showHelp", [this] { showHelp(); }, QKeySequence::HelpContents);
   add(help, "about", [this] { TaxMessageBox::showMessage("aboutText"); });
-  connect(file, &QMenu::aboutToShow, this, [this] { updateActions(); });
-  connect(edit, &QMenu::aboutToShow, this, [this] { updateActions(); });
+  for (QMenu* m : {file, edit, view, tools, linking})
+    connect(m, &QMenu::aboutToShow, this, [this] { updateActions(); });
 }
 
 void MainController::retranslate() {
@@ -317,6 +426,7 @@ void MainController::retranslate() {
   for (auto& [name, a] : actions_) a->setText(tr2(name.c_str()));
   if (QAction* prefs = action("preferences"); prefs && prefs->text() == "preferences")
     prefs->setText(OptionsMgr::isEnglish() ? QString::fromUtf8("Pre&ferences…") : QString::fromUtf8("Pré&férences…"));
+  if (openReturnsLabel_) openReturnsLabel_->setText(tr2("titleOpenReturns"));
   startup_->retranslate();
   for (ReturnView* v : views_) v->retranslate();
   reloadCombo();
@@ -326,20 +436,31 @@ void MainController::retranslate() {
 
 void MainController::updateActions() {
   const bool selected = taxReturnSelected();
-  for (const char* n : {"closeReturn", "saveReturnAs", "printForm", "removeAllOverrides"})
-    if (auto* a = action(n)) a->setEnabled(selected);
-  // Save stays enabled with a return selected (its shortcut must work between menu
-  // openings); an unchanged return is simply not written.
-  if (auto* a = action("saveReturn")) a->setEnabled(selected);
-  if (auto* a = action("zoomIn")) a->setEnabled(zoomStep_ < 10);
-  if (auto* a = action("zoomOut")) a->setEnabled(zoomStep_ > -2);
-  if (auto* a = action("removeForm")) a->setEnabled(canRemoveForm());
-  // Printing, internet filing and the GIFI import are not part of this build.
-  for (const char* n : {"efileReturn", "importGIFI"})
-    if (auto* a = action(n)) {
-      a->setEnabled(false);
-      a->setToolTip(tr2("notAvailable"));
-    }
+  const ShellHooks& hooks = ShellHooks::shared();
+  auto enable = [this](const char* name, bool on) {
+    if (auto* a = action(name)) a->setEnabled(on);
+  };
+  auto docs = documents();
+  ReturnView* v = currentTaxReturnView();
+  enable("saveReturn", v && docs && docs->isDocumentDirty(v->document()));
+  for (const char* n : {"closeReturn", "saveReturnAs", "printForm", "removeAllOverrides"}) enable(n, selected);
+  enable("printReturn", selected && hooks.printReturn);
+  enable("printPreview", selected && hooks.printPreview);
+  enable("printFormats", bool(hooks.editPrintFormats));
+  enable("pageViewer", v && hooks.showPageViewer && v->formTab(v->currentForm()));
+  // The menu's bounds: Zoom In up to 4.0, Zoom Out above 1.0; the toolbar's zoom items are
+  // always enabled and reach the command's own bounds (3.0 and 0.6).
+  enable("zoomIn", zoom_ < 4.0 - 1e-6);
+  enable("zoomOut", zoom_ > 1.0 + 1e-6);
+  enable("removeForm", canRemoveForm());
+  enable("netFile", canNetFile());
+  enable("cifWebPage", selected && hooks.showFilingPage);
+  enable("importGIFI", canGIFIImport());
+  enable("pensionOptimization", canOptimizePension());
+  enable("linkReturns", canLinkReturn());
+  enable("unlinkReturns", canUnlinkReturn());
+  enable("stepsMode", bool(hooks.stepsModeChanged));
+  if (auto* a = action("stepsMode")) a->setChecked(stepsMode_);
 }
 
 // ---- the open-returns list -------------------------------------------------------------------
@@ -393,6 +514,7 @@ void MainController::returnsChanged() {
   // A changed name or business number shows at once in the list.
   for (size_t i = 0; i < views_.size() && i + 1 < static_cast<size_t>(combo_->count()); ++i)
     combo_->setItemText(static_cast<int>(i) + 1, views_[i]->taxReturnDisplayText());
+  updateActions();
 }
 
 // ---- commands --------------------------------------------------------------------------------
@@ -427,31 +549,50 @@ ReturnView* MainController::newTaxDocument() {
   return view;
 }
 
+namespace {
+
+// Lists only what the open panel's context allows (exact extensions, folders always).
+class PanelFilter : public QSortFilterProxyModel {
+public:
+  explicit PanelFilter(int context, QObject* parent) : QSortFilterProxyModel(parent), context_(context) {}
+
+protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (!files) return true;
+    const QModelIndex index = files->index(row, 0, parent);
+    return MainController::panelShouldShowFilename(context_, files->filePath(index).toStdString());
+  }
+
+private:
+  int context_;
+};
+
+}  // namespace
+
+std::optional<std::string> MainController::runOpenPanel(int context, const std::string& folder, const QString& title) {
+  openPanelFileContext_ = context;
+  QFileDialog panel(this, title, qs(folder));
+  panel.setOption(QFileDialog::DontUseNativeDialog);  // the filter below needs Qt's own panel
+  panel.setFileMode(QFileDialog::ExistingFile);
+  panel.setAcceptMode(QFileDialog::AcceptOpen);
+  panel.setLabelText(QFileDialog::Accept, tr2("choose"));
+  panel.setProxyModel(new PanelFilter(context, &panel));
+  if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return std::nullopt;
+  return panel.selectedFiles().front().toStdString();
+}
+
 void MainController::openTaxDocument() {
   const std::string folder = OptionsMgr::t2ClientFileFolder();
-  std::optional<std::string> path;
-  if (openPanel_) {
-    path = openPanel_(folder, false);
-  } else {
-    QString filter;
-    for (auto& e : OptionsMgr::fileExtension()) filter += qs("*." + e + " ");
-    const QString f = QFileDialog::getOpenFileName(this, tr2("chooseTaxFile"), qs(folder), filter.trimmed());
-    if (!f.isEmpty()) path = f.toStdString();
-  }
+  openPanelFileContext_ = 0;
+  std::optional<std::string> path = openPanel_ ? openPanel_(folder, false) : runOpenPanel(0, folder, tr2("chooseTaxFile"));
   if (path) openFile(*path, false);
 }
 
 void MainController::rollforwardTaxDocument() {
   const std::string folder = OptionsMgr::lastYrFileFolder();
-  std::optional<std::string> path;
-  if (openPanel_) {
-    path = openPanel_(folder, true);
-  } else {
-    QString filter;
-    for (auto& e : OptionsMgr::fileExtensionPreviousYear()) filter += qs("*." + e + " ");
-    const QString f = QFileDialog::getOpenFileName(this, tr2("chooseTaxFile"), qs(folder), filter.trimmed());
-    if (!f.isEmpty()) path = f.toStdString();
-  }
+  openPanelFileContext_ = 1;
+  std::optional<std::string> path = openPanel_ ? openPanel_(folder, true) : runOpenPanel(1, folder, tr2("chooseTaxFile"));
   if (path) openFile(*path, true);
 }
 
@@ -686,6 +827,8 @@ void MainController::removeAllOverrides() {
   ReturnView* v = currentTaxReturnView();
   if (!v) return;
   v->commitEditing();
+  if (TaxMessageBox::showMessWithCancel_showCancelButton("removeAllOverridesQuestion", true) == TaxMessageBox::Cancel)
+    return;
   v->document().removeAllOverrides();
   v->document().setDirty(true);
   EventManager::raiseUpdateEvent_pageName_elementName_instance(v->document(), std::nullopt, std::nullopt, 0);

@@ -93,6 +93,53 @@ public:
   void removeAllOverrides();
   double zoomFactor() const { return zoom_; }
   void setShowDiagnostics(bool show);
+  bool showDiagnostics() const { return showDiagnostics_; }
+
+  // ---- printing and other windows (hooks set by their libraries)
+  void printTaxReturn();
+  void printPreview();
+  void managePrintFormats();
+  // The current page of the current form in a window of its own.
+  void showCurrentPageViewer();
+  void showHelp();
+  // Starts the desktop's calculator; false when none is installed.
+  bool showCalculator();
+  // Steps mode on or off; only while the steps views are there (their hook is set).
+  void setStepsMode(bool steps);
+  bool stepsMode() const { return stepsMode_; }
+  bool canOptimizePension() const { return false; }
+
+  // ---- filing
+  // The ".cor" file of the current return after the filing checks: its path, or nullopt
+  // when a check, the filing map or the write stopped it (the user was told why).
+  std::optional<std::string> createCorFile();
+  // Create CIF: the ".cor" file, then, when the user agrees, its transmission.
+  void processCIF();
+  // The ".cor" file, then the tax authority's filing page with it.
+  void fileThroughFilingPage();
+  // Whether the return has a failed diagnostic of severity error (in any letter case).
+  static bool redDiagExist(DocumentImpl& doc);
+  // Writes the text into the CIF folder; the path, or nullopt when nothing could be written.
+  std::optional<std::string> saveDotTaxString_toFile(const std::string& text, const std::string& fileName);
+  void importGIFIFile();
+  // Imports a GIFI file into the current return; false (and told) when nothing was imported.
+  bool importGIFIFromPath(const std::string& path);
+  // Whether a file is listed by the open panel of a context (0 this year's returns, 1 files
+  // to roll forward, 2 GIFI files); folders are always listed.
+  static bool panelShouldShowFilename(int context, const std::string& path);
+  bool connectedToInternet();
+  bool connectionCheckMessage();
+  bool canNetFile() const { return true; }
+  bool canGIFIImport() const { return taxReturnSelected(); }
+
+  // ---- linking
+  bool canLinkReturn() const;
+  bool canUnlinkReturn() const;
+  bool hideLinkMenu() const { return true; }
+
+  // ---- the open-returns list as typed into
+  // 0 for the start-up text, the entry of the first return showing the text, or -1.
+  int indexOfItemWithStringValue(const QString& text) const;
 
   // ---- recent files
   std::vector<std::string> recentFiles() const;
@@ -112,6 +159,11 @@ public:
   void setOpenPanel(OpenPanel p) { openPanel_ = std::move(p); }
   void setSavePanel(SavePanelHook p);
   void setFileOpener(std::function<void(const std::string&)> f) { fileOpener_ = std::move(f); }
+  using GifiPanel = std::function<std::optional<std::string>(const std::string& folder)>;
+  void setGifiPanel(GifiPanel p) { gifiPanel_ = std::move(p); }
+  void setInternetCheck(std::function<bool()> f) { internetCheck_ = std::move(f); }
+  // Starts a program of the desktop (the calculator); false when it could not be started.
+  void setProgramLauncher(std::function<bool(const std::string&)> f) { launcher_ = std::move(f); }
   const std::shared_ptr<MainUI>& mainUI() const { return mainUI_; }
   QAction* action(const std::string& name) const;
 
@@ -120,6 +172,7 @@ protected:
 
 private:
   void buildMenus();
+  void installDialogHooks();
   void retranslate();
   void showSelected();
   void reloadCombo();
@@ -128,8 +181,12 @@ private:
   ReturnView* addViewFor(const DocumentImplPtr& doc, bool fromFile = false);
   void removeViewFor(const std::string& documentID);
   void reportSave(const SaveResult& r);
+  void typedInCombo();
+  std::optional<std::string> runOpenPanel(int context, const std::string& folder, const QString& title);
+  void transmitCor(DocumentImpl& doc, const std::string& cor);
 
   QComboBox* combo_ = nullptr;
+  QLabel* openReturnsLabel_ = nullptr;
   QStackedWidget* stack_ = nullptr;
   StartupView* startup_ = nullptr;
   std::vector<ReturnView*> views_;
@@ -142,6 +199,11 @@ private:
   ScopedObserver languageObserver_;
   OpenPanel openPanel_;
   std::function<void(const std::string&)> fileOpener_;
+  GifiPanel gifiPanel_;
+  std::function<bool()> internetCheck_;
+  std::function<bool(const std::string&)> launcher_;
+  int openPanelFileContext_ = 0;
+  bool stepsMode_ = false;
   int zoomStep_ = 0;
   std::map<std::string, QAction*> actions_;
   std::map<std::string, QMenu*> menus_;

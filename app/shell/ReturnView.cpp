@@ -15,8 +15,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -24,6 +26,7 @@
 #include "app/dialogs/DocumentIdStore.h"
 #include "app/dialogs/T2IDController.h"
 #include "app/shell/Localization.h"
+#include "app/shell/SummaryTable.h"
 #include "engine/elements/GenHelper.h"
 #include "engine/elements/PageDocument.h"
 #include "engine/runtime/Events.h"
@@ -80,6 +83,7 @@ FormTab::FormTab(DocumentImpl& doc, const std::string& formName, double zoom, QW
   layout->addLayout(bar);
   pages_ = new QTabWidget(this);
   pages_->setObjectName("pages");
+  pages_->setTabBarAutoHide(true);  // a one-page form shows no page tabs
   layout->addWidget(pages_, 1);
   connect(copies_, &QTabBar::currentChanged, this, [this](int i) {
     if (i >= 0 && i != instance_) showInstance(i);
@@ -108,7 +112,10 @@ void FormTab::rebuild() {
   const bool multiple = form && form->multiple();
   QSignalBlocker block(copies_);
   while (copies_->count() > 0) copies_->removeTab(0);
-  for (int i = 0; i < count; ++i) copies_->addTab(QString::number(i + 1));
+  // Copies read "<title> - <n>".
+  auto entry = catalogueEntry(doc_, formName_);
+  const QString title = entry && !entry->title().empty() ? qs(entry->title()) : qs(formName_);
+  for (int i = 0; i < count; ++i) copies_->addTab(QString("%1 - %2").arg(title).arg(i + 1));
   copies_->setVisible(multiple);
   addCopy_->setVisible(multiple);
   removeCopy_->setVisible(multiple);
@@ -196,6 +203,11 @@ bool FormTab::showPage(const std::string& page) {
   return false;
 }
 
+std::string FormTab::currentPage() const {
+  const int i = pages_->currentIndex();
+  return i >= 0 && i < static_cast<int>(views_.size()) ? views_[i].first : std::string();
+}
+
 void FormTab::addCopy() {
   FormDocElement* form = doc_.findForm(formName_);
   if (!form || !form->multiple()) return;
@@ -267,6 +279,19 @@ ReturnView::ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent, bool f
   ml->addWidget(search_);
   ml->addWidget(formList_, 1);
   ml->addLayout(buttons);
+  summary_ = new SummaryTableDataSource(this);
+  auto* summaryView = new QTableView(manager);
+  summaryView->setObjectName("summaryTable");
+  summaryView->setModel(summary_);
+  summaryView->horizontalHeader()->hide();
+  summaryView->verticalHeader()->hide();
+  summaryView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  summaryView->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  summaryView->setSelectionMode(QAbstractItemView::NoSelection);
+  summaryView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  summaryView->setMaximumHeight(150);
+  ml->addWidget(summaryView);
+  summary_->setTaxDocument(doc_.get());
   tabs_ = new QTabWidget(hsplit);
   tabs_->setObjectName("formTabs");
   hsplit->setStretchFactor(1, 1);
@@ -280,6 +305,7 @@ ReturnView::ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent, bool f
   diagnostics_->setObjectName("diagnostics");
   diagnostics_->setColumnCount(3);
   diagnostics_->setRootIsDecorated(false);
+  diagnostics_->setAlternatingRowColors(true);
   diagnostics_->header()->setStretchLastSection(false);
   diagnostics_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   diagnostics_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -299,6 +325,15 @@ ReturnView::ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent, bool f
   connect(remove_, &QPushButton::clicked, this, [this] { removeForm(currentForm()); });
   connect(tabs_, &QTabWidget::currentChanged, this, [this] {
     remove_->setEnabled(canRemoveForm());
+    if (currentForm() == "AT_RSI") {
+      // The Alberta summary pages are made from the return as it stands now.
+      try {
+        doc_->pdfImage_isPrinting(9999, false);
+      } catch (const std::exception& e) {
+        std::cerr << "the Alberta summary pages cannot be made: " << e.what() << "\n";
+      }
+      if (FormTab* tab = formTab("AT_RSI")) tab->rebuild();
+    }
     if (!currentForm().empty() && doc_->systemText("LastSelectedForm") != currentForm()) {
       // Remembered for the next opening; choosing a tab is not a change of the return.
       const bool wasDirty = doc_->dirty();
@@ -309,11 +344,15 @@ ReturnView::ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent, bool f
   connect(diagnostics_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* i, int) { diagnosticActivated(i); });
   observer_ = std::make_shared<ReturnViewObserver>(this);
   EventManager::addUpdateEventObserver(observer_);
+  focusObserver_ = ScopedObserver(NotificationCenter::defaultCenter(), "SetFocusToElement", diagnostics_,
+                                  [this](const Notification& n) { focusRequested(n); });
   retranslate();
 }
 
 ReturnView::~ReturnView() {
   EventManager::removeUpdateEventObserver(observer_.get());
+  focusObserver_ = ScopedObserver();
+  summary_->setTaxDocument(nullptr);
   // The tab goes before the store it edits through.
   delete idTab_;
   idTab_ = nullptr;
@@ -346,6 +385,7 @@ void ReturnView::retranslate() {
       tabs_->setTabToolTip(i, entry ? qs(entry->title()) : QString());
     }
   idTab_->retranslate();
+  summary_->reload();
   fillFormManager();
   refreshDiagnostics();
 }
@@ -354,7 +394,10 @@ void ReturnView::fillFormManager() {
   formList_->clear();
   auto cat = catalogue();
   if (!cat || doc_->province().empty()) return;
-  const std::string filter = search_->text().trimmed().toLower().toStdString();
+  // Only leading blanks go: a trailing blank is an empty last word, which ends the weighing.
+  QString typed = search_->text();
+  while (!typed.isEmpty() && typed.front().isSpace()) typed.remove(0, 1);
+  const std::string filter = typed.toLower().toStdString();
   auto forms = cat->allFormsForProvince_nrProvOfReturn(doc_->province(), doc_->nonResiProvince());
   std::vector<FormCataloguePtr> shown;
   for (auto& f : forms) {
@@ -363,11 +406,18 @@ void ReturnView::fillFormManager() {
       std::string name = f->name(), title = f->title();
       for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       for (char& c : title) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      const bool byText = name.find(filter) != std::string::npos || title.find(filter) != std::string::npos;
-      if (!byText && !f->anyKeyWordStartsWith_forProvince(filter, doc_->province())) continue;
+      // The keywords weigh the match (best first); a name or title holding the text also
+      // matches, after them.
+      const bool byKeyword = f->anyKeyWordStartsWith_forProvince(filter, doc_->province());
+      const std::string plain = QString::fromStdString(filter).trimmed().toStdString();
+      const bool byText = !plain.empty() && (name.find(plain) != std::string::npos || title.find(plain) != std::string::npos);
+      if (!byKeyword && !byText) continue;
+      if (!byKeyword) f->setSortWeight(0);
     }
     shown.push_back(f);
   }
+  if (!filter.empty())
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a->sortWeight() > b->sortWeight(); });
   for (auto& f : shown) {
     auto* item = new QListWidgetItem(qs(f->name() + "  " + f->title()), formList_);
     item->setData(Qt::UserRole, qs(f->name()));
@@ -593,10 +643,23 @@ void ReturnView::commitEditing() {
 }
 
 void ReturnView::updateCurrentActiveForm() {
-  const QString shown = taxReturnDisplayText();
   Q_EMIT displayTextChanged();
-  (void)shown;
+  refreshOverrideIcons();
   scheduleDiagnostics();
+}
+
+void ReturnView::refreshOverrideIcons() {
+  // A form with an illegitimately overridden cell carries the warning icon on its tab.
+  const auto& illegitimate = doc_->illegOverriddenElements();
+  for (int i = 0; i < tabs_->count(); ++i) {
+    auto* tab = qobject_cast<FormTab*>(tabs_->widget(i));
+    if (!tab) continue;
+    bool overridden = false;
+    if (auto it = illegitimate.find(tab->formName()); it != illegitimate.end())
+      for (const auto& [copy, pages] : it->second)
+        for (const auto& [page, cells] : pages) overridden = overridden || !cells.empty();
+    tabs_->setTabIcon(i, overridden ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
+  }
 }
 
 void ReturnView::scheduleDiagnostics() {
@@ -612,10 +675,21 @@ void ReturnView::refreshDiagnostics() {
   diagnostics_->clear();
   if (!diagBox_->isVisible() && isVisible()) return;
   ErrorManagerImpl& errors = doc_->errMan();
-  errors.runAllDiagnostics(false);
   const bool english = OptionsMgr::isEnglish();
-  for (const auto& d : errors.failedDiags()) {
-    if (!d) continue;
+  auto inLanguage = [english](const OptText& en, const OptText& fr) {
+    return (english ? en : fr).value_or(std::string());
+  };
+  // Errors first, then cautions, then information; the registry's order within each.
+  std::vector<DiagnosticInfoPtr> failed;
+  for (const auto& d : errors.getErrors(true))
+    if (d) failed.push_back(d);
+  auto rank = [](const DiagnosticInfoPtr& d) {
+    const std::string sev = d->severity().value_or(std::string());
+    return sev == "Error" ? 0 : sev == "Caution" ? 1 : sev == "Information" ? 2 : 3;
+  };
+  std::stable_sort(failed.begin(), failed.end(), [&](const auto& x, const auto& y) { return rank(x) < rank(y); });
+  for (const auto& d : failed) {
+    const int instance = std::max(0, d->instanceID());
     std::string page = d->page().value_or(std::string()), element;
     for (const auto& t : d->targets()) {
       if (!t || !t->pageLink() || t->pageLink()->empty()) continue;
@@ -626,23 +700,66 @@ void ReturnView::refreshDiagnostics() {
     const std::string severity = d->severity().value_or(std::string());
     auto* item = new QTreeWidgetItem(diagnostics_);
     item->setText(0, tr2(severity.empty() ? "Information" : severity.c_str(), kPage));
-    std::string title = english ? d->title().value_or(std::string()) : std::string();
-    if (!english) {
-      title = d->fTitle().value_or(std::string());
-      if (title.empty()) title = d->title().value_or(std::string());
-    }
-    item->setText(1, qs(title.empty() ? d->name() : title));
+    const QStyle::StandardPixmap icon = rank(d) == 0   ? QStyle::SP_MessageBoxCritical
+                                        : rank(d) == 1 ? QStyle::SP_MessageBoxWarning
+                                                       : QStyle::SP_MessageBoxInformation;
+    item->setIcon(0, style()->standardIcon(icon));
+    std::string text = inLanguage(d->desc(), d->fDesc());
+    if (text.empty()) text = inLanguage(d->title(), d->fTitle());
+    if (text.empty()) text = d->title().value_or(std::string());
+    item->setText(1, qs(text + " [" + d->name() + "]"));
+    item->setToolTip(1, item->text(1));
     item->setText(2, qs(element.empty() ? page : page + "." + element));
     item->setData(0, Qt::UserRole, qs(page));
     item->setData(1, Qt::UserRole, qs(element));
-    item->setData(2, Qt::UserRole, 0);
+    item->setData(2, Qt::UserRole, instance);
+    // One line per target that says what to do there.
+    for (const auto& t : d->targets()) {
+      if (!t) continue;
+      const std::string action = inLanguage(t->suggestedAction(), t->fSuggestedAction());
+      if (action.empty()) continue;
+      const std::string tPage = t->pageLink().value_or(std::string());
+      const std::string tElement = t->elementLink().value_or(std::string());
+      auto* line = new QTreeWidgetItem(item);
+      line->setText(1, qs(action));
+      line->setToolTip(1, qs(action));
+      line->setText(2, qs(tElement.empty() ? tPage : tPage + "." + tElement));
+      line->setData(0, Qt::UserRole, qs(tPage));
+      line->setData(1, Qt::UserRole, qs(tElement));
+      line->setData(2, Qt::UserRole, instance);
+      if (!doc_->findFormName(tPage)) line->setForeground(1, palette().color(QPalette::Disabled, QPalette::Text));
+    }
   }
+  diagnostics_->expandAll();
 }
 
 void ReturnView::diagnosticActivated(QTreeWidgetItem* item) {
   if (!item) return;
-  jump(item->data(0, Qt::UserRole).toString(), item->data(1, Qt::UserRole).toString(),
-       std::max(0, item->data(2, Qt::UserRole).toInt()));
+  // The pane posts the jump; whoever owns the pane (this window, or the steps mode's review)
+  // listens for it with the pane as sender.
+  const std::string page = item->data(0, Qt::UserRole).toString().toStdString();
+  auto form = doc_->findFormName(page);
+  PlistDict info;
+  info["FormName"] = form.value_or(std::string());
+  info["PageName"] = page;
+  info["ElementName"] = item->data(1, Qt::UserRole).toString().toStdString();
+  info["Instance"] = std::max(0, item->data(2, Qt::UserRole).toInt());
+  NotificationCenter::defaultCenter().postNotificationName_object_userInfo("SetFocusToElement", diagnostics_, info);
+}
+
+void ReturnView::focusRequested(const Notification& note) {
+  auto text = [&](const char* key) {
+    auto it = note.userInfo.find(key);
+    const std::string* s = it == note.userInfo.end() ? nullptr : it->second.asString();
+    return s ? *s : std::string();
+  };
+  auto it = note.userInfo.find("Instance");
+  const int instance = it == note.userInfo.end() ? 0 : static_cast<int>(it->second.asInteger().value_or(0));
+  std::string form = text("FormName");
+  const std::string page = text("PageName");
+  if (form.empty()) form = doc_->findFormName(page).value_or(std::string());
+  if (form.empty()) return;
+  setFocusToForm_pageName_elementName(form, page, text("ElementName"), std::max(0, instance));
 }
 
 void ReturnView::setShowDiagnostics(bool show) {

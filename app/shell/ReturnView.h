@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "engine/documents/DocumentImpl.h"
+#include "foundation/NotificationCenter.h"
 
 class QSplitter;
 
@@ -29,6 +30,7 @@ namespace ld {
 
 class DocumentIdStore;
 class PageView;
+class SummaryTableDataSource;
 class T2IDController;
 
 // One form: a bar of copies (for a form allowing several) above the tabs of its pages.
@@ -46,6 +48,8 @@ public:
   // The page view of a page of the shown copy; none when the form has no such page.
   PageView* pageView(const std::string& page) const;
   bool showPage(const std::string& page);
+  // The name of the page shown; empty when the form has none.
+  std::string currentPage() const;
   std::vector<PageView*> pageViews() const;
 
 Q_SIGNALS:
@@ -108,10 +112,12 @@ public:
                                            const std::string& element, int instance = 0);
   void updateCurrentActiveForm();
   void refreshDiagnostics();
+  void refreshOverrideIcons();
   void setShowDiagnostics(bool show);
   QTreeWidget* diagnosticsPane() const { return diagnostics_; }
   QListWidget* formManagerList() const { return formList_; }
   QLineEdit* formSearch() const { return search_; }
+  SummaryTableDataSource* summaryTable() const { return summary_; }
   void setZoom(double zoom);
   void retranslate();
   void commitEditing();
@@ -124,6 +130,7 @@ private:
   void writeProvince(int code, const std::string& name);
   void provinceChosenInTab(const std::string& english);
   void diagnosticActivated(QTreeWidgetItem* item);
+  void focusRequested(const Notification& note);
   void jump(const QString& page, const QString& element, int instance);
   void scheduleDiagnostics();
 
@@ -138,11 +145,13 @@ private:
   QPushButton* remove_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   QTreeWidget* diagnostics_ = nullptr;
+  SummaryTableDataSource* summary_ = nullptr;
   QLabel* diagTitle_ = nullptr;
   QWidget* diagBox_ = nullptr;
   bool diagnosticsPending_ = false;
   bool settingProvince_ = false;
   std::shared_ptr<EventObserver> observer_;
+  ScopedObserver focusObserver_;
 };
 
 }  // namespace ld

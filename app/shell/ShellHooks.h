@@ -22,10 +22,14 @@ struct ShellHooks {
   std::function<void(QWidget* parent, DocumentImpl& doc)> printPreview;
   // The print-format editor (modal).
   std::function<void(QWidget* parent)> editPrintFormats;
-  // The tax authority's internet filing page for a return (web view or the desktop's browser).
-  std::function<void(QWidget* parent, DocumentImpl& doc, const std::string& url)> showFilingPage;
+  // The tax authority's internet filing page for a return (web view or the desktop's browser);
+  // the text is the path of the return's ".cor" file to upload there.
+  std::function<void(QWidget* parent, DocumentImpl& doc, const std::string& corPath)> showFilingPage;
   // A window showing one page of a return on its own.
   std::function<void(QWidget* parent, DocumentImpl& doc, const std::string& page, int instance)> showPageViewer;
+
+  // Steps mode switched on or off (the option is already stored); the steps views follow.
+  std::function<void(QWidget* parent, bool steps)> stepsModeChanged;
 
   static ShellHooks& shared() {
     static ShellHooks hooks;

@@ -6,6 +6,9 @@
 #include "foundation/Paths.h"
 #include "forms/year/TaxYear.h"
 #include "options/OptionsMgr.h"
+#ifdef LD_HAVE_PRINTING
+#include "app/printing/PrintingHooks.h"
+#endif
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -16,6 +19,9 @@ int main(int argc, char** argv) {
   ld::OptionsMgr::initialize();
   ld::registerTaxYear();
   ld::registerAlbertaPages();  // the barcode pages rebuild the Alberta summary through it
+#ifdef LD_HAVE_PRINTING
+  ld::installPrintingHooks();
+#endif
   ld::MainController window;
   window.show();
   // A return file handed over by the desktop.

@@ -2,6 +2,7 @@
 // reopen, quitting with changes. Every alert and panel is answered by the test.
 #include <stdlib.h>
 
+#include <climits>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -20,11 +24,15 @@
 #include <QTabBar>
 #include <QtTest/QTest>
 
+#include "app/dialogs/CIFDialogController.h"
+#include "app/dialogs/PageViewerWindowController.h"
 #include "app/dialogs/T2IDController.h"
 #include "app/shell/FileNames.h"
 #include "app/shell/Localization.h"
 #include "app/shell/MainController.h"
 #include "app/shell/ReturnView.h"
+#include "app/shell/ShellHooks.h"
+#include "app/shell/SummaryTable.h"
 #include "engine/views/PageView.h"
 #include "forms/year/TaxYear.h"
 #include "engine/documents/FormCatalogue.h"
@@ -398,6 +406,7 @@ TEST_F(ShellTest, CopiesAndZoom) {
   EXPECT_EQ(form->instanceCount(), 2);
   EXPECT_EQ(copies->count(), 2);
   EXPECT_EQ(tab->currentInstance(), 1);
+  EXPECT_TRUE(copies->tabText(1).endsWith(" - 2")) << copies->tabText(1).toStdString();
   answers = {TaxMessageBox::Cancel};
   remove->click();
   EXPECT_EQ(form->instanceCount(), 2);
@@ -459,6 +468,9 @@ TEST_F(ShellTest, EngineMessagesAreShownLiterallyUnlessTheyAreIds) {
   ASSERT_EQ(alerts.size(), 2u);
   EXPECT_EQ(alerts[0].text, "Reply: 100% %@ %d");
   EXPECT_EQ(alerts[1].text, "This return is already open.");
+  // The engine gets the barcode item that prints a return's barcode pages.
+  ReturnView* v = window->newTaxDocument();
+  EXPECT_NE(window->mainUI()->barCodeItemForDocument(v->document()), nullptr);
 }
 
 TEST_F(ShellTest, DiagnosticJumpsToItsCell) {
@@ -473,6 +485,16 @@ TEST_F(ShellTest, DiagnosticJumpsToItsCell) {
     const auto pageName = item->data(0, Qt::UserRole).toString().toStdString();
     auto form = v->document().findFormName(pageName);
     if (form && v->formTab(*form) && !item->data(1, Qt::UserRole).toString().isEmpty()) target = item;
+  }
+  // Errors first, then cautions, then information; each row names its diagnostic; the lines
+  // under a row say what to do at each target.
+  auto rank = [](const QString& sev) { return sev == "Error" ? 0 : sev == "Caution" ? 1 : 2; };
+  for (int i = 1; i < pane->topLevelItemCount(); ++i)
+    EXPECT_LE(rank(pane->topLevelItem(i - 1)->text(0)), rank(pane->topLevelItem(i)->text(0))) << i;
+  for (int i = 0; i < pane->topLevelItemCount(); ++i) {
+    EXPECT_TRUE(pane->topLevelItem(i)->text(1).endsWith("]")) << pane->topLevelItem(i)->text(1).toStdString();
+    for (int c = 0; c < pane->topLevelItem(i)->childCount(); ++c)
+      EXPECT_FALSE(pane->topLevelItem(i)->child(c)->text(1).isEmpty());
   }
   if (!target) GTEST_SKIP() << "no diagnostic of this return names a cell of a shown page";
   Q_EMIT pane->itemActivated(target, 0);
@@ -493,6 +515,7 @@ TEST_F(ShellTest, IdentificationTabWritesTheReturnsValues) {
   };
   auto sys = [&](const char* name) { return v->document().systemText(name); };
 
+  EXPECT_EQ(tab->field("fromTo")->placeholderText(), "YYYYMMDD");  // an empty date shows its format
   enter("corpName", "Maple Widgets Ltd.");
   enter("fromFiscal", "20120401");
   enter("fromTo", "20130331");
@@ -531,6 +554,359 @@ TEST_F(ShellTest, IdentificationTabWritesTheReturnsValues) {
   ASSERT_NE(prefs, nullptr);
   EXPECT_FALSE(prefs->shortcut().isEmpty());
   EXPECT_NE(prefs->text(), "preferences");
+}
+
+// ---- filing, menus, the open-returns list and the two windows ------------------------------
+
+TEST_F(ShellTest, SummaryTableShowsTheT2AmountsOfAFilledReturn) {
+  SummaryTableDataSource empty;
+  EXPECT_EQ(empty.numberOfRows(), 0);
+  EXPECT_EQ(empty.objectValue(1, 1), "");
+
+  ReturnView* v = window->newTaxDocument();
+  SummaryTableDataSource* table = v->summaryTable();
+  ASSERT_NE(table, nullptr);
+  PageView* t28 = page(*v, *v->document().findFormName("T2_8"), "T2_8");
+  ASSERT_NE(t28, nullptr);
+  ASSERT_TRUE(type(t28, "Line708", "5000"));
+  ASSERT_EQ(table->numberOfRows(), 5);
+  struct Case { int column, row; const char* want; };
+  const Case owing[] = {
+      {1, 0, ""}, {2, 0, "Federal"}, {3, 0, ""},
+      {1, 1, "Net income"}, {2, 1, "0"},
+      {1, 2, "Taxable income"}, {2, 2, "0"},
+      {1, 3, "Total tax payable"}, {2, 3, "5,000"},
+      {1, 4, "Balance unpaid"}, {2, 4, "5,000"}, {3, 4, ""},
+      {1, 5, ""}, {4, 1, ""},
+  };
+  for (const auto& c : owing) EXPECT_EQ(table->objectValue(c.column, c.row).toStdString(), c.want) << c.column << "," << c.row;
+  // Credits above the tax turn the last row into the refund; the view's model follows.
+  ASSERT_TRUE(type(t28, "Line792", "8000"));
+  EXPECT_EQ(table->objectValue(1, 4), "Refund");
+  EXPECT_EQ(table->objectValue(2, 4), "3,000");
+  EXPECT_EQ(table->data(table->index(4, 1), Qt::DisplayRole).toString(), "3,000");
+  window->toggleLanguage();
+  EXPECT_EQ(table->objectValue(1, 4), "Remboursement");
+  window->toggleLanguage();
+}
+
+TEST_F(ShellTest, CreateCifReportsEveryStopAndNeverSuccessWithoutAFile) {
+  ReturnView* v = window->newTaxDocument();
+  v->setCompanyName("Cor Test");
+  savePath = gTemp + "/Documents/cor.t213";
+  const fs::path cifFolder = OptionsMgr::cifFileFolder();
+  auto corFiles = [&] {
+    int n = 0;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(cifFolder, ec); !ec && it != fs::directory_iterator(); ++it)
+      n += it->path().extension() == ".cor";
+    return n;
+  };
+  // Marked amended: refused after the save, before any text is made.
+  v->document().setAppSystemValue_withValue("bAmendedCorp", "1");
+  alerts.clear();
+  EXPECT_FALSE(window->createCorFile());
+  EXPECT_TRUE(fs::exists(*savePath));
+  EXPECT_EQ(v->document().systemText("ProductCode"), "072J");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].kind, TaxMessageBox::Kind::Error);
+  EXPECT_TRUE(alerts[0].text.contains("amended"));
+  v->document().setAppSystemValue_withValue("bAmendedCorp", "0");
+
+  // Red diagnostics stop it with an error; no ".cor" file, no transmission offered.
+  ASSERT_TRUE(MainController::redDiagExist(v->document()));
+  alerts.clear();
+  window->processCIF();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].kind, TaxMessageBox::Kind::Error);
+  EXPECT_TRUE(alerts[0].text.contains("red diagnostics"));
+  EXPECT_EQ(corFiles(), 0);
+
+  // Without them, the filing map makes the text; while the year's map is missing that is an
+  // error naming it, never the question that follows a written file.
+  ErrorManagerImpl& errors = v->document().errMan();
+  for (int round = 0; round < 5 && MainController::redDiagExist(v->document()); ++round)
+    for (const auto& d : errors.getErrors(false))
+      if (d && d->severity() && *d->severity() == "Error" && d->page()) errors.unRegisterPageDiagnostics(*d->page());
+  ASSERT_FALSE(MainController::redDiagExist(v->document()));
+  alerts.clear();
+  answers = {TaxMessageBox::Cancel};  // NO to the transmission, should it be asked
+  window->processCIF();
+  ASSERT_FALSE(alerts.empty());
+  if (alerts[0].kind == TaxMessageBox::Kind::YesNo) {
+    EXPECT_EQ(corFiles(), 1);  // the map is there: the file is written, then the question
+  } else {
+    EXPECT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, TaxMessageBox::Kind::Error);
+    EXPECT_TRUE(alerts[0].text.startsWith(TaxMessageBox::textForMessageID("CorNotCreated")));
+    EXPECT_TRUE(alerts[0].text.contains("T2CIFT22013")) << alerts[0].text.toStdString();
+    EXPECT_EQ(corFiles(), 0);
+  }
+}
+
+TEST_F(ShellTest, CorFilesStayInTheCifFolderAndFailedWritesAreNoSuccess) {
+  auto path = window->saveDotTaxString_toFile("R1\nEOD\n", "../../123456789RC0001.cor");
+  ASSERT_TRUE(path);
+  EXPECT_EQ(fs::path(*path).parent_path(), fs::path(OptionsMgr::cifFileFolder()));
+  EXPECT_EQ(slurp(*path), "R1\nEOD\n");
+  // The folder is a file: nothing can be written, and nothing is answered.
+  const std::string blocked = gTemp + "/blocked";
+  std::ofstream(blocked) << "x";
+  const std::string before = OptionsMgr::cifFileFolder();
+  OptionsMgr::setCifFileFolder(blocked + "/cif");
+  EXPECT_FALSE(window->saveDotTaxString_toFile("R1\n", "a.cor"));
+  OptionsMgr::setCifFileFolder(before);
+}
+
+TEST_F(ShellTest, GifiImportFailuresAreReportedAsFailures) {
+  ReturnView* v = window->newTaxDocument();
+  v->document().setDirty(false);
+  const std::string bad = gTemp + "/Documents/bad.gfi";
+  std::ofstream(bad) << "not a gifi line\n";
+  for (const std::string& path : {bad, gTemp + "/Documents/missing.gfi"}) {
+    alerts.clear();
+    EXPECT_FALSE(window->importGIFIFromPath(path)) << path;
+    ASSERT_EQ(alerts.size(), 1u) << path;
+    EXPECT_EQ(alerts[0].kind, TaxMessageBox::Kind::Error);
+    EXPECT_TRUE(alerts[0].text.startsWith(TaxMessageBox::textForMessageID("gifiImportFailed")));
+    EXPECT_FALSE(alerts[0].text.contains(TaxMessageBox::textForMessageID("gifiImportCompleted")));
+  }
+  EXPECT_FALSE(v->document().dirty());
+  // The command runs its panel on the current return; a cancelled panel imports nothing.
+  int asked = 0;
+  window->setGifiPanel([&](const std::string&) -> std::optional<std::string> { ++asked; return std::nullopt; });
+  alerts.clear();
+  window->importGIFIFile();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(alerts.empty());
+}
+
+TEST(OpenPanel, ListsTheFilesOfItsContext) {
+  const std::string dir = gTemp;
+  struct Case { int context; const char* file; bool shown; };
+  const Case cases[] = {
+      {0, "a.t213", true}, {0, "a.t212", false}, {0, "a.T213", false},
+      {1, "a.t212", true}, {1, "a.t213", true}, {1, "a.t211", false},
+      {2, "a.gfi", true}, {2, "a.GIFI", true}, {2, "a.Gfi", true}, {2, "a.t213", false}, {2, "gfi", false},
+      {7, "a.t213", false}, {0, "", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MainController::panelShouldShowFilename(c.context, (fs::path(dir) / c.file).string()), c.shown)
+        << c.context << " " << c.file;
+}
+
+TEST_F(ShellTest, MenuItemsFollowTheirEnablingRules) {
+  // The hooks set below capture this test's locals: the shell's own come back however it ends.
+  struct Restore {
+    ShellHooks saved = ShellHooks::shared();
+    ~Restore() { ShellHooks::shared() = saved; }
+  } restore;
+  auto enabled = [&](const char* name) {
+    QAction* a = window->action(name);
+    EXPECT_NE(a, nullptr) << name;
+    return a && a->isEnabled();
+  };
+  auto refresh = [&] {
+    for (QMenu* m : window->menuBar()->findChildren<QMenu*>()) Q_EMIT m->aboutToShow();
+  };
+  ShellHooks::shared().printReturn = nullptr;
+  ShellHooks::shared().printPreview = nullptr;
+  ShellHooks::shared().editPrintFormats = nullptr;
+  refresh();
+  struct Case { const char* action; bool none; };
+  const Case noReturn[] = {
+      {"saveReturn", false}, {"saveReturnAs", false}, {"closeReturn", false}, {"printReturn", false},
+      {"printForm", false}, {"rollForward", true}, {"newReturn", true}, {"netFile", true},
+      {"importGIFI", false}, {"cifWebPage", false}, {"pensionOptimization", false}, {"linkReturns", false},
+      {"unlinkReturns", false}, {"printFormats", false}, {"zoomIn", true}, {"zoomOut", false}, {"preferences", true},
+  };
+  for (const auto& c : noReturn) EXPECT_EQ(enabled(c.action), c.none) << c.action;
+
+  ReturnView* v = window->newTaxDocument();
+  int printed = 0;
+  ShellHooks::shared().printReturn = [&](QWidget*, DocumentImpl&, const std::string&) { ++printed; };
+  refresh();
+  const Case withReturn[] = {
+      {"saveReturn", false}, {"saveReturnAs", true}, {"closeReturn", true}, {"printReturn", true},
+      {"printForm", true}, {"importGIFI", true}, {"cifWebPage", true}, {"pensionOptimization", false},
+      {"linkReturns", false}, {"printPreview", false},
+  };
+  for (const auto& c : withReturn) EXPECT_EQ(enabled(c.action), c.none) << c.action;
+  v->document().setDirty(true);
+  refresh();
+  EXPECT_TRUE(enabled("saveReturn"));
+
+  // Printing saves the return, then hands it to the print dialog.
+  savePath = gTemp + "/Documents/print.t213";
+  window->action("printReturn")->trigger();
+  EXPECT_EQ(printed, 1);
+
+  // The menu's zoom bounds are 4.0 and 1.0; the toolbar's item still zooms out to 0.6.
+  window->setZoomFactor(3.0);
+  refresh();
+  EXPECT_TRUE(enabled("zoomIn"));
+  window->setZoomFactor(1.0);
+  refresh();
+  EXPECT_FALSE(enabled("zoomOut"));
+  window->action("toolbarZoomOut")->trigger();
+  window->action("toolbarZoomOut")->trigger();
+  window->action("toolbarZoomOut")->trigger();
+  EXPECT_NEAR(window->zoomFactor(), 0.6, 1e-9);
+  window->setZoomFactor(1.0);
+
+  // Removing every override asks first.
+  answers = {TaxMessageBox::Cancel};
+  alerts.clear();
+  window->removeAllOverrides();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].kind, TaxMessageBox::Kind::OkCancel);
+
+  // The steps-mode switch works once the steps views set their hook, both ways.
+  EXPECT_FALSE(enabled("stepsMode"));
+  std::vector<bool> modes;
+  ShellHooks::shared().stepsModeChanged = [&](QWidget*, bool on) { modes.push_back(on); };
+  refresh();
+  ASSERT_TRUE(enabled("stepsMode"));
+  window->action("stepsMode")->trigger();
+  window->action("stepsMode")->trigger();
+  EXPECT_EQ(modes, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(window->stepsMode());
+
+  EXPECT_EQ(window->action("printReturn")->shortcut(), QKeySequence(QKeySequence::Print));
+  EXPECT_FALSE(window->action("netFile")->shortcut().isEmpty());
+}
+
+TEST_F(ShellTest, TypingAReturnsNameInTheListSelectsIt) {
+  ReturnView* first = window->newTaxDocument();
+  first->setCompanyName("Alpha Ltd");
+  ReturnView* second = window->newTaxDocument();
+  second->setCompanyName("Beta Ltd");
+  QApplication::processEvents();
+  QComboBox* combo = window->mainCombo();
+  ASSERT_TRUE(combo->isEditable());
+  EXPECT_EQ(window->currentTaxReturnView(), second);
+  auto typeIn = [&](const QString& text) {
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), text);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+  };
+  typeIn(first->taxReturnDisplayText());
+  EXPECT_EQ(window->currentTaxReturnView(), first);
+  typeIn("Nobody at all");
+  EXPECT_EQ(window->currentTaxReturnView(), first);
+  EXPECT_EQ(combo->currentText(), first->taxReturnDisplayText());
+  EXPECT_EQ(combo->count(), 3);  // typing adds no entry
+  typeIn("Start");
+  EXPECT_EQ(window->currentTaxReturnView(), nullptr);
+  EXPECT_EQ(window->indexOfItemWithStringValue(second->taxReturnDisplayText()), 2);
+  EXPECT_EQ(window->indexOfItemWithStringValue("Nobody"), -1);
+}
+
+TEST_F(ShellTest, FilingPageDialogNeverCarriesThePassword) {
+  ReturnView* v = window->newTaxDocument();
+  DocumentImpl& doc = v->document();
+  const std::string password = "Zq7Wp3x";
+  OptionsMgr::setPreparerEfileNumber("K1234");
+  OptionsMgr::setPreparerPassword(password);
+  doc.setAppSystemValue_withValue("PreparerPassword", password);
+  doc.setAppSystemValue_withValue("fFYEnd", "2013 12 31");
+  std::vector<QUrl> opened;
+  CIFDialogController::setUrlOpener([&](const QUrl& u) { opened.push_back(u); return true; });
+  struct Restore {
+    ~Restore() {
+      CIFDialogController::setUrlOpener(nullptr);
+      OptionsMgr::setPreparerPassword(std::nullopt);
+    }
+  } restore;
+  {
+    CIFDialogController dialog(&doc, gTemp + "/cif/123.cor");
+    EXPECT_EQ(dialog.taxYrEndYear(), "2013");
+    EXPECT_EQ(dialog.taxYrEndMonth(), "12");
+    EXPECT_EQ(dialog.taxYrEndDay(), "31");
+    EXPECT_EQ(dialog.transmitterEfileNo(), "K1234");
+    ASSERT_TRUE(dialog.openFilingPage());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].scheme(), "https");
+    EXPECT_EQ(opened[0].path(), "/ebci/tgif/t2if/connecting-e.jsp");
+    EXPECT_FALSE(opened[0].toString().contains(QString::fromStdString(password)));
+    EXPECT_FALSE(opened[0].hasQuery());
+    for (QLineEdit* e : dialog.findChildren<QLineEdit*>()) EXPECT_NE(e->text().toStdString(), password);
+    for (QLabel* l : dialog.findChildren<QLabel*>()) EXPECT_FALSE(l->text().contains(QString::fromStdString(password)));
+  }
+  // A host setting that is not a plain https address is not used.
+  for (const char* host : {"http://example.com", "https://u:p@example.com", "https://example.com/?pw=1", "javascript:x"}) {
+    const QUrl url = CIFDialogController::filingPageUrlFor(host);
+    EXPECT_EQ(url.host(), "apps.cra-arc.gc.ca") << host;
+  }
+  EXPECT_EQ(CIFDialogController::filingPageUrlFor("https://filing.example.ca").toString(), "https://filing.example.ca/ebci/tgif/t2if/connecting-e.jsp");
+  doc.setAppSystemValue_withValue("fFYEnd", "");
+  CIFDialogController noDate(&doc, "");
+  EXPECT_EQ(noDate.taxYrEndYear() + noDate.taxYrEndMonth() + noDate.taxYrEndDay(), "");
+}
+
+TEST_F(ShellTest, PageViewerShowsThePageAtTheZoomAndOkFollowsTheErrors) {
+  ReturnView* v = window->newTaxDocument();
+  DocumentImpl& doc = v->document();
+  const std::string formName = *doc.findFormName("T2_3");
+  FormDocElement* form = doc.findForm(formName);
+  {
+    PageViewerWindowController viewer(doc, "T2_3", 0, form, 1.5);
+    ASSERT_NE(viewer.pageView(), nullptr);
+    const QSize base = viewer.pageView()->sizeAtZoom(1.0);
+    EXPECT_EQ(viewer.pageView()->size(), viewer.pageView()->sizeAtZoom(1.5));
+    EXPECT_EQ(viewer.size(), QSize(int(base.width() * 1.5 + 40), int(base.height() * 1.5 + 80)));
+    viewer.setAllowOk(true);
+    viewer.updateYourSelf();
+    EXPECT_EQ(viewer.allowOk(), PageViewerWindowController::noErrors(doc));
+    EXPECT_EQ(viewer.okButton()->isEnabled(), viewer.allowOk());
+    viewer.show();
+    viewer.close();
+    EXPECT_FALSE(viewer.value());
+  }
+  PageViewerWindowController missing(doc, "NoSuchPage", 0, form, 1.0);
+  EXPECT_EQ(missing.pageView(), nullptr);
+}
+
+TEST_F(ShellTest, EditCommandsActOnTheFieldBeingEdited) {
+  ReturnView* v = window->newTaxDocument();
+  window->show();
+  QApplication::setActiveWindow(window.get());
+  QLineEdit* field = v->formSearch();
+  field->setFocus();
+  QApplication::processEvents();
+  if (QApplication::focusWidget() != field) GTEST_SKIP() << "no keyboard focus on this platform";
+  field->setText("abc");
+  window->action("selectAll")->trigger();
+  window->action("copy")->trigger();
+  window->action("deleteText")->trigger();
+  EXPECT_EQ(field->text(), "");
+  window->action("undo")->trigger();
+  EXPECT_EQ(field->text(), "abc");
+}
+
+TEST_F(ShellTest, FormSearchListsBestMatchesFirst) {
+  ReturnView* v = window->newTaxDocument();
+  QListWidget* list = v->formManagerList();
+  const int all = list->count();
+  ASSERT_GT(all, 0);
+  v->formSearch()->setText("zzzqqq");
+  EXPECT_EQ(list->count(), 0);
+  v->formSearch()->setText("");
+  EXPECT_EQ(list->count(), all);
+  v->formSearch()->setText("ontario");
+  ASSERT_GT(list->count(), 0);
+  auto cat = ServiceContainer::container().service<SuiteCatalogue>("FormsManager");
+  int last = INT_MAX;
+  for (int i = 0; i < list->count(); ++i) {
+    const std::string name = list->item(i)->data(Qt::UserRole).toString().toStdString();
+    auto entry = cat->formForProvince_formID_nrProvOfReturn(v->document().province(), name, "");
+    ASSERT_TRUE(entry) << name;
+    EXPECT_LE(entry->sortWeight(), last) << name;
+    last = entry->sortWeight();
+  }
+  const int ontario = list->count();
+  v->formSearch()->setText("ontario ");
+  EXPECT_EQ(list->count(), ontario);  // the empty last word adds nothing
 }
 
 }  // namespace

@@ -1,0 +1,398 @@
+// The commands that take a return out of the program (the ".cor" file, its transmission, the
+// filing page) or bring amounts in (GIFI import), and the windows other libraries carry out.
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "app/dialogs/ActivityIndicatorController.h"
+#include "app/shell/FileNames.h"
+#include "app/shell/Localization.h"
+#include "app/shell/MainController.h"
+#include "app/shell/ReturnView.h"
+#include "app/shell/ShellHooks.h"
+#include "efiling/gifi/GIFIImport.h"
+#include "efiling/mapping/T2CIFData.h"
+#include "engine/runtime/Events.h"
+#include "foundation/Paths.h"
+#include "helperkit/Validations.h"
+#include "options/OptionsMgr.h"
+#ifdef LD_SHELL_TRANSPORT
+#include "efiling/transport/CIFSOAP.h"
+#include "efiling/transport/CRAWebService.h"
+#include "efiling/transport/T2CIFResponse.h"
+#endif
+
+namespace ld {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Problems of the filing map, one a line, shown as they stand.
+std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += (out.empty() ? "" : "\n") + l;
+  return out;
+}
+
+#ifdef LD_SHELL_TRANSPORT
+// The transport's label updates reach the progress sheet, which queues those of other threads.
+class SheetProgress : public TransportProgress {
+public:
+  explicit SheetProgress(ActivityIndicatorController& sheet) : sheet_(sheet) {}
+  void updateTopLabel(const std::string& text) override { sheet_.updateTopLabel(text); }
+  void updateBottomLabel(const std::string& text) override { sheet_.updateBottomLabel(text); }
+  ActivityIndicatorController& sheet_;
+};
+#endif
+
+}  // namespace
+
+// ---- the ".cor" file -------------------------------------------------------------------------
+
+bool MainController::redDiagExist(DocumentImpl& doc) {
+  for (const auto& d : doc.errMan().getErrors(false))
+    if (d && upper(d->severity().value_or(std::string())) == "ERROR") return true;
+  return false;
+}
+
+std::optional<std::string> MainController::saveDotTaxString_toFile(const std::string& text, const std::string& fileName) {
+  const std::string folder = OptionsMgr::cifFileFolder();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  // The name comes from the return: it stays one file of the folder.
+  auto path = pathInFolder(folder, safeFileName(fileName));
+  if (!path) return std::nullopt;
+  const std::string temp = *path + ".part";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+      fs::remove(temp, ec);
+      return std::nullopt;
+    }
+  }
+  fs::rename(temp, *path, ec);
+  if (ec) {
+    fs::remove(temp, ec);
+    return std::nullopt;
+  }
+  return path;
+}
+
+std::optional<std::string> MainController::createCorFile() {
+  ReturnView* v = currentTaxReturnView();
+  auto docs = documents();
+  if (!v || !docs) return std::nullopt;
+  DocumentImpl& doc = v->document();
+  v->commitEditing();
+  doc.setAppSystemValue_withValue("ProductCode", "072J");
+  docs->forceExecution(doc);
+  SaveResult saved = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs(v->documentID(), false, true, false);
+  if (saved.outcome == SaveOutcome::Failed) {
+    reportSave(saved);
+    return std::nullopt;
+  }
+  if (doc.systemText("bAmendedCorp") == "1" || doc.systemText("bCorpNameChanged") == "1") {
+    TaxMessageBox::showError("This Corporation is an amended corporation, so this tax return can be filed by paper only.");
+    return std::nullopt;
+  }
+  if (redDiagExist(doc)) {
+    TaxMessageBox::showError(
+        "Couldnt create CIF , red diagnostics exist in return. Please clear red diagnostics before creating CIF");
+    return std::nullopt;
+  }
+  if ((!doc.legOverriddenElements().empty() || !doc.illegOverriddenElements().empty()) &&
+      TaxMessageBox::showMessWithCancel_showCancelButton("overriddenValuesWarning", true) == TaxMessageBox::Cancel)
+    return std::nullopt;
+  std::string cor;
+  try {
+    cor = T2CIFData(&doc.scriptDocument()).dotCorLatin1();
+  } catch (const CorGenerationError& e) {
+    const std::string why = e.problems().empty() ? std::string(e.what()) : joined(e.problems());
+    std::cerr << "the .cor text cannot be made: " << why << "\n";
+    TaxMessageBox::showError((TaxMessageBox::textForMessageID("CorNotCreated") + "\n" + qs(why)).toStdString());
+    return std::nullopt;
+  }
+  const std::string bn = doc.documentDisplayID();
+  auto path = saveDotTaxString_toFile(cor, (bn.empty() ? std::string("Untitled") : bn) + ".cor");
+  if (!path) {
+    std::cerr << "cannot write the .cor file in " << OptionsMgr::cifFileFolder() << "\n";
+    TaxMessageBox::showError((TaxMessageBox::textForMessageID("CorNotWritten") + "\n" + qs(OptionsMgr::cifFileFolder()))
+                                 .toStdString());
+    return std::nullopt;
+  }
+  return path;
+}
+
+void MainController::processCIF() {
+  auto path = createCorFile();
+  if (!path) return;
+  const bool english = OptionsMgr::isEnglish();
+  const int answer = TaxMessageBox::askYesNo(
+      english ? "CIF has been generated" : QString::fromUtf8("CIF a été généré"),
+      english ? "Do you want to transmit it now?" : QString::fromUtf8("Voulez-vous le transmettre maintenant ?"));
+  if (answer != TaxMessageBox::OK) return;
+  std::ifstream in(*path, std::ios::binary);
+  std::string cor((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (ReturnView* v = currentTaxReturnView()) transmitCor(v->document(), cor);
+}
+
+void MainController::transmitCor(DocumentImpl& doc, const std::string& cor) {
+#ifdef LD_SHELL_TRANSPORT
+  std::string password = doc.systemText("PreparerPassword");
+  if (password.empty()) password = OptionsMgr::preparerPassword();
+  std::string key;
+  // The file holds Latin-1 bytes; the request is made of UTF-8 text.
+  auto request = t2FilingMessage(OptionsMgr::preparerEfileNumber(), password, CRAWebService::latin1ToUtf8(cor), &key);
+  std::fill(password.begin(), password.end(), '\0');
+  if (!request) {
+    TaxMessageBox::showMessage(key.empty() ? "EfileInfoIncompleteMissing" : key);
+    return;
+  }
+  ActivityIndicatorController sheet(this);
+  sheet.showIndicatorDialog();
+  SheetProgress progress(sheet);
+  std::optional<std::string> reply;
+  {
+    CRAWebService service(kT2CIFTransaction, *request, &progress);
+    if (service.start()) {
+      // The main thread keeps drawing the sheet while the reply is awaited.
+      while (!service.waitFor(std::chrono::milliseconds(50))) QApplication::processEvents();
+      reply = service.reply();
+      if (!reply) std::cerr << "the filing service gave no reply: " << service.lastError() << "\n";
+    }
+  }
+  sheet.setStopFlag(true);
+  DocumentFiledReturn filed(doc);
+  TxRxTransaction transaction(kT2CIFTransaction, reply, &filed);
+  char date[16] = {};
+  const std::time_t now = std::time(nullptr);
+  std::strftime(date, sizeof date, "%Y/%m/%d", std::localtime(&now));
+  transaction.setTransactDate(date);
+  WSResponseHandler::handleResponse(transaction, mainUI_.get());
+  doc.setDirty(true);
+  EventManager::raiseUpdateEvent_pageName_elementName_instance(doc, std::nullopt, std::nullopt, 0);
+#else
+  (void)doc;
+  (void)cor;
+  TaxMessageBox::showError("TransmissionNotAvailable");
+#endif
+}
+
+void MainController::fileThroughFilingPage() {
+  auto& hook = ShellHooks::shared().showFilingPage;
+  if (!hook) return;
+  auto path = createCorFile();
+  if (!path) return;
+  if (ReturnView* v = currentTaxReturnView()) hook(this, v->document(), *path);
+}
+
+// ---- GIFI import -------------------------------------------------------------------------------
+
+bool MainController::panelShouldShowFilename(int context, const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return true;
+  std::string ext = fs::path(path).extension().string();
+  if (!ext.empty()) ext.erase(0, 1);
+  auto listed = [&](const std::vector<std::string>& exts) {
+    return std::find(exts.begin(), exts.end(), ext) != exts.end();
+  };
+  switch (context) {
+    case 0: return listed(OptionsMgr::fileExtension());
+    case 1: return listed(OptionsMgr::fileExtensionPreviousYear());
+    case 2: return upper(ext) == "GFI" || upper(ext) == "GIFI";
+    default: return false;
+  }
+}
+
+void MainController::importGIFIFile() {
+  if (!currentTaxReturnView()) return;
+  openPanelFileContext_ = 2;
+  const std::string folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+  std::optional<std::string> path;
+  path = gifiPanel_ ? gifiPanel_(folder) : runOpenPanel(2, folder, tr2("selectGifiFile"));
+  if (path) importGIFIFromPath(*path);
+}
+
+bool MainController::importGIFIFromPath(const std::string& path) {
+  ReturnView* v = currentTaxReturnView();
+  if (!v) return false;
+  v->commitEditing();
+  DocumentImpl& doc = v->document();
+  GIFIImportReport report = GIFIImport(&doc).importFile(path);
+  for (const auto& m : report.messages) std::cerr << "GIFI import: " << m << "\n";
+  if (report.imported == 0) {
+    // Nothing came in: a failure, with the reasons as they stand.
+    QString text = TaxMessageBox::textForMessageID("gifiImportFailed");
+    if (!report.messages.empty()) text += "\n" + qs(joined(report.messages));
+    TaxMessageBox::showError(text.toStdString());
+    return false;
+  }
+  doc.setDirty(true);
+  QString text = TaxMessageBox::textForMessageID("gifiImportCompleted");
+  if (!report.messages.empty()) text += "\n" + qs(joined(report.messages));
+  TaxMessageBox::showMessage(text.toStdString());
+  if (auto docs = documents()) docs->forceExecution(doc);
+  EventManager::raiseUpdateEvent_pageName_elementName_instance(doc, std::nullopt, std::nullopt, 0);
+  updateCurrentActiveForm();
+  return true;
+}
+
+// ---- internet ----------------------------------------------------------------------------------
+
+bool MainController::connectedToInternet() {
+  if (internetCheck_) return internetCheck_();
+  return EOLValidations::internetConnected();
+}
+
+bool MainController::connectionCheckMessage() {
+  const bool connected = connectedToInternet();
+  if (!connected)
+    TaxMessageBox::showError(OptionsMgr::isEnglish()
+                                 ? "No internet connection. Please connect your device to internet and try again."
+                                 : "Pas de connexion Internet. S'il vous plaît connecter votre appareil à Internet et "
+                                   "essayez à nouveau.");
+  return connected;
+}
+
+// ---- printing and other windows ------------------------------------------------------------------
+
+void MainController::printTaxReturn() {
+  ReturnView* v = currentTaxReturnView();
+  auto docs = documents();
+  auto& hook = ShellHooks::shared().printReturn;
+  if (!v || !docs || !hook) return;
+  v->commitEditing();
+  DocumentImpl& doc = v->document();
+  docs->forceExecution(doc);
+  SaveResult saved = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs(v->documentID(), false, true, false);
+  if (saved.outcome == SaveOutcome::Failed) {
+    reportSave(saved);
+    return;
+  }
+  if ((!doc.legOverriddenElements().empty() || !doc.illegOverriddenElements().empty()) &&
+      TaxMessageBox::showMessWithCancel_showCancelButton("overriddenValuesWarning", true) == TaxMessageBox::Cancel)
+    return;
+  hook(this, doc, v->currentForm());
+}
+
+void MainController::printPreview() {
+  ReturnView* v = currentTaxReturnView();
+  auto& hook = ShellHooks::shared().printPreview;
+  if (!v || !hook) return;
+  v->commitEditing();
+  hook(this, v->document());
+}
+
+void MainController::managePrintFormats() {
+  if (auto& hook = ShellHooks::shared().editPrintFormats) hook(this);
+}
+
+void MainController::showCurrentPageViewer() {
+  ReturnView* v = currentTaxReturnView();
+  auto& hook = ShellHooks::shared().showPageViewer;
+  if (!v || !hook) return;
+  FormTab* tab = v->formTab(v->currentForm());
+  if (!tab) return;
+  const std::string page = tab->currentPage();
+  if (page.empty()) return;
+  v->commitEditing();
+  hook(this, v->document(), page, tab->currentInstance());
+  v->redrawCurrentForm();
+}
+
+void MainController::showHelp() {
+  // The online documentation when the internet answers, else the local help page.
+  const QString online = qs(OptionsMgr::appConstantValue("HelpURL"));
+  const QUrl url(online.isEmpty() ? QString("https://www.ledgerdesk.ca/help/t2-2013") : online);
+  if (url.scheme() == "https" && connectedToInternet()) {
+    QDesktopServices::openUrl(url);
+    return;
+  }
+  if (auto page = pathForResource(OptionsMgr::isEnglish() ? "index" : "index_French", "html"))
+    QDesktopServices::openUrl(QUrl::fromLocalFile(qs(page->string())));
+  else
+    std::cerr << "no help page in " << resourceFolder().string() << "\n";
+}
+
+bool MainController::showCalculator() {
+  for (const char* name : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"}) {
+    const QString program = QStandardPaths::findExecutable(name);
+    if (program.isEmpty()) continue;
+    const std::string p = program.toStdString();
+    if (launcher_ ? launcher_(p) : QProcess::startDetached(program, {})) return true;
+  }
+  TaxMessageBox::showError("NoCalculator");
+  return false;
+}
+
+void MainController::setStepsMode(bool steps) {
+  auto& hook = ShellHooks::shared().stepsModeChanged;
+  if (!hook) return;
+  stepsMode_ = steps;
+  OptionsMgr::setIsStepsMode(steps);
+  hook(this, steps);
+  if (auto* a = action("stepsMode")) a->setChecked(steps);
+}
+
+// ---- linking -------------------------------------------------------------------------------------
+
+bool MainController::canLinkReturn() const {
+  auto doc = currentActiveDocument();
+  auto docs = documents();
+  if (!doc || !docs || docs->sin2DocumentMap().size() <= 1) return false;
+  return doc->systemText("IsLinkedReturn") != "1";
+}
+
+bool MainController::canUnlinkReturn() const {
+  auto doc = currentActiveDocument();
+  auto docs = documents();
+  if (!doc || !docs || docs->sin2DocumentMap().size() <= 1) return false;
+  return doc->systemText("IsLinkedReturn") != "0";
+}
+
+// ---- the open-returns list as typed into --------------------------------------------------------
+
+int MainController::indexOfItemWithStringValue(const QString& text) const {
+  if (text == tr2("titleStartupWindow")) return 0;
+  for (size_t i = 0; i < views_.size(); ++i)
+    if (views_[i]->taxReturnDisplayText() == text) return static_cast<int>(i) + 1;
+  return -1;
+}
+
+void MainController::typedInCombo() {
+  const QString typed = combo_->currentText();
+  const int index = indexOfItemWithStringValue(typed);
+  if (index < 0) {
+    // No entry shows the text: the list keeps its selection and its text.
+    combo_->setEditText(combo_->itemText(std::max(0, combo_->currentIndex())));
+    return;
+  }
+  if (index == combo_->currentIndex()) {
+    combo_->setEditText(combo_->itemText(index));
+    return;
+  }
+  combo_->setCurrentIndex(index);
+}
+
+}  // namespace ld
