@@ -405,7 +405,7 @@ std::any GenHelper::makePage(const std::any& document, const PageDocumentArgs& a
   if (!pageDocument_) return std::any();
   if (!generateView_) return std::any(pageDocument_);
   std::shared_ptr<PageViewSpec> view = sundaryPageView_ ? sundaryPageView_ : std::make_shared<PageViewSpec>();
-  view->stepView = generateStepView_ && !sundaryPageView_;
+  if (!sundaryPageView_) view->stepView = generateStepView_;  // a given view keeps its kind
   view->frame = ViewRect{0, 0, toPoints(a.Width), toPoints(a.Height)};
   view->printingDepth = toPointsTruncated(a.PrnDepth);
   view->pdfFile = a.PdfFile;
@@ -570,12 +570,13 @@ void GenHelper::initLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverte
 
 void GenHelper::initScriptLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText_ScriptSel_FrScriptSel_TaxFormat(
     const std::any& page, const std::any& document, const ScriptLabelArgs& a) {
-  if (!generateView_) return;
   if (a.ScriptSel.empty() && a.FrScriptSel.empty()) {
     initLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText(
         page, document, a);
     return;
   }
+  // The element is made in model-only builds too, so a page built without views still
+  // answers and prints the label's text (a later view-only build finds it).
   if (!pageDocument_) return;
   const TaxFormatter* formatter = formatterNamed(a.TaxFormat);
   BaseDocElement* element = nullptr;
@@ -587,7 +588,7 @@ void GenHelper::initScriptLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_I
   } else {
     element = pageDocument_->findElement_Insatnce(a.Name);
   }
-  if (!targetView()) return;
+  if (!generateView_ || !targetView()) return;
   auto v = std::make_shared<ViewSpec>();
   v->kind = ViewKind::ScriptLabel;
   v->elementName = a.Name;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/elements/BuilderFactories.h"
 #include "engine/elements/Document.h"
 #include "engine/elements/ViewSpec.h"
 #include "engine/formula/PageBuilder.h"
@@ -53,6 +54,39 @@ class TextFormatter;
 struct StyleResolver {
   std::function<const TaxFormatter*(const std::string& name)> formatter;
   std::function<std::optional<TaxFont>(const std::string& name)> font;
+};
+
+// addWrapDoc:Document:Name:Page:Ele:X:Y:frX:frY:Width:Height:FrWidth:FrHeight:SetDirty:TabIndex:
+// ExtendedDays:MinDate:MaxDate:TaxFont:Legtimate:IMMUTABLE:ZSuppress:Language:Kerning:HasScript:
+// IsCalculated:HAlign:VAlign:MultiLine:TaxFormat:viewType:GroupName:IsComboScript:CollectionName:
+struct WrapDocArgs {
+  std::string Name, Page, Ele;
+  int X = 0, Y = 0, frX = 0, frY = 0, Width = 0, Height = 0, FrWidth = 0, FrHeight = 0;
+  bool SetDirty = false;
+  int TabIndex = 0;
+  int ExtendedDays = 0;
+  std::string MinDate, MaxDate;
+  std::string TaxFont;
+  bool Legtimate = false, IMMUTABLE = false, ZSuppress = false;
+  std::string Language = "Both";
+  int Kerning = 0;
+  bool HasScript = false, IsCalculated = false;
+  int HAlign = 1, VAlign = 3;
+  bool MultiLine = false;
+  std::string TaxFormat;
+  std::string viewType;  // "UserEntryView", "RadioButton", "CheckBox" or "ComboBox"
+  std::string GroupName;
+  bool IsComboScript = false;
+  std::string CollectionName;
+};
+
+// initSummaryDocument:Document:Name:AddTextEng:AddTextFr:Col1_HeaderEng:... Col3_Format:
+// Width:Height:X:Y:TaxFont:
+struct SummaryDocumentArgs {
+  std::string Name, AddTextEng, AddTextFr;
+  StepColumnRecord columns[3];
+  int Width = 0, Height = 0, X = 0, Y = 0;
+  std::string TaxFont;
 };
 
 class GenHelper : public PageBuilder {
@@ -121,6 +155,71 @@ public:
                                                                        const std::string& type,
                                                                        const std::string& script);
   static std::string language();
+  // Roll-forward map entries: a source cell, or a script that computes the value.
+  static std::shared_ptr<PageElement> initPageElement_SourceElement(const std::string& page,
+                                                                    const std::string& element);
+  static std::shared_ptr<PageElement> initPageElement(const std::string& selector);
+
+  // Catalogue records of the form package.
+  static std::shared_ptr<FormCatalogue>
+  initFormCatalogue_Federal_IsRequired_Visible_Name_Pages_Category_frCategory_Province_KeyWords_Description_Title_FrKeyWords_FrDescription_FrTitle_FormJump(
+      bool multiple, bool federal, bool required, bool visible, const std::string& name,
+      const std::vector<std::string>& pages, const BuilderText& category, const BuilderText& frCategory,
+      const BuilderText& province, const BuilderText& keyWords, const BuilderText& description,
+      const BuilderText& title, const BuilderText& frKeyWords, const BuilderText& frDescription,
+      const BuilderText& frTitle, const BuilderText& formJump);
+  static std::shared_ptr<FormCatalogue> initFormCatalogue_IsFederal_IsRequired_Visible_Name_Section_FrSection(
+      bool multiple, bool federal, bool required, bool visible, const std::string& name, const BuilderText& section,
+      const BuilderText& frSection);
+  static std::shared_ptr<ProvincialCatlogue> initProvincialCatalogue(const FormCatalogueDict& forms);
+  static std::shared_ptr<StepsCatalogue> initStepsCatalogue(const StepsPackage& package);
+
+  // Diagnostic records (of the build's current copy) and their targets.
+  std::shared_ptr<DiagnosticInfo> initDiagnosticInfo_Form_Page_Category_Severity_Title_Desc_FTitle_FDesc_Script(
+      const std::string& identifier, const BuilderText& form, const BuilderText& page, const BuilderText& category,
+      const BuilderText& severity, const BuilderText& title, const BuilderText& desc, const BuilderText& fTitle,
+      const BuilderText& fDesc, const BuilderText& script) const;
+  std::shared_ptr<DiagnosticInfo> initDiagnosticInfo_Form_Page_Category_Severity_Title_Script(
+      const std::string& identifier, const BuilderText& form, const BuilderText& page, const BuilderText& category,
+      const BuilderText& severity, const BuilderText& title, const BuilderText& script) const;
+  static std::shared_ptr<TargetInfo> initTargetInfo_ElementLink_SuggestedAction_FSuggestedAction(
+      const BuilderText& pageLink, const BuilderText& elementLink, const BuilderText& suggestedAction,
+      const BuilderText& fSuggestedAction);
+  // The records of a list described by its arguments, each with its targets in order.
+  std::vector<std::shared_ptr<DiagnosticInfo>> diagnosticList(const std::vector<DiagnosticInfoArgs>& diags) const;
+  // Hands made records to the return's diagnostics manager for the build's copy; nothing in
+  // a view-only build.
+  void RegisterPageDiagnostics_Page_Diags(const std::any& document, const std::string& pageName,
+                                          std::vector<std::shared_ptr<DiagnosticInfo>> diags);
+
+  // Link nodes; each is stored in the table under its target (page and element, or form).
+  static std::shared_ptr<LinkNodeImpl> initLinkNodeAndAddTo_scrDel_scrPage_screle_scrDoc_trgPage_trgEle_trgDoc_allowEdit(
+      LinkNodeTable& table, const std::string& scrDel, const std::string& scrPage, const std::string& scrEle,
+      ScriptDocument* scrDoc, const std::string& trgPage, const std::string& trgEle, ScriptDocument* trgDoc,
+      bool allowEdit);
+  static std::shared_ptr<LinkNodeImpl>
+  initLinkNodeAndAddTo_scrDel_scrPage_screle_scrDoc_trgPage_trgEle_trgDoc_allowEdit_cirScr_condScr(
+      LinkNodeTable& table, const std::string& scrDel, const std::string& scrPage, const std::string& scrEle,
+      ScriptDocument* scrDoc, const std::string& trgPage, const std::string& trgEle, ScriptDocument* trgDoc,
+      bool allowEdit, const std::string& cirScr, const std::string& condScr);
+  static std::shared_ptr<ConditionNode> initCondNodeAndAddTo_scrDel_formName_linkManager(
+      ConditionNodeTable& table, const std::string& scrDel, const std::string& formName, LinkManagerImpl* manager);
+
+  // Interview-step pages (built through the step library's maker).
+  std::shared_ptr<PageDocument> initStepDocument_page_Width_Height_Title_ContextHelp_ShortDesc_FrTitle_FrContextHelp_FrShortDesc_HelpID(
+      const std::any& document, const std::string& page, int width, int height, const StepPageTexts& texts);
+  void addWrapDoc(const std::any& stepPage, const std::any& document, const WrapDocArgs& a);
+  void initStepValidator_Document_name_engErrMsg_frErrMsg_ScriptSel_TaxFormat(
+      const std::any& stepPage, const std::any& document, const std::string& name, const std::string& engErrMsg,
+      const std::string& frErrMsg, const std::string& scriptSel, const std::string& taxFormat);
+  void initSummaryDocument(const std::any& page, const std::any& document, const SummaryDocumentArgs& a);
+  void initSlipCtrl_Document_name_text(const std::any& page, const std::any& document, const std::string& name,
+                                       const std::string& text);
+  void initSlipCtrl_Document_name_text_TaxFormat(const std::any&, const std::any&, const std::string&,
+                                                 const std::string&, const std::string&) {}
+  void initShowPage_Document_name_pageName_TaxFormat(const std::any& page, const std::any& document,
+                                                     const std::string& name, const std::string& pageName,
+                                                     const std::string& taxFormat);
 
   // Formatter factories of the style tables: each makes its formatter through the formatter
   // kind's own factory of the same name.

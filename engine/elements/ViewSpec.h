@@ -88,6 +88,18 @@ struct ViewSpec {
 };
 using ViewSpecPtr = std::shared_ptr<ViewSpec>;
 
+// The table of a multi-copy interview step: one column per value of each copy.
+struct StepSummaryViewSpec {
+  struct Column {
+    std::string headerTitle, headerTitleFrench, valueSourcePageName, valueSourceElementName, formatter;
+    std::optional<TaxFont> font;
+  };
+  std::string elementName;
+  BaseDocElement* elementDoc = nullptr;  // not owned
+  ViewRect frame;
+  std::vector<Column> columns;
+};
+
 // The view of one page: its frame and background, its subviews (fields and controls,
 // in creation order), its drawn elements (labels, shapes, barcodes) and its do-not-print
 // markers.
@@ -114,6 +126,14 @@ struct PageViewSpec {
   // The tab chain from its first view.
   std::vector<const ViewSpec*> tabChain() const;
   const ViewSpec* firstKeyView = nullptr;
+
+  // Interview-step views only.
+  std::string contextHelp, shortDesc, frContextHelp, frShortDesc;
+  bool bShowPage = false;  // the step shows a form page
+  std::string showPageName;
+  bool autoresizesSubviews = false;
+  std::vector<std::string> slipNames;  // the slips control's forms, when the step has one
+  std::vector<StepSummaryViewSpec> summaries;
 };
 using PageViewSpecPtr = std::shared_ptr<PageViewSpec>;
 

@@ -2,6 +2,7 @@
 
 #include "engine/documents/DocumentImpl.h"
 #include "engine/steps/ReturnSteps.h"
+#include "engine/steps/StepBuilders.h"
 
 namespace ld {
 
@@ -35,8 +36,9 @@ public:
     doc().setMultiSequence_form_summaryStep_steps_callerInstance(flag, form, summaryStep, steps, callerInstance);
   }
 
-private:
   StepDocumentImpl& doc() { return steps_.stepDocument(); }
+
+private:
   ReturnSteps steps_;
 };
 
@@ -45,6 +47,12 @@ private:
 void registerStepsSupport() {
   DocumentImpl::setStepsFactory(
       [](DocumentImpl& doc) { return std::make_unique<ReturnStepsAttachmentImpl>(doc); });
+  registerStepPageMaker();
+}
+
+StepDocumentImpl* stepDocumentOf(DocumentImpl& doc) {
+  auto* steps = dynamic_cast<ReturnStepsAttachmentImpl*>(doc.steps());
+  return steps ? &steps->doc() : nullptr;
 }
 
 }  // namespace ld

@@ -156,13 +156,15 @@ TEST_F(PageBuildTest, ModelOnlyBuildMakesElementsWithoutViews) {
   PageDocument* page = samplePage(doc, false);
   ASSERT_NE(page, nullptr);
   EXPECT_FALSE(page->pageView());
-  EXPECT_EQ(page->findElement_Insatnce("SL"), nullptr);  // script labels exist only with views
-  for (const char* name : {"In", "Calc", "Box", "R1", "Refund", "H", "PF", "Invisible"}) {
+  for (const char* name : {"In", "Calc", "Box", "R1", "Refund", "H", "PF", "Invisible", "SL"}) {
     SCOPED_TRACE(name);
     ASSERT_NE(page->findElement_Insatnce(name), nullptr);
     EXPECT_EQ(page->findElement_Insatnce(name)->formView(), nullptr);
   }
   EXPECT_EQ(doc.forms["T1"]->dbData().at("T1").at("Lines").size(), 2u);
+  // A page built without views answers its script label's text.
+  page->find<UserEntryDocElement>("In")->setValue(TaxValue::initDouble(2));
+  EXPECT_EQ(page->find<LabelDocElement>("SL")->value()->stringValue(), "Total 4");
 }
 
 TEST_F(PageBuildTest, BarcodePagesGetLargerFonts) {
@@ -186,11 +188,35 @@ TEST_F(PageBuildTest, ViewOnlyBuildShowsTheExistingElements) {
   ASSERT_EQ(in.size(), 1u);
   EXPECT_EQ(in[0]->elementDoc, page->findElement_Insatnce("In"));
   EXPECT_EQ(page->findElement_Insatnce("In")->formView(), nullptr);  // the element keeps its first view
+  // The script label made by the model-only build is the one the new view shows.
+  auto sl = view->viewsOf("SL");
+  ASSERT_EQ(sl.size(), 1u);
+  EXPECT_EQ(sl[0]->kind, ViewKind::ScriptLabel);
+  EXPECT_EQ(sl[0]->elementDoc, page->findElement_Insatnce("SL"));
   EXPECT_EQ(page->elements().size(), cells);
   EXPECT_EQ(doc.diagnostics.size(), 1u);  // not registered a second time
   EXPECT_EQ(doc.pageFunctions.size(), 1u);
   EXPECT_FALSE(GenHelper::shared().generateView());  // the build is closed
   EXPECT_TRUE(GenHelper::shared().generateDocument());
+}
+
+TEST_F(PageBuildTest, GivenPageViewIsFilledAndKeepsItsKind) {
+  TestDocument doc;
+  PageDocument* page = samplePage(doc, false);
+  auto given = std::make_shared<PageViewSpec>();
+  given->stepView = true;
+  GenHelper& b = GenHelper::shared();
+  b.startPageViewLoading_Instance_FormDocument_stepView("T1", 0, doc.forms["T1"].get(), given);
+  auto cls = ClassRegistry::shared().find(ServiceContainer::formatClassNameForYear("T1"));
+  ASSERT_TRUE(cls);
+  cls->perform("T1_Func:", OpArgs{std::any(static_cast<PageBuilder*>(&b)), std::any(static_cast<Document*>(&doc))});
+  EXPECT_EQ(b.sundaryPageView(), given);
+  b.endPageLoading();
+  EXPECT_TRUE(given->stepView);
+  EXPECT_EQ(given->frame, (ViewRect{0, 0, 612, 792}));
+  ASSERT_EQ(given->viewsOf("In").size(), 1u);
+  EXPECT_EQ(given->viewsOf("In")[0]->elementDoc, page->findElement_Insatnce("In"));
+  EXPECT_FALSE(page->pageView());  // the page keeps no view of a view-only build
 }
 
 TEST_F(PageBuildTest, MissingPageClassIsSkipped) {

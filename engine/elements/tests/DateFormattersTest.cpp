@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/elements/DateFormatters.h"
+#include "engine/elements/TaxFormatters.h"
 #include "FormatterTestKit.h"
 // The calendar-date formatter of the foundation kit shares the name; both must live together.
 #if __has_include("foundation/DateFormatter.h")
@@ -41,6 +42,15 @@ struct Recorder {
     return c;
   }
 };
+
+TEST(TaxFormatters, OneDateFormatterWhosePatternIsSetAtEachUse) {
+  EXPECT_EQ(&TaxFormatters::dateFormatter(), &TaxFormatters::dateFormatter());
+  const CivilDate d{2013, 4, 1};
+  EXPECT_EQ(TaxFormatters::formatDate_pattern(d, "%Y/%m/%d"), "2013/04/01");
+  EXPECT_EQ(TaxFormatters::formatDate_pattern(d, "%Y"), "2013");
+  EXPECT_EQ(TaxFormatters::dateFormatter().dateFormat(), "%Y");
+  EXPECT_EQ(TaxFormatters::numberFormatter(), nullptr);
+}
 
 TEST(DateFormatters, Creation) {
   EXPECT_EQ(date().formatterName(), "");  // the date factory uses none of its arguments

@@ -52,6 +52,9 @@ expect_get "$A" \
   "ID.CCPC${T}1" \
   "ID.T2_1_56${T}0"
 
+# A script label of a page built without views answers its computed text, not its template.
+expect_get "$A" "Diags.Diags_71${T}Year End:  2013/12/31"
+
 # The T2 return and the identification page are held once; the identification is incomplete
 # (no name, address or business number), which the return's ID diagnostic reports.
 forms=$("$RT" forms "$A") || fail "forms exited $?"

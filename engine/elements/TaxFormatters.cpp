@@ -1,0 +1,23 @@
+#include "engine/elements/TaxFormatters.h"
+
+#include "engine/runtime/RuntimeOptions.h"
+
+namespace ld {
+
+CalendarDateFormatter& TaxFormatters::dateFormatter() {
+  static CalendarDateFormatter formatter;
+  return formatter;
+}
+
+const void* TaxFormatters::numberFormatter() {
+  (void)RuntimeOptions::isEnglish();
+  return nullptr;
+}
+
+std::string TaxFormatters::formatDate_pattern(const CivilDate& date, const std::string& pattern) {
+  CalendarDateFormatter& f = dateFormatter();
+  f.setDateFormat(pattern);
+  return f.stringFromDate(date);
+}
+
+}  // namespace ld
