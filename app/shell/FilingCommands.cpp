@@ -347,11 +347,12 @@ bool MainController::showCalculator() {
 }
 
 void MainController::setStepsMode(bool steps) {
-  auto& hook = ShellHooks::shared().stepsModeChanged;
-  if (!hook) return;
+  auto& hooks = ShellHooks::shared();
+  if (!hooks.stepsModeChanged && !hooks.stepSections) return;
   stepsMode_ = steps;
   OptionsMgr::setIsStepsMode(steps);
-  hook(this, steps);
+  for (ReturnView* v : views_) v->setStepMode(steps);
+  if (hooks.stepsModeChanged) hooks.stepsModeChanged(this, steps);
   if (auto* a = action("stepsMode")) a->setChecked(steps);
 }
 

@@ -459,7 +459,7 @@ void MainController::updateActions() {
   enable("pensionOptimization", canOptimizePension());
   enable("linkReturns", canLinkReturn());
   enable("unlinkReturns", canUnlinkReturn());
-  enable("stepsMode", bool(hooks.stepsModeChanged));
+  enable("stepsMode", hooks.stepsModeChanged || hooks.stepSections);
   if (auto* a = action("stepsMode")) a->setChecked(stepsMode_);
 }
 
@@ -530,6 +530,7 @@ void MainController::showPreferences() {
 ReturnView* MainController::addViewFor(const DocumentImplPtr& doc, bool fromFile) {
   auto* view = new ReturnView(doc, zoom_, stack_, fromFile);
   view->setShowDiagnostics(showDiagnostics_);
+  if (stepsMode_) view->setStepMode(true);
   stack_->addWidget(view);
   connect(view, &ReturnView::displayTextChanged, this, [this] { returnsChanged(); });
   views_.push_back(view);

@@ -26,6 +26,7 @@
 #include "app/dialogs/DocumentIdStore.h"
 #include "app/dialogs/T2IDController.h"
 #include "app/shell/Localization.h"
+#include "app/shell/ShellHooks.h"
 #include "app/shell/SummaryTable.h"
 #include "engine/elements/GenHelper.h"
 #include "engine/elements/PageDocument.h"
@@ -261,7 +262,7 @@ ReturnView::ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent, bool f
   idTab_->model().showMessage = [](const std::string& id) { TaxMessageBox::showMessage(id); };
 
   auto* hsplit = new QSplitter(Qt::Horizontal, vsplit);
-  auto* manager = new QWidget(hsplit);
+  auto* manager = manager_ = new QWidget(hsplit);
   auto* ml = new QVBoxLayout(manager);
   ml->setContentsMargins(0, 0, 0, 0);
   search_ = new QLineEdit(manager);
@@ -456,6 +457,7 @@ std::vector<std::string> ReturnView::tabFormNames() const {
 }
 
 void ReturnView::addTabsForLoadedForms() {
+  if (stepMode_) return;  // added when forms mode comes back
   auto cat = catalogue();
   const std::vector<std::string> order = cat ? cat->displaySequence() : std::vector<std::string>();
   auto rank = [&](const std::string& name) {
@@ -763,8 +765,45 @@ void ReturnView::focusRequested(const Notification& note) {
 }
 
 void ReturnView::setShowDiagnostics(bool show) {
+  diagnosticsShown_ = show;
+  if (stepMode_) return;  // the pane comes back with forms mode
   diagBox_->setVisible(show);
   if (show) refreshDiagnostics();
+}
+
+void ReturnView::setStepMode(bool steps) {
+  if (steps == stepMode_) return;
+  commitEditing();
+  auto& sections = ShellHooks::shared().stepSections;
+  if (steps) {
+    lastSelectedIndex_ = std::max(0, tabs_->currentIndex());
+    asideTabs_.clear();
+    while (tabs_->count() > 0) {
+      if (auto* tab = qobject_cast<FormTab*>(tabs_->widget(0))) asideTabs_.push_back(tab);
+      tabs_->removeTab(0);
+    }
+    stepMode_ = true;
+    if (sections) sections(this, tabs_, *doc_, true);
+  } else {
+    if (sections) sections(this, tabs_, *doc_, false);
+    while (tabs_->count() > 0) tabs_->removeTab(0);
+    stepMode_ = false;
+    for (auto& tab : asideTabs_) {
+      if (!tab) continue;
+      if (doc_->isFormLoaded(tab->formName())) {
+        tabs_->addTab(tab, qs(tab->formName()));
+      } else {
+        delete tab.data();  // its form was removed meanwhile
+      }
+    }
+    asideTabs_.clear();
+    addTabsForLoadedForms();  // forms the engine loaded while steps mode showed
+    retranslate();
+    if (tabs_->count() > 0) tabs_->setCurrentIndex(std::min(lastSelectedIndex_, tabs_->count() - 1));
+  }
+  manager_->setVisible(!stepMode_);
+  diagBox_->setVisible(!stepMode_ && diagnosticsShown_);
+  if (!stepMode_ && diagnosticsShown_) refreshDiagnostics();
 }
 
 void ReturnView::setZoom(double zoom) {

@@ -122,6 +122,13 @@ public:
   void retranslate();
   void commitEditing();
 
+  // Forms mode or steps mode. Steps mode puts the form tabs aside (they come back in their
+  // order, the one selected before selected again), shows the section tabs of the steps views
+  // and closes the form manager and the diagnostics pane.
+  void setStepMode(bool steps);
+  bool isStepMode() const { return stepMode_; }
+  QTabWidget* formTabs() const { return tabs_; }
+
 Q_SIGNALS:
   void displayTextChanged();
 
@@ -151,6 +158,11 @@ private:
   bool diagnosticsPending_ = false;
   bool settingProvince_ = false;
   std::shared_ptr<EventObserver> observer_;
+  QWidget* manager_ = nullptr;
+  bool stepMode_ = false;
+  bool diagnosticsShown_ = true;
+  std::vector<QPointer<FormTab>> asideTabs_;  // the form tabs, in order, while steps mode shows
+  int lastSelectedIndex_ = 0;
   ScopedObserver focusObserver_;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class QTabWidget;
 class QWidget;
 
 namespace ld {
@@ -30,6 +31,10 @@ struct ShellHooks {
 
   // Steps mode switched on or off (the option is already stored); the steps views follow.
   std::function<void(QWidget* parent, bool steps)> stepsModeChanged;
+
+  // The steps views: show (true) or take away (false) the section tabs of a return's window
+  // in its tab view `tabs`. Unset: steps mode only puts the form tabs aside.
+  std::function<void(QWidget* returnView, QTabWidget* tabs, DocumentImpl& doc, bool show)> stepSections;
 
   static ShellHooks& shared() {
     static ShellHooks hooks;

@@ -9,6 +9,9 @@
 #ifdef LD_HAVE_PRINTING
 #include "app/printing/PrintingHooks.h"
 #endif
+#ifdef LD_HAVE_STEPS
+#include "app/steps/StepsHooks.h"
+#endif
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -21,6 +24,9 @@ int main(int argc, char** argv) {
   ld::registerAlbertaPages();  // the barcode pages rebuild the Alberta summary through it
 #ifdef LD_HAVE_PRINTING
   ld::installPrintingHooks();
+#endif
+#ifdef LD_HAVE_STEPS
+  ld::installStepsHooks();
 #endif
   ld::MainController window;
   window.show();

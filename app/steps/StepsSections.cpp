@@ -84,7 +84,7 @@ StepCommands StepsSections::commands() {
 }
 
 void StepsSections::tabSelected(int index) {
-  if (!tabs_ || index <= 0) return;
+  if (!tabs_ || index < 0) return;
   auto* c = qobject_cast<StepViewController*>(tabs_->widget(index));
   if (!c || controller(c->sectionName()) != c) return;
   if (c->stepViewAvailable()) c->updateViewLayout();

@@ -910,3 +910,59 @@ TEST_F(ShellTest, FormSearchListsBestMatchesFirst) {
 }
 
 }  // namespace
+
+namespace ld {
+namespace {
+
+// Steps mode puts the form tabs aside and shows the section tabs; forms mode brings the form
+// tabs back in their order, with the one selected before, and drops a form removed meanwhile.
+TEST_F(ShellTest, StepsModePutsTheFormTabsAsideAndBack) {
+  ReturnView* v = window->newTaxDocument();
+  ASSERT_NE(v, nullptr);
+  std::string optional;
+  for (int i = 0; i < v->formManagerList()->count() && optional.empty(); ++i) {
+    const std::string n = v->formManagerList()->item(i)->data(Qt::UserRole).toString().toStdString();
+    if (!v->document().isFormLoaded(n)) optional = n;
+  }
+  ASSERT_FALSE(optional.empty());
+  ASSERT_TRUE(v->addForm(optional));
+  const std::vector<std::string> before = v->tabFormNames();
+  ASSERT_GE(before.size(), 3u);
+  const std::string selected = before[1] != optional ? before[1] : before[2];
+  v->selectFormInTabs(selected);
+
+  std::vector<bool> shown;
+  auto& hooks = ShellHooks::shared();
+  auto saved = hooks.stepSections;
+  hooks.stepSections = [&](QWidget*, QTabWidget* tabs, DocumentImpl&, bool show) {
+    shown.push_back(show);
+    if (show)
+      tabs->addTab(new QWidget, "Income");
+    else
+      while (tabs->count() > 0) delete tabs->widget(0);
+  };
+  window->setStepsMode(true);
+  EXPECT_TRUE(v->isStepMode());
+  EXPECT_TRUE(v->tabFormNames().empty());
+  ASSERT_EQ(v->formTabs()->count(), 1);
+  EXPECT_EQ(v->formTabs()->tabText(0), "Income");
+  EXPECT_FALSE(v->formManagerList()->isVisibleTo(v));
+  EXPECT_FALSE(v->diagnosticsPane()->isVisibleTo(v));
+
+  // A form removed while steps mode shows does not come back.
+  ASSERT_TRUE(v->document().isFormLoaded(optional));
+  v->document().removeForm_mode_runPageFunctions(optional, 1, true);
+  window->setStepsMode(false);
+  hooks.stepSections = saved;
+  EXPECT_FALSE(v->isStepMode());
+  std::vector<std::string> expected;
+  for (auto& n : before)
+    if (n != optional) expected.push_back(n);
+  EXPECT_EQ(v->tabFormNames(), expected);
+  EXPECT_EQ(v->currentForm(), selected);
+  EXPECT_TRUE(v->formManagerList()->isVisibleTo(v));
+  EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+}
+
+}  // namespace
+}  // namespace ld
