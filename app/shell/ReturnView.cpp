@@ -471,6 +471,7 @@ void ReturnView::addTabsForLoadedForms() {
     if (entry && !entry->visible()) continue;
     names.push_back(name);
   }
+  const bool first = tabs_->count() == 0;
   for (const auto& name : names) {
     auto* tab = new FormTab(*doc_, name, zoom_);
     // Queued: a jump may rebuild the pages, the one that asked among them.
@@ -487,6 +488,14 @@ void ReturnView::addTabsForLoadedForms() {
     const int index = tabs_->insertTab(at, tab, qs(name));
     if (entry) tabs_->setTabToolTip(index, qs(entry->title()));
   }
+  // A window that just got its forms shows the first one that has pages (not the tab that
+  // happened to be inserted first).
+  if (first)
+    for (int i = 0; i < tabs_->count(); ++i)
+      if (auto* tab = qobject_cast<FormTab*>(tabs_->widget(i)); tab && !tab->pageViews().empty()) {
+        tabs_->setCurrentIndex(i);
+        break;
+      }
   remove_->setEnabled(canRemoveForm());
 }
 
