@@ -169,6 +169,11 @@ void FormTab::buildPages() {
     const QString title = view->windowTitle();
     pages_->addTab(scroll, title.isEmpty() ? qs(pageName) : title);
     views_.emplace_back(pageName, view);
+    // The page's title follows the language, which the view learns after this tab does.
+    connect(view, &QWidget::windowTitleChanged, this, [this, scroll, pageName](const QString& t) {
+      const int i = pages_->indexOf(scroll);
+      if (i >= 0) pages_->setTabText(i, t.isEmpty() ? qs(pageName) : t);
+    });
   }
   if (current >= 0 && current < pages_->count()) pages_->setCurrentIndex(current);
 }
