@@ -30,6 +30,10 @@ void DialogTexts::addBuiltIn(const std::string& page, const std::string& id, con
   store().builtIn[{page, id}] = {english, french};
 }
 
+void DialogTexts::addBuiltIns(std::span<const BuiltIn> texts) {
+  for (const auto& t : texts) addBuiltIn(t.page, t.id, t.english, t.french);
+}
+
 std::string DialogTexts::text(const std::string& id, const std::string& page) {
   Provider p;
   {

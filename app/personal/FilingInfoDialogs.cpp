@@ -13,7 +13,6 @@
 #include "app/personal/PersonalReturn.h"
 #include "app/personal/PersonalTexts.h"
 #include "app/personal/PersonalWidgets.h"
-#include "options/OptionNames.h"
 
 namespace ld {
 
@@ -64,10 +63,7 @@ FilingInfoDialog::FilingInfoDialog(FilingInfoKind kind, QWidget* parent) : QDial
   buttons->addWidget(ok_);
   outer->addLayout(buttons);
   QObject::connect(connect_, &QPushButton::clicked, this, [this] { onConnect(); });
-  preferenceObserver_ = ScopedObserver(NotificationCenter::defaultCenter(), kPreferenceChangeEvt, nullptr,
-                                       [this](const Notification&) {
-                                         QMetaObject::invokeMethod(this, [this] { retranslate(); });
-                                       });
+  preferenceObserver_ = retranslateOnPreferenceChange(this, [this] { retranslate(); });
   retranslate();
 }
 
@@ -76,6 +72,11 @@ QLabel* FilingInfoDialog::valueLabel(const std::string& which) const {
   if (which == "dob") return dob_;
   if (which == "fileLocation") return file_;
   return nullptr;
+}
+
+void FilingInfoDialog::setValuesOf(PersonalReturn& doc, const std::string& fileLocation, bool isMrq) {
+  setValues(doc.systemText("SIN"), doc.systemText("YofB"), doc.systemText("MofB"), doc.systemText("DofB"),
+            fileLocation, doc.systemText("IsLinkedReturn") == "1", isMrq);
 }
 
 void FilingInfoDialog::setValues(const std::string& sin, const std::string& yob, const std::string& mob,
@@ -143,8 +144,7 @@ void NetFileInfoCtrl::closeEvent(QCloseEvent* e) {
 bool NetFileInfoCtrl::showNetOrEfileInfo(PersonalReturn& doc, const std::string& fileLocation, bool isMrq,
                                          QWidget* parent) {
   NetFileInfoCtrl dialog(parent);
-  dialog.setValues(doc.systemText("SIN"), doc.systemText("YofB"), doc.systemText("MofB"), doc.systemText("DofB"),
-                   fileLocation, doc.systemText("IsLinkedReturn") == "1", isMrq);
+  dialog.setValuesOf(doc, fileLocation, isMrq);
   dialog.windowDidLoad();
   const int code = dialog.exec();
   dialog.hide();
@@ -161,8 +161,7 @@ EfileInfoCtrl::EfileInfoCtrl(QWidget* parent) : FilingInfoDialog(FilingInfoKind:
 void EfileInfoCtrl::showEfileInfo(PersonalReturn& doc, const std::string& fileLocation, bool isMrq,
                                   QWidget* parent) {
   EfileInfoCtrl dialog(parent);
-  dialog.setValues(doc.systemText("SIN"), doc.systemText("YofB"), doc.systemText("MofB"), doc.systemText("DofB"),
-                   fileLocation, doc.systemText("IsLinkedReturn") == "1", isMrq);
+  dialog.setValuesOf(doc, fileLocation, isMrq);
   dialog.exec();
   dialog.hide();
 }

@@ -25,6 +25,8 @@ public:
   FilingInfoModel& model() { return model_; }
   void setValues(const std::string& sin, const std::string& yob, const std::string& mob, const std::string& dob,
                  const std::string& fileLocation, bool isLinked, bool isMrq);
+  // The values of the return: its SIN, date of birth and whether it is linked.
+  void setValuesOf(PersonalReturn& doc, const std::string& fileLocation, bool isMrq);
   void retranslate();
   QPushButton* connectToCRABtn() const { return connect_; }
   QPushButton* okBtn() const { return ok_; }

@@ -11,8 +11,6 @@
 #include "app/personal/PersonalWidgets.h"
 #include "engine/elements/ComboManager.h"
 #include "engine/runtime/ServiceContainer.h"
-#include "app/dialogs/DialogTexts.h"
-#include "options/OptionNames.h"
 #include "options/OptionsMgr.h"
 
 namespace ld {
@@ -63,10 +61,7 @@ IDDataController::IDDataController(PersonalPickLists lists, IDDataHost host, QWi
   connect(next_, &QPushButton::clicked, this, [this] { model_->performNext(); });
   setFocusProxy(tpData_->field("sin"));  // the taxpayer's SIN takes the first focus
   model_->changed = [this] { place(); };
-  preferenceObserver_ = ScopedObserver(NotificationCenter::defaultCenter(), kPreferenceChangeEvt, nullptr,
-                                       [this](const Notification&) {
-                                         QMetaObject::invokeMethod(this, [this] { retranslate(); });
-                                       });
+  preferenceObserver_ = retranslateOnPreferenceChange(this, [this] { retranslate(); });
   retranslate();
   place();
 }
@@ -114,7 +109,7 @@ void IDDataController::retranslate() {
   spBox_->setTitle(qs(IDDataModel::spBoxTitle()));
   tpStatusBox_->setTitle(qs(IDDataModel::tpStatusBoxTitle()));
   spStatusBox_->setTitle(qs(IDDataModel::spStatusBoxTitle()));
-  createSpouse_->setText(qs(DialogTexts::text("createSpouseReturn", "ID")));
+  createSpouse_->setText(idText("createSpouseReturn"));
 }
 
 }  // namespace ld

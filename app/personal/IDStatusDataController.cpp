@@ -9,20 +9,16 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "app/dialogs/DialogTexts.h"
 #include "app/personal/IDDataModel.h"
 #include "app/personal/PersonalKit.h"
 #include "app/personal/PersonalTexts.h"
 #include "app/personal/PersonalWidgets.h"
-#include "options/OptionNames.h"
 
 namespace ld {
 
 using namespace personal;
 
 namespace {
-QString label(const std::string& id) { return qs(DialogTexts::text(id, "ID")); }
-
 struct FlagRow {
   const char* key;
   const char* labelId;
@@ -158,10 +154,7 @@ IDStatusDataController::IDStatusDataController(IDStatusDataModel& model, QWidget
       if (k == "deceased") model_.setDeceasedDate(text);
     });
   }
-  preferenceObserver_ = ScopedObserver(NotificationCenter::defaultCenter(), kPreferenceChangeEvt, nullptr,
-                                       [this](const Notification&) {
-                                         QMetaObject::invokeMethod(this, [this] { retranslate(); });
-                                       });
+  preferenceObserver_ = retranslateOnPreferenceChange(this, [this] { retranslate(); });
   model_.changed = [this] { refresh(); };
   retranslate();
   refresh();
@@ -169,18 +162,9 @@ IDStatusDataController::IDStatusDataController(IDStatusDataModel& model, QWidget
 
 IDStatusDataController::~IDStatusDataController() { model_.changed = nullptr; }
 
-QLineEdit* IDStatusDataController::dateField(const std::string& key) const {
-  auto it = dates_.find(key);
-  return it == dates_.end() ? nullptr : it->second;
-}
-QCheckBox* IDStatusDataController::flag(const std::string& key) const {
-  auto it = flags_.find(key);
-  return it == flags_.end() ? nullptr : it->second;
-}
-IDErrorView* IDStatusDataController::errorMark(const std::string& check) const {
-  auto it = marks_.find(check);
-  return it == marks_.end() ? nullptr : it->second;
-}
+QLineEdit* IDStatusDataController::dateField(const std::string& key) const { return widgetFor(dates_, key); }
+QCheckBox* IDStatusDataController::flag(const std::string& key) const { return widgetFor(flags_, key); }
+IDErrorView* IDStatusDataController::errorMark(const std::string& check) const { return widgetFor(marks_, check); }
 
 void IDStatusDataController::refresh() {
   if (refreshing_) return;
@@ -210,7 +194,7 @@ void IDStatusDataController::refresh() {
   rows_["nrProvOfReturnLabel.label"]->setVisible(model_.nonResiTypeIsNonResi());
   rows_["arrivalDeparture"]->setVisible(model_.resiStatusIsImmigrantOrEmmigrant());
   rows_["arrivalDeparture.label"]->setVisible(model_.resiStatusIsImmigrantOrEmmigrant());
-  dateLabel_->setText(label(model_.resiStatusIsImmigrant() ? "dateOfArrLabel" : "dateOfDepLabel"));
+  dateLabel_->setText(idText(model_.resiStatusIsImmigrant() ? "dateOfArrLabel" : "dateOfDepLabel"));
   dates_["bankruptcy"]->setEnabled(model_.bankrupt());
   dates_["deceased"]->setEnabled(model_.deceased());
   flags_["IsElectiveReturn"]->setEnabled(model_.deceased());
@@ -221,21 +205,21 @@ void IDStatusDataController::refresh() {
   flags_["qSpDisabled"]->setVisible(model_.provinceIsQuebec());
   rows_["onlyForQuebecResLabel"]->setVisible(model_.provinceIsQuebec());
 
-  const std::pair<const char*, bool> checks[] = {
-      {"residency", model_.resiStatusIsValid()},         {"arrDepDate", model_.arrDepDateIsValid()},
-      {"bankruptcyDate", model_.bankruptcyDateIsValid()}, {"deceasedDate", model_.deceasedDateIsValid()},
-      {"nrProvince", model_.nrProvOfResiIsValid()},      {"provOfReturn", model_.provOfReturnIsValid()}};
-  for (auto [k, ok] : checks)
-    if (auto* m = errorMark(k)) m->setVisible(!ok);
+  showErrorMarks(marks_, {{"residency", model_.resiStatusIsValid()},
+                          {"arrDepDate", model_.arrDepDateIsValid()},
+                          {"bankruptcyDate", model_.bankruptcyDateIsValid()},
+                          {"deceasedDate", model_.deceasedDateIsValid()},
+                          {"nrProvince", model_.nrProvOfResiIsValid()},
+                          {"provOfReturn", model_.provOfReturnIsValid()}});
   refreshing_ = false;
 }
 
 void IDStatusDataController::retranslate() {
   for (auto& [w, id] : labels_) {
-    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(label(id));
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(label(id));
+    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(idText(id));
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(idText(id));
   }
-  dateLabel_->setText(label(model_.resiStatusIsImmigrant() ? "dateOfArrLabel" : "dateOfDepLabel"));
+  dateLabel_->setText(idText(model_.resiStatusIsImmigrant() ? "dateOfArrLabel" : "dateOfDepLabel"));
 }
 
 }  // namespace ld

@@ -70,15 +70,13 @@ const std::vector<std::string>& IDStatusDataModel::labelIds() {
 }
 
 IDStatusDataModel::IDStatusDataModel() : isNetFile_(OptionsMgr::isNetFile()) {}
-IDStatusDataModel::~IDStatusDataModel() { unbindProperties(true); }
 
-static const ComboItems kNoItems;
-const ComboItems& IDStatusDataModel::provinceItems() const { return parent_ ? parent_->provinceItems() : kNoItems; }
+const ComboItems& IDStatusDataModel::provinceItems() const { return parent_ ? parent_->provinceItems() : noItems(); }
 const ComboItems& IDStatusDataModel::residencyItems() const {
-  return parent_ ? parent_->residencyStatusItems() : kNoItems;
+  return parent_ ? parent_->residencyStatusItems() : noItems();
 }
 const ComboItems& IDStatusDataModel::nonResiReturnTypeItems() const {
-  return parent_ ? parent_->nonResidentReturnTypeItems() : kNoItems;
+  return parent_ ? parent_->nonResidentReturnTypeItems() : noItems();
 }
 
 const IDStatusDataModel::Flag* IDStatusDataModel::flagFor(const std::string& key) const {
@@ -87,33 +85,7 @@ const IDStatusDataModel::Flag* IDStatusDataModel::flagFor(const std::string& key
   return nullptr;
 }
 
-void IDStatusDataModel::writeOwn(const std::string& name, const std::string& text) {
-  if (doc_) doc_->setSystemValueAndRaise(name, text);
-}
-void IDStatusDataModel::setDict(const std::string& key, const std::string& value) {
-  if (doc_) doc_->uiProps().set(key, value);
-}
-void IDStatusDataModel::uncommitBoth() {
-  if (doc_) doc_->uncommitAllSteps();
-  if (partner_) partner_->uncommitAllSteps();
-}
-void IDStatusDataModel::idInvalid() {
-  if (parent_) parent_->setIDInvalidStatus();
-}
-
 // ---- documents ----
-
-void IDStatusDataModel::setTaxDocument(PersonalReturn* doc) {
-  doc_ = doc;
-  if (doc) {
-    copyExistingProperties();
-    bindProperties();
-  } else {
-    unbindProperties(false);
-  }
-  validateAll();
-  notify();
-}
 
 void IDStatusDataModel::setTaxSpouseDocument(PersonalReturn* doc) {
   partner_ = doc;
@@ -482,22 +454,7 @@ void IDStatusDataModel::copyExistingProperties() {
   }
 }
 
-void IDStatusDataModel::bindProperties() {
-  if (!doc_) return;
-  for (const char* k : kBindKeys) {
-    const std::string key = k;
-    PersonalReturn* d = doc_;
-    int token = d->uiProps().observe(key, [this, key](const std::optional<std::string>& v) { applyMirror(key, v); });
-    bindings_.emplace_back(d, token);
-    applyMirror(key, d->uiProps().get(key));
-  }
-}
-
-void IDStatusDataModel::unbindProperties(bool deallocating) {
-  isDeallocating_ = deallocating;
-  for (auto& [d, token] : bindings_) d->uiProps().unobserve(token);
-  bindings_.clear();
-}
+std::span<const char* const> IDStatusDataModel::boundKeys() const { return kBindKeys; }
 
 void IDStatusDataModel::applyMirror(const std::string& key, const std::optional<std::string>& value) {
   if (!value) return;

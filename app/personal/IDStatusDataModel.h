@@ -5,34 +5,20 @@
 // personal data (field, system values of the own return, UI-properties dictionary). The
 // disability answers reach the partner through its dictionary, crosswise.
 // Toolkit-free; IDStatusDataController is its Qt form.
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "app/personal/PersonalReturn.h"
-#include "engine/elements/PickList.h"
+#include "app/personal/IDBoxModel.h"
 
 namespace ld {
 
-class IDDataModel;
-
-class IDStatusDataModel {
+class IDStatusDataModel : public IDBoxModel {
 public:
   IDStatusDataModel();
-  ~IDStatusDataModel();
-  IDStatusDataModel(const IDStatusDataModel&) = delete;
-  IDStatusDataModel& operator=(const IDStatusDataModel&) = delete;
 
-  std::function<void()> changed;
-
-  void setParentController(IDDataModel* p) { parent_ = p; }
-  IDDataModel* parentController() const { return parent_; }
   void setSpouseStatus(bool b) { spouseStatus_ = b; }
   bool spouseStatus() const { return spouseStatus_; }
-  void setTaxDocument(PersonalReturn* doc);
   void setTaxSpouseDocument(PersonalReturn* doc);
-  PersonalReturn* taxDocument() const { return doc_; }
-  PersonalReturn* taxSpouseDocument() const { return partner_; }
 
   void setProvinceOfReturnSelectedItem(const ComboItemPtr& item);
   void setNonResiProvinceOfReturnSelectedItem(const ComboItemPtr& item);
@@ -93,7 +79,7 @@ public:
   bool resiStatusIsImmigrantOrEmmigrant() const { return resiImmigrant_ || resiEmigrant_; }
   bool resiStatusIsNonResi() const { return resiNonResi_; }
 
-  void validateAll();
+  void validateAll() override;
   void validateArrDepDate();
   void validateBankruptcyDate();
   void validateDeceasedDate();
@@ -111,14 +97,15 @@ public:
   // Year 1801 or later, month at most 12, day at most 31.
   static bool validateDate(const std::string& slashed);
 
-  void copyExistingProperties();
-  void bindProperties();
-  void unbindProperties(bool deallocating);
+  void copyExistingProperties() override;
   void setSpouseValues();
   void setSpouseProvinceOfReturnValues();
-  void applyMirror(const std::string& key, const std::optional<std::string>& value);
+  void applyMirror(const std::string& key, const std::optional<std::string>& value) override;
 
   static const std::vector<std::string>& labelIds();  // the 23 label identifiers
+
+protected:
+  std::span<const char* const> boundKeys() const override;
 
 private:
   struct Flag;
@@ -133,22 +120,11 @@ private:
   void setDeceasedValues();
   void setBankruptValues();
   double dateValue(const std::string& digits) const;
-  void writeOwn(const std::string& name, const std::string& text);
-  void setDict(const std::string& key, const std::string& value);
-  void uncommitBoth();
-  void idInvalid();
-  void notify() {
-    if (changed) changed();
-  }
   const ComboItems& provinceItems() const;
   const ComboItems& residencyItems() const;
   const ComboItems& nonResiReturnTypeItems() const;
 
-  IDDataModel* parent_ = nullptr;
-  PersonalReturn* doc_ = nullptr;
-  PersonalReturn* partner_ = nullptr;
   bool spouseStatus_ = false;
-  bool isDeallocating_ = false;
   bool isNetFile_ = false;
   bool marriedOrCommonlaw_ = false;
 
@@ -163,7 +139,6 @@ private:
        resiEmigrant_ = false, resiNonResi_ = false;
   bool resiStatusIsValid_ = false, arrDepDateIsValid_ = false, bankruptcyDateIsValid_ = false,
        deceasedDateIsValid_ = false, nrProvOfResiIsValid_ = false, provOfReturnIsValid_ = false;
-  std::vector<std::pair<PersonalReturn*, int>> bindings_;
 };
 
 }  // namespace ld

@@ -6,20 +6,14 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/dialogs/DialogTexts.h"
 #include "app/personal/IDDataModel.h"
 #include "app/personal/PersonalKit.h"
 #include "app/personal/PersonalTexts.h"
 #include "app/personal/PersonalWidgets.h"
-#include "options/OptionNames.h"
 
 namespace ld {
 
 using namespace personal;
-
-namespace {
-QString label(const std::string& id) { return qs(DialogTexts::text(id, "ID")); }
-}  // namespace
 
 IDTaxPayerPersonalDataController::IDTaxPayerPersonalDataController(IDTaxPayerPersonalDataModel& model, QWidget* parent)
     : QWidget(parent), model_(model) {
@@ -90,10 +84,7 @@ IDTaxPayerPersonalDataController::IDTaxPayerPersonalDataController(IDTaxPayerPer
       model_.setCountrySelectedItem(column(itemAt(parentModel->countryItems(), i), Col3));
     });
   }
-  preferenceObserver_ = ScopedObserver(NotificationCenter::defaultCenter(), kPreferenceChangeEvt, nullptr,
-                                       [this](const Notification&) {
-                                         QMetaObject::invokeMethod(this, [this] { retranslate(); });
-                                       });
+  preferenceObserver_ = retranslateOnPreferenceChange(this, [this] { retranslate(); });
   model_.changed = [this] { refresh(); };
   retranslate();
   refresh();
@@ -130,14 +121,10 @@ void IDTaxPayerPersonalDataController::commit(const std::string& key) {
   refresh();
 }
 
-QLineEdit* IDTaxPayerPersonalDataController::field(const std::string& key) const {
-  auto it = fields_.find(key);
-  return it == fields_.end() ? nullptr : it->second;
-}
+QLineEdit* IDTaxPayerPersonalDataController::field(const std::string& key) const { return widgetFor(fields_, key); }
 
 IDErrorView* IDTaxPayerPersonalDataController::errorMark(const std::string& check) const {
-  auto it = marks_.find(check);
-  return it == marks_.end() ? nullptr : it->second;
+  return widgetFor(marks_, check);
 }
 
 void IDTaxPayerPersonalDataController::refresh() {
@@ -159,22 +146,23 @@ void IDTaxPayerPersonalDataController::refresh() {
     link_->setChecked(model_.linkWithSpouse() || linked);
     link_->setEnabled(!linked);
   }
-  const std::pair<const char*, bool> checks[] = {
-      {"sin", model_.sinIsValid()},           {"name", model_.nameIsValid()},
-      {"surName", model_.surNameIsValid()},   {"maritalStatus", model_.maritalStatusIsValid()},
-      {"dob", model_.dobIsValid()},           {"street", model_.streetRROrBoxIsValidForProf()},
-      {"city", model_.cityIsValid()},         {"postalCode", model_.postalCodeIsValid()},
-      {"province", model_.provinceIsValid()}};
-  for (auto [k, ok] : checks)
-    if (auto* m = errorMark(k)) m->setVisible(!ok);
+  showErrorMarks(marks_, {{"sin", model_.sinIsValid()},
+                          {"name", model_.nameIsValid()},
+                          {"surName", model_.surNameIsValid()},
+                          {"maritalStatus", model_.maritalStatusIsValid()},
+                          {"dob", model_.dobIsValid()},
+                          {"street", model_.streetRROrBoxIsValidForProf()},
+                          {"city", model_.cityIsValid()},
+                          {"postalCode", model_.postalCodeIsValid()},
+                          {"province", model_.provinceIsValid()}});
   if (auto* m = errorMark("sin")) m->setToolTip(qs(model_.sinErrorTooltip()));
   refreshing_ = false;
 }
 
 void IDTaxPayerPersonalDataController::retranslate() {
-  for (auto& [l, id] : labels_) l->setText(label(id));
-  if (sameAddress_) sameAddress_->setText(label("sameAddressCheckLabel"));
-  if (link_) link_->setText(label("linkWithSpouseCheckLabel"));
+  for (auto& [l, id] : labels_) l->setText(idText(id));
+  if (sameAddress_) sameAddress_->setText(idText("sameAddressCheckLabel"));
+  if (link_) link_->setText(idText("linkWithSpouseCheckLabel"));
   if (auto* m = errorMark("sin")) m->setToolTip(qs(model_.sinErrorTooltip()));
 }
 

@@ -78,23 +78,20 @@ const std::vector<std::string>& IDTaxPayerPersonalDataModel::labelIds() {
 
 IDTaxPayerPersonalDataModel::IDTaxPayerPersonalDataModel(int yearOfReturn) : yor_(yearOfReturn) {}
 
-IDTaxPayerPersonalDataModel::~IDTaxPayerPersonalDataModel() { unbindProperties(true); }
-
 const IDTaxPayerPersonalDataModel::TextField* IDTaxPayerPersonalDataModel::textField(const std::string& key) const {
   for (const auto& f : textFields())
     if (key == f.key) return &f;
   return nullptr;
 }
 
-static const ComboItems kNoItems;
 const ComboItems& IDTaxPayerPersonalDataModel::maritalItems() const {
-  return parent_ ? parent_->maritalStatusItems() : kNoItems;
+  return parent_ ? parent_->maritalStatusItems() : noItems();
 }
 const ComboItems& IDTaxPayerPersonalDataModel::provinceItems() const {
-  return parent_ ? parent_->provinceItems() : kNoItems;
+  return parent_ ? parent_->provinceItems() : noItems();
 }
 const ComboItems& IDTaxPayerPersonalDataModel::countryItems() const {
-  return parent_ ? parent_->countryItems() : kNoItems;
+  return parent_ ? parent_->countryItems() : noItems();
 }
 
 IDTaxPayerPersonalDataModel* IDTaxPayerPersonalDataModel::otherBox() const {
@@ -102,36 +99,11 @@ IDTaxPayerPersonalDataModel* IDTaxPayerPersonalDataModel::otherBox() const {
   return spouseData_ ? &parent_->tpDataController() : &parent_->spDataController();
 }
 
-void IDTaxPayerPersonalDataModel::writeOwn(const std::string& name, const std::string& text) {
-  if (doc_) doc_->setSystemValueAndRaise(name, text);
-}
 void IDTaxPayerPersonalDataModel::writePartner(const std::string& name, const std::string& text) {
   if (partner_) partner_->setSystemValueAndRaise(name, text);
 }
-void IDTaxPayerPersonalDataModel::setDict(const std::string& key, const std::string& value) {
-  if (doc_) doc_->uiProps().set(key, value);
-}
-void IDTaxPayerPersonalDataModel::uncommitBoth() {
-  if (doc_) doc_->uncommitAllSteps();
-  if (partner_) partner_->uncommitAllSteps();
-}
-void IDTaxPayerPersonalDataModel::idInvalid() {
-  if (parent_) parent_->setIDInvalidStatus();
-}
 
 // ---- documents ----
-
-void IDTaxPayerPersonalDataModel::setTaxDocument(PersonalReturn* doc) {
-  doc_ = doc;
-  if (doc) {
-    copyExistingProperties();
-    bindProperties();
-  } else {
-    unbindProperties(false);
-  }
-  validateAll();
-  notify();
-}
 
 void IDTaxPayerPersonalDataModel::setTaxSpouseDocument(PersonalReturn* doc) {
   partner_ = doc;
@@ -617,22 +589,7 @@ void IDTaxPayerPersonalDataModel::copyExistingProperties() {
   }
 }
 
-void IDTaxPayerPersonalDataModel::bindProperties() {
-  if (!doc_) return;
-  for (const char* k : kBindKeys) {
-    const std::string key = k;
-    PersonalReturn* d = doc_;
-    int token = d->uiProps().observe(key, [this, key](const std::optional<std::string>& v) { applyMirror(key, v); });
-    bindings_.emplace_back(d, token);
-    applyMirror(key, d->uiProps().get(key));
-  }
-}
-
-void IDTaxPayerPersonalDataModel::unbindProperties(bool deallocating) {
-  isDeallocating_ = deallocating;
-  for (auto& [d, token] : bindings_) d->uiProps().unobserve(token);
-  bindings_.clear();
-}
+std::span<const char* const> IDTaxPayerPersonalDataModel::boundKeys() const { return kBindKeys; }
 
 void IDTaxPayerPersonalDataModel::applyMirror(const std::string& key, const std::optional<std::string>& value) {
   if (!value) return;

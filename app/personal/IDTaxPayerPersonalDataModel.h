@@ -4,36 +4,21 @@
 // and in the own return's UI-properties dictionary (whose entries come back through the
 // mirror setters); values the partner return needs go there as its spouse values.
 // Toolkit-free; IDTaxPayerPersonalDataController is its Qt form.
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "app/personal/PersonalReturn.h"
-#include "engine/elements/PickList.h"
+#include "app/personal/IDBoxModel.h"
 
 namespace ld {
 
-class IDDataModel;
-
-class IDTaxPayerPersonalDataModel {
+class IDTaxPayerPersonalDataModel : public IDBoxModel {
 public:
   explicit IDTaxPayerPersonalDataModel(int yearOfReturn = 2013);
-  ~IDTaxPayerPersonalDataModel();
-  IDTaxPayerPersonalDataModel(const IDTaxPayerPersonalDataModel&) = delete;
-  IDTaxPayerPersonalDataModel& operator=(const IDTaxPayerPersonalDataModel&) = delete;
 
-  // Told after any field or flag changed (the view reads the model again).
-  std::function<void()> changed;
-
-  void setParentController(IDDataModel* p) { parent_ = p; }
-  IDDataModel* parentController() const { return parent_; }
   void setSpouseData(bool b) { spouseData_ = b; }
   bool spouseData() const { return spouseData_; }
 
-  void setTaxDocument(PersonalReturn* doc);
   void setTaxSpouseDocument(PersonalReturn* doc);
-  PersonalReturn* taxDocument() const { return doc_; }
-  PersonalReturn* taxSpouseDocument() const { return partner_; }
 
   // Field setters (typed text; cleaned, stored, validated, copied, mirrored).
   void setSin(const std::string& v);
@@ -88,7 +73,7 @@ public:
   std::string valueForKey(const std::string& key) const;
 
   // Checks.
-  void validateAll();
+  void validateAll() override;
   void validateSin();
   void validateName();
   void validateSurName();
@@ -121,20 +106,19 @@ public:
   // Year from 1801 to the year of return, month 1..12, day 1..31.
   bool validateDate(const std::string& slashed) const;
 
-  void copyExistingProperties();
-  void bindProperties();
-  void unbindProperties(bool deallocating);
-  bool isBound() const { return !bindings_.empty(); }
+  void copyExistingProperties() override;
   void cacheAdressProperties();
   void copyAddressValuesFromCache();
   void copyAddressValuesFromTP();
   void clearSpouseValues();
 
-  // Mirror setters: a dictionary entry arriving (nullopt is ignored).
-  void applyMirror(const std::string& key, const std::optional<std::string>& value);
+  void applyMirror(const std::string& key, const std::optional<std::string>& value) override;
 
   // The 21 label identifiers, in order (each is looked up in page "ID").
   static const std::vector<std::string>& labelIds();
+
+protected:
+  std::span<const char* const> boundKeys() const override;
 
 private:
   struct TextField;
@@ -152,24 +136,13 @@ private:
   void loadFromPartner();
   void copyAllToPartner();
   IDTaxPayerPersonalDataModel* otherBox() const;
-  void writeOwn(const std::string& name, const std::string& text);
   void writePartner(const std::string& name, const std::string& text);
-  void setDict(const std::string& key, const std::string& value);
-  void uncommitBoth();
-  void idInvalid();
-  void notify() {
-    if (changed) changed();
-  }
   const ComboItems& maritalItems() const;
   const ComboItems& provinceItems() const;
   const ComboItems& countryItems() const;
 
   int yor_;
-  IDDataModel* parent_ = nullptr;
-  PersonalReturn* doc_ = nullptr;
-  PersonalReturn* partner_ = nullptr;
   bool spouseData_ = false;
-  bool isDeallocating_ = false;
 
   std::string sin_, name_, surName_;
   double dateOfBirth_ = 0;
@@ -183,7 +156,6 @@ private:
        dobIsValid_ = false, streetIsValid_ = false, rrNoIsValid_ = false, boxNoIsValid_ = false,
        cityIsValid_ = false, postalCodeIsValid_ = false, provinceIsValid_ = false, emailIsValid_ = false;
   std::string sinErrorTooltipId_ = "invalidSin";
-  std::vector<std::pair<PersonalReturn*, int>> bindings_;
 };
 
 }  // namespace ld

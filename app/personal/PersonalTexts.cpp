@@ -7,14 +7,7 @@
 namespace ld {
 
 namespace {
-struct Text {
-  const char* page;
-  const char* id;
-  const char* english;
-  const char* french;
-};
-
-const Text kTexts[] = {
+const DialogTexts::BuiltIn kTexts[] = {
     {"ID", "tpBoxTitle", "Taxpayer", "Contribuable"},
     {"ID", "spBoxTitle", "Spouse or common-law partner", "Époux ou conjoint de fait"},
     {"ID", "tpStatusBoxTitle", "Taxpayer's status", "Statut du contribuable"},
@@ -118,9 +111,7 @@ const Text kTexts[] = {
 
 void registerPersonalTexts() {
   static std::once_flag once;
-  std::call_once(once, [] {
-    for (const auto& t : kTexts) DialogTexts::addBuiltIn(t.page, t.id, t.english, t.french);
-  });
+  std::call_once(once, [] { DialogTexts::addBuiltIns(kTexts); });
 }
 
 }  // namespace ld

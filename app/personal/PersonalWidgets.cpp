@@ -7,6 +7,9 @@
 #include <QPolygonF>
 #include <QSignalBlocker>
 
+#include "app/dialogs/DialogTexts.h"
+#include "options/OptionNames.h"
+
 namespace ld {
 
 namespace {
@@ -42,6 +45,21 @@ namespace personal {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 std::string str(const QString& s) { return s.toStdString(); }
+
+QString idText(const std::string& id) { return qs(DialogTexts::text(id, "ID")); }
+
+ScopedObserver retranslateOnPreferenceChange(QObject* owner, std::function<void()> retranslate) {
+  return ScopedObserver(NotificationCenter::defaultCenter(), kPreferenceChangeEvt, nullptr,
+                        [owner, retranslate = std::move(retranslate)](const Notification&) {
+                          QMetaObject::invokeMethod(owner, retranslate);
+                        });
+}
+
+void showErrorMarks(const std::map<std::string, IDErrorView*>& marks,
+                    std::initializer_list<std::pair<const char*, bool>> checks) {
+  for (auto [k, ok] : checks)
+    if (auto* m = widgetFor(marks, k)) m->setVisible(!ok);
+}
 
 void fillCombo(QComboBox* box, const ComboItems& items, int displayColumn) {
   QSignalBlocker block(box);

@@ -1,11 +1,16 @@
 #pragma once
 // Widgets shared by the personal-return tab: the error mark and pick-list combo helpers.
+#include <functional>
+#include <initializer_list>
+#include <map>
 #include <string>
+#include <utility>
 
 #include <QComboBox>
 #include <QWidget>
 
 #include "engine/elements/PickList.h"
+#include "foundation/NotificationCenter.h"
 
 namespace ld {
 
@@ -28,6 +33,19 @@ void selectItem(QComboBox* box, const ComboItems& items, const ComboItemPtr& ite
 ComboItemPtr itemAt(const ComboItems& items, int index);
 QString qs(const std::string& s);
 std::string str(const QString& s);
+// A text of the identification tab's page ("ID") in the current language.
+QString idText(const std::string& id);
+// Calls retranslate on the owner's thread after each change of the preferences.
+ScopedObserver retranslateOnPreferenceChange(QObject* owner, std::function<void()> retranslate);
+// Shows the mark of each failing check and hides the others; checks without a mark are passed over.
+void showErrorMarks(const std::map<std::string, IDErrorView*>& marks,
+                    std::initializer_list<std::pair<const char*, bool>> checks);
+// The widget of a key; nullptr when there is none.
+template <class W>
+W* widgetFor(const std::map<std::string, W*>& widgets, const std::string& key) {
+  auto it = widgets.find(key);
+  return it == widgets.end() ? nullptr : it->second;
+}
 }  // namespace personal
 
 }  // namespace ld

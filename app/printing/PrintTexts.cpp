@@ -8,14 +8,7 @@ namespace ld {
 
 namespace {
 
-struct Text {
-  const char* page;
-  const char* id;
-  const char* english;
-  const char* french;
-};
-
-const Text kTexts[] = {
+const DialogTexts::BuiltIn kTexts[] = {
     {kPrintDialogPage, "windowTitle", "Print", "Imprimer"},
     {kPrintDialogPage, "returnsTitle", "Return", "Déclaration"},
     {kPrintDialogPage, "colBN", "Business number", "Numéro d'entreprise"},
@@ -69,7 +62,7 @@ PrintAlert& alertHandler() {
 
 void registerPrintingTexts() {
   static const bool done = [] {
-    for (const auto& t : kTexts) DialogTexts::addBuiltIn(t.page, t.id, t.english, t.french);
+    DialogTexts::addBuiltIns(kTexts);
     return true;
   }();
   (void)done;

@@ -8,6 +8,7 @@
 #include "engine/elements/NumberFormatters.h"
 #include "engine/elements/ComboDocElement.h"
 #include "engine/elements/FormDocElement.h"
+#include "engine/elements/GenHelperViews.h"
 #include "engine/elements/PageDocument.h"
 #include "engine/elements/TaxFormatter.h"
 #include "engine/runtime/ClassRegistry.h"
@@ -17,8 +18,6 @@
 namespace ld {
 
 namespace {
-
-ViewRect rect(int x, int y, int w, int h) { return ViewRect{toPoints(x), toPoints(y), toPoints(w), toPoints(h)}; }
 
 template <class... Kinds>
 TaxFormatterPtr formatterFromAny(const std::any& a) {
@@ -509,30 +508,14 @@ void GenHelper::userEntryField(const UserEntryFieldArgs& a, const DataGroupArgs*
   if (generateView_ && a.Visible) {
     auto v = std::make_shared<ViewSpec>();
     v->kind = ViewKind::UserEntry;
-    v->elementName = a.Name;
-    v->english = rect(a.X, a.Y, a.Width, a.Height);
-    v->french = rect(a.frX, a.frY, a.FrWidth, a.FrHeight);
+    setEntryViewFields(*v, a);
     v->font = font;
-    v->formatterName = a.TaxFormat;
     v->formatter = formatter;
     v->dataEntry = a.DataEntry;
-    v->legitimate = a.Legtimate;
-    v->immutable = a.IMMUTABLE;
-    v->zSuppress = a.ZSuppress;
-    v->language = a.Language;
-    v->kerning = a.Kerning;
-    v->hasScript = a.HasScript;
-    v->isCalculated = a.IsCalculated;
-    v->extendedDays = a.ExtendedDays;
-    v->minDate = a.MinDate;
-    v->maxDate = a.MaxDate;
-    v->hAlign = a.HAlign;
-    v->vAlign = a.VAlign;
     v->jumpPageName = a.JumpPageName;
     v->extraSpaceWidth = toPoints(a.ExtraSpaceWidth);
     v->decimalSpaceWidth = toPoints(a.DecimalSpaceWidth);
     v->useExtraSpace = a.UseExtraSpace;
-    v->multiLine = a.MultiLine;
     addSubview(v, element, a.TabStop);
   }
   if (element || !generateDocument_) registerGroup(a.Name, g);
@@ -555,8 +538,8 @@ void GenHelper::initLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverte
   if (!generateView_ || !targetView()) return;
   auto v = std::make_shared<ViewSpec>();
   v->kind = ViewKind::Label;
-  v->english = rect(a.X, a.Y, a.Width, a.Height);
-  v->french = rect(a.frX, a.frY, a.FrWidth, a.FrHeight);
+  v->english = pointRect(a.X, a.Y, a.Width, a.Height);
+  v->french = pointRect(a.frX, a.frY, a.FrWidth, a.FrHeight);
   v->font = cachedFont(a.TaxFont);
   v->inverted = a.Inverted;
   v->text = a.Text;
@@ -592,8 +575,8 @@ void GenHelper::initScriptLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_I
   auto v = std::make_shared<ViewSpec>();
   v->kind = ViewKind::ScriptLabel;
   v->elementName = a.Name;
-  v->english = rect(a.X, a.Y, a.Width, a.Height);
-  v->french = rect(a.frX, a.frY, a.FrWidth, a.FrHeight);
+  v->english = pointRect(a.X, a.Y, a.Width, a.Height);
+  v->french = pointRect(a.frX, a.frY, a.FrWidth, a.FrHeight);
   v->font = cachedFont(a.TaxFont);
   v->formatterName = a.TaxFormat;
   v->formatter = formatter;
@@ -661,8 +644,8 @@ void GenHelper::checkBox(const CheckBoxArgs& a, const DataGroupArgs* g) {
   auto v = std::make_shared<ViewSpec>();
   v->kind = ViewKind::CheckBox;
   v->elementName = a.Name;
-  v->english = rect(a.X, a.Y, a.Width, a.Height);
-  v->french = rect(a.frX, a.frY, a.Width, a.Height);
+  v->english = pointRect(a.X, a.Y, a.Width, a.Height);
+  v->french = pointRect(a.frX, a.frY, a.Width, a.Height);
   v->formatterName = a.TaxFormat;
   v->formatter = formatter;
   v->isCalculated = a.IsCalculated;
@@ -705,8 +688,8 @@ void GenHelper::radioButton(const RadioButtonArgs& a, const DataGroupArgs* g) {
   auto v = std::make_shared<ViewSpec>();
   v->kind = ViewKind::RadioButton;
   v->elementName = a.Name;
-  v->english = rect(a.X, a.Y, a.Width, a.Height);
-  v->french = rect(a.frX, a.frY, a.Width, a.Height);
+  v->english = pointRect(a.X, a.Y, a.Width, a.Height);
+  v->french = pointRect(a.frX, a.frY, a.Width, a.Height);
   v->formatterName = a.TaxFormat;
   v->formatter = formatter;
   v->isCalculated = a.IsCalculated;
@@ -751,8 +734,8 @@ void GenHelper::combobox(const ComboboxArgs& a, const DataGroupArgs* g) {
     auto v = std::make_shared<ViewSpec>();
     v->kind = a.ComboScript.empty() ? ViewKind::AppComboBox : ViewKind::ComboBox;
     v->elementName = a.Name;
-    v->english = rect(a.X, a.Y, a.Width, a.Height);
-    v->french = rect(a.frX, a.frY, frW, frH);
+    v->english = pointRect(a.X, a.Y, a.Width, a.Height);
+    v->french = pointRect(a.frX, a.frY, frW, frH);
     if (auto f = styles_.font ? styles_.font(a.TaxFont) : std::nullopt) v->font = *f;
     else {
       TaxFont unknown;  // unknown style: no face
@@ -787,7 +770,7 @@ void GenHelper::initPdf417_Document_Pdf417Index_Width_Height_X_Y_Name_TaxFormat(
   if (!generateView_ || !targetView()) return;
   auto v = std::make_shared<ViewSpec>();
   v->kind = ViewKind::Pdf417;
-  v->english = v->french = rect(a.X, a.Y, a.Width, a.Height);
+  v->english = v->french = pointRect(a.X, a.Y, a.Width, a.Height);
   v->pdf417Index = a.Pdf417Index;
   v->instBasedIndex = instance_;
   addLabel(v, nullptr);
@@ -798,8 +781,8 @@ void GenHelper::initRectangle_Document_X_Y_W_H_fX_fY_fW_fH_arcRadius_eCaption_fC
   if (!targetView()) return;
   auto v = std::make_shared<ViewSpec>();
   v->kind = ViewKind::CaptionedRectangle;
-  v->english = rect(a.X, a.Y, a.W, a.H);
-  v->french = rect(a.fX, a.fY, a.fW, a.fH);
+  v->english = pointRect(a.X, a.Y, a.W, a.H);
+  v->french = pointRect(a.fX, a.fY, a.fW, a.fH);
   v->arcRadius = toPointsTruncated(a.arcRadius);
   v->text = a.eCaption;
   v->frText = a.fCaption;
@@ -816,8 +799,8 @@ void GenHelper::initRectangle_Document_X_Y_W_H_fX_fY_fW_fH(const std::any&, cons
   if (!targetView()) return;
   auto v = std::make_shared<ViewSpec>();
   v->kind = ViewKind::Rectangle;
-  v->english = rect(a.X, a.Y, a.W, a.H);
-  v->french = rect(a.fX, a.fY, a.fW, a.fH);
+  v->english = pointRect(a.X, a.Y, a.W, a.H);
+  v->french = pointRect(a.fX, a.fY, a.fW, a.fH);
   addLabel(v, nullptr);
 }
 
@@ -826,8 +809,8 @@ void GenHelper::initLine_Document_X_Y_X1_Y1_fX_fY_fX1_fY1(const std::any&, const
   auto v = std::make_shared<ViewSpec>();
   v->kind = ViewKind::Line;
   // A line keeps its two ends: (x, y) and (w, h) hold the start and the end point.
-  v->english = rect(a.X, a.Y, a.X1, a.Y1);
-  v->french = rect(a.fX, a.fY, a.fX1, a.fY1);
+  v->english = pointRect(a.X, a.Y, a.X1, a.Y1);
+  v->french = pointRect(a.fX, a.fY, a.fX1, a.fY1);
   addLabel(v, nullptr);
 }
 
@@ -837,7 +820,7 @@ void GenHelper::initImage_Document_Image_X_Y_Width_Height(const std::any&, const
   auto v = std::make_shared<ViewSpec>();
   v->kind = ViewKind::Image;
   v->image = a.Image;
-  v->english = v->french = rect(a.X, a.Y, a.Width, a.Height);
+  v->english = v->french = pointRect(a.X, a.Y, a.Width, a.Height);
   pv->images.push_back(v);
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/elements/GenHelper.h"
+#include "engine/elements/GenHelperViews.h"
 #include "engine/elements/PageDocument.h"
 
 namespace ld {
@@ -18,8 +19,6 @@ bool installed(bool present, const char* what) {
 }
 
 BuilderText textOrNone(const std::string& s) { return s.empty() ? BuilderText() : BuilderText(s); }
-
-ViewRect pointRect(int x, int y, int w, int h) { return ViewRect{toPoints(x), toPoints(y), toPoints(w), toPoints(h)}; }
 
 std::string trimmed(const std::string& s) {
   const auto b = s.find_first_not_of(" \t\r\n");
@@ -226,26 +225,10 @@ void GenHelper::addWrapDoc(const std::any&, const std::any&, const WrapDocArgs& 
   }
   auto v = std::make_shared<ViewSpec>();
   v->kind = kind;
-  v->elementName = a.Name;
-  v->english = pointRect(a.X, a.Y, a.Width, a.Height);
-  v->french = pointRect(a.frX, a.frY, a.FrWidth, a.FrHeight);
+  setEntryViewFields(*v, a);
   v->font = cachedFont(a.TaxFont);
-  v->formatterName = a.TaxFormat;
   v->formatter = formatter;
   v->dataEntry = !a.IsCalculated;
-  v->legitimate = a.Legtimate;
-  v->immutable = a.IMMUTABLE;
-  v->zSuppress = a.ZSuppress;
-  v->language = a.Language;
-  v->kerning = a.Kerning;
-  v->hasScript = a.HasScript;
-  v->isCalculated = a.IsCalculated;
-  v->extendedDays = a.ExtendedDays;
-  v->minDate = a.MinDate;
-  v->maxDate = a.MaxDate;
-  v->hAlign = a.HAlign;
-  v->vAlign = a.VAlign;
-  v->multiLine = a.MultiLine;
   v->groupName = a.GroupName;
   v->collectionName = a.CollectionName;
   if (kind == ViewKind::RadioButton) v->displayability = "Both";

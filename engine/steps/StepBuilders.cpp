@@ -17,29 +17,14 @@ public:
     StepHost* host = nullptr;
     if (auto* impl = dynamic_cast<DocumentImpl*>(doc))
       if (StepDocumentImpl* steps = stepDocumentOf(*impl)) host = steps->host();
-    auto step = std::make_shared<TaxStepDocument>(doc, host, page, instance);
-    StepViewInfo& v = step->view();
-    v.title = texts.title;
-    v.contextHelp = texts.contextHelp;
-    v.shortDesc = texts.shortDesc;
-    v.frTitle = texts.frTitle;
-    v.frContextHelp = texts.frContextHelp;
-    v.frShortDesc = texts.frShortDesc;
-    v.helpid = texts.helpID;
-    v.width = width;
-    v.height = height;
-    return step;
+    return newStepDocument(doc, host, page, instance, texts, width, height);
   }
 
   BaseDocElement* validator(PageDocument& page, int instance, const std::string& name, const std::string& script,
                             const TaxFormatter* formatter, const std::string& engErrMsg,
                             const std::string& frErrMsg) override {
     auto* step = dynamic_cast<TaxStepDocument*>(&page);
-    if (!step) return nullptr;
-    auto v = std::make_shared<StepValidator>(name, script, step->taxDocument(), step, formatter, engErrMsg, frErrMsg);
-    step->addInnerElement_Instance(v, instance);
-    step->addStepValidator(v.get());
-    return v.get();
+    return step ? newStepValidator(*step, instance, name, script, formatter, engErrMsg, frErrMsg) : nullptr;
   }
 
   BaseDocElement* wrapElement(PageDocument& page, int instance, const std::string& name,
@@ -47,34 +32,22 @@ public:
                               const TaxFormatter* formatter, int wrapType, int kerning) override {
     auto* step = dynamic_cast<TaxStepDocument*>(&page);
     if (!step) return nullptr;
-    auto w = std::make_shared<WrapDocElement>(name, std::string(), step->taxDocument(), step, formatter, linkedElement,
-                                              linkedPage);
-    w->setWrapDocType(wrapType);
+    WrapDocElement* w = newWrapElement(*step, instance, name, linkedPage, linkedElement, formatter, wrapType);
     w->setKerning(kerning);
-    w->setDataEntry(true);
-    step->addInnerElement_Instance(w, instance);
-    step->addWrapElement(w.get());
-    return w.get();
+    return w;
   }
 
   BaseDocElement* summary(PageDocument& page, int instance, const std::string& name,
                           const std::vector<StepColumnRecord>& columns) override {
     auto* step = dynamic_cast<TaxStepDocument*>(&page);
     if (!step) return nullptr;
-    auto element = std::make_shared<StepSummaryNullDocElement>(name, std::string(), step->taxDocument(), step, nullptr);
-    element->setFormName(step->formName());
-    step->addInnerElement_Instance(element, instance);
     std::vector<StepSummaryColumnInfo> infos;
     for (const auto& c : columns) infos.push_back({c.headerEng, c.headerFr, c.stepName, c.stepValue, c.format});
-    step->setSummaryTable(std::make_unique<StepSummaryTable>(step, std::move(infos)));
-    return element.get();
+    return newSummaryElement(*step, instance, name, std::move(infos));
   }
 
   void showPage(PageDocument& page, const std::string& pageName) override {
-    if (auto* step = dynamic_cast<TaxStepDocument*>(&page)) {
-      step->view().bShowPage = true;
-      step->view().showPageName = pageName;
-    }
+    if (auto* step = dynamic_cast<TaxStepDocument*>(&page)) setShowPage(*step, pageName);
   }
 
   void addImage(PageDocument& page, const std::string& image, float x, float y, float w, float h) override {

@@ -489,19 +489,62 @@ void StepSummaryTable::addInstance() {
 
 // ---- builder -----------------------------------------------------------------------------
 
-TaxStepDocument* StepPageBuilder::initStepDocument_page(Document* doc, const std::string& page, float width,
-                                                        float height, const StepViewInfo& texts) {
-  page_ = std::make_shared<TaxStepDocument>(doc, host_, page, instance_);
-  StepViewInfo& v = page_->view();
+std::shared_ptr<TaxStepDocument> newStepDocument(Document* doc, StepHost* host, const std::string& page, int instance,
+                                                 const StepPageTexts& texts, float width, float height) {
+  auto step = std::make_shared<TaxStepDocument>(doc, host, page, instance);
+  StepViewInfo& v = step->view();
   v.title = texts.title;
   v.contextHelp = texts.contextHelp;
   v.shortDesc = texts.shortDesc;
   v.frTitle = texts.frTitle;
   v.frContextHelp = texts.frContextHelp;
   v.frShortDesc = texts.frShortDesc;
-  v.helpid = texts.helpid;
-  v.width = width * 0.75f;
-  v.height = height * 0.75f;
+  v.helpid = texts.helpID;
+  v.width = width;
+  v.height = height;
+  return step;
+}
+
+StepValidator* newStepValidator(TaxStepDocument& page, int instance, const std::string& name,
+                                const std::string& script, const TaxFormatter* format, const std::string& engErrMsg,
+                                const std::string& frErrMsg) {
+  auto v = std::make_shared<StepValidator>(name, script, page.taxDocument(), &page, format, engErrMsg, frErrMsg);
+  page.addInnerElement_Instance(v, instance);
+  page.addStepValidator(v.get());
+  return v.get();
+}
+
+WrapDocElement* newWrapElement(TaxStepDocument& page, int instance, const std::string& name,
+                               const std::string& linkedPage, const std::string& linkedElement,
+                               const TaxFormatter* format, int wrapType) {
+  auto w = std::make_shared<WrapDocElement>(name, std::string(), page.taxDocument(), &page, format, linkedElement,
+                                            linkedPage);
+  w->setWrapDocType(wrapType);
+  w->setDataEntry(true);
+  page.addInnerElement_Instance(w, instance);
+  page.addWrapElement(w.get());
+  return w.get();
+}
+
+StepSummaryNullDocElement* newSummaryElement(TaxStepDocument& page, int instance, const std::string& name,
+                                             std::vector<StepSummaryColumnInfo> columns) {
+  auto element = std::make_shared<StepSummaryNullDocElement>(name, std::string(), page.taxDocument(), &page, nullptr);
+  element->setFormName(page.formName());
+  page.addInnerElement_Instance(element, instance);
+  page.setSummaryTable(std::make_unique<StepSummaryTable>(&page, std::move(columns)));
+  return element.get();
+}
+
+void setShowPage(TaxStepDocument& page, const std::string& pageName) {
+  page.view().bShowPage = true;
+  page.view().showPageName = pageName;
+}
+
+TaxStepDocument* StepPageBuilder::initStepDocument_page(Document* doc, const std::string& page, float width,
+                                                        float height, const StepViewInfo& texts) {
+  const StepPageTexts t{texts.title,         texts.contextHelp,   texts.shortDesc, texts.frTitle,
+                        texts.frContextHelp, texts.frShortDesc, texts.helpid};
+  page_ = newStepDocument(doc, host_, page, instance_, t, width * 0.75f, height * 0.75f);
   return page_.get();
 }
 
@@ -509,19 +552,13 @@ StepValidator* StepPageBuilder::initStepValidator(const std::string& name, const
                                                   const std::string& frErrMsg, const std::string& scriptSel,
                                                   const TaxFormatter* format) {
   if (!page_) return nullptr;
-  auto v = std::make_shared<StepValidator>(name, scriptSel, page_->taxDocument(), page_.get(), format, engErrMsg,
-                                           frErrMsg);
-  page_->addInnerElement_Instance(v, instance_);
-  page_->addStepValidator(v.get());
-  return v.get();
+  return newStepValidator(*page_, instance_, name, scriptSel, format, engErrMsg, frErrMsg);
 }
 
 WrapDocElement* StepPageBuilder::initWrapElement(const std::string& name, const std::string& viewType,
                                                  bool hasListScript, const std::string& linkedPageName,
                                                  const std::string& linkedEleName, const TaxFormatter* format) {
   if (!page_) return nullptr;
-  auto w = std::make_shared<WrapDocElement>(name, std::string(), page_->taxDocument(), page_.get(), format,
-                                            linkedEleName, linkedPageName);
   int kind = WrapDocElement::UserEntry;
   if (viewType == "CheckBox")
     kind = WrapDocElement::CheckBox;
@@ -529,17 +566,11 @@ WrapDocElement* StepPageBuilder::initWrapElement(const std::string& name, const 
     kind = WrapDocElement::RadioButton;
   else if (viewType == "ComboBox")
     kind = hasListScript ? WrapDocElement::ScriptCombo : WrapDocElement::AppCombo;
-  w->setWrapDocType(kind);
-  w->setDataEntry(true);
-  page_->addInnerElement_Instance(w, instance_);
-  page_->addWrapElement(w.get());
-  return w.get();
+  return newWrapElement(*page_, instance_, name, linkedPageName, linkedEleName, format, kind);
 }
 
 void StepPageBuilder::initShowPage(const std::string& pageName) {
-  if (!page_) return;
-  page_->view().bShowPage = true;
-  page_->view().showPageName = pageName;
+  if (page_) setShowPage(*page_, pageName);
 }
 
 void StepPageBuilder::initImage(const std::string& image, float x, float y, float width, float height) {
@@ -550,11 +581,7 @@ void StepPageBuilder::initImage(const std::string& image, float x, float y, floa
 StepSummaryTable* StepPageBuilder::initSummaryDocument(const std::string& name,
                                                        std::vector<StepSummaryColumnInfo> columns) {
   if (!page_) return nullptr;
-  auto element = std::make_shared<StepSummaryNullDocElement>(name, std::string(), page_->taxDocument(), page_.get(),
-                                                             nullptr);
-  element->setFormName(page_->formName());
-  page_->addInnerElement_Instance(element, instance_);
-  page_->setSummaryTable(std::make_unique<StepSummaryTable>(page_.get(), std::move(columns)));
+  newSummaryElement(*page_, instance_, name, std::move(columns));
   return page_->summaryTable();
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/elements/BuilderFactories.h"
 #include "engine/elements/CellElements.h"
 #include "engine/elements/PageDocument.h"
 #include "engine/steps/StepHost.h"
@@ -244,6 +245,23 @@ private:
   Size size_;
   Measure measure_;
 };
+
+// What a step page's build adds to it, for the page's elements of that instance.
+// A step page whose view shows the texts at that size (points).
+std::shared_ptr<TaxStepDocument> newStepDocument(Document* doc, StepHost* host, const std::string& page, int instance,
+                                                 const StepPageTexts& texts, float width, float height);
+// A validator appended to the page's validators.
+StepValidator* newStepValidator(TaxStepDocument& page, int instance, const std::string& name,
+                                const std::string& script, const TaxFormatter* format, const std::string& engErrMsg,
+                                const std::string& frErrMsg);
+// A data-entry element showing the linked page's element, of a WrapDocElement kind.
+WrapDocElement* newWrapElement(TaxStepDocument& page, int instance, const std::string& name,
+                               const std::string& linkedPage, const std::string& linkedElement,
+                               const TaxFormatter* format, int wrapType);
+// The page's summary element and its table of those columns.
+StepSummaryNullDocElement* newSummaryElement(TaxStepDocument& page, int instance, const std::string& name,
+                                             std::vector<StepSummaryColumnInfo> columns);
+void setShowPage(TaxStepDocument& page, const std::string& pageName);
 
 // The builder operations of a steps package. A step class "<Step>T2<year>" answers
 // "<Step>_Func:" with (StepPageBuilder*, Document*) and builds its page through these.

@@ -16,6 +16,7 @@
 #include "app/personal/IDTaxPayerPersonalDataController.h"
 #include "app/personal/PersonalWidgets.h"
 #include "app/personal/tests/PersonalFixture.h"
+#include "app/testing/AppTestEnvironment.h"
 #include "foundation/NotificationCenter.h"
 #include "options/OptionNames.h"
 #include "options/OptionsMgr.h"
@@ -23,13 +24,7 @@
 namespace ld::testing {
 namespace {
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "personal_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a = new QApplication(argc, argv);  // kept to the end of the process
-  return *a;
-}
+QApplication& app() { return apptest::application(); }
 
 void type(QLineEdit* e, const char* text) {
   e->setText(text);

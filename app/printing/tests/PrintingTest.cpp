@@ -28,6 +28,7 @@
 #include "app/shell/MainController.h"
 #include "app/shell/ReturnView.h"
 #include "app/shell/ShellHooks.h"
+#include "app/testing/AppTestEnvironment.h"
 #include "efiling/barcode/BarcodeImage.h"
 #include "engine/documents/DocumentImpl.h"
 #include "engine/views/PageView.h"
@@ -39,35 +40,9 @@ using namespace ld;
 
 namespace {
 
-std::string gTemp;
-
-class PrintingEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    char pattern[] = "/tmp/printtest-XXXXXX";
-    gTemp = mkdtemp(pattern);
-    for (const char* sub : {"config", "data", "Documents"}) fs::create_directories(fs::path(gTemp) / sub);
-    setenv("HOME", gTemp.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (gTemp + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (gTemp + "/data").c_str(), 1);
-    setenv("XDG_DOCUMENTS_DIR", (gTemp + "/Documents").c_str(), 1);
-    setenv("LEDGERDESK_RESOURCES", LD_APP_RESOURCES, 1);
-    static int argc = 1;
-    static char name[] = "printing_test";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-    OptionsMgr::initialize();
-    OptionsMgr::setLanguage("English");
-    registerTaxYear();
-  }
-  void TearDown() override {
-    delete app_;
-    std::error_code ec;
-    fs::remove_all(gTemp, ec);
-  }
-  QApplication* app_ = nullptr;
-};
-const auto* gEnv = ::testing::AddGlobalTestEnvironment(new PrintingEnvironment);
+const auto* gEnv = ::testing::AddGlobalTestEnvironment(
+    new apptest::AppTestEnvironment({"printing_test", LD_APP_RESOURCES, &registerTaxYear}));
+const std::string& temp() { return apptest::AppTestEnvironment::home(); }
 
 std::vector<QString> gAlerts;
 void recordAlert(QWidget*, const QString& text) { gAlerts.push_back(text); }
@@ -173,7 +148,7 @@ TEST_F(Printing, AFormatPrintsItsFormsInOrderWithTheirCopies) {
 TEST_F(Printing, AFailedWriteIsAFailureAndNothingToPrintIsSaid) {
   auto f = format("F", {{form, std::nullopt, "Always", std::nullopt}});
   auto never = format("N", {{form, std::nullopt, "Never", std::nullopt}});
-  const fs::path blocker = fs::path(gTemp) / "not-a-folder";
+  const fs::path blocker = fs::path(temp()) / "not-a-folder";
   std::ofstream(blocker) << "x";
   OptionsMgr::setPdfFileFolder(blocker.string() + "/pdf");
   auto r = ReturnPrinter::printFormats(doc(), {{"F", true, true}, {"N", true, true}}, {f, never});
@@ -225,7 +200,7 @@ TEST_F(Printing, TheDialogPrintsTheUsedFormatsAndRemembersThem) {
 }
 
 TEST_F(Printing, TheEditorEditsCopiesRenamesAndSaves) {
-  FormatterCollection::Locations where{fs::path(gTemp) / "editor" / "PrintFormatsT2.fmt",
+  FormatterCollection::Locations where{fs::path(temp()) / "editor" / "PrintFormatsT2.fmt",
                                        fs::path(LD_APP_RESOURCES) / "PrintFormatsT2.fmt"};
   PrintFormatEditor editor(std::make_unique<FormatterCollection>(where, std::vector<std::string>{form, "S1"}), nullptr);
   using B = PrintFormatEditor::Button;

@@ -1,15 +1,12 @@
 #pragma once
-// The one application object of the test binary, made on first use (and left to the end).
-#include <QApplication>
+// The application world of the test binary (made once, before the first test).
+#include "app/testing/AppTestEnvironment.h"
 
 namespace ld::slipstest {
 
-inline QApplication& app() {
-  static int argc = 1;
-  static char name[] = "slips_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a = new QApplication(argc, argv);
-  return *a;
-}
+inline const auto* const kAppEnv =
+    ::testing::AddGlobalTestEnvironment(new apptest::AppTestEnvironment({"slips_tests"}));
+
+inline QApplication& app() { return apptest::application(); }
 
 }  // namespace ld::slipstest

@@ -18,6 +18,7 @@
 #include "app/steps/StepViewController.h"
 #include "app/steps/StepWidgets.h"
 #include "app/steps/StepsSections.h"
+#include "app/testing/AppTestEnvironment.h"
 #include "engine/documents/DocumentImpl.h"
 #include "engine/documents/DocumentServices.h"
 #include "engine/documents/tests/DocumentFixture.h"
@@ -32,20 +33,10 @@
 namespace ld {
 namespace {
 
-QApplication& app() {
-  static const bool home = [] {
-    const std::string dir = ::testing::TempDir() + "steps_view_home";
-    setenv("HOME", dir.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
-    return true;
-  }();
-  (void)home;
-  static int argc = 1;
-  static char name[] = "steps_view_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a = new QApplication(argc, argv);  // left to the end of the process
-  return *a;
-}
+const auto* const kEnv =
+    ::testing::AddGlobalTestEnvironment(new apptest::AppTestEnvironment({"steps_view_tests"}));
+
+QApplication& app() { return apptest::application(); }
 
 void expectColor(const float* got, std::initializer_list<float> want, float tol = 1e-5f) {
   int i = 0;
