@@ -16,14 +16,18 @@
 #include <QUrl>
 
 #include "app/dialogs/ActivityIndicatorController.h"
+#include "app/dialogs/PageViewerWindowController.h"
 #include "app/shell/FileNames.h"
 #include "app/shell/Localization.h"
 #include "app/shell/MainController.h"
 #include "app/shell/ReturnView.h"
 #include "app/shell/ShellHooks.h"
 #include "efiling/gifi/GIFIImport.h"
+#include "efiling/mapping/MapFile.h"
 #include "efiling/mapping/T2CIFData.h"
+#include "engine/runtime/ClassRegistry.h"
 #include "engine/runtime/Events.h"
+#include "engine/runtime/ServiceContainer.h"
 #include "foundation/Paths.h"
 #include "helperkit/Validations.h"
 #include "options/OptionsMgr.h"
@@ -31,6 +35,9 @@
 #include "efiling/transport/CIFSOAP.h"
 #include "efiling/transport/CRAWebService.h"
 #include "efiling/transport/T2CIFResponse.h"
+#endif
+#ifdef LD_SHELL_XML
+#include "efiling/xml/T1Xml.h"
 #endif
 
 namespace ld {
@@ -51,6 +58,38 @@ std::string joined(const std::vector<std::string>& lines) {
   std::string out;
   for (const auto& l : lines) out += (out.empty() ? "" : "\n") + l;
   return out;
+}
+
+// Characters of a UTF-8 text (the EFILE number and password are counted so).
+size_t characters(const std::string& utf8) {
+  size_t n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// Writes the bytes as the file `name` of `folder` (created when missing), replacing it
+// whole or not at all. The name comes from the return: it stays one file of the folder.
+std::optional<std::string> writeInFolder(const fs::path& folder, const std::string& name, const std::string& bytes) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  auto path = pathInFolder(folder.string(), safeFileName(name));
+  if (!path) return std::nullopt;
+  const std::string temp = *path + ".part";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      fs::remove(temp, ec);
+      return std::nullopt;
+    }
+  }
+  fs::rename(temp, *path, ec);
+  if (ec) {
+    fs::remove(temp, ec);
+    return std::nullopt;
+  }
+  return path;
 }
 
 #ifdef LD_SHELL_TRANSPORT
@@ -75,28 +114,7 @@ bool MainController::redDiagExist(DocumentImpl& doc) {
 }
 
 std::optional<std::string> MainController::saveDotTaxString_toFile(const std::string& text, const std::string& fileName) {
-  const std::string folder = OptionsMgr::cifFileFolder();
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  // The name comes from the return: it stays one file of the folder.
-  auto path = pathInFolder(folder, safeFileName(fileName));
-  if (!path) return std::nullopt;
-  const std::string temp = *path + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      fs::remove(temp, ec);
-      return std::nullopt;
-    }
-  }
-  fs::rename(temp, *path, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return std::nullopt;
-  }
-  return path;
+  return writeInFolder(OptionsMgr::cifFileFolder(), fileName, text);
 }
 
 std::optional<std::string> MainController::createCorFile() {
@@ -205,6 +223,123 @@ void MainController::fileThroughFilingPage() {
   auto path = createCorFile();
   if (!path) return;
   if (ReturnView* v = currentTaxReturnView()) hook(this, v->document(), *path);
+}
+
+// ---- personal-return filing ---------------------------------------------------------------------
+
+void MainController::transmitEFile() { connectionCheckMessage(); }
+void MainController::transmitT1013() { connectionCheckMessage(); }
+void MainController::doSEND() { connectionCheckMessage(); }
+void MainController::transmitMRQ() { connectionCheckMessage(); }
+void MainController::mRQ() { transmitMRQ(); }
+
+bool MainController::canMrq() const {
+  auto doc = currentActiveDocument();
+  return doc && doc->provinceCode() == "13";
+}
+
+bool MainController::isNetFile() const { return OptionsMgr::isNetFile(); }
+
+std::optional<std::string> MainController::eFile() {
+  ReturnView* v = currentTaxReturnView();
+  auto docs = documents();
+  if (!v || !docs) return std::nullopt;
+  DocumentImpl& doc = v->document();
+  v->commitEditing();
+  docs->forceExecution(doc);
+  SaveResult saved = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs(v->documentID(), false, true, false);
+  if (saved.outcome == SaveOutcome::Failed) {
+    reportSave(saved);
+    return std::nullopt;
+  }
+  // Counted on the recalculated return: the diagnostics of the values that would be filed.
+  if (redDiagExist(doc)) {
+    TaxMessageBox::showMessage("NotEligibleForEFile");
+    return std::nullopt;
+  }
+  std::string password = doc.systemText("PreparerPassword");
+  if (password.empty()) password = OptionsMgr::preparerPassword();
+  const bool complete = characters(OptionsMgr::preparerEfileNumber()) == 5 && characters(password) == 7;
+  std::fill(password.begin(), password.end(), '\0');
+  if (!complete) {
+    TaxMessageBox::showMessage("EfileInfoIncompleteMissing");
+    return std::nullopt;
+  }
+#ifdef LD_SHELL_XML
+  // Without the year's map the writer would give an envelope with no return in it.
+  const std::string mapName = ServiceContainer::formatClassNameForYear("T1Xml");
+  registerYearMaps();
+  if (!ClassRegistry::shared().find(mapName)) {
+    std::cerr << "no EFILE map " << mapName << "\n";
+    TaxMessageBox::showError((TaxMessageBox::textForMessageID("EfileNotCreated") + "\n" + qs(mapName)).toStdString());
+    return std::nullopt;
+  }
+  const std::string productCode = doc.systemText("ProductCode");
+  doc.setAppSystemValue_withValue("ProductCode", "072J");
+  doc.setAppSystemValue_withValue("bProfessional", "1");
+  std::string xml;
+  std::string why;
+  try {
+    // The bytes of the encoding the document declares (ISO-8859-1).
+    xml = T1XmlEOL(&doc.scriptDocument()).dotXmlLatin1();
+  } catch (const std::exception& e) {
+    why = e.what();
+  }
+  doc.setAppSystemValue_withValue("ProductCode", productCode);
+  if (!why.empty()) {
+    std::cerr << "the EFILE text cannot be made: " << why << "\n";
+    TaxMessageBox::showError((TaxMessageBox::textForMessageID("EfileNotCreated") + "\n" + qs(why)).toStdString());
+    return std::nullopt;
+  }
+  auto path = saveDotTaxString_toFile(xml, doc.lastName() + doc.documentDisplayID() + "_XML.tax");
+  if (!path) {
+    std::cerr << "cannot write the EFILE file in " << OptionsMgr::cifFileFolder() << "\n";
+    TaxMessageBox::showError(
+        (TaxMessageBox::textForMessageID("EfileNotWritten") + "\n" + qs(OptionsMgr::cifFileFolder())).toStdString());
+    return std::nullopt;
+  }
+  return path;
+#else
+  TaxMessageBox::showError("EfileNotAvailable");
+  return std::nullopt;
+#endif
+}
+
+bool MainController::saveMRQString_toFile(const std::string& text, const std::string& fileName) {
+  const fs::path folder = fs::path(OptionsMgr::dotTaxFilesFolder()) / "MRQ";
+  auto path = writeInFolder(folder, fileName, text);
+  if (!path) {
+    std::cerr << "cannot write " << fileName << " in " << folder.string() << "\n";
+    TaxMessageBox::showError((TaxMessageBox::textForMessageID("MrqNotWritten") + "\n" + qs(folder.string())).toStdString());
+    return false;
+  }
+  return showNetOrEfileInfo_isMrq(*path, true);
+}
+
+bool MainController::showNetOrEfileInfo_isMrq(const std::string& path, bool isMrq) {
+  auto doc = currentActiveDocument();
+  auto& hook = ShellHooks::shared().showNetOrEfileInfo;
+  if (!doc) return false;
+  if (!hook) {
+    std::cerr << "no filing information dialog in this build; the file is " << path << "\n";
+    return false;
+  }
+  return hook(this, *doc, path, isMrq);
+}
+
+bool MainController::showValidityPage(const std::string& formName, bool quebec) {
+  ReturnView* v = currentTaxReturnView();
+  if (!v) return false;
+  DocumentImpl& doc = v->document();
+  FormDocElement* form = doc.findForm(formName);
+  if (!form) return false;
+  v->commitEditing();
+  PageViewerWindowController viewer(doc, formName, 0, form, zoomFactor(), this);
+  viewer.setAllowOk(doc.errMan().errorCount_mrqOnly("Error", quebec) == 0);
+  viewer.exec();
+  const bool value = viewer.value();
+  v->redrawCurrentForm();
+  return value;
 }
 
 // ---- GIFI import -------------------------------------------------------------------------------

@@ -41,6 +41,8 @@
 #include "engine/documents/RollForwardOpening.h"
 #include "engine/runtime/Events.h"
 #include "engine/views/PagePrinter.h"
+#include "engine/views/PageView.h"
+#include "engine/views/TaxCombo.h"
 #include "engine/runtime/ServiceContainer.h"
 #include "foundation/Paths.h"
 #include "options/OptionNames.h"
@@ -83,6 +85,16 @@ public:
   }
   // The barcode pages printed with a return.
   BarCodeItemPtr barCodeItemForDocument(ReturnDocument& doc) override { return BarcodeItem::forDocument(doc); }
+  // The control of a pick-list cell without a list script, for the page view `page`; the
+  // view answered keeps the control.
+  static std::unique_ptr<ControlView> taxComboViewControllerWithFrame_FrFrame_Font_CollectionName(
+      const ViewRect& english, const ViewRect& french, const TaxFont& font, const std::string& collection,
+      ViewSpecPtr spec, PageView* page) {
+    auto* controller = new TaxComboViewController(english, french, font, collection);
+    auto view = std::make_unique<TaxComboView>(std::move(spec), page);
+    view->setTaxComboViewController(controller);
+    return view;
+  }
   QPointer<MainController> c_;
 };
 
@@ -221,6 +233,10 @@ MainController::MainController(QWidget* parent) : QMainWindow(parent) {
 
   mainUI_ = std::make_shared<MainUIService>(this);
   ServiceContainer::container().addService("MainUI", mainUI_);
+  PageView::setComboControlSource([](ViewSpecPtr v, PageView* page) {
+    return MainUIService::taxComboViewControllerWithFrame_FrFrame_Font_CollectionName(
+        v->english, v->french, v->font.value_or(TaxFont()), v->collectionName, v, page);
+  });
   auto panel = std::make_shared<QtSavePanel>(this);
   savePanel_ = panel;
   if (auto docs = documents()) docs->setSavePanel(savePanel_);
@@ -331,10 +347,11 @@ void MainController::buildMenus() {
   QMenu* view = menuBar()->addMenu("View");
   QMenu* tools = menuBar()->addMenu("Tools");
   QMenu* linking = menuBar()->addMenu("Linking");
+  QMenu* transmission = menuBar()->addMenu("Transmission");
   QMenu* window = menuBar()->addMenu("Window");
   QMenu* help = menuBar()->addMenu("Help");
   menus_ = {{"miFile", file}, {"miEdit", edit}, {"miView", view}, {"miTools", tools},
-            {"miLinking", linking}, {"miWindow", window}, {"miHelp", help}};
+            {"miLinking", linking}, {"miTransmission", transmission}, {"miWindow", window}, {"miHelp", help}};
 
   add(file, "newReturn", [this] { newTaxDocument(); }, QKeySequence::New);
   add(file, "openReturn", [this] { openTaxDocument(); }, QKeySequence::Open);
@@ -399,6 +416,14 @@ void MainController::buildMenus() {
   add(tools, "printFormats", [this] { managePrintFormats(); });
   add(tools, "pensionOptimization", [] {});
   add(tools, "calculator", [this] { showCalculator(); });
+  // The personal-return filing commands, enabled by their properties; a corporation return
+  // does not show their menu.
+  add(transmission, "eFile", [this] { eFile(); });
+  add(transmission, "mRQ", [this] { mRQ(); });
+  transmission->addSeparator();
+  add(transmission, "transmitEFile", [this] { transmitEFile(); });
+  add(transmission, "transmitT1013", [this] { transmitT1013(); });
+  transmission->menuAction()->setVisible(!hideTransmissionMenu());
 
   // Linked returns are personal-return pairs; a corporation return has none, so the menu is
   // kept (its enabling follows the open returns) but not shown.
@@ -416,7 +441,7 @@ void MainController::buildMenus() {
 
   add(help, "showHelp", [this] { showHelp(); }, QKeySequence::HelpContents);
   add(help, "about", [this] { TaxMessageBox::showMessage("aboutText"); });
-  for (QMenu* m : {file, edit, view, tools, linking})
+  for (QMenu* m : {file, edit, view, tools, linking, transmission})
     connect(m, &QMenu::aboutToShow, this, [this] { updateActions(); });
 }
 
@@ -456,6 +481,10 @@ void MainController::updateActions() {
   enable("netFile", canNetFile());
   enable("cifWebPage", selected && hooks.showFilingPage);
   enable("importGIFI", canGIFIImport());
+  enable("eFile", canEFile());
+  enable("mRQ", canMrq());
+  enable("transmitEFile", canEFile());
+  enable("transmitT1013", canTransmitT1013());
   enable("pensionOptimization", canOptimizePension());
   enable("linkReturns", canLinkReturn());
   enable("unlinkReturns", canUnlinkReturn());

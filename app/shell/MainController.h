@@ -132,6 +132,38 @@ public:
   bool canNetFile() const { return true; }
   bool canGIFIImport() const { return taxReturnSelected(); }
 
+  // ---- personal-return filing (the commands this program shares with the personal-return one)
+  // The transmissions: each only checks the internet connection (and says when there is none).
+  void transmitEFile();
+  void transmitT1013();
+  void doSEND();
+  void transmitMRQ();
+  void mRQ();
+  // The EFILE file of the current return in the CIF folder: its path, or nullopt when the
+  // return has errors, the EFILE number or password is incomplete, or the file could not be
+  // made or written (the user was told why).
+  std::optional<std::string> eFile();
+  // Writes the text into the "MRQ" folder of the tax-files folder, then shows the filing
+  // information for it; false when nothing was written (told) or the user did not connect.
+  bool saveMRQString_toFile(const std::string& text, const std::string& fileName);
+  // The personal filing information dialog for a written file; true when the user chose to
+  // connect. False without the dialog's library (its hook unset).
+  bool showNetOrEfileInfo_isMrq(const std::string& path, bool isMrq);
+  bool showNetfileValidityPage() { return showValidityPage("E1", false); }
+  bool showMrqValidityPage() { return showValidityPage("QC_Valid", true); }
+  // The page named like the form, copy 0, in the page viewer (modal); OK only while the
+  // return has no error diagnostic (of the Quebec filing when `quebec`). Its answer, or false
+  // when the return lacks the form.
+  bool showValidityPage(const std::string& formName, bool quebec);
+  bool canEFile() const { return taxReturnSelected(); }
+  bool canTransmitT1013() const { return taxReturnSelected(); }
+  bool canSEND() const { return taxReturnSelected(); }
+  bool canMrq() const;  // a Quebec return is selected
+  bool isNetFile() const;
+  bool isNotT2() const { return false; }
+  bool isNetFileButNotT2() const { return false; }
+  bool hideTransmissionMenu() const { return true; }
+
   // ---- linking
   bool canLinkReturn() const;
   bool canUnlinkReturn() const;

@@ -28,6 +28,9 @@ struct ShellHooks {
   std::function<void(QWidget* parent, DocumentImpl& doc, const std::string& corPath)> showFilingPage;
   // A window showing one page of a return on its own.
   std::function<void(QWidget* parent, DocumentImpl& doc, const std::string& page, int instance)> showPageViewer;
+  // The personal filing information for a written EFILE or Quebec file (modal): true when
+  // the user chose to connect.
+  std::function<bool(QWidget* parent, DocumentImpl& doc, const std::string& path, bool isMrq)> showNetOrEfileInfo;
 
   // Steps mode switched on or off (the option is already stored); the steps views follow.
   std::function<void(QWidget* parent, bool steps)> stepsModeChanged;

@@ -12,6 +12,9 @@
 #ifdef LD_HAVE_STEPS
 #include "app/steps/StepsHooks.h"
 #endif
+#ifdef LD_HAVE_PERSONAL
+#include "app/personal/PersonalHooks.h"
+#endif
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -27,6 +30,9 @@ int main(int argc, char** argv) {
 #endif
 #ifdef LD_HAVE_STEPS
   ld::installStepsHooks();
+#endif
+#ifdef LD_HAVE_PERSONAL
+  ld::installPersonalHooks();
 #endif
   ld::MainController window;
   window.show();

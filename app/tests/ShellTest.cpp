@@ -22,11 +22,16 @@
 #include <QTreeWidget>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include "app/dialogs/CIFDialogController.h"
 #include "app/dialogs/PageViewerWindowController.h"
 #include "app/dialogs/T2IDController.h"
+#ifdef LD_TEST_PERSONAL
+#include "app/personal/FilingInfoDialogs.h"
+#include "app/personal/PersonalHooks.h"
+#endif
 #include "app/shell/FileNames.h"
 #include "app/shell/Localization.h"
 #include "app/shell/MainController.h"
@@ -962,6 +967,262 @@ TEST_F(ShellTest, StepsModePutsTheFormTabsAsideAndBack) {
   EXPECT_EQ(v->currentForm(), selected);
   EXPECT_TRUE(v->formManagerList()->isVisibleTo(v));
   EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+}
+
+
+// ---- personal-return filing commands ------------------------------------------------------
+
+// Runs `f` on the modal dialog of type T once it is shown (the caller then runs the command
+// that shows it); the dialog must be closed by `f`.
+template <class T>
+void whenModal(std::function<void(T*)> f, bool* seen) {
+  auto* timer = new QTimer;
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, tries, f, seen] {
+    if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      *seen = true;
+      f(d);
+    } else if (++*tries > 1000) {
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start(5);
+}
+
+// Removes the error diagnostics of a return until none fail.
+void clearErrors(DocumentImpl& doc) {
+  ErrorManagerImpl& errors = doc.errMan();
+  for (int round = 0; round < 5 && MainController::redDiagExist(doc); ++round)
+    for (const auto& d : errors.getErrors(false))
+      if (d && d->severity() && *d->severity() == "Error" && d->page()) errors.unRegisterPageDiagnostics(*d->page());
+}
+
+TEST_F(ShellTest, PersonalFilingEnablingAndMenuItems) {
+  auto refresh = [&] {
+    for (QMenu* m : window->menuBar()->findChildren<QMenu*>()) Q_EMIT m->aboutToShow();
+  };
+  struct Row { bool eFile, t1013, send, mrq; };
+  auto row = [&] { return Row{window->canEFile(), window->canTransmitT1013(), window->canSEND(), window->canMrq()}; };
+  auto enabled = [&](const char* name) { return window->action(name) && window->action(name)->isEnabled(); };
+  // Always the same, whatever is selected.
+  auto fixed = [&] {
+    EXPECT_TRUE(window->canNetFile());
+    EXPECT_FALSE(window->isNotT2());
+    EXPECT_FALSE(window->isNetFileButNotT2());
+    EXPECT_EQ(window->isNetFile(), OptionsMgr::isNetFile());
+    EXPECT_TRUE(window->hideTransmissionMenu());
+  };
+  fixed();
+  Row r = row();
+  EXPECT_FALSE(r.eFile || r.t1013 || r.send || r.mrq);
+  refresh();
+  for (const char* n : {"eFile", "mRQ", "transmitEFile", "transmitT1013"}) EXPECT_FALSE(enabled(n)) << n;
+
+  ReturnView* v = window->newTaxDocument();
+  v->document().setAppSystemValue_withValue("ProvOfResOn31", "9");
+  fixed();
+  r = row();
+  EXPECT_TRUE(r.eFile && r.t1013 && r.send);
+  EXPECT_FALSE(r.mrq);
+  refresh();
+  for (const char* n : {"eFile", "transmitEFile", "transmitT1013"}) EXPECT_TRUE(enabled(n)) << n;
+  EXPECT_FALSE(enabled("mRQ"));
+  v->document().setAppSystemValue_withValue("ProvOfResOn31", "13");
+  EXPECT_TRUE(window->canMrq());
+  refresh();
+  EXPECT_TRUE(enabled("mRQ"));
+
+  // A corporation return shows none of them: their menu is hidden.
+  for (const char* n : {"eFile", "mRQ", "transmitEFile", "transmitT1013"}) {
+    bool shown = true;
+    for (QAction* a : window->menuBar()->actions())
+      if (a->menu() && a->menu()->actions().contains(window->action(n))) shown = a->isVisible();
+    EXPECT_FALSE(shown) << n;
+  }
+}
+
+TEST_F(ShellTest, TransmissionsOnlyCheckTheConnection) {
+  window->newTaxDocument();
+  int checks = 0;
+  bool online = false;
+  window->setInternetCheck([&] { ++checks; return online; });
+  const std::vector<std::function<void()>> commands = {
+      [&] { window->transmitEFile(); }, [&] { window->transmitT1013(); }, [&] { window->doSEND(); },
+      [&] { window->transmitMRQ(); }, [&] { window->mRQ(); }};
+  for (bool connected : {false, true}) {
+    online = connected;
+    checks = 0;
+    alerts.clear();
+    for (auto& c : commands) c();
+    EXPECT_EQ(checks, 5);
+    if (connected) {
+      EXPECT_TRUE(alerts.empty());
+    } else {
+      ASSERT_EQ(alerts.size(), 5u);
+      for (auto& a : alerts) {
+        EXPECT_EQ(a.kind, TaxMessageBox::Kind::Error);
+        EXPECT_TRUE(a.text.startsWith("No internet connection.")) << a.text.toStdString();
+      }
+    }
+  }
+}
+
+TEST_F(ShellTest, QuebecFileIsWrittenInItsFolderThenTheFilingInformationShows) {
+  struct Restore {
+    ShellHooks saved = ShellHooks::shared();
+    ~Restore() { ShellHooks::shared() = saved; }
+  } restore;
+  ReturnView* v = window->newTaxDocument();
+  const fs::path mrq = fs::path(OptionsMgr::dotTaxFilesFolder()) / "MRQ";
+  std::vector<std::string> shown;
+  bool connect = true;
+  ShellHooks::shared().showNetOrEfileInfo = [&](QWidget*, DocumentImpl& doc, const std::string& path, bool isMrq) {
+    EXPECT_EQ(&doc, &v->document());
+    EXPECT_TRUE(isMrq);
+    shown.push_back(path);
+    return connect;
+  };
+  // The answer is the dialog's; a name made of return data stays in the folder.
+  for (bool answer : {true, false}) {
+    connect = answer;
+    shown.clear();
+    EXPECT_EQ(window->saveMRQString_toFile("<tp1>é</tp1>", "../../TP1-" + std::to_string(answer) + ".xml"), answer);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(fs::path(shown[0]).parent_path(), mrq);
+    EXPECT_EQ(slurp(shown[0]), "<tp1>é</tp1>");
+  }
+  // A failed write is a failure, told, and no dialog shows.
+  const std::string before = OptionsMgr::dotTaxFilesFolder();
+  const std::string blocked = gTemp + "/blockedTax";
+  std::ofstream(blocked) << "x";
+  OptionsMgr::setDotTaxFilesFolder(blocked);
+  shown.clear();
+  alerts.clear();
+  EXPECT_FALSE(window->saveMRQString_toFile("x", "TP1.xml"));
+  OptionsMgr::setDotTaxFilesFolder(before);
+  EXPECT_TRUE(shown.empty());
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].kind, TaxMessageBox::Kind::Error);
+  EXPECT_TRUE(alerts[0].text.startsWith(TaxMessageBox::textForMessageID("MrqNotWritten")));
+
+#ifdef LD_TEST_PERSONAL
+  // The program's own dialog: it shows the file and answers the user's choice to connect.
+  installPersonalHooks();
+  v->document().setAppSystemValue_withValue("SIN", "046454286");
+  bool seen = false;
+  std::string location;
+  whenModal<NetFileInfoCtrl>(
+      [&](NetFileInfoCtrl* d) {
+        location = d->valueLabel("fileLocation")->text().toStdString();
+        d->connectToCRABtn()->click();
+      },
+      &seen);
+  EXPECT_TRUE(window->saveMRQString_toFile("<tp1/>", "TP1.xml"));
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(location, (mrq / "TP1.xml").string());
+#endif
+}
+
+TEST_F(ShellTest, EfileRefusesReturnsWithErrorsOrIncompleteEfileInformation) {
+  ReturnView* v = window->newTaxDocument();
+  v->setCompanyName("Efile Test");
+  savePath = gTemp + "/Documents/efile.t213";
+  DocumentImpl& doc = v->document();
+  auto xmlFiles = [&] {
+    int n = 0;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(OptionsMgr::cifFileFolder(), ec); !ec && it != fs::directory_iterator(); ++it)
+      n += it->path().string().ends_with("_XML.tax");
+    return n;
+  };
+  OptionsMgr::setPreparerEfileNumber("12345");
+  doc.setAppSystemValue_withValue("PreparerPassword", "1234567");
+  ASSERT_TRUE(MainController::redDiagExist(doc));
+  alerts.clear();
+  EXPECT_FALSE(window->eFile());
+  EXPECT_TRUE(fs::exists(*savePath));  // saved first
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].text, TaxMessageBox::textForMessageID("NotEligibleForEFile"));
+  EXPECT_EQ(xmlFiles(), 0);
+
+  clearErrors(doc);
+  ASSERT_FALSE(MainController::redDiagExist(doc));
+  ASSERT_TRUE(OptionsMgr::preparerPassword().empty());  // an empty return password falls back to it
+  struct Case { const char* number; const char* password; };
+  const Case incomplete[] = {{"1234", "1234567"}, {"123456", "1234567"}, {"12345", "123456"},
+                             {"12345", "12345678"}, {"12345", ""}, {"", "1234567"}};
+  for (const auto& c : incomplete) {
+    OptionsMgr::setPreparerEfileNumber(std::string(c.number));
+    doc.setAppSystemValue_withValue("PreparerPassword", c.password);
+    clearErrors(doc);
+    alerts.clear();
+    EXPECT_FALSE(window->eFile()) << c.number << "/" << c.password;
+    ASSERT_EQ(alerts.size(), 1u) << c.number << "/" << c.password;
+    EXPECT_EQ(alerts[0].text, TaxMessageBox::textForMessageID("EfileInfoIncompleteMissing"));
+  }
+  EXPECT_EQ(xmlFiles(), 0);
+
+  // Complete: the file named from the name and business number, or, while the year has no
+  // EFILE map, an error naming it; never success without a file.
+  OptionsMgr::setPreparerEfileNumber(std::string("12345"));
+  doc.setAppSystemValue_withValue("PreparerPassword", "1234567");
+  doc.setAppSystemValue_withValue("ProductCode", "999X");
+  clearErrors(doc);
+  alerts.clear();
+  auto path = window->eFile();
+  EXPECT_EQ(doc.systemText("ProductCode"), "999X");
+  if (path) {
+    EXPECT_EQ(fs::path(*path).filename().string(), doc.lastName() + doc.documentDisplayID() + "_XML.tax");
+    EXPECT_EQ(fs::path(*path).parent_path(), fs::path(OptionsMgr::cifFileFolder()));
+    EXPECT_EQ(doc.systemText("bProfessional"), "1");
+    EXPECT_TRUE(slurp(*path).starts_with("<?xml"));
+  } else {
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, TaxMessageBox::Kind::Error);
+    EXPECT_TRUE(alerts[0].text.startsWith(TaxMessageBox::textForMessageID("EfileNotCreated")));
+    EXPECT_EQ(xmlFiles(), 0);
+  }
+  OptionsMgr::setPreparerEfileNumber(std::string());
+}
+
+TEST_F(ShellTest, ValidityPagesShowTheirFormsPageAndOkFollowsTheErrors) {
+  ReturnView* v = window->newTaxDocument();
+  DocumentImpl& doc = v->document();
+  // A corporation return has neither validity form: NO, and nothing shows.
+  EXPECT_FALSE(window->showNetfileValidityPage());
+  EXPECT_FALSE(window->showMrqValidityPage());
+  // A form of the return with a page of its name that this build can show.
+  std::string form;
+  for (const auto& [name, element] : doc.loadedForms()) {
+    auto pages = doc.allPageNames(name);
+    if (!pages || std::find(pages->begin(), pages->end(), name) == pages->end()) continue;
+    if (PageViewerWindowController(doc, name, 0, element.get(), 1.0).pageView()) {
+      form = name;
+      break;
+    }
+  }
+  ASSERT_FALSE(form.empty());
+  for (bool errorsCleared : {false, true}) {
+    if (errorsCleared) clearErrors(doc);
+    const bool noErrors = doc.errMan().errorCount_mrqOnly("Error", false) == 0;
+    ASSERT_EQ(noErrors, errorsCleared);
+    bool seen = false, allowed = false, built = false;
+    whenModal<PageViewerWindowController>(
+        [&](PageViewerWindowController* d) {
+          allowed = d->allowOk();
+          built = d->pageView() != nullptr;
+          d->ok();  // refused while errors remain
+          if (d->isVisible()) d->cancel();
+        },
+        &seen);
+    EXPECT_EQ(window->showValidityPage(form, false), errorsCleared);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(built);
+    EXPECT_EQ(allowed, errorsCleared);
+  }
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "engine/runtime/Events.h"
 #include "engine/views/ControlViews.h"
 #include "engine/views/DrawnElements.h"
+#include "engine/views/TaxCombo.h"
 #include "engine/views/TaxPagePrintingProxy.h"
 #include "engine/views/ViewSupport.h"
 #include "helperkit/DateConversions.h"
@@ -53,6 +54,10 @@ PageView::BackColorSource& backColorSource() {
 }
 PageView::DescriptionSource& descriptionSource() {
   static PageView::DescriptionSource s;
+  return s;
+}
+PageView::ComboControlSource& comboControlSource() {
+  static PageView::ComboControlSource s;
   return s;
 }
 
@@ -179,11 +184,16 @@ void PageView::buildElements() {
       case ViewKind::UserEntry: c = std::make_unique<UserEntryView>(v, this); break;
       case ViewKind::CheckBox: c = std::make_unique<CheckboxView>(v, this); break;
       case ViewKind::RadioButton: c = std::make_unique<RadioButtonView>(v, this); break;
-      case ViewKind::ComboBox:
-      case ViewKind::AppComboBox: c = std::make_unique<ComboView>(v, this); break;
+      case ViewKind::AppComboBox:
+        if (auto& source = comboControlSource()) c = source(v, this);
+        if (!c) c = std::make_unique<ComboView>(v, this);
+        break;
+      case ViewKind::ComboBox: c = std::make_unique<ComboView>(v, this); break;
       default: break;
     }
-    if (c) controls_.push_back(std::move(c));
+    if (!c) continue;
+    if (auto* combo = dynamic_cast<TaxComboView*>(c.get())) combo->placeOnPage();
+    controls_.push_back(std::move(c));
   }
   for (const ViewSpec* s : spec_->tabChain())
     for (auto& c : controls_)
@@ -208,6 +218,7 @@ void PageView::setZoomFactor(double zoom) {
   if (!(zoom > 0)) return;
   zoom_ = zoom;
   setFixedSize(sizeAtZoom(zoom));
+  for (auto& c : controls_) c->zoomChanged();
   if (editing_) placeEditor();
   update();
 }
@@ -391,6 +402,7 @@ void PageView::setBarcodeSource(BarcodeSource s) { barcodeSource() = std::move(s
 void PageView::setHeaderSource(HeaderSource s) { headerSource() = std::move(s); }
 void PageView::setBackColorSource(BackColorSource s) { backColorSource() = std::move(s); }
 void PageView::setDescriptionSource(DescriptionSource s) { descriptionSource() = std::move(s); }
+void PageView::setComboControlSource(ComboControlSource s) { comboControlSource() = std::move(s); }
 
 QImage PageView::barcodeImage(Document* doc, int index, bool printing) {
   return barcodeSource() ? barcodeSource()(doc, index, printing) : QImage();

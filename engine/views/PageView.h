@@ -126,7 +126,8 @@ public:
   // A click at a page point, as the mouse gives it.
   void clickAt(const QPointF& pagePoint);
 
-  // Pick lists: the pop-up of a list's entries (the menu stays a child of the page).
+  // Pick lists the page draws itself (a list script, or no application control): the pop-up
+  // menu of the list's entries (the menu stays a child of the page).
   QMenu* showComboMenu(ComboView* combo);
   // Jumps of a field: one target jumps at once, several pop up a menu.
   QMenu* jumpButtonClicked(UserEntryView* field);
@@ -144,6 +145,10 @@ public:
   static void setHeaderSource(HeaderSource s);
   static void setBackColorSource(BackColorSource s);
   static void setDescriptionSource(DescriptionSource s);
+  // The application's control of a pick-list cell without a list script; without one (or when
+  // it answers none) the page draws the plain pick list with its menu.
+  using ComboControlSource = std::function<std::unique_ptr<ControlView>(ViewSpecPtr spec, PageView* page)>;
+  static void setComboControlSource(ComboControlSource s);
   static QImage barcodeImage(Document* doc, int index, bool printing);
   static std::optional<PageHeaderInfo> headerInfo(Document* doc);
   static std::string jumpDescription_element(const std::string& page, const std::string& element);
