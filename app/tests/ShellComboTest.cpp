@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "app/shell/Localization.h"
+#include "app/testing/AppTestEnvironment.h"
 #include "app/shell/MainController.h"
 #include "app/shell/ReturnView.h"
 #include "engine/elements/ComboDocElement.h"
@@ -28,35 +29,8 @@ using namespace ld;
 
 namespace {
 
-std::string gTemp;
-
-class ComboEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    char pattern[] = "/tmp/combotest-XXXXXX";
-    gTemp = mkdtemp(pattern);
-    for (const char* sub : {"config", "data", "Documents"}) fs::create_directories(fs::path(gTemp) / sub);
-    setenv("HOME", gTemp.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (gTemp + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (gTemp + "/data").c_str(), 1);
-    setenv("XDG_DOCUMENTS_DIR", (gTemp + "/Documents").c_str(), 1);
-    setenv("LEDGERDESK_RESOURCES", LD_APP_RESOURCES, 1);
-    static int argc = 1;
-    static char name[] = "views_shell_combo_test";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-    OptionsMgr::initialize();
-    OptionsMgr::setLanguage("English");
-    registerTaxYear();
-  }
-  void TearDown() override {
-    delete app_;
-    std::error_code ec;
-    fs::remove_all(gTemp, ec);
-  }
-  QApplication* app_ = nullptr;
-};
-const auto* gEnv = ::testing::AddGlobalTestEnvironment(new ComboEnvironment);
+const auto* const gEnv = ::testing::AddGlobalTestEnvironment(
+    new apptest::AppTestEnvironment({"views_shell_combo_test", LD_APP_RESOURCES, &registerTaxYear}));
 
 class UpdateCounter : public EventObserver {
 public:

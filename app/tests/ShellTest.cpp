@@ -34,6 +34,7 @@
 #endif
 #include "app/shell/FileNames.h"
 #include "app/shell/Localization.h"
+#include "app/testing/AppTestEnvironment.h"
 #include "app/shell/MainController.h"
 #include "app/shell/ReturnView.h"
 #include "app/shell/ShellHooks.h"
@@ -49,35 +50,9 @@ using namespace ld;
 
 namespace {
 
-std::string gTemp;
-
-class ShellEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    char pattern[] = "/tmp/shelltest-XXXXXX";
-    gTemp = mkdtemp(pattern);
-    for (const char* sub : {"config", "data", "Documents"}) fs::create_directories(fs::path(gTemp) / sub);
-    setenv("HOME", gTemp.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (gTemp + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (gTemp + "/data").c_str(), 1);
-    setenv("XDG_DOCUMENTS_DIR", (gTemp + "/Documents").c_str(), 1);
-    setenv("LEDGERDESK_RESOURCES", LD_APP_RESOURCES, 1);
-    static int argc = 1;
-    static char name[] = "shell_test";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-    OptionsMgr::initialize();
-    OptionsMgr::setLanguage("English");
-    registerTaxYear();
-  }
-  void TearDown() override {
-    delete app_;
-    std::error_code ec;
-    fs::remove_all(gTemp, ec);
-  }
-  QApplication* app_ = nullptr;
-};
-const auto* gEnv = ::testing::AddGlobalTestEnvironment(new ShellEnvironment);
+const auto* const gEnv = ::testing::AddGlobalTestEnvironment(
+    new apptest::AppTestEnvironment({"shell_test", LD_APP_RESOURCES, &registerTaxYear}));
+const std::string& home() { return apptest::AppTestEnvironment::home(); }
 
 std::string slurp(const std::string& path) {
   std::ifstream in(path);
@@ -241,7 +216,7 @@ TEST_F(ShellTest, TypeSaveCloseReopen) {
   EXPECT_TRUE(v->document().dirty());
 
   v->setCompanyName("Acme/../Widgets");
-  savePath = gTemp + "/Documents/acme.t213";
+  savePath = home() + "/Documents/acme.t213";
   SaveResult r = window->saveDocument();
   EXPECT_EQ(r.outcome, SaveOutcome::Saved);
   ASSERT_EQ(proposals.size(), 1u);
@@ -269,7 +244,7 @@ TEST_F(ShellTest, TypeSaveCloseReopen) {
 TEST_F(ShellTest, OpeningTwiceRollingForwardAndBadFiles) {
   ReturnView* v = window->newTaxDocument();
   v->setCompanyName("Twice");
-  savePath = gTemp + "/Documents/twice.t213";
+  savePath = home() + "/Documents/twice.t213";
   ASSERT_EQ(window->saveDocument().outcome, SaveOutcome::Saved);
 
   alerts.clear();
@@ -288,7 +263,7 @@ TEST_F(ShellTest, OpeningTwiceRollingForwardAndBadFiles) {
   answers = {TaxMessageBox::DontSave};
   ASSERT_TRUE(window->closeTaxDocument());
 
-  const std::string bad = gTemp + "/Documents/bad.t213";
+  const std::string bad = home() + "/Documents/bad.t213";
   std::ofstream(bad) << "not a return";
   alerts.clear();
   EXPECT_FALSE(window->openFile(bad, false));
@@ -307,12 +282,12 @@ TEST_F(ShellTest, ClosingAChangedReturn) {
     bool closed;
     bool errorShown;
   };
-  const std::string good = gTemp + "/Documents/close.t213";
+  const std::string good = home() + "/Documents/close.t213";
   const Case cases[] = {
       {"cancel", {TaxMessageBox::Cancel}, std::nullopt, false, false},
       {"don't save", {TaxMessageBox::DontSave}, std::nullopt, true, false},
       {"save, panel cancelled", {TaxMessageBox::OK}, std::nullopt, false, false},
-      {"save, write fails", {TaxMessageBox::OK}, gTemp + "/no/such/folder/x.t213", false, true},
+      {"save, write fails", {TaxMessageBox::OK}, home() + "/no/such/folder/x.t213", false, true},
       {"save", {TaxMessageBox::OK}, good, true, false},
   };
   for (const auto& c : cases) {
@@ -598,7 +573,7 @@ TEST_F(ShellTest, SummaryTableShowsTheT2AmountsOfAFilledReturn) {
 TEST_F(ShellTest, CreateCifReportsEveryStopAndNeverSuccessWithoutAFile) {
   ReturnView* v = window->newTaxDocument();
   v->setCompanyName("Cor Test");
-  savePath = gTemp + "/Documents/cor.t213";
+  savePath = home() + "/Documents/cor.t213";
   const fs::path cifFolder = OptionsMgr::cifFileFolder();
   auto corFiles = [&] {
     int n = 0;
@@ -655,7 +630,7 @@ TEST_F(ShellTest, CorFilesStayInTheCifFolderAndFailedWritesAreNoSuccess) {
   EXPECT_EQ(fs::path(*path).parent_path(), fs::path(OptionsMgr::cifFileFolder()));
   EXPECT_EQ(slurp(*path), "R1\nEOD\n");
   // The folder is a file: nothing can be written, and nothing is answered.
-  const std::string blocked = gTemp + "/blocked";
+  const std::string blocked = home() + "/blocked";
   std::ofstream(blocked) << "x";
   const std::string before = OptionsMgr::cifFileFolder();
   OptionsMgr::setCifFileFolder(blocked + "/cif");
@@ -666,9 +641,9 @@ TEST_F(ShellTest, CorFilesStayInTheCifFolderAndFailedWritesAreNoSuccess) {
 TEST_F(ShellTest, GifiImportFailuresAreReportedAsFailures) {
   ReturnView* v = window->newTaxDocument();
   v->document().setDirty(false);
-  const std::string bad = gTemp + "/Documents/bad.gfi";
+  const std::string bad = home() + "/Documents/bad.gfi";
   std::ofstream(bad) << "not a gifi line\n";
-  for (const std::string& path : {bad, gTemp + "/Documents/missing.gfi"}) {
+  for (const std::string& path : {bad, home() + "/Documents/missing.gfi"}) {
     alerts.clear();
     EXPECT_FALSE(window->importGIFIFromPath(path)) << path;
     ASSERT_EQ(alerts.size(), 1u) << path;
@@ -687,7 +662,7 @@ TEST_F(ShellTest, GifiImportFailuresAreReportedAsFailures) {
 }
 
 TEST(OpenPanel, ListsTheFilesOfItsContext) {
-  const std::string dir = gTemp;
+  const std::string dir = home();
   struct Case { int context; const char* file; bool shown; };
   const Case cases[] = {
       {0, "a.t213", true}, {0, "a.t212", false}, {0, "a.T213", false},
@@ -742,7 +717,7 @@ TEST_F(ShellTest, MenuItemsFollowTheirEnablingRules) {
   EXPECT_TRUE(enabled("saveReturn"));
 
   // Printing saves the return, then hands it to the print dialog.
-  savePath = gTemp + "/Documents/print.t213";
+  savePath = home() + "/Documents/print.t213";
   window->action("printReturn")->trigger();
   EXPECT_EQ(printed, 1);
 
@@ -824,7 +799,7 @@ TEST_F(ShellTest, FilingPageDialogNeverCarriesThePassword) {
     }
   } restore;
   {
-    CIFDialogController dialog(&doc, gTemp + "/cif/123.cor");
+    CIFDialogController dialog(&doc, home() + "/cif/123.cor");
     EXPECT_EQ(dialog.taxYrEndYear(), "2013");
     EXPECT_EQ(dialog.taxYrEndMonth(), "12");
     EXPECT_EQ(dialog.taxYrEndDay(), "31");
@@ -1096,7 +1071,7 @@ TEST_F(ShellTest, QuebecFileIsWrittenInItsFolderThenTheFilingInformationShows) {
   }
   // A failed write is a failure, told, and no dialog shows.
   const std::string before = OptionsMgr::dotTaxFilesFolder();
-  const std::string blocked = gTemp + "/blockedTax";
+  const std::string blocked = home() + "/blockedTax";
   std::ofstream(blocked) << "x";
   OptionsMgr::setDotTaxFilesFolder(blocked);
   shown.clear();
@@ -1129,7 +1104,7 @@ TEST_F(ShellTest, QuebecFileIsWrittenInItsFolderThenTheFilingInformationShows) {
 TEST_F(ShellTest, EfileRefusesReturnsWithErrorsOrIncompleteEfileInformation) {
   ReturnView* v = window->newTaxDocument();
   v->setCompanyName("Efile Test");
-  savePath = gTemp + "/Documents/efile.t213";
+  savePath = home() + "/Documents/efile.t213";
   DocumentImpl& doc = v->document();
   auto xmlFiles = [&] {
     int n = 0;
