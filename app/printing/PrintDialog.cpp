@@ -35,6 +35,11 @@ QTableWidgetItem* textItem(const std::string& s) {
 
 }  // namespace
 
+QString printProblemText(ReturnPrinter::Outcome outcome, const std::string& name) {
+  if (outcome == ReturnPrinter::Outcome::Printed) return QString();
+  return t(outcome == ReturnPrinter::Outcome::NothingToPrint ? "nothing" : "failed").arg(QString::fromStdString(name));
+}
+
 PrintDialogCtrl::PrintDialogCtrl(QWidget* parent) : PrintDialogCtrl(FormatterCollection().formatCollection(), parent) {}
 
 PrintDialogCtrl::PrintDialogCtrl(std::vector<PrintFormatPtr> formats, QWidget* parent)
@@ -139,11 +144,8 @@ std::vector<ReturnPrinter::JobResult> PrintDialogCtrl::printReturns() {
     if (shown) sheet.closeIndicatorDialog();
   }
   QStringList problems;
-  for (const auto& r : results) {
-    if (r.outcome == ReturnPrinter::Outcome::Failed) problems << t("failed").arg(QString::fromStdString(r.formatName));
-    else if (r.outcome == ReturnPrinter::Outcome::NothingToPrint)
-      problems << t("nothing").arg(QString::fromStdString(r.formatName));
-  }
+  for (const auto& r : results)
+    if (r.outcome != ReturnPrinter::Outcome::Printed) problems << printProblemText(r.outcome, r.formatName);
   if (!problems.isEmpty()) printAlert(this, problems.join("\n"));
   accept();
   return results;

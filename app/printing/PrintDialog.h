@@ -16,6 +16,9 @@ namespace ld {
 
 class DocumentImpl;
 
+// What the user is told of a job that did not print ("" for a printed one).
+QString printProblemText(ReturnPrinter::Outcome outcome, const std::string& name);
+
 class PrintDialogCtrl : public QDialog {
   Q_OBJECT
 public:

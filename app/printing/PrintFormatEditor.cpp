@@ -13,13 +13,13 @@
 #include <QVBoxLayout>
 
 #include "app/printing/PrintTexts.h"
+#include "engine/views/ViewSupport.h"
 
 namespace ld {
 
 namespace {
 
 QString t(const char* id) { return printText(kPrintFormatPage, id); }
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kGroupRole = Qt::UserRole;      // 1 user-defined, 0 predefined
 constexpr int kIndexRole = Qt::UserRole + 1;  // index in its group; -1 for a group row
@@ -89,7 +89,6 @@ PrintFormatEditor::PrintFormatEditor(std::unique_ptr<FormatterCollection> collec
     f->formatItems[item->row()].copies = text.isEmpty() ? std::nullopt : std::optional<std::string>(text.toStdString());
   });
 
-  formatColl_->loadFormatCollection();
   enableDisableButtons(false);
   reloadOutline("");
   // The first predefined format (outline row 1) starts selected.

@@ -22,6 +22,7 @@ class PrintFormatEditor : public QDialog {
 public:
   // Edits the formats of the formats file.
   explicit PrintFormatEditor(QWidget* parent = nullptr);
+  // Edits the given collection as it stands (a collection reads its file when made).
   PrintFormatEditor(std::unique_ptr<FormatterCollection> collection, QWidget* parent);
   ~PrintFormatEditor() override;
 

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 
 #include "engine/documents/FormCatalogue.h"
 #include "engine/runtime/ServiceContainer.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/Paths.h"
 
 namespace fs = std::filesystem;
@@ -197,12 +196,9 @@ std::string PrintFormatsFile::write(const std::vector<PrintFormatPtr>& formats) 
 }
 
 std::optional<std::vector<PrintFormatPtr>> PrintFormatsFile::read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return parse(s.str());
+  auto text = readWholeFile(path);
+  if (!text) return std::nullopt;
+  return parse(*text);
 }
 
 // ---- the collection ------------------------------------------------------------------------
@@ -278,36 +274,15 @@ void FormatterCollection::resetCurrentFormat() {
 }
 
 bool FormatterCollection::saveFormatCollection() {
-  try {
-    const fs::path path = formatFilePath(false);
-    if (path.empty()) throw std::runtime_error("no user folder");
+  const fs::path path = formatFilePath(false);
+  std::string error = "no user folder";
+  if (!path.empty()) {
     std::vector<PrintFormatPtr> all(userDefined_);
     all.insert(all.end(), preDefined_.begin(), preDefined_.end());
-    const std::string text = PrintFormatsFile::write(all);
-    fs::create_directories(path.parent_path());
-    const fs::path tmp = path.string() + ".tmp" + std::to_string(::getpid());
-    {
-      std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-      out << text;
-      out.flush();
-      if (!out) {
-        std::error_code ec;
-        fs::remove(tmp, ec);
-        throw std::runtime_error("write failed");
-      }
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-      std::error_code ignored;
-      fs::remove(tmp, ignored);
-      throw std::runtime_error(ec.message());
-    }
-    return true;
-  } catch (const std::exception& e) {
-    std::cerr << "Couldn't save format File (" << e.what() << ")" << std::endl;
-    return false;
+    if (writeFileAtomically(path, PrintFormatsFile::write(all), 0644, &error)) return true;
   }
+  std::cerr << "Couldn't save format File (" << error << ")" << std::endl;
+  return false;
 }
 
 std::vector<PrintFormatPtr> FormatterCollection::formatCollection() const {

@@ -67,9 +67,7 @@ void installPrintingHooks() {
     auto view = ReturnPrinter::viewForForms(doc, forms, formats.defaultFormat().get(), FormatterCollection::printSequence());
     std::string suffix = forms.size() == 1 ? forms.front() : "Forms";
     auto r = ReturnPrinter::printReturn(*view, true, ReturnPrinter::fileNameFor(doc, suffix));
-    if (r.outcome != ReturnPrinter::Outcome::Printed)
-      printAlert(parent, printText(kPrintDialogPage, r.outcome == ReturnPrinter::Outcome::Failed ? "failed" : "nothing")
-                             .arg(QString::fromStdString(suffix)));
+    if (r.outcome != ReturnPrinter::Outcome::Printed) printAlert(parent, printProblemText(r.outcome, suffix));
     return r.outcome == ReturnPrinter::Outcome::Printed;
   };
   hooks.printPreview = [](QWidget* parent, DocumentImpl& doc) {

@@ -15,12 +15,7 @@ void installStepsHooks() {
     if (!sections) {
       if (!show) return;
       sections = new StepsSections(doc, tabs, returnView);
-      sections->setObjectName("stepsSections");
-      StepCommands commands;
-      commands.print = [](QWidget* parent, DocumentImpl& d) {
-        if (auto& print = ShellHooks::shared().printReturn) print(parent, d, "");
-      };
-      sections->setCommands(std::move(commands));
+      sections->setObjectName("stepsSections");  // printing reaches the shell's hook through commands()
     }
     if (show)
       sections->showSections();
