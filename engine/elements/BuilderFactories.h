@@ -91,11 +91,12 @@ public:
   virtual BaseDocElement* validator(PageDocument& page, int instance, const std::string& name,
                                     const std::string& script, const TaxFormatter* formatter,
                                     const std::string& engErrMsg, const std::string& frErrMsg) = 0;
-  // A wrapped cell of wrap type 0 field, 1 check box, 2 radio button, 3 pick list with a
-  // script, 4 pick list of the application; null when the page is no step page.
+  // A wrapped cell of that view type ("UserEntryView", "CheckBox", "RadioButton", "ComboBox",
+  // a pick list with a script when hasListScript); null when the page is no step page.
   virtual BaseDocElement* wrapElement(PageDocument& page, int instance, const std::string& name,
                                       const std::string& linkedPage, const std::string& linkedElement,
-                                      const TaxFormatter* formatter, int wrapType, int kerning) = 0;
+                                      const TaxFormatter* formatter, const std::string& viewType,
+                                      bool hasListScript, int kerning) = 0;
   // The summary cell and table of a multi-copy step; null when the page is no step page.
   virtual BaseDocElement* summary(PageDocument& page, int instance, const std::string& name,
                                   const std::vector<StepColumnRecord>& columns) = 0;

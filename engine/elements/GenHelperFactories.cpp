@@ -3,6 +3,7 @@
 #include <iostream>
 #include <set>
 
+#include "engine/elements/FormatterSupport.h"
 #include "engine/elements/GenHelper.h"
 #include "engine/elements/GenHelperViews.h"
 #include "engine/elements/PageDocument.h"
@@ -19,13 +20,6 @@ bool installed(bool present, const char* what) {
 }
 
 BuilderText textOrNone(const std::string& s) { return s.empty() ? BuilderText() : BuilderText(s); }
-
-std::string trimmed(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return std::string();
-  const auto e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
 
 }  // namespace
 
@@ -197,19 +191,14 @@ GenHelper::initStepDocument_page_Width_Height_Title_ContextHelp_ShortDesc_FrTitl
 void GenHelper::addWrapDoc(const std::any&, const std::any&, const WrapDocArgs& a) {
   if (!generateView_ || !pageDocument_) return;
   ViewKind kind;
-  int wrapType;
   if (a.viewType == "UserEntryView") {
     kind = ViewKind::UserEntry;
-    wrapType = 0;
   } else if (a.viewType == "CheckBox") {
     kind = ViewKind::CheckBox;
-    wrapType = 1;
   } else if (a.viewType == "RadioButton") {
     kind = ViewKind::RadioButton;
-    wrapType = 2;
   } else if (a.viewType == "ComboBox") {
     kind = a.IsComboScript ? ViewKind::ComboBox : ViewKind::AppComboBox;
-    wrapType = a.IsComboScript ? 3 : 4;
   } else {
     std::cerr << "addWrapElement Could n't find appropriate Element for " << a.Name << std::endl;
     return;
@@ -219,7 +208,8 @@ void GenHelper::addWrapDoc(const std::any&, const std::any&, const WrapDocArgs& 
   if (generateDocument_) {
     auto& steps = BuilderFactories::shared().steps;
     if (installed(bool(steps), "step pages"))
-      element = steps->wrapElement(*pageDocument_, instance_, a.Name, a.Page, a.Ele, formatter, wrapType, a.Kerning);
+      element = steps->wrapElement(*pageDocument_, instance_, a.Name, a.Page, a.Ele, formatter, a.viewType,
+                                   a.IsComboScript, a.Kerning);
   } else {
     element = pageDocument_->findElement_Insatnce(a.Name);
   }
@@ -276,7 +266,7 @@ void GenHelper::initSlipCtrl_Document_name_text(const std::any&, const std::any&
   while (start <= text.size()) {
     size_t comma = text.find(',', start);
     if (comma == std::string::npos) comma = text.size();
-    std::string n = trimmed(text.substr(start, comma - start));
+    std::string n = formatter_support::trim(std::string_view(text).substr(start, comma - start));
     if (!n.empty() && seen.insert(n).second) names.push_back(n);
     start = comma + 1;
   }

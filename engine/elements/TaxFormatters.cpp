@@ -1,7 +1,5 @@
 #include "engine/elements/TaxFormatters.h"
 
-#include "engine/runtime/RuntimeOptions.h"
-
 namespace ld {
 
 CalendarDateFormatter& TaxFormatters::dateFormatter() {
@@ -9,10 +7,7 @@ CalendarDateFormatter& TaxFormatters::dateFormatter() {
   return formatter;
 }
 
-const void* TaxFormatters::numberFormatter() {
-  (void)RuntimeOptions::isEnglish();
-  return nullptr;
-}
+const void* TaxFormatters::numberFormatter() { return nullptr; }
 
 std::string TaxFormatters::formatDate_pattern(const CivilDate& date, const std::string& pattern) {
   CalendarDateFormatter& f = dateFormatter();

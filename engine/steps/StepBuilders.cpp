@@ -29,10 +29,12 @@ public:
 
   BaseDocElement* wrapElement(PageDocument& page, int instance, const std::string& name,
                               const std::string& linkedPage, const std::string& linkedElement,
-                              const TaxFormatter* formatter, int wrapType, int kerning) override {
+                              const TaxFormatter* formatter, const std::string& viewType, bool hasListScript,
+                              int kerning) override {
     auto* step = dynamic_cast<TaxStepDocument*>(&page);
     if (!step) return nullptr;
-    WrapDocElement* w = newWrapElement(*step, instance, name, linkedPage, linkedElement, formatter, wrapType);
+    WrapDocElement* w = newWrapElement(*step, instance, name, linkedPage, linkedElement, formatter,
+                                       wrapDocTypeOf(viewType, hasListScript));
     w->setKerning(kerning);
     return w;
   }

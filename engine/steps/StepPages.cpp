@@ -514,6 +514,13 @@ StepValidator* newStepValidator(TaxStepDocument& page, int instance, const std::
   return v.get();
 }
 
+int wrapDocTypeOf(const std::string& viewType, bool hasListScript) {
+  if (viewType == "CheckBox") return WrapDocElement::CheckBox;
+  if (viewType == "RadioButton") return WrapDocElement::RadioButton;
+  if (viewType == "ComboBox") return hasListScript ? WrapDocElement::ScriptCombo : WrapDocElement::AppCombo;
+  return WrapDocElement::UserEntry;
+}
+
 WrapDocElement* newWrapElement(TaxStepDocument& page, int instance, const std::string& name,
                                const std::string& linkedPage, const std::string& linkedElement,
                                const TaxFormatter* format, int wrapType) {
@@ -559,14 +566,8 @@ WrapDocElement* StepPageBuilder::initWrapElement(const std::string& name, const 
                                                  bool hasListScript, const std::string& linkedPageName,
                                                  const std::string& linkedEleName, const TaxFormatter* format) {
   if (!page_) return nullptr;
-  int kind = WrapDocElement::UserEntry;
-  if (viewType == "CheckBox")
-    kind = WrapDocElement::CheckBox;
-  else if (viewType == "RadioButton")
-    kind = WrapDocElement::RadioButton;
-  else if (viewType == "ComboBox")
-    kind = hasListScript ? WrapDocElement::ScriptCombo : WrapDocElement::AppCombo;
-  return newWrapElement(*page_, instance_, name, linkedPageName, linkedEleName, format, kind);
+  return newWrapElement(*page_, instance_, name, linkedPageName, linkedEleName, format,
+                        wrapDocTypeOf(viewType, hasListScript));
 }
 
 void StepPageBuilder::initShowPage(const std::string& pageName) {

@@ -254,6 +254,9 @@ std::shared_ptr<TaxStepDocument> newStepDocument(Document* doc, StepHost* host, 
 StepValidator* newStepValidator(TaxStepDocument& page, int instance, const std::string& name,
                                 const std::string& script, const TaxFormatter* format, const std::string& engErrMsg,
                                 const std::string& frErrMsg);
+// The WrapDocElement kind of a step view type ("CheckBox", "RadioButton", "ComboBox"; any
+// other is a user-entry field).
+int wrapDocTypeOf(const std::string& viewType, bool hasListScript);
 // A data-entry element showing the linked page's element, of a WrapDocElement kind.
 WrapDocElement* newWrapElement(TaxStepDocument& page, int instance, const std::string& name,
                                const std::string& linkedPage, const std::string& linkedElement,

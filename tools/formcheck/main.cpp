@@ -249,13 +249,15 @@ private:
       auto [it, fresh] = defined.emplace(e.name, p.path);
       if (!fresh) error(p.path, e.loc, "diagnostics list '" + e.name + "' also defined in " + it->second);
     };
+    // A page defines a list when it writes records of it itself.
+    auto ownList = [](const PageDef& p, const ElementDef& e) {
+      for (auto& d : p.diags)
+        if (d.list == e.name && ownRecord(p, d)) return true;
+      return false;
+    };
     for (auto& p : pages_)
-      for (auto& e : p->elements) {
-        if (e.kind != ElementKind::Diags) continue;
-        bool own = false;
-        for (auto& d : p->diags) own = own || (d.list == e.name && ownRecord(*p, d));
-        if (own) define(*p, e);
-      }
+      for (auto& e : p->elements)
+        if (e.kind == ElementKind::Diags && ownList(*p, e)) define(*p, e);
     for (auto& f : diagFiles_)
       for (auto& e : f->elements)
         if (e.kind == ElementKind::Diags) {
@@ -264,10 +266,7 @@ private:
         }
     for (auto& p : pages_)
       for (auto& e : p->elements) {
-        if (e.kind != ElementKind::Diags) continue;
-        bool own = false;
-        for (auto& d : p->diags) own = own || (d.list == e.name && ownRecord(*p, d));
-        if (own) continue;
+        if (e.kind != ElementKind::Diags || ownList(*p, e)) continue;
         auto it = inDiagFile.find(e.name);
         if (it == inDiagFile.end())
           error(p->path, e.loc, "diagnostics list '" + e.name + "' is defined nowhere");
