@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/elements/FormatterSupport.h"
 #include "helperkit/DateConversions.h"
 #include "options/OptionsMgr.h"
 #include "options/ProvinceCodeMapping.h"
@@ -67,19 +68,9 @@ bool splitDate(const std::string& slashed, int& y, int& m, int& d) {
   return true;
 }
 
-std::string trim(const std::string& s) {
-  const char* ws = " \t\r\n";
-  auto b = s.find_first_not_of(ws);
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(ws) - b + 1);
-}
+std::string trim(const std::string& s) { return formatter_support::trim(s); }
 
-std::string removeSlashes(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (c != '/') out += c;
-  return out;
-}
+std::string removeSlashes(const std::string& s) { return formatter_support::removeAll(s, '/'); }
 
 std::string format3(double v) {
   char buf[64];

@@ -19,6 +19,7 @@
 #include "engine/documents/DocumentImpl.h"
 #include "engine/documents/Documents.h"
 #include "engine/runtime/Events.h"
+#include "engine/views/ViewSupport.h"
 #include "foundation/Paths.h"
 
 namespace ld {
@@ -282,7 +283,7 @@ PensionOptimizationController::PensionOptimizationController(PensionReturn& firs
   const char* rows[] = {"titleNetIncome", "titleNetIncome", "titleTaxPayable", "titleTaxPayable"};
   for (int r = 0; r < 4; ++r) {
     const bool tp = r % 2 == 0;
-    const QString who = QString::fromStdString(tp ? model_->tpName() : model_->spName());
+    const QString who = qs(tp ? model_->tpName() : model_->spName());
     grid->addWidget(new QLabel(text(rows[r]) + " " + who, this), r + 1, 0);
     grid->addWidget(values_[r] = new QLabel(this), r + 1, 1);
     grid->addWidget(values_[r + 5] = new QLabel(this), r + 1, 2);
@@ -314,7 +315,7 @@ PensionOptimizationController::PensionOptimizationController(PensionReturn& firs
     if (!refreshing_) model_->sliderChanged(v);
   });
   connect(tfSplitAmount_, &QLineEdit::editingFinished, this, [this] {
-    if (!refreshing_) model_->textShouldEndEditing(tfSplitAmount_->text().toStdString());
+    if (!refreshing_) model_->textShouldEndEditing(ss(tfSplitAmount_->text()));
   });
   connect(optimize_, &QPushButton::clicked, this, [this] { model_->optimize(); });
   connect(accept_, &QPushButton::clicked, this, [this] {
@@ -328,7 +329,7 @@ PensionOptimizationController::PensionOptimizationController(PensionReturn& firs
   connect(quebec_, &QPushButton::clicked, this, &PensionOptimizationController::optimizeQuebec);
   connect(help, &QPushButton::clicked, this, [] {
     if (auto path = pathForResource("index", "html"))
-      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path->string())));
+      QDesktopServices::openUrl(QUrl::fromLocalFile(qs(path->string())));
   });
   refresh();
 }
@@ -342,12 +343,12 @@ void PensionOptimizationController::refresh() {
   title_->setText(text("titleElectedSplit"));
   slider_->setRange(0, static_cast<int>(std::trunc(m.sliderMaximum())));
   slider_->setValue(m.sliderValue());
-  tfSplitAmount_->setText(QString::fromStdString(m.splitAmountText()));
+  tfSplitAmount_->setText(qs(m.splitAmountText()));
   const std::string* texts[] = {&m.before().tpNetIncome, &m.before().spNetIncome, &m.before().tpTaxPayable,
                                 &m.before().spTaxPayable, &m.before().totalPayable, &m.after().tpNetIncome,
                                 &m.after().spNetIncome, &m.after().tpTaxPayable, &m.after().spTaxPayable,
                                 &m.after().totalPayable, &m.totalSaving()};
-  for (int i = 0; i < 11; ++i) values_[i]->setText(QString::fromStdString(*texts[i]));
+  for (int i = 0; i < 11; ++i) values_[i]->setText(qs(*texts[i]));
   optimize_->setText(TaxLocalization::textForId_inPage(m.titleOptimizeId(), "PensionOptimization"));
   quebec_->setVisible(m.showQuebecButton());
   refreshing_ = false;

@@ -17,6 +17,7 @@
 #include "engine/elements/GenHelper.h"
 #include "engine/runtime/Events.h"
 #include "engine/runtime/ServiceContainer.h"
+#include "engine/views/ViewSupport.h"
 
 namespace ld {
 
@@ -286,7 +287,7 @@ void SlipsControl::reloadTable() {
   table_->setRowCount(rows);
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < 3; ++c) {
-      auto* item = new QTableWidgetItem(QString::fromStdString(objectValue(static_cast<Column>(c), r)));
+      auto* item = new QTableWidgetItem(qs(objectValue(static_cast<Column>(c), r)));
       if (isGroupRow(r)) {
         item->setFlags(Qt::ItemIsEnabled);
         QFont f = item->font();
