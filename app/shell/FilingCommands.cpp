@@ -28,6 +28,7 @@
 #include "engine/runtime/ClassRegistry.h"
 #include "engine/runtime/Events.h"
 #include "engine/runtime/ServiceContainer.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/Paths.h"
 #include "helperkit/Validations.h"
 #include "options/OptionsMgr.h"
@@ -73,22 +74,7 @@ std::optional<std::string> writeInFolder(const fs::path& folder, const std::stri
   std::error_code ec;
   fs::create_directories(folder, ec);
   auto path = pathInFolder(folder.string(), safeFileName(name));
-  if (!path) return std::nullopt;
-  const std::string temp = *path + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      fs::remove(temp, ec);
-      return std::nullopt;
-    }
-  }
-  fs::rename(temp, *path, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return std::nullopt;
-  }
+  if (!path || !writeFileAtomically(*path, bytes, 0644)) return std::nullopt;
   return path;
 }
 
