@@ -28,6 +28,7 @@
 #include "engine/runtime/ClassRegistry.h"
 #include "engine/runtime/Events.h"
 #include "engine/runtime/ServiceContainer.h"
+#include "engine/views/ViewSupport.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/Paths.h"
 #include "helperkit/Validations.h"
@@ -47,7 +48,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

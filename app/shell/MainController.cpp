@@ -44,6 +44,7 @@
 #include "engine/views/PageView.h"
 #include "engine/views/TaxCombo.h"
 #include "engine/runtime/ServiceContainer.h"
+#include "engine/views/ViewSupport.h"
 #include "foundation/Paths.h"
 #include "options/OptionNames.h"
 #include "options/OptionsMgr.h"
@@ -56,7 +57,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr size_t kMaxRecent = 10;
 

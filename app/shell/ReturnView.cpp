@@ -34,6 +34,7 @@
 #include "engine/runtime/Groups.h"
 #include "engine/runtime/ServiceContainer.h"
 #include "engine/views/PageView.h"
+#include "engine/views/ViewSupport.h"
 #include "options/OptionsMgr.h"
 #include "options/ProvinceCodeMapping.h"
 
@@ -45,7 +46,6 @@ const char* kPage = "ReturnView";
 
 SuiteCataloguePtr catalogue() { return ServiceContainer::container().service<SuiteCatalogue>("FormsManager"); }
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 FormCataloguePtr catalogueEntry(DocumentImpl& doc, const std::string& formName) {
   auto cat = catalogue();
