@@ -1,17 +1,12 @@
 // The lists of the Alberta diagnostics page and of other pages that come later: their records
 // as the diagnostics class answers them, and the conditions of a sample of them.
 #include "forms/diagtests/ConditionKit.h"
+#include "forms/testing/DiagnosticsList.h"
 
 namespace ld::diagtests {
 namespace {
 
-std::vector<DiagnosticInfoArgs> list(const std::string& name) {
-  registerFormbank();
-  auto cls = ClassRegistry::shared().find(formula::kDiagnosticsClass);
-  EXPECT_TRUE(cls && cls->respondsTo(name)) << name;
-  if (!cls || !cls->respondsTo(name)) return {};
-  return std::any_cast<std::vector<DiagnosticInfoArgs>>(cls->perform(name, {}));
-}
+using ld::testing::diagnosticsList;
 
 TEST(AlbertaList, AlwaysThirtyTwoRecordsInOrder) {
   const std::vector<std::string> ids = {
@@ -22,7 +17,7 @@ TEST(AlbertaList, AlwaysThirtyTwoRecordsInOrder) {
   const std::string cautions = "AT1_D_3 AT1_D_5 AT1_D_6 AT1_D_7 AT1_D_13 AT1_D_14 AT1_D_15 AT1_D_16 AT1_D_17 "
                                "AT1_D_18 AT1_D_19 AT1_D_21 AT1_D_27 AT1_D_29 AT1_D_31 AT1_D_32 ";
   for (int call = 0; call < 2; ++call) {  // a new list each time, the same content
-    auto records = list("Diags_AT1_D");
+    auto records = diagnosticsList("Diags_AT1_D");
     ASSERT_EQ(records.size(), ids.size());
     std::map<std::string, int> severities;
     for (size_t i = 0; i < records.size(); ++i) {
@@ -77,7 +72,7 @@ class PageList : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(PageList, RecordsInOrder) {
   const ListCase& c = GetParam();
-  auto records = list(c.list);
+  auto records = diagnosticsList(c.list);
   ASSERT_EQ(records.size(), c.rows.size());
   for (size_t i = 0; i < records.size(); ++i) {
     const Row& r = c.rows[i];
@@ -135,7 +130,7 @@ const DiagnosticInfoArgs* record(const std::vector<DiagnosticInfoArgs>& v, const
 }
 
 TEST(PageList, TextsThatDifferFromTheCommonShape) {
-  auto s24 = list("Diags_S24");
+  auto s24 = diagnosticsList("Diags_S24");
   auto* bn = record(s24, "S24_InvalidBN300");
   auto* part3 = record(s24, "D240008");
   ASSERT_TRUE(bn && part3);
@@ -146,14 +141,14 @@ TEST(PageList, TextsThatDifferFromTheCommonShape) {
             "incomplete.");
   EXPECT_EQ(part3->targets[0].FSuggestedAction.back(), '.');
   EXPECT_EQ(part3->targets[0].SuggestedAction.substr(part3->targets[0].SuggestedAction.size() - 3), ".  ");
-  auto s31 = list("Diags_S31_2");
+  auto s31 = diagnosticsList("Diags_S31_2");
   ASSERT_EQ(s31.size(), 1u);
   EXPECT_EQ(s31[0].Title + s31[0].FTitle + s31[0].Desc + s31[0].FDesc, "");
   EXPECT_EQ(s31[0].targets[0].FSuggestedAction, s31[0].targets[0].SuggestedAction);
-  auto s342 = list("Diags_S342_3");
+  auto s342 = diagnosticsList("Diags_S342_3");
   ASSERT_FALSE(s342.empty());
   EXPECT_EQ(s342[0].FTitle, "Aucune condition d'erreur ou de diagnostic n'a été décelée dans votre déclaration.");
-  auto s3b = list("Diags_S3B");
+  auto s3b = diagnosticsList("Diags_S3B");
   auto* payees = record(s3b, "InvalidPayeesInfo");
   ASSERT_TRUE(payees);
   EXPECT_EQ(payees->Desc, "Payee's Information is either not complete or not valid.");

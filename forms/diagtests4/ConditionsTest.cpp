@@ -63,7 +63,7 @@ protected:
   void registerList(const std::string& op, const std::string& page, int copies = 1) {
     for (int copy = 0; copy < copies; ++copy) {
       std::vector<DiagnosticInfoPtr> list;
-      for (auto& a : records(op)) {
+      for (auto& a : diagnosticsList(op)) {
         auto d = std::make_shared<DiagnosticInfoImpl>(a.Identifier, a.Form, a.Page, a.Script, copy, a.Severity,
                                                       a.Category, a.Title, a.FTitle, a.Desc, a.FDesc);
         for (auto& t : a.targets)
@@ -104,7 +104,7 @@ TEST_F(SredOntarioConditions, EachRecordFailsExactlyOnItsOwnCell) {
   size_t checked = 0;
   for (auto& l : allLists()) {
     if (std::string(l.page) == "S506_2") continue;  // comparisons, below
-    for (auto& d : records(l.op)) {
+    for (auto& d : diagnosticsList(l.op)) {
       for (double v : {1.0, -1.0, 0.25}) {
         doc.clear();
         doc.set(l.page, 0, conditionCell(d.Identifier), v);

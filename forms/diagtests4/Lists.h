@@ -1,15 +1,9 @@
 #pragma once
 // The lists of the SR&ED claim pages and the Ontario schedules, as the diagnostics class
 // answers them.
-#include <gtest/gtest.h>
-
-#include <any>
-#include <string>
 #include <vector>
 
-#include "engine/formula/PageBuilder.h"
-#include "engine/runtime/ClassRegistry.h"
-#include "forms/formbank/Formbank.h"
+#include "forms/testing/DiagnosticsList.h"
 
 namespace ld::diagtests4 {
 
@@ -31,25 +25,7 @@ inline const std::vector<ListName>& allLists() {
   return lists;
 }
 
-inline RegisteredClassPtr diagnosticsClass() {
-  registerFormbank();
-  return ClassRegistry::shared().find("TaxDiagnosticsT22013");
-}
-
-// The records of a list; empty (and a test failure) when the class does not answer it.
-inline std::vector<DiagnosticInfoArgs> records(const std::string& op) {
-  auto cls = diagnosticsClass();
-  if (!cls || !cls->respondsTo(op)) {
-    ADD_FAILURE() << "no list " << op;
-    return {};
-  }
-  std::any out = cls->perform(op, {});
-  auto* list = std::any_cast<std::vector<DiagnosticInfoArgs>>(&out);
-  if (!list) {
-    ADD_FAILURE() << op << " answered no list";
-    return {};
-  }
-  return *list;
-}
+using ld::testing::diagnosticsClass;
+using ld::testing::diagnosticsList;
 
 }  // namespace ld::diagtests4

@@ -118,7 +118,7 @@ const std::vector<ListRows>& expected() {
 TEST(SredOntarioLists, RecordsInListOrder) {
   ASSERT_EQ(expected().size(), allLists().size());
   for (auto& list : expected()) {
-    auto got = records(list.op);
+    auto got = diagnosticsList(list.op);
     ASSERT_EQ(got.size(), list.rows.size()) << list.op;
     for (size_t i = 0; i < got.size(); ++i) {
       const Row& want = list.rows[i];
@@ -137,7 +137,7 @@ TEST(SredOntarioLists, EveryRecordHasTheSharedShape) {
   ASSERT_TRUE(cls);
   for (auto& l : allLists()) {
     std::string page = l.page;
-    for (auto& d : records(l.op)) {
+    for (auto& d : diagnosticsList(l.op)) {
       EXPECT_EQ(d.Page, page) << d.Identifier;
       EXPECT_EQ(d.Form, page == "S506_2" ? "S506" : page) << d.Identifier;
       EXPECT_EQ(d.Category, "General") << d.Identifier;
@@ -178,7 +178,7 @@ TEST(SredOntarioLists, TargetsThatLeadSomewhere) {
        "The adjusted cost base of any particular partnership interest cannot be less than \"0\"."},
   };
   for (auto& c : cases) {
-    auto list = records(c.op);
+    auto list = diagnosticsList(c.op);
     auto it = std::find_if(list.begin(), list.end(), [&](auto& d) { return d.Identifier == c.id; });
     ASSERT_NE(it, list.end()) << c.id;
     ASSERT_EQ(it->targets.size(), 1u);
@@ -194,24 +194,24 @@ TEST(SredOntarioLists, EmptyListsAnswerNoRecords) {
   for (const char* op : {"Diags_T661_240", "Diags_T661_242", "Diags_T661_244", "Diags_T661_250",
                          "Diags_T661_252", "Diags_S546", "Diags_S546_2"}) {
     ASSERT_TRUE(diagnosticsClass()->respondsTo(op)) << op;
-    EXPECT_TRUE(records(op).empty()) << op;
+    EXPECT_TRUE(diagnosticsList(op).empty()) << op;
   }
 }
 
 // Texts as they stand: quotes, guillemets and double spaces between sentences.
 TEST(SredOntarioLists, TextsKeepTheirQuotesAndSpacing) {
-  auto s569 = records("Diags_S569");
+  auto s569 = diagnosticsList("Diags_S569");
   ASSERT_EQ(s569.size(), 7u);
   EXPECT_EQ(s569[5].targets.at(0).SuggestedAction,
             "All the conditions identified on page 2 of Schedule 569 must be claimed \"Yes\" in order to be eligible "
             "for the claim.  Review and correct or remove the schedule from your return.");
   EXPECT_EQ(s569[6].FTitle, "Le code \"ERI\" (Institut de recherche admissible) possiblement invalide");
-  auto t661 = records("Diags_T661_2");
+  auto t661 = diagnosticsList("Diags_T661_2");
   ASSERT_EQ(t661.size(), 5u);
   EXPECT_EQ(t661[4].targets.at(0).FSuggestedAction,
             "Un valeur est exigé à la ligne 206 de la page de renseignements sur vos projets.  Déterminez le code "
             "dans le guide RS&DE et l'inscrivez à la page, « Info du projet ».");
-  auto s508 = records("Diags_S508_2");
+  auto s508 = diagnosticsList("Diags_S508_2");
   ASSERT_EQ(s508.size(), 6u);
   EXPECT_EQ(s508[0].targets.at(0).FSuggestedAction,
             "Corvane n'a décelé aucune des conditions normalement recherchées. Il faut toutefois consulter tous les "

@@ -3,6 +3,7 @@
 //
 //   formcheck [DIR]                         check; errors as file:line:column: message
 //   formcheck [DIR] --references [PAGE...]  print PAGE<TAB>KEY<TAB>Page.Element ...
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -132,6 +133,7 @@ public:
       std::cout << e.what() << "\n";
       ++errors_;
     }
+    checkPendingPages();
     // The page-number map lists the year's pages: those without a file yet are pending.
     for (auto& [id, page] : ids_.all()) pendingPages_.insert(page);
     for (auto& [path, text] : files_) {
@@ -194,6 +196,24 @@ private:
   void error(const std::string& file, SrcLoc loc, const std::string& msg) {
     std::cout << file << ":" << loc.line << ":" << loc.col << ": " << msg << "\n";
     ++errors_;
+  }
+
+  // A page listed as pending whose file exists is a stale entry of pending-pages.
+  void checkPendingPages() {
+    auto it = files_.find("pending-pages");
+    if (it == files_.end()) return;
+    std::istringstream in(it->second);
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+      line.erase(std::min(line.find('#'), line.size()));
+      for (size_t at = line.find_first_not_of(" \t\r"); at != std::string::npos;) {
+        size_t end = std::min(line.find_first_of(" \t\r", at), line.size());
+        std::string name = line.substr(at, end - at);
+        if (known_.count(name))
+          error("pending-pages", SrcLoc{n, static_cast<int>(at) + 1}, "page '" + name + "' is pending but has its file");
+        at = line.find_first_not_of(" \t\r", end);
+      }
+    }
   }
 
   bool pageKnown(const std::string& page) const { return known_.count(page) || pendingPages_.count(page); }
