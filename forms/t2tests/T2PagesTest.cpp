@@ -376,14 +376,16 @@ TEST(T2Pages, PageOneDrawing) {
   Recorder r = build("T2_1");
   int yes = 0, oui36 = 0, no = 0, non39 = 0;
   bool footer = false;
-  std::string resident;
+  std::string resident, books;
   for (auto& l : r.labels) {
     if (l.Text == "1 Yes") ++yes, oui36 += l.FrWidth == 36 && l.Width == 38;
     if (l.Text == "2 No") ++no, non39 += l.FrWidth == 39 && l.Width == 32;
     if (l.Text == "Corvane T2 E (12)") footer = l.FrText == "Corvane T2 F (09)";
     if (l.Text == "1 Yes          2 No") resident = l.FrText;
+    if (l.Text == "Has the location of books and records changed since the last time we were notified") books = l.FrText;
   }
   EXPECT_EQ(resident, "1 Oui\u00a0\u00a0\u00a0\u00a0\u00a02 Non");  // no-break spaces in French
+  EXPECT_EQ(books, "\u00a0 L'adresse a-t-elle changé ? ");
   EXPECT_EQ(yes, 14);
   EXPECT_EQ(oui36, 13);
   EXPECT_EQ(no, 14);

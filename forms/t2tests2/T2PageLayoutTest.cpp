@@ -314,6 +314,12 @@ TEST(T2PageLayout, Page4FurnitureAndCheckBoxes) {
   const LabelArgs* eleven = rec.labelWithText("11,250");
   ASSERT_TRUE(eleven);
   EXPECT_EQ(eleven->FrText, "11250");
+  // The end of the prior-year rule is a script label without a script.
+  const ScriptLabelArgs* rule = rec.slabel("T2_4_154");
+  ASSERT_TRUE(rule);
+  EXPECT_EQ(rule->Text, "$10,000,000) x 0.225%.");
+  EXPECT_EQ(rule->ScriptSel, "");
+  EXPECT_EQ(rule->FrScriptSel, "");
 }
 
 TEST(T2PageLayout, Page6HiddenCells) {

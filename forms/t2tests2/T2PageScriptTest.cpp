@@ -58,12 +58,16 @@ TEST(T2Page4Scripts, CcpcCalendarYear) {
 TEST(T2Page4Scripts, ShortYearProratesTheLimit) {
   struct Case {
     int days;
+    int leap;  // the period holds 29 February
     const char* limit;
   };
-  for (const Case& c : {Case{356, "487671"}, Case{357, "500000"}, Case{146, "200000"}, Case{0, "0"}}) {
+  // Days / 365 even for a period that holds 29 February: 500,000 x 350 / 365 = 479,452.05.
+  for (const Case& c : {Case{356, 0, "487671"}, Case{357, 0, "500000"}, Case{146, 0, "200000"}, Case{0, 0, "0"},
+                        Case{350, 1, "479452"}}) {
     SCOPED_TRACE(c.days);
     PageSheet s = ccpc2013();
     s.system["DaysinFY"] = c.days;
+    s.system["bFYisLeap"] = c.leap;
     s.set("S21.AdjFFNBITC", "2800");
     EXPECT_AMOUNT(s, "T2_4", "Line410", c.limit);
     EXPECT_AMOUNT(s, "T2_4", "T2Line4", c.limit);

@@ -40,4 +40,13 @@ period 2013-03-31 90 100000
 expect "$F" T2_4.Line410=123288 T2_4.SBDBasis=100000 T2_4.Line430=17000 T2_5.GTRCLineL=0 \
   T2_7.Pt1TaxPayable=11000
 
+# A short year that holds 29 February 2012 is prorated by days / 365 too: 2012-02-15 to
+# 2013-01-31, 352 days, taxable income 600,000: C = 500,000 x 352/365 = 482,191.78 -> 482,192;
+# SBD 17% = 81,972.64 -> 81,973; I = 117,808, M = 13% = 15,315.04 -> 15,315.
+F="$WORK/leap.t213"
+run new "$F" --province 5 --company-type 1 --fy-start 2012-02-15 --fy-end 2013-01-31 \
+  --set T2_3.Line300=600000 --set T2_7.Line608=60000
+expect "$F" T2_4.T2_4_38=352 T2_4.Line410=482192 T2_4.T2Line4=482192 T2_4.Line430=81973 \
+  T2_5.T2_5_9=117808 T2_5.GTRCLineL=15315
+
 finish
