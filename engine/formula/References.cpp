@@ -59,11 +59,61 @@ void walkBlock(const Block& b, const PageIdMap& ids, std::vector<Dependency>& ou
   }
 }
 
+// The tag of a single-letter label ("S", "D1", "B2"), or Other.
+ArgTag singleLetterTag(const std::string& label, size_t at) {
+  if (at >= label.size()) return ArgTag::Other;
+  for (size_t i = at + 1; i < label.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(label[i]))) return ArgTag::Other;
+  switch (label[at]) {
+    case 'S': return ArgTag::SS;
+    case 'D': return ArgTag::DD;
+    case 'B': return ArgTag::BB;
+    default: return ArgTag::Other;
+  }
+}
+
+// A selector of the older single-letter family ("GetValueS:D1:S2:") read as the base name
+// and tags of its tagged twin, so that both families give the same dependencies.
+bool singleLetterSelector(const std::string& selector, std::string& base, std::vector<ArgTag>& tags) {
+  static const std::set<std::string> bases = {
+      "GetValue", "GetValueStr", "GetValueBool", "GetRelatedValue", "GetRelatedValueStr", "GetRelatedValueBool",
+      "GetPrevious", "GetPreviousStr", "GetPreviousBool", "MultiPageRef", "MultiPageRefStr", "MultiPageRefBool",
+      "GetRaw", "SumAllCondionally", "SumAllInstances", "GetFunctionValueDouble", "GetFunctionValue", "IfForm",
+      "IncludePage"};
+  std::vector<std::string> labels;
+  std::string cur;
+  for (char c : selector) {
+    if (c == ':') {
+      labels.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (labels.empty() || labels[0].size() < 2) return false;
+  const std::string& first = labels[0];
+  std::string b = first.substr(0, first.size() - 1);
+  ArgTag t = singleLetterTag(first, first.size() - 1);
+  if (t == ArgTag::Other || !bases.count(b)) return false;
+  std::vector<ArgTag> out{t};
+  for (size_t i = 1; i < labels.size(); ++i) out.push_back(singleLetterTag(labels[i], 0));
+  base = b;
+  tags = std::move(out);
+  return true;
+}
+
 void callDependencies(const Expr& e, const PageIdMap& ids, std::vector<Dependency>& out) {
   std::string base;
   std::vector<ArgTag> tags;
-  if (e.explicitSelector) ScriptFunctionTable::parseSelector(e.selector, base, tags);
-  else base = e.text;
+  if (e.explicitSelector) {
+    ScriptFunctionTable::parseSelector(e.selector, base, tags);
+    if (!tags.empty() && tags[0] == ArgTag::Other) {
+      if (e.selector == "IfForm:") tags[0] = ArgTag::SS;
+      else singleLetterSelector(e.selector, base, tags);
+    }
+  } else {
+    base = e.text;
+  }
   const auto& a = e.args;
   size_t n = a.size();
   auto cellAt = [&](size_t pi, size_t ci) {
@@ -71,19 +121,29 @@ void callDependencies(const Expr& e, const PageIdMap& ids, std::vector<Dependenc
     const std::string* c = literalText(a, ci);
     if (p && c) out.push_back(Dependency{*p, *c, e.loc});
   };
-  if (oneOf(base, {"GetValue", "GetValueStr", "GetValueBool"})) {
+  if (oneOf(base, {"GetValue", "GetValueStr", "GetValueBool", "GetRaw"})) {
     if (n == 2) cellAt(0, 1);
     else if (n == 3) cellAt(0, 2);
   } else if (oneOf(base, {"GetRelatedValue", "GetRelatedValueStr", "GetRelatedValueBool", "GetPrevious",
                           "GetPreviousStr", "GetPreviousBool"})) {
     if (n == 2) cellAt(0, 1);
+  } else if (base == "GetPreviousTaxValue") {
+    if (n == 2 || n == 3) cellAt(0, 1);
   } else if (oneOf(base, {"MultiPageRef", "MultiPageRefStr", "MultiPageRefBool"})) {
     if (n == 3) cellAt(0, 1);
-  } else if (oneOf(base, {"SumAllCondionally", "GetFunctionValueDouble", "GetFunctionValue"})) {
+  } else if (oneOf(base, {"SumAllCondionally", "SumAllInstances", "GetFunctionValueDouble", "GetFunctionValue"})) {
     if (n >= 2) cellAt(0, 1);
+    // The condition element of a conditional sum is read in every copy too.
+    if (base == "SumAllCondionally" && n >= 3)
+      if (const std::string* c = literalText(a, 2); c && !c->empty()) cellAt(0, 2);
   } else if (base == "IfForm") {
     bool textTag = tags.empty() || tags[0] == ArgTag::SS;
     if (const std::string* p = literalText(a, 0); p && textTag && n == 1) out.push_back(Dependency{*p, "", e.loc});
+    // A form test by page id depends on that page as the test by name does.
+    bool idTag = tags.empty() || tags[0] == ArgTag::DD || tags[0] == ArgTag::NN;
+    if (n == 1 && idTag && a[0]->kind == ExprKind::Number && a[0]->number.abs() < Decimal(1000000000)) {
+      if (const std::string* page = ids.pageFor(a[0]->number.toInt64())) out.push_back(Dependency{*page, "", e.loc});
+    }
   } else if (base == "IncludePage" && n == 2) {
     bool idTag = tags.size() < 2 || tags[1] == ArgTag::DD || tags[1] == ArgTag::NN;
     // The id is used by its integer part, as the inclusion itself does.

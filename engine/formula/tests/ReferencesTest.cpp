@@ -74,6 +74,29 @@ TEST(AnchorTest, FormTestsMarkTheFirstNamedElementInDesignOrder) {
   EXPECT_EQ(render(lib->references().at("F")), "F_Label: G.G_1\n");
 }
 
+// Sums over copies and raw reads read their cells in every copy: a change of the condition
+// element, of a summed element or of a raw value must make the reader stale.
+TEST(CopyReadsTest, SumsAndRawReadsDependOnEveryCellTheyRead) {
+  static const std::string f = "page F w=1 h=1\ninput V\ninput C\ninput W\ninput R\ninput Q\n";
+  static const std::string g =
+      "page G w=1 h=1\n"
+      "hidden G_1 = SumAllCondionally(\"F\", \"V\", \"C\", \">\", 10)\n"
+      "hidden G_2 = SumAllInstances(\"F\", \"W\", \"000001\", 1) + SumAllCondionally(\"F\", \"Q\", \"\", \"=\", 0)\n"
+      "hidden G_3 = GetRawS_S1(\"F\", \"R\") + GetRawS_D1_S2(\"F\", 1, \"Q\")\n"
+      "hidden G_4 = GetValueS_D1_S2(\"F\", 1, \"V\") + GetPreviousTaxValue_S1_D2(\"F\", \"W\", 2)\n"
+      "hidden G_5 = IfFormDD_(7) or IfForm(7) or IfForm_(\"H\")\n";
+  static const std::string h = "page H w=1 h=1\ninput H_1\n";
+  auto lib = std::make_shared<FormLibrary>(std::vector<SourceFile>{
+      {"pages/F.form", f}, {"pages/G.form", g}, {"pages/H.form", h}, {"packages/page-ids.map", "7 F\n"}});
+  EXPECT_EQ(render(lib->references().at("F")),
+            "V: G.G_1 G.G_4 G.G_5\n"
+            "C: G.G_1\n"
+            "W: G.G_2 G.G_4\n"
+            "R: G.G_3\n"
+            "Q: G.G_2 G.G_3\n");
+  EXPECT_EQ(render(lib->references().at("H")), "H_1: G.G_5\n");
+}
+
 TEST_F(ReferencesTest, TablesAreAnsweredByPageAndReferenceClasses) {
   auto page = lib_->classFor("BT22013");
   ASSERT_TRUE(page);

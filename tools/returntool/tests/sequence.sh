@@ -100,12 +100,15 @@ expect_status 2 new "$WORK/x.t213" --fy-start 2013-02-30
 expect_status 1 cor "$A"
 
 # The return printed to PDF: one sheet per page, with the pages' texts.
-if "$RT" pdf "$A" "$WORK/a.pdf" >/dev/null 2>"$WORK/err"; then
+# A build without the views answers status 1 ("not available"); that is no failure.
+"$RT" pdf "$A" "$WORK/a.pdf" >/dev/null 2>"$WORK/err"
+pdf_status=$?
+if [ "$pdf_status" = 0 ]; then
   if command -v pdftotext >/dev/null; then
     pdftotext "$WORK/a.pdf" "$WORK/a.txt" || fail "pdftotext could not read the printed return"
     grep -q "FEDERAL T2 CIF VALIDITY" "$WORK/a.txt" || fail "the printed return lacks its pages' texts"
   fi
-else
+elif [ "$pdf_status" != 1 ] || ! grep -q "not available in this build" "$WORK/err"; then
   fail "pdf failed: $(cat "$WORK/err")"
 fi
 
