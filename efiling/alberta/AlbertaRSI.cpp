@@ -6,6 +6,7 @@
 
 #include "efiling/barcode/BarcodeItem.h"
 #include "efiling/mapping/CorRecords.h"
+#include "efiling/mapping/MapFile.h"
 #include "engine/documents/DocumentImpl.h"
 #include "engine/runtime/ServiceContainer.h"
 #include "helperkit/Misc.h"
@@ -155,7 +156,8 @@ bool RSISegment::isRSILineNumber(const std::string& lineNumber) {
 }
 
 void RSISegment::Process_segVal_props(RSIState& state, const TaxValuePtr& value, const PropertyDict& props) {
-  const std::string text = handleNegativeRSIVal(CIFSegment::FormattedValue_props(value, props));
+  const std::string text =
+      blankControlCharacters(handleNegativeRSIVal(CIFSegment::FormattedValue_props(value, props)));
   const std::string lineNumber = Misc::Trim_charToTrim(prop(props, XMPropsElement::LineNumber), U' ');
   if (!isRSILineNumber(lineNumber)) return;
   const bool sequenced = flag(props, XMPropsElement::Sequenced);
@@ -186,7 +188,9 @@ void RSIDoc::setValue_instance_element_value_elementProperties(const std::string
     return;
   }
   const std::string text = recordText(value);
-  if (text == "0" || text.empty()) {
+  // A no-date is no value, as in the ".cor" records: it would make a line without one.
+  const bool noDate = text.rfind("1800.00", 0) == 0 && prop(props, XMPropsElement::LineType).rfind("Date", 0) == 0;
+  if (text == "0" || text.empty() || noDate) {
     if (flag(props, XMPropsElement::LoopTableField) && props.count(XMPropsElement::LineNumber))
       state.incrementSeqNumberForField(Misc::Trim_charToTrim(prop(props, XMPropsElement::LineNumber), U' '));
     return;
@@ -207,8 +211,7 @@ void AT1_RSI::generateRSI() {
     MappingEngine engine(&currentReturn_, &doc, MappingEngine::kAlbertaReturn);
     engine.MapDocuments();
     if (!engine.mapFound()) {
-      failures_.push_back("no map " + ServiceContainer::formatClassNameForYear("AT_RSI_") +
-                          " for the year of return");
+      failures_.push_back(missingMapProblem(ServiceContainer::formatClassNameForYear("AT_RSI_")));
       mapUsable = false;
     }
     for (const auto& f : engine.failures()) {

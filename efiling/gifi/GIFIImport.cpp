@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "efiling/mapping/BaseSegments.h"
+#include "efiling/mapping/MapFile.h"
 #include "engine/documents/DocumentImpl.h"
+#include "engine/runtime/ServiceContainer.h"
 #include "helperkit/Misc.h"
 #include "helperkit/Utf8.h"
 
@@ -87,7 +89,11 @@ GIFIImportReport GIFIImport::importText(const std::string& input) {
   std::string text = input;
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   LoadGMAP();
-  if (!mapFound_) report.messages.push_back("There is no GIFI code map for the year of return.");
+  if (!mapFound_) {
+    const std::string why = missingMapProblem(ServiceContainer::formatClassNameForYear("GIFIMap_"));
+    report.messages.push_back(why.rfind("no map ", 0) == 0 ? "There is no GIFI code map for the year of return."
+                                                         : "The GIFI code map cannot be used: " + why + ".");
+  }
   for (const auto& ch : utf8::decode(text)) {
     if (ch.cp < 0) {
       report.messages.push_back("The file is not UTF-8 text; nothing was imported.");

@@ -21,6 +21,26 @@ bool flag(const PropertyDict& props, const char* key) { return isTrueFlag(prop(p
 
 }  // namespace
 
+std::string blankControlCharacters(const std::string& value) {
+  std::string out;
+  out.reserve(value.size());
+  for (size_t i = 0; i < value.size(); ++i) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    const bool c1 = c == 0xC2 && i + 1 < value.size() && static_cast<unsigned char>(value[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(value[i + 1]) <= 0x9F;
+    if (c1) {
+      ++i;
+      out += ' ';
+    } else if (c >= 0x20 && c != 0x7F) {
+      out += value[i];
+    } else {
+      if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
+      out += ' ';
+    }
+  }
+  return out;
+}
+
 int CORState::FormSQN(const std::string& lineCode) const {
   auto it = formSequenceNo_.find(lineCode);
   return it == formSequenceNo_.end() ? 0 : it->second;
@@ -42,9 +62,10 @@ bool CIFSegment::isRecordLineCode(const std::string& lineCode) {
 
 std::string CIFSegment::FormattedSegment_segVal_isSqn_corState(const std::string& lineCode, const std::string& value,
                                                                bool sequenced, CORState& state) {
-  if (!sequenced) return lineCode + value + state.RSeparator();
+  const std::string text = blankControlCharacters(value);
+  if (!sequenced) return lineCode + text + state.RSeparator();
   int k = state.FieldSQN(lineCode);
-  std::string out = lineCode + value + state.FSeparator() + std::to_string(k + 1) + state.RSeparator();
+  std::string out = lineCode + text + state.FSeparator() + std::to_string(k + 1) + state.RSeparator();
   state.IncrementFieldSQN(lineCode);
   return out;
 }

@@ -8,6 +8,11 @@
 
 namespace ld {
 
+// The value text of a record with every control character (C0, DEL, and U+0080 to U+009F of
+// the UTF-8 text) written as a blank, CR LF as one blank: a line end or a separator inside a
+// value would otherwise end its record or line early.
+std::string blankControlCharacters(const std::string& value);
+
 // The separators and sequence counters of one text.
 class CORState {
 public:

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <iostream>
+#include <utility>
 
 #include "engine/formula/Interpreter.h"
 #include "engine/formula/Parser.h"
@@ -260,6 +261,11 @@ void addNodes(XElement& parent, const std::vector<MapNodeDef>& nodes) {
   }
 }
 
+const MapLibrary*& yearMapLibrary() {
+  static const MapLibrary* library = nullptr;
+  return library;
+}
+
 }  // namespace
 
 MapDefPtr parseMapFile(const std::string& path, std::string_view text) { return MapParser(path, text).parse(); }
@@ -307,10 +313,24 @@ RegisteredClassPtr MapLibrary::classFor(const std::string& className) {
     made_[className] = cls;
     return cls;
   } catch (const std::exception& e) {
-    failed_[className] = true;
+    failed_[className] = e.what();
     std::cerr << "Map file does not parse: " << e.what() << std::endl;
     return nullptr;
   }
+}
+
+std::optional<std::string> MapLibrary::parseError(const std::string& className) const {
+  auto it = failed_.find(className);
+  if (it == failed_.end()) return std::nullopt;
+  return it->second;
+}
+
+const MapLibrary* setYearMapLibrary(const MapLibrary* library) { return std::exchange(yearMapLibrary(), library); }
+
+std::string missingMapProblem(const std::string& className) {
+  if (const MapLibrary* library = yearMapLibrary())
+    if (auto why = library->parseError(className)) return "the map " + className + " does not parse: " + *why;
+  return "no map " + className + " for the year of return";
 }
 
 ClassRegistry::Provider MapLibrary::provider() {

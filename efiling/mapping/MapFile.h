@@ -4,6 +4,7 @@
 // "loadMappingInfo:" builds the tree and whose script operations run the scripts.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,13 +63,23 @@ public:
   explicit MapLibrary(std::vector<formula::SourceFile> sources);
   RegisteredClassPtr classFor(const std::string& className);
   ClassRegistry::Provider provider();
+  // Why the file of a class did not parse ("file:line:column: message"); none when it
+  // parsed, is not in the library or was never asked for.
+  std::optional<std::string> parseError(const std::string& className) const;
 
 private:
   std::map<std::string, std::string_view> byClass_;
   std::map<std::string, std::string> pathOfClass_;
   std::map<std::string, RegisteredClassPtr> made_;
-  std::map<std::string, bool> failed_;
+  std::map<std::string, std::string> failed_;  // class -> parse error
 };
+
+// The problem text of a map run that found no class: the parse error of its file in the
+// year's maps (registerYearMaps) when there is one.
+std::string missingMapProblem(const std::string& className);
+// Sets the library whose parse errors missingMapProblem reports (none: no parse errors);
+// answers the one set before.
+const MapLibrary* setYearMapLibrary(const MapLibrary* library);
 
 // Adds a provider for the map files compiled into the form bank (forms/2013/cif/*.map).
 // Safe to call more than once; does nothing in a build without the form bank.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "efiling/mapping/MapFile.h"
 #include "engine/runtime/ServiceContainer.h"
 #include "helperkit/Utf8.h"
 
@@ -90,8 +91,7 @@ std::string runT2Map(ScriptDocument* doc, CORState& state, std::vector<std::stri
   BaseCIF cif(state);
   MappingEngine engine(doc, &cif, MappingEngine::kT2CIF);
   engine.MapDocuments();
-  if (!engine.mapFound())
-    problems.push_back("no map " + ServiceContainer::formatClassNameForYear("T2CIF") + " for the year of return");
+  if (!engine.mapFound()) problems.push_back(missingMapProblem(ServiceContainer::formatClassNameForYear("T2CIF")));
   for (const auto& f : engine.failures()) problems.push_back("map node " + f.node + ": " + f.message);
   return cif.CIFString();
 }

@@ -11,6 +11,7 @@ void registerYearMaps() {
     std::vector<formula::SourceFile> sources;
     for (const auto& path : embeddedFormFilesIn("cif/")) sources.push_back({path, embeddedFormFile(path)});
     static MapLibrary library(std::move(sources));
+    setYearMapLibrary(&library);
     ClassRegistry::shared().addProvider(library.provider());
   });
 }

@@ -34,6 +34,13 @@ std::string replyAsUtf8(const std::string& bytes) {
   return bytes;
 }
 
+std::string trimmedXmlSpace(const std::string& s) {
+  const char* ws = " \t\r\n";
+  const auto first = s.find_first_not_of(ws);
+  if (first == std::string::npos) return std::string();
+  return s.substr(first, s.find_last_not_of(ws) - first + 1);
+}
+
 }  // namespace
 
 // ---- the filed return
@@ -98,7 +105,9 @@ T2CIFResponse T2CIFResponseParser::parse() {
   };
   auto endElement = [&](const std::string& name) {
     if (is(name, "tgif:ConfirmationNumber")) {
-      record.setConfirmationNumber(elementVal());
+      // Blanks and line ends around the number are layout, not part of it: an element of
+      // blanks alone carries no number and must not count as an acceptance.
+      record.setConfirmationNumber(trimmedXmlSpace(elementVal()));
     } else if (is(name, "tgif:TimestampDateTime")) {
       record.setTimeStamp(elementVal());
     } else if (is(name, "tgif:BusinessNumber")) {

@@ -119,15 +119,19 @@ TEST(RSIDocTest, RecordsMakeSequencedLinesOfTheCurrentFormOnly) {
   rec(TaxValue::initString("9"), with({{"LineNumber", "ACRA"}}));
   rec(nullptr, with({{"LineNumber", "304"}, {"MandatoryItem", "TRUE"}}));
   rec(TaxValue::initString("-8"), with({{"LineNumber", " 99 "}}));
+  rec(TaxValue::initDouble(Decimal::parse("1800.001")), with({{"LineNumber", "305"}, {"LineType", "Date"}}));
+  rec(TaxValue::initDouble(Decimal::parse("2013.365")), with({{"LineNumber", "306"}, {"LineType", "Date"}}));
+  rec(TaxValue::initString("TWO\r\nLINES"), with({{"LineNumber", "307"}, {"LineType", "Text"}, {"Length", "20"}}));
   rec(nullptr, {{"SegmentType", "FormSegment"}, {"LineNumber", "004"}});
   rec(TaxValue::initString("4"), with({{"Sequenced", "True"}}));
 
   ASSERT_EQ(doc.rsiPageList().size(), 2u);
   EXPECT_EQ(doc.rsiPageList()[0]->rsiSortedLines(),
             (std::vector<std::string>{"##004300001     1", "##004300002     2", "##004300003     3",
-                                      "##004302001     1", "##004304001     ", "##00499001     **8"}));
+                                      "##004302001     1", "##004304001     ", "##00499001     **8",
+                                      "##004306001     20131231", "##004307001     TWO  LINES"}));
   EXPECT_EQ(doc.rsiPageList()[1]->rsiSortedLines(), (std::vector<std::string>{"##004300001     4"}));
-  EXPECT_EQ(doc.rsiPageList()[0]->rsiLineAtIndex(6), "");
+  EXPECT_EQ(doc.rsiPageList()[0]->rsiLineAtIndex(8), "");
   EXPECT_EQ(doc.rsiPageList()[0]->rsiLineAtIndex(-1), "");
   doc.rsiState().incrementSeqNumberForForm("004");
   EXPECT_EQ(doc.rsiState().seqNumberForForm("004"), 3);

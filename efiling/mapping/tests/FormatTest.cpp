@@ -43,6 +43,8 @@ TEST(BaseSegmentsTest, EachLineTypeFormatsItsValue) {
       {"1234.5", "QWithCents", 0, "1234.50"},
       {"-3", "QWithCents", 0, "-3.00"},
       {"2013.365", "Date", 0, "20131231"},
+      {"2013.1", "Date", 0, "20130410"},  // day 100: the value's text drops trailing zeros
+      {"2012.366", "Date", 0, "20121231"},
       {"2013.001", "Date:yyyy/MM/dd", 0, "2013/01/01"},
       {"2013.001", "Date:", 0, "20130101"},
       {"1800.001", "Date", 0, ""},

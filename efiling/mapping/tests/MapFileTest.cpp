@@ -124,6 +124,18 @@ TEST(MapFileTest, LibraryNamesClassesByFileAndSkipsBadFiles) {
   EXPECT_EQ(lib.classFor("T2CIFT22013"), cls);  // parsed once
   EXPECT_EQ(lib.classFor("BrokenT22013"), nullptr);
   EXPECT_EQ(lib.classFor("readmeT22013"), nullptr);
+
+  // A run that finds no class reports why the year's file did not parse.
+  const auto why = lib.parseError("BrokenT22013");
+  ASSERT_TRUE(why);
+  EXPECT_EQ(why->rfind("cif/Broken.map:", 0), 0u) << *why;
+  EXPECT_FALSE(lib.parseError("T2CIFT22013"));
+  const MapLibrary* year = setYearMapLibrary(&lib);
+  EXPECT_EQ(missingMapProblem("BrokenT22013"), "the map BrokenT22013 does not parse: " + *why);
+  EXPECT_EQ(missingMapProblem("AbsentT22013"), "no map AbsentT22013 for the year of return");
+  setYearMapLibrary(nullptr);
+  EXPECT_EQ(missingMapProblem("BrokenT22013"), "no map BrokenT22013 for the year of return");
+  setYearMapLibrary(year);
 }
 
 class FakeSystemValues : public SystemValues {
