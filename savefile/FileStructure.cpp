@@ -87,6 +87,11 @@ void readForm(FileStructure& fs, const pugi::xml_node& f, bool inSteps) {
       fs.startPageData(requiredAttribute(p, "N"));
       for (const pugi::xml_node& e : p.children("E")) {
         const std::string ele = requiredAttribute(e, "N");
+        if (!e.attribute("V") && !e.attribute("O")) {
+          // Only a previous-year value.
+          fs.setElementDataPrevious_elementData(ele, requiredAttribute(e, "PV"));
+          continue;
+        }
         ElementData data(requiredAttribute(e, "V"), requiredAttribute(e, "O"));
         if (std::strcmp(e.attribute("CS").value(), "true") == 0) {
           if (const pugi::xml_node cs = e.child("CS")) {

@@ -180,6 +180,14 @@ void FormData::writeInstances(XMLWriter& w) const {
         }
         w.writeEndElement();
       }
+      // A previous-year value of a cell that holds no value of its own.
+      for (const auto& [ele, pv] : page->eleName2DataPre()) {
+        if (page->readElementData(ele)) continue;
+        w.writeStartElement("E");
+        w.writeAttribute_value("N", ele);
+        w.writeAttribute_value("PV", pv);
+        w.writeEndElement();
+      }
       w.writeEndElement();
     }
     w.writeEndElement();

@@ -924,6 +924,27 @@ void DocumentImpl::loadForm_fromLoadable(const std::string& formName, Loadable& 
   cursor.startFormData(formName);
   form->load_Instance(cursor, 0);
   cursor.endFormData();
+  // Forms read without views do not file their overrides themselves: file every cell read
+  // back as overridden in the registry that typing the override files it in.
+  for (const auto& [copy, pages] : form->innerElements())
+    for (const auto& [pageName, page] : pages) {
+      if (!page) continue;
+      for (const auto& [cellName, cell] : page->elements()) {
+        if (!cell || !cell->overRidden()) continue;
+        bool legitimate = false;
+        if (auto* input = dynamic_cast<UserEntryDocElement*>(cell.get())) {
+          if (!input->isCalculated() && !input->isScriptedUserEntryField()) continue;
+          legitimate = input->registersAsLegitimate();
+        } else if (auto* box = dynamic_cast<BoolDocElement*>(cell.get())) {
+          if (!box->isCalculated() || box->dataEntry()) continue;
+          legitimate = box->legit();
+        } else {
+          continue;
+        }
+        addOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(cell->registryFormName(), pageName,
+                                                                                cellName, page.get(), legitimate);
+      }
+    }
   setAppSystemValue_withValue("SoftwareReleaseDate", softwareReleaseDate());
 }
 

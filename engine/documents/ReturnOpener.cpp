@@ -47,7 +47,8 @@ OpenedReturns openReturnsFromCursor(Loadable& cursor, const std::string& path, D
         }
         for (const auto& name : saved) {
           if (read.count(name)) continue;
-          auto entry = catalogue->formForProvince_formID_nrProvOfReturn(doc->province(), name, "");
+          // A non-resident return also holds forms of its other province.
+          auto entry = catalogue->formForProvince_formID_nrProvOfReturn(doc->province(), name, doc->nonResiProvince());
           if (!entry) {
             // Reported like an unreadable form, so no caller saves over the file without it.
             std::cerr << "Form " << name << " is not offered for the return's province: its values are not loaded"

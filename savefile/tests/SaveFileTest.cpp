@@ -186,6 +186,37 @@ TEST_F(SaveFileTest, FormShapesComeBackAsSaved) {
   EXPECT_EQ(in->formName("P"), std::nullopt);  // only instance 0 counts
 }
 
+TEST_F(SaveFileTest, PreviousYearValueOfAnEmptyCellIsKept) {
+  FileStructure out;
+  out.startNewReturn();
+  out.addEnvironmentValues_withValue("YOR", "2013");
+  out.startFormData_isVisibleInTab_addedThroughSteps("F", true, nullptr);
+  out.startFormInstanceData(1);
+  out.startPageData("P");
+  out.setElementData_elementData("Both", ElementData("5", "0"));
+  out.setElementDataPrevious_elementData("Both", "4");
+  // Rolled forward but not filled in this year.
+  out.setElementDataPrevious_elementData("Prior", "1 200 é");
+  out.setElementDataPrevious_elementData("Blank", "");
+  out.endPageData();
+  out.endFormInstanceData();
+  out.endFormData();
+  ASSERT_TRUE(out.save(path("prior.t213")));
+
+  auto in = FileStructure::open_checkVersion(path("prior.t213"), false);
+  ASSERT_TRUE(in->startNextReturn());
+  in->startFormData("F");
+  EXPECT_EQ(in->instancesForForm(), std::vector<std::string>{"1"});
+  in->startFormInstanceData(1);
+  in->startPageDataLoadable("P");
+  EXPECT_EQ(in->elementData("Both"), ElementData("5", "0"));
+  EXPECT_EQ(in->elementDataPrevious("Both"), "4");
+  EXPECT_EQ(in->elementData("Prior"), std::nullopt);
+  EXPECT_EQ(in->elementDataPrevious("Prior"), "1 200 é");
+  EXPECT_EQ(in->elementData("Blank"), std::nullopt);
+  EXPECT_EQ(in->elementDataPrevious("Blank"), "");
+}
+
 TEST_F(SaveFileTest, TruncatedFilesAreDamageAtEveryOffset) {
   FileStructure out;
   Return r;
@@ -243,6 +274,8 @@ TEST_F(SaveFileTest, MalformedImagesAreDamage) {
       {"value without key", image("<RS><R><E><KV V=\"2013\"/></E><Forms/><Steps/></R></RS>")},
       {"cell without override", image("<RS><R><E><KV K=\"YOR\" V=\"1\"/></E><Forms><F N=\"F\"><I K=\"0\" V=\"True\">"
                                       "<P N=\"P\"><E N=\"c\" V=\"1\"/></P></I></F></Forms><Steps/></R></RS>")},
+      {"cell with neither value", image("<RS><R><E><KV K=\"YOR\" V=\"1\"/></E><Forms><F N=\"F\"><I K=\"0\" V=\"True\">"
+                                        "<P N=\"P\"><E N=\"c\"/></P></I></F></Forms><Steps/></R></RS>")},
       {"empty page name", image("<RS><R><E><KV K=\"YOR\" V=\"1\"/></E><Forms><F N=\"F\"><I K=\"0\" V=\"True\">"
                                 "<P N=\"\"/></I></F></Forms><Steps/></R></RS>")},
       {"bad instance", image("<RS><R><E><KV K=\"YOR\" V=\"1\"/></E><Forms><F N=\"F\"><I K=\"x\" V=\"True\"/>"

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
       f.startPageData("P");
       f.setElementData_elementData("E", ld::ElementData("a \"&amp;\" \n é", "1"));
       f.setElementDataPrevious_elementData("E", "");
+      f.setElementDataPrevious_elementData("OnlyPrior", "12 é");
       ld::ElementData s("1", "0");
       s.schedule = std::make_shared<ld::CommonSchedule>(ld::CommonSchedule{"sum", {{"x", 1.5}}});
       f.setElementData_elementData("S", s);

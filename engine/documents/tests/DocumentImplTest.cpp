@@ -599,5 +599,64 @@ TEST_F(DocumentImplTest, OpeningAFileAddsItsReturnsUnchanged) {
   EXPECT_EQ(docs.relatedDocuments().size(), 1u);
 }
 
+TEST_F(DocumentImplTest, EveryKindOfValueComesBackFromTheFile) {
+  const std::string note = "Société «Ltée»\nligne 2 <&> \"q\", \"r\" @ é";
+  doc->setSystemValue_value("LastName", "Québec Inc. & fils");
+  doc->includeForm("S1");
+  doc->includeForm("S2");
+  doc->includeFormInstance_instance("S1", 1);
+  type(*doc, "S1", 0, "Amount", 0);  // a typed zero, not an empty cell
+  doc->setElementValue_instance_element_value_overriden("S1", 0, "Note", TaxValue::initString(note), false);
+  doc->setElementValue_instance_element_value_overriden("S1", 1, "Double", TaxValue::initDouble(Decimal(7)), true);
+  cell(*doc, "S2", 0, "Other")->setPrevYearValue(std::string("99"));  // empty this year
+  cell(*doc, "S1", 1, "Amount")->setPrevYearValue(std::string());
+  FileStructure file;
+  doc->save(file);
+
+  Documents docs(DocumentsEnvironment::fromOptions());
+  auto cursor = FileStructure::fromPlainImage(file.byteRepresentation());
+  auto result = openReturnsFromCursor(*cursor, "/clients/kinds.t213", docs);
+  ASSERT_EQ(result.opened.size(), 1u);
+  auto& o = *result.opened[0];
+  EXPECT_EQ(o.systemText("LastName"), "Québec Inc. & fils");
+  EXPECT_EQ(o.valueForInstance_instance_element("S1", 0, "Note")->stringValue(), note);
+  EXPECT_TRUE(cell(o, "S1", 0, "Amount")->isValueEntered(false));
+  EXPECT_TRUE(number(o, "S1", 0, "Amount").isZero());
+  EXPECT_FALSE(cell(o, "S1", 1, "Amount")->isValueEntered(false));
+  EXPECT_TRUE(cell(o, "S1", 1, "Double")->overRidden());
+  EXPECT_EQ(number(o, "S1", 1, "Double"), Decimal(7));
+  EXPECT_FALSE(cell(o, "S1", 0, "Double")->overRidden());
+  // The reopened return still lists its override, for the filing warning and for removal.
+  EXPECT_EQ(o.illegtimateOverridenCellsCount(), 1);
+  EXPECT_EQ(o.illegOverriddenElements().at("S1").at(1).at("S1"), std::set<std::string>{"Double"});
+  EXPECT_EQ(cell(o, "S2", 0, "Other")->prevYearValue(), std::optional<std::string>("99"));
+  EXPECT_EQ(cell(o, "S1", 1, "Amount")->prevYearValue(), std::optional<std::string>(""));
+  EXPECT_EQ(cell(o, "S1", 0, "Amount")->prevYearValue(), std::nullopt);
+  o.removeAllOverrides();
+  EXPECT_FALSE(cell(o, "S1", 1, "Double")->overRidden());
+  EXPECT_EQ(o.systemText("IllegtimateOverridenCellsCount"), "0");
+}
+
+TEST_F(DocumentImplTest, NonResidentReturnOpensWithTheFormsOfItsOtherProvince) {
+  loader->add("Non-Resident", entry("T1159", {"T1159"}, "Non-Resident", true));
+  doc->setSystemValue_value("ProvinceText", "Non-Resident");
+  doc->setSystemValue_value("NonResiProvinceText", "Ontario");
+  doc->includeForm("S2");  // an Ontario form the user added
+  ASSERT_TRUE(doc->isFormLoaded("S2"));
+  type(*doc, "S2", 0, "Other", 8);
+  FileStructure file;
+  doc->save(file);
+
+  Documents docs(DocumentsEnvironment::fromOptions());
+  auto cursor = FileStructure::fromPlainImage(file.byteRepresentation());
+  auto result = openReturnsFromCursor(*cursor, "/clients/nr.t213", docs);
+  ASSERT_EQ(result.opened.size(), 1u);
+  EXPECT_TRUE(result.failures.empty());
+  auto& opened = *result.opened[0];
+  EXPECT_TRUE(opened.isFormLoaded("T1159"));
+  ASSERT_TRUE(opened.isFormLoaded("S2"));
+  EXPECT_EQ(number(opened, "S2", 0, "Other"), Decimal(8));
+}
+
 }  // namespace
 }  // namespace ld

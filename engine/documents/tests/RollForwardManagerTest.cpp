@@ -336,6 +336,18 @@ TEST_F(RollForwardTest, LastYearsFileBecomesANewReturn) {
   auto* note = form->findElement_Insatnce("S1", 1)->findElement_Insatnce("Note");
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(note->prevYearValue(), std::optional<std::string>("note 2"));
+
+  // Saved and opened again: the previous-year value of the cell left empty stays.
+  FileStructure saved;
+  doc.save(saved);
+  auto cursor = FileStructure::fromPlainImage(saved.byteRepresentation());
+  Documents reopenedSet(DocumentsEnvironment::fromOptions());
+  auto reopened = openReturnsFromCursor(*cursor, "/clients/rolled.t213", reopenedSet);
+  ASSERT_EQ(reopened.opened.size(), 1u);
+  auto* again = reopened.opened[0]->findForm("S1")->findElement_Insatnce("S1", 1)->findElement_Insatnce("Note");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->prevYearValue(), std::optional<std::string>("note 2"));
+  EXPECT_TRUE(reopened.opened[0]->valueForInstance_instance_element("S1", 1, "Note")->stringValue().empty());
 }
 
 TEST_F(RollForwardTest, OpeningAnOlderFormsVersionConverts) {
