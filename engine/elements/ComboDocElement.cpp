@@ -103,6 +103,8 @@ void ComboDocElement::setSelectedValueIndex(int index) {
 }
 
 void ComboDocElement::setMultiLevelValue(const std::string& path) {
+  // A path is no top-level position: choosing the last position again is a change again.
+  selectedValueIndex_ = -1;
   comboValue_ = path;
   BaseDocElement::setValue(TaxValue::initString(formatScriptValueString(path)));
   setOverRidden(true);

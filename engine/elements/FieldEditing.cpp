@@ -30,6 +30,7 @@ void FieldEditor::refresh() {
   } else {
     context_.overridden = facts_.overridden;
   }
+  if (messageSink_) context_.showMessage = messageSink_;
 }
 
 std::string FieldEditor::displayText(bool displayZero) {

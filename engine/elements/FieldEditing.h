@@ -3,7 +3,9 @@
 // and the commit of a finished edit, a click or a choice (the cell stores the value under
 // its override rules, then the update event is raised unless a file is loading). Every
 // finished edit commits once.
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/elements/FormatterOptions.h"
 #include "engine/elements/FormatterTypes.h"
@@ -31,6 +33,8 @@ public:
     context_ = ctx;
     frozen_ = true;
   }
+  // Where the formatter's messages to the user go ("DateInvalid"); kept across refreshes.
+  void setMessageSink(std::function<void(const std::string& messageId)> sink) { messageSink_ = std::move(sink); }
 
   // Text shown when not editing, and text put into the editor.
   std::string displayText(bool displayZero = true);
@@ -48,6 +52,7 @@ private:
   FieldFormatFacts facts_;
   FormatContext context_;
   bool frozen_ = false;
+  std::function<void(const std::string&)> messageSink_;
 };
 
 // Clicks and choices.

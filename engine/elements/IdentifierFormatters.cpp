@@ -78,7 +78,8 @@ std::string CanadianPostalCodeFormatter::formatStringForDisplay(const std::strin
 }
 
 std::string CanadianPostalCodeFormatter::stripInvalidCharacters(const std::string& text) const {
-  return fs::charCount(text) < 6 ? std::string() : text;
+  // Stored as a saved code loads: six characters in upper case.
+  return fs::charCount(text) < 6 ? std::string() : fs::upper(fs::removeBlanks(text));
 }
 
 void CanadianPostalCodeFormatter::formatValueFromSaved_AssignTo_isBoolean(const std::optional<std::string>& saved,

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,7 +15,9 @@
 #include "engine/elements/FormatterOptions.h"
 #include "engine/elements/PageDocument.h"
 #include "engine/elements/TaxFormatter.h"
+#include "engine/documents/MainUI.h"
 #include "engine/runtime/RuntimeOptions.h"
+#include "engine/runtime/ServiceContainer.h"
 #include "engine/views/PageView.h"
 #include "engine/views/TaxPagePrintingProxy.h"
 #include "engine/views/ViewSupport.h"
@@ -32,6 +36,24 @@ struct SavedState {
 const TaxFont& fontOf(const ViewSpec& spec) {
   static const TaxFont fallback = defaultTaxFont();
   return spec.font && spec.font->size > 0 ? *spec.font : fallback;
+}
+
+// A formatter's message to the user goes through the application's message dialog, on the
+// next turn of the event loop: an edit may end inside a click, a focus change or a closing
+// page, where a modal dialog must not run.
+void showFormatterMessage(const std::string& messageId) {
+  QCoreApplication* app = QCoreApplication::instance();
+  auto show = [messageId] {
+    if (auto ui = ServiceContainer::container().service<MainUI>("MainUI")) {
+      ui->showTaxMessageDialog_arguments(messageId, {});
+    } else {
+      std::cerr << "Message to the user: " << messageId << "\n";
+    }
+  };
+  if (app)
+    QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
+  else
+    show();
 }
 
 bool isZeroText(const std::string& t) { return t == "0 00" || t == "0.00" || t == "0,00"; }
@@ -147,6 +169,7 @@ std::unique_ptr<FieldEditor> UserEntryView::fieldEditor() const {
   f.kerning = kerning();
   f.minDate = minDate_ > 0 ? minDate_ : 0;
   f.maxDate = maxDate_ > 0 ? maxDate_ : 0;
+  fe->setMessageSink(showFormatterMessage);
   return fe;
 }
 
@@ -174,9 +197,15 @@ std::string UserEntryView::displayValue() const {
   return fe ? fe->displayText(displayZeroNow()) : std::string();
 }
 
-bool UserEntryView::commitText(const std::string& typed) {
+bool UserEntryView::commitText(const std::string& typed, std::optional<bool> typedInEnglish) {
   auto fe = fieldEditor();
   if (!fe) return false;
+  // After a language switch during the edit, "12.5" typed in English still reads as 12.5.
+  if (typedInEnglish && *typedInEnglish != viewIsEnglish()) {
+    FormatContext ctx = formatContext();
+    ctx.language = *typedInEnglish ? Language::English : Language::French;
+    fe->setFrozenContext(ctx);
+  }
   return fe->commitEdit(typed);
 }
 

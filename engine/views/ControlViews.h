@@ -60,8 +60,9 @@ public:
   FormatContext formatContext() const;
   // The text shown when the field is not being edited.
   std::string displayValue() const;
-  // Commits typed text: answers whether a new value was stored.
-  bool commitText(const std::string& typed);
+  // Commits typed text, read in the language it was typed in (the current one when not
+  // given): answers whether a new value was stored.
+  bool commitText(const std::string& typed, std::optional<bool> typedInEnglish = std::nullopt);
   // Draws a text in the field's manner (plain or comb) in the frame.
   void drawText_view_frame_foreColor(QPainter& painter, const std::string& text, const QRectF& frame,
                                      const QColor& color, int kerning) const;

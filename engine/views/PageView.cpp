@@ -148,6 +148,15 @@ PageView::PageView(PageDocument* page, std::shared_ptr<PageViewSpec> spec, QWidg
 PageView::~PageView() {
   preferenceObserver_.reset();
   EventManager::removeUpdateEventObserver(updateObserver_.get());
+  // What was typed in an edit under way is stored when the page goes (another copy or page
+  // shown, the window closed); a cell that went first is not reached (its view lost it).
+  if (UserEntryView* field = editing_) {
+    const bool typed = field->isMultiline() ? multiModified_ : (editor_ && editor_->isModified());
+    const QString text = editorText();
+    editing_ = nullptr;
+    field->setIsEditing(false);
+    if (typed && !committing_) field->commitText(ss(text), editInEnglish_);
+  }
   editing_ = nullptr;
   if (editor_) {
     editor_->removeEventFilter(this);
@@ -573,6 +582,7 @@ bool PageView::beginEditing(UserEntryView* field) {
   auto fe = field->fieldEditor();
   if (!fe) return false;
   const QString start = qs(fe->editingText());
+  editInEnglish_ = viewIsEnglish();
   QWidget* w = nullptr;
   if (field->isMultiline()) {
     ensureMultiLineEditor();
@@ -621,7 +631,7 @@ bool PageView::commitEditing() {
   const bool editorHadFocus = w->hasFocus();
   w->hide();
   if (editorHadFocus) setFocus(Qt::OtherFocusReason);
-  const bool stored = typed && field->commitText(ss(text));
+  const bool stored = typed && field->commitText(ss(text), editInEnglish_);
   committing_ = false;
   if (stored) Q_EMIT elementCommitted(qs(field->spec().elementName));
   update();

@@ -190,6 +190,7 @@ private:
   bool multiModified_ = false;  // something was typed in the multi-line editor
   bool checkingText_ = false;
   bool committing_ = false;
+  bool editInEnglish_ = true;  // the language the edit under way began in
   ScopedObserver preferenceObserver_;
   std::shared_ptr<EventObserver> updateObserver_;
 };

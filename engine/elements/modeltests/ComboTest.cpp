@@ -83,6 +83,20 @@ TEST_F(ComboCellTest, SavedChoicesLoadBack) {
   }
 }
 
+// A choice made through a path in between does not make the entry chosen before it
+// look unchanged.
+TEST_F(ComboCellTest, ChoosingAnEntryAgainAfterAPathStoresIt) {
+  ASSERT_GE(combo->numberOfItems(), 3);
+  const int refund = combo->indexOfItemWithStringValue("1");
+  ASSERT_GE(refund, 0);
+  commitComboChoice(*combo, refund);
+  commitComboPath(*combo, "Codes#\"2\", \"Transfer to instalment account\"");
+  ASSERT_EQ(combo->value()->stringValue(), "2");
+  commitComboChoice(*combo, refund);
+  EXPECT_EQ(combo->value()->stringValue(), "1");
+  EXPECT_EQ(combo->displayString(), "Refund");
+}
+
 TEST_F(ComboCellTest, MultiLevelPathStoresTheEntryValue) {
   commitComboPath(*combo, "Codes#\"2\", \"Transfer to instalment account\"");
   EXPECT_EQ(combo->value()->stringValue(), "2");

@@ -158,6 +158,7 @@ TEST(IdentifierFormatters, StoredValues) {
   const Row rows[] = {
       {"Postal", "K1A0B1", "S:K1A0B1"},
       {"Postal", "K1A0B", "S:"},  // an incomplete code is not stored
+      {"Postal", "k1a0b1", "S:K1A0B1"},  // stored as it shows and as it loads again
       {"BN", "123456789rc0001", "S:123456789RC0001"},
       {"Phone", "6135550123", "S:6135550123"},
       {"Phone", "613555012", "nil"},

@@ -9,7 +9,9 @@
 #include <QTest>
 
 #include "ViewTestKit.h"
+#include "engine/documents/MainUI.h"
 #include "engine/elements/ComboDocElement.h"
+#include "engine/elements/DateFormatters.h"
 #include "engine/elements/GenHelper.h"
 #include "engine/views/ControlViews.h"
 #include "engine/views/DrawnElements.h"
@@ -107,6 +109,78 @@ TEST_F(ViewTest, TypingOnTheFocusedFieldStartsAnEditThatAClickCommits) {
   v.clickAt(QPointF(600, 700));  // empty paper
   EXPECT_EQ(v.editingField(), nullptr);
   EXPECT_EQ(valueText(cell("Note")), "Hi there");
+}
+
+// A page view that goes with an edit under way (another copy shown, the window closed)
+// stores what was typed; an untouched edit stores nothing.
+TEST_F(ViewTest, ClosingThePageStoresTheEditUnderWay) {
+  struct Case {
+    const char* field;
+    const char* keys;  // nullptr: nothing typed
+    const char* stored;
+  };
+  const Case cases[] = {{"Amount", "40", "40"}, {"Note", "Hi", "Hi"}, {"Amount", nullptr, "<nil>"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    SetUp();
+    ASSERT_TRUE(view().beginEditing(c.field));
+    if (c.keys) QTest::keyClicks(view().editor(), c.keys);
+    pageView.reset();
+    EXPECT_EQ(valueText(cell(c.field)), c.stored);
+    TearDown();
+  }
+}
+
+// An amount typed before a language switch is read in the language it was typed in: the
+// switch during the edit neither changes nor clears it.
+TEST_F(ViewTest, LanguageSwitchDuringAnEditKeepsTheTypedAmount) {
+  cell("Amount")->setValue(TaxValue::initDouble(Decimal(40)));
+  PageView& v = view();
+  ASSERT_TRUE(v.beginEditing("Amount"));
+  v.editor()->clear();
+  QTest::keyClicks(v.editor(), "12.");
+  setLanguage("French");
+  EXPECT_TRUE(v.commitEditing());
+  EXPECT_EQ(valueText(cell("Amount")), "12");
+  // An edit begun in French reads its comma after the switch back.
+  ASSERT_TRUE(v.beginEditing("Amount"));
+  v.editor()->clear();
+  QTest::keyClicks(v.editor(), "7,");
+  setLanguage("English");
+  EXPECT_TRUE(v.commitEditing());
+  EXPECT_EQ(valueText(cell("Amount")), "7");
+}
+
+// A date outside the field's limits is refused with the application's "DateInvalid" message.
+TEST_F(ViewTest, DateOutsideTheLimitsShowsTheMessage) {
+  struct Messages : MainUI {
+    void showTaxMessageDialog_arguments(const std::string& key, const std::vector<std::string>&) override {
+      shown.push_back(key);
+    }
+    std::vector<std::string> shown;
+  };
+  auto ui = std::make_shared<Messages>();
+  ServiceContainer::container().addService("MainUI", ui);
+  static DateFormatter date;  // outlives the page, which may still read it as it goes
+  cell("Note")->setFormatter(&date);
+  PageView& v = view();
+  v.controlFor("Note")->specPtr()->formatter = &date;
+  ASSERT_TRUE(v.beginEditing("Note"));
+  QTest::keyClicks(v.editor(), "20130401");
+  EXPECT_TRUE(v.commitEditing());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ui->shown.empty());
+  EXPECT_EQ(valueText(cell("Note")), "2013.091");
+  ASSERT_TRUE(v.beginEditing("Note"));
+  v.editor()->clear();
+  QTest::keyClicks(v.editor(), "20990101");  // past the year of return and its extension
+  v.commitEditing();
+  QCoreApplication::processEvents();  // the message waits for the end of the edit's event
+  EXPECT_EQ(ui->shown, std::vector<std::string>{"DateInvalid"});
+  EXPECT_EQ(valueText(cell("Note")), "0");
+  ServiceContainer::container().addService("MainUI", nullptr);
+  v.controlFor("Note")->specPtr()->formatter = text.get();
+  cell("Note")->setFormatter(text.get());
 }
 
 // Mouse clicks land on the control under them at any zoom; the editor covers the field at
