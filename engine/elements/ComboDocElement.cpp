@@ -79,6 +79,7 @@ std::string ComboDocElement::displayValueAtIndex(int index) {
 }
 
 int ComboDocElement::indexOfItemWithStringValue(const std::string& text) {
+  initDS();
   auto item = PickList::findItem_value_index(dataSource_, text, valueIndex_);
   if (!item) return -1;
   for (size_t i = 0; i < dataSource_.size(); ++i)
@@ -87,6 +88,7 @@ int ComboDocElement::indexOfItemWithStringValue(const std::string& text) {
 }
 
 std::optional<std::string> ComboDocElement::completedString(const std::string& prefix) {
+  initDS();
   for (auto& item : dataSource_) {
     const auto& shown = item->column(displayIndex_);
     if (shown && startsWith(*shown, prefix)) return shown;

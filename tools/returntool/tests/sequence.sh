@@ -74,6 +74,10 @@ expect_get "$B" \
   "ID.Line294${T}2013.181" \
   "T2_3.sanCalc104${T}2013.181"
 
+# A pick-list cell takes the code its list stores, in a return built without views.
+"$RT" set "$B" "$WORK/p.t213" ID.Mail4=ON ID.MailCountry=2 || fail "set (pick lists) exited $?"
+expect_get "$WORK/p.t213" "ID.Mail4${T}ON" "ID.MailCountry${T}2"
+
 # Clearing the override gives line 300 back to its script (no schedule 1: nothing), so the
 # deductions leave no taxable income.
 "$RT" set "$B" "$C" T2_3.Line300= || fail "set (clear) exited $?"
@@ -95,6 +99,7 @@ before=$(cksum <"$B")
 expect_status 2 set "$A" "$B" ID.CCPC=true
 expect_status 2 set "$A" "$B" T2_1.T2_1_1=3
 expect_status 2 set "$A" "$B" T2_3.Line262=maybe
+expect_status 2 set "$A" "$B" ID.Mail4=ZZ
 expect_status 2 new "$WORK/x.t213" --province 77
 expect_status 2 new "$WORK/x.t213" --fy-start 2013-02-30
 expect_status 1 cor "$A"
