@@ -250,9 +250,10 @@ TaxValuePtr RadioButtonDocElement::value() {
 void RadioButtonDocElement::setBoolValue_UpdateAll(bool b, bool fromUser) {
   setOverRidden(fromUser);
   registerAsOverridenCell();
-  const bool wasOn = objValue_ && objValue_->isBool() && objValue_->boolValue();
   BaseDocElement::setValue(TaxValue::initBool(b));
-  if (b && !wasOn && fromUser) {
+  // Also when it was on already: it may have been on by its script only, the others not
+  // yet settled by the user.
+  if (b && fromUser) {
     if (auto* pg = page()) pg->updateRadioGroup_value_Group(name_, true, groupName_);
   }
 }

@@ -125,7 +125,9 @@ void PageDocument::updateRadioGroup_value_Group(const std::string& buttonName, b
   auto buttons = it->second;
   for (auto* b : buttons) {
     if (b->name() == buttonName) continue;
-    b->setBoolValue_UpdateAll(!state, false);
+    // A typed-into button whose script proposes its state keeps the user's choice as an
+    // override: handed back to its script, it could turn itself on again beside the clicked one.
+    b->setBoolValue_UpdateAll(!state, b->dataEntry() && b->hasScript());
     if (taxDocument_) {
       std::vector<std::string> dirtyPages;
       taxDocument_->setReferencesDirty_element_dirtyPages(name_, b->name(), &dirtyPages);

@@ -78,6 +78,11 @@ expect_get "$B" \
 "$RT" set "$B" "$WORK/p.t213" ID.Mail4=ON ID.MailCountry=2 || fail "set (pick lists) exited $?"
 expect_get "$WORK/p.t213" "ID.Mail4${T}ON" "ID.MailCountry${T}2"
 
+# "No" clicked beside a "Yes" its script proposes (line 030, proposed by line 071): the
+# "Yes" stays off instead of turning itself on again beside the "No".
+"$RT" set "$B" "$WORK/r.t213" ID.Line071=true ID.T2_1_39=true || fail "set (radios) exited $?"
+expect_get "$WORK/r.t213" "ID.Line030${T}0" "ID.T2_1_39${T}1"
+
 # Clearing the override gives line 300 back to its script (no schedule 1: nothing), so the
 # deductions leave no taxable income.
 "$RT" set "$B" "$C" T2_3.Line300= || fail "set (clear) exited $?"
