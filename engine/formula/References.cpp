@@ -80,16 +80,7 @@ bool singleLetterSelector(const std::string& selector, std::string& base, std::v
       "GetPrevious", "GetPreviousStr", "GetPreviousBool", "MultiPageRef", "MultiPageRefStr", "MultiPageRefBool",
       "GetRaw", "SumAllCondionally", "SumAllInstances", "GetFunctionValueDouble", "GetFunctionValue", "IfForm",
       "IncludePage"};
-  std::vector<std::string> labels;
-  std::string cur;
-  for (char c : selector) {
-    if (c == ':') {
-      labels.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
+  const std::vector<std::string> labels = ScriptFunctionTable::selectorLabels(selector);
   if (labels.empty() || labels[0].size() < 2) return false;
   const std::string& first = labels[0];
   std::string b = first.substr(0, first.size() - 1);

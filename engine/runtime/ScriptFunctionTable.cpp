@@ -22,9 +22,7 @@ static ArgTag tagOf(const std::string& label) {
   return ArgTag::Other;
 }
 
-void ScriptFunctionTable::parseSelector(const std::string& selector, std::string& baseName,
-                                        std::vector<ArgTag>& tags) {
-  tags.clear();
+std::vector<std::string> ScriptFunctionTable::selectorLabels(const std::string& selector) {
   std::vector<std::string> labels;
   std::string cur;
   for (char c : selector) {
@@ -35,6 +33,13 @@ void ScriptFunctionTable::parseSelector(const std::string& selector, std::string
       cur += c;
     }
   }
+  return labels;
+}
+
+void ScriptFunctionTable::parseSelector(const std::string& selector, std::string& baseName,
+                                        std::vector<ArgTag>& tags) {
+  tags.clear();
+  const std::vector<std::string> labels = selectorLabels(selector);
   if (labels.empty()) {
     baseName = selector;
     return;

@@ -45,6 +45,8 @@ public:
 
   // "RoundDD:NN1:" -> base "Round", tags {DD, NN}; "CurrentMultiple" -> base itself, no tags.
   static void parseSelector(const std::string& selector, std::string& baseName, std::vector<ArgTag>& tags);
+  // The labels of a selector, each without its colon ("GetValueS:D1:" gives GetValueS, D1).
+  static std::vector<std::string> selectorLabels(const std::string& selector);
 
 private:
   std::map<std::string, ScriptFunctionInfo> bySelector_;

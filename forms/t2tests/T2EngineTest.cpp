@@ -5,67 +5,15 @@
 
 #include <set>
 
-#include "Recorder.h"
-#include "engine/functions/DocumentRoles.h"
-#include "engine/functions/ScriptFunctions.h"
-#include "engine/runtime/tests/FakeDocument.h"
-#include "forms/formbank/Formbank.h"
+#include "forms/testing/EngineReturn.h"
 
 namespace ld::t2tests {
 namespace {
 
-class EngineReturn : public ld::testing::FakeDocument, public SystemValues, public FormInclusion {
-public:
+// The T2 return's first three pages.
+struct EngineReturn : testing::EngineReturn {
   EngineReturn() {
-    static bool once = [] {
-      registerFormbank();
-      registerStandardScriptFunctions(ScriptFunctionTable::shared());
-      return true;
-    }();
-    (void)once;
-    for (const char* page : {"T2_1", "T2_2", "T2_3"}) {
-      Recorder rec;
-      auto cls = ClassRegistry::shared().find(std::string(page) + "T22013");
-      cls->perform(std::string(page) + "_Func:", {static_cast<PageBuilder*>(&rec), std::string("return")});
-      for (auto& c : rec.calls) {
-        if (c.name.empty() || c.kind == Kind::Label || c.kind == Kind::Diags) continue;
-        addCell(page, c.name, 0, cls->respondsTo(std::string(page) + "_" + c.name + "_Script:"));
-      }
-    }
-  }
-  // A value of another form's page (its form is then in the return).
-  void given(const std::string& page, const std::string& cell, TaxValuePtr v) {
-    addCell(page, cell, 0, false).value = std::move(v);
-  }
-  TaxValuePtr read(const std::string& page, const std::string& cell) {
-    return valueForInstance_instance_element(page, 0, cell);
-  }
-
-  std::map<std::string, std::string> values, texts;
-  std::set<std::string> forms;
-  std::vector<std::string> included;
-
-  std::string systemText(const std::string& name) override { return texts.count(name) ? texts[name] : ""; }
-  Decimal systemValue(const std::string& name) override {
-    return values.count(name) ? Decimal::parse(values[name]) : Decimal();
-  }
-  void setSystemValue_value(const std::string&, const std::optional<std::string>&) override {}
-  bool ifForm(const std::string& name) override { return forms.count(pageName(name)) != 0; }
-  bool includePage(const std::string& name) override {
-    std::string page = pageName(name);
-    if (page.empty()) return false;
-    included.push_back(page);
-    forms.insert(page);
-    return true;
-  }
-  bool includeMultiples_instance(const std::string&, int) override { return false; }
-  int formInstanceCount(const std::string& name) override { return ifForm(name) ? 1 : 0; }
-
-private:
-  static std::string pageName(const std::string& name) {
-    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) return name;
-    const std::string* p = formbankLibrary()->pageIds().pageFor(std::stoll(name));
-    return p ? *p : std::string();
+    for (const char* page : {"T2_1", "T2_2", "T2_3"}) addPage(page);
   }
 };
 
