@@ -14,6 +14,7 @@
 
 #include "app/dialogs/DialogTexts.h"
 #include "engine/documents/DocumentImpl.h"
+#include "engine/views/ViewSupport.h"
 #include "options/OptionsMgr.h"
 
 namespace ld {
@@ -31,7 +32,7 @@ std::function<bool(const QUrl&)>& urlOpener() {
 
 QString text(const char* id, const char* english, const char* french) {
   DialogTexts::addBuiltIn(kPage, id, english, french);
-  return QString::fromStdString(DialogTexts::text(id, kPage));
+  return qs(DialogTexts::text(id, kPage));
 }
 
 QLineEdit* readOnly(QWidget* parent, const char* name) {
@@ -90,11 +91,11 @@ CIFDialogController::CIFDialogController(DocumentImpl* doc, const std::string& f
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(open_, &QPushButton::clicked, this, [this] { openFilingPage(); });
   connect(folder_, &QPushButton::clicked, this, [this] {
-    const QString dir = QString::fromStdString(std::filesystem::path(filePath_).parent_path().string());
+    const QString dir = qs(std::filesystem::path(filePath_).parent_path().string());
     const QUrl url = QUrl::fromLocalFile(dir);
-    if (urlOpener() ? !urlOpener()(url) : !QDesktopServices::openUrl(url)) std::cerr << "cannot show " << dir.toStdString() << "\n";
+    if (urlOpener() ? !urlOpener()(url) : !QDesktopServices::openUrl(url)) std::cerr << "cannot show " << ss(dir) << "\n";
   });
-  connect(wac_, &QLineEdit::textEdited, this, [this](const QString& t) { webAccessCode_ = t.toStdString(); });
+  connect(wac_, &QLineEdit::textEdited, this, [this](const QString& t) { webAccessCode_ = ss(t); });
   refresh();
 }
 
@@ -109,14 +110,14 @@ void CIFDialogController::setFilePath(const std::string& path) {
 }
 
 void CIFDialogController::refresh() {
-  bn_->setText(QString::fromStdString(BN()));
-  bnExt_->setText(QString::fromStdString(BNExt()));
-  year_->setText(QString::fromStdString(taxYrEndYear()));
-  month_->setText(QString::fromStdString(taxYrEndMonth()));
-  day_->setText(QString::fromStdString(taxYrEndDay()));
-  wac_->setText(QString::fromStdString(webAccessCode_));
-  efileNo_->setText(QString::fromStdString(transmitterEfileNo()));
-  filePathTxt_->setText(QString::fromStdString(filePath_));
+  bn_->setText(qs(BN()));
+  bnExt_->setText(qs(BNExt()));
+  year_->setText(qs(taxYrEndYear()));
+  month_->setText(qs(taxYrEndMonth()));
+  day_->setText(qs(taxYrEndDay()));
+  wac_->setText(qs(webAccessCode_));
+  efileNo_->setText(qs(transmitterEfileNo()));
+  filePathTxt_->setText(qs(filePath_));
 }
 
 std::string CIFDialogController::BN() const { return retDoc_ ? retDoc_->systemText("BN") : std::string(); }
@@ -149,7 +150,7 @@ std::string CIFDialogController::transmitterEfileNo() const { return OptionsMgr:
 QUrl CIFDialogController::filingPageUrl() { return filingPageUrlFor(OptionsMgr::appConstantValue("CIFFilingHost")); }
 
 QUrl CIFDialogController::filingPageUrlFor(const std::string& hostSetting) {
-  QUrl host(QString::fromStdString(hostSetting));
+  QUrl host(qs(hostSetting));
   // Only a plain https address serves: no user, no query, no path of its own.
   const bool plain = host.isValid() && host.scheme() == "https" && !host.host().isEmpty() && host.userInfo().isEmpty() &&
                      !host.hasQuery() && !host.hasFragment() && (host.path().isEmpty() || host.path() == "/");
@@ -161,7 +162,7 @@ QUrl CIFDialogController::filingPageUrlFor(const std::string& hostSetting) {
 bool CIFDialogController::openFilingPage() {
   const QUrl url = filingPageUrl();
   const bool opened = urlOpener() ? urlOpener()(url) : QDesktopServices::openUrl(url);
-  if (!opened) std::cerr << "cannot open " << url.toString().toStdString() << " in the browser\n";
+  if (!opened) std::cerr << "cannot open " << ss(url.toString()) << " in the browser\n";
   return opened;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/elements/PageDocument.h"
 #include "engine/runtime/Events.h"
 #include "engine/views/PageView.h"
+#include "engine/views/ViewSupport.h"
 
 namespace ld {
 
@@ -34,7 +35,7 @@ PageViewerWindowController::PageViewerWindowController(DocumentImpl& doc, const 
                                                        FormDocElement* form, double zoom, QWidget* parent)
     : QDialog(parent), doc_(doc), pageName_(pageName), inst_(instance), form_(form) {
   setObjectName("PageViewerWindow");
-  setWindowTitle(QString::fromStdString(pageName));
+  setWindowTitle(qs(pageName));
   auto* layout = new QVBoxLayout(this);
   scrollView_ = new QScrollArea(this);
   scrollView_->setObjectName("scrollView");
@@ -52,7 +53,7 @@ PageViewerWindowController::PageViewerWindowController(DocumentImpl& doc, const 
   std::shared_ptr<PageViewSpec> spec = page ? GenHelper::shared().buildPageView(doc_, pageName_, inst_, form_) : nullptr;
   if (page && spec) {
     pageView_ = new PageView(page, spec);
-    pageView_->setObjectName(QString::fromStdString(pageName_));
+    pageView_->setObjectName(qs(pageName_));
     const QSize base = pageView_->sizeAtZoom(1.0);
     pageView_->setZoomFactor(zoom);
     pageView_->resize(pageView_->sizeAtZoom(zoom));

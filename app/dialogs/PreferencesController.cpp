@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs/DialogTexts.h"
+#include "app/shell/Localization.h"
 #include "helperkit/DateConversions.h"
 #include "options/OptionLists.h"
 #include "options/OptionsMgr.h"
@@ -727,13 +728,17 @@ void PreferencesController::loadPreferences() {
   for (const auto& item : items()) setWidgetValue(item.control, item.read());
 }
 
-void PreferencesController::savePreferences() {
+bool PreferencesController::savePreferences() {
   for (const auto& item : items()) item.write(widgetValue(item.control));
-  OptionsMgr::saveOptions();
+  return OptionsMgr::saveOptions();
 }
 
 void PreferencesController::accept() {
-  savePreferences();
+  if (!savePreferences()) {
+    // What is shown stays in the window, so OK can be tried again.
+    TaxMessageBox::showError("PreferencesNotSaved");
+    return;
+  }
   if (afterSave) afterSave();
   QDialog::accept();
 }

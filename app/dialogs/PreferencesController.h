@@ -1,8 +1,9 @@
 #pragma once
 // The preferences window: every option of the options library in one control each, on six
 // tabs. The controls are filled from the options when the window opens; OK copies them back
-// in a fixed order (the language first saves at once) and saves the options; Cancel or
-// closing the window leaves the options as they were.
+// in a fixed order (the language first saves at once) and saves the options (a failed save
+// says so and keeps the window open); Cancel or closing the window leaves the options as
+// they were.
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,8 +39,9 @@ public:
 
   // Options -> controls.
   void loadPreferences();
-  // Controls -> options, then saves them (kPreferenceChangeEvt is posted).
-  void savePreferences();
+  // Controls -> options, then saves them (kPreferenceChangeEvt is posted); false when the
+  // options could not be written.
+  bool savePreferences();
   // Called after a confirmed save (the application redraws the current form).
   std::function<void()> afterSave;
 

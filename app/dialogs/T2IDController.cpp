@@ -112,6 +112,7 @@ T2IDController::T2IDController(IdentificationStore& store, QWidget* parent, int 
   addField("corpName", "corpNameTxt", nullptr);
   connect(fields_["corpName"], &QLineEdit::editingFinished, this, [this] {
     if (refreshing_) return;
+    fields_["corpName"]->setModified(false);
     std::string t = ss(fields_["corpName"]->text());
     model_.setCorpName(t.empty() ? std::nullopt : std::optional<std::string>(t));
     showChecks();
@@ -203,9 +204,11 @@ QLineEdit* T2IDController::addField(const std::string& property, const char* lab
   fields_[property] = f;
   form_->addRow(text(label), f);
   labels_.push_back({f, label});
+  connect(f, &QLineEdit::textEdited, this, &T2IDController::edited);
   if (set)
     connect(f, &QLineEdit::editingFinished, this, [this, f, set] {
       if (refreshing_) return;
+      f->setModified(false);
       (model_.*set)(ss(f->text().trimmed()));
       showChecks();
     });
@@ -261,6 +264,18 @@ void T2IDController::fillChoices() {
   lang->clear();
   lang->addItem(text("English"));
   lang->addItem(text("French"));
+}
+
+bool T2IDController::hasUncommittedEdit() const {
+  for (const auto& [property, f] : fields_)
+    if (f->isModified()) return true;
+  return false;
+}
+
+void T2IDController::commitEditing() {
+  // A field left by a command (Save, Close, a menu) rather than by the focus still writes.
+  for (const auto& [property, f] : fields_)
+    if (f->isModified()) Q_EMIT f->editingFinished();
 }
 
 void T2IDController::refresh() {

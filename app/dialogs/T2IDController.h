@@ -29,6 +29,9 @@ public:
   T2IDModel& model() { return model_; }
   // Reads every field again from the return (after a load or a language change).
   void refresh();
+  // Writes what was typed into a field not yet left (before a save, a close, a language switch).
+  void commitEditing();
+  bool hasUncommittedEdit() const;
   // Sets the labels and choice lists again in the current language (on kPreferenceChangeEvt).
   void retranslate();
   // The field or choice box of a property ("corpName", "provinceOfReturn", ...).
@@ -36,6 +39,10 @@ public:
   QComboBox* choice(const std::string& property) const;
   QCheckBox* flag(const std::string& property) const;
   QLabel* errorLabel(T2IDModel::Check c) const { return errors_[c]; }
+
+Q_SIGNALS:
+  // Text was typed into a field (not yet written to the return).
+  void edited();
 
 private:
   QLineEdit* addField(const std::string& property, const char* label, void (T2IDModel::*set)(const std::string&));

@@ -148,7 +148,7 @@ IDStatusDataController::IDStatusDataController(IDStatusDataModel& model, QWidget
     QLineEdit* e = edit;
     connect(e, &QLineEdit::editingFinished, this, [this, k, e] {
       if (refreshing_) return;
-      std::string text = str(e->text());
+      std::string text = ss(e->text());
       if (k == "arrivalDeparture") model_.setArrivalDepartureDate(text);
       if (k == "bankruptcy") model_.setBankruptcyDate(text);
       if (k == "deceased") model_.setDeceasedDate(text);
@@ -180,7 +180,7 @@ void IDStatusDataController::refresh() {
                                                        {"deceased", model_.deceasedDate()}};
   for (const auto& [k, v] : dates) {
     QLineEdit* e = dates_[k];
-    if (!e->hasFocus() && str(e->text()) != v) e->setText(qs(v));
+    if (!e->hasFocus() && ss(e->text()) != v) e->setText(qs(v));
   }
   for (const auto& f : kFlags) flags_[f.key]->setChecked((model_.*f.get)());
   male_->setChecked(model_.maleFemaleSelectedIndex() == 0);

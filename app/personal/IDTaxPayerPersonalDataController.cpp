@@ -113,7 +113,7 @@ QLineEdit* IDTaxPayerPersonalDataController::addField(const std::string& key, co
 
 void IDTaxPayerPersonalDataController::commit(const std::string& key) {
   if (refreshing_) return;
-  std::string text = str(fields_[key]->text());
+  std::string text = ss(fields_[key]->text());
   if (key == "dob")
     model_.setDateOfBirth(text);
   else
@@ -132,7 +132,7 @@ void IDTaxPayerPersonalDataController::refresh() {
   refreshing_ = true;
   for (auto& [key, edit] : fields_) {
     std::string v = key == "dob" ? model_.dateOfBirth() : model_.valueForKey(key);
-    if (str(edit->text()) != v && !edit->hasFocus()) edit->setText(qs(v));
+    if (ss(edit->text()) != v && !edit->hasFocus()) edit->setText(qs(v));
   }
   if (IDDataModel* p = model_.parentController()) {
     selectItem(marital_, p->maritalStatusItems(), model_.maritalStatusSelectedItem());

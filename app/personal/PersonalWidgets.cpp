@@ -43,9 +43,6 @@ void IDErrorView::paintEvent(QPaintEvent*) {
 
 namespace personal {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-std::string str(const QString& s) { return s.toStdString(); }
-
 QString idText(const std::string& id) { return qs(DialogTexts::text(id, "ID")); }
 
 ScopedObserver retranslateOnPreferenceChange(QObject* owner, std::function<void()> retranslate) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "engine/elements/PickList.h"
+#include "engine/views/ViewSupport.h"  // qs / ss, the views' string conversions
 #include "foundation/NotificationCenter.h"
 
 namespace ld {
@@ -31,8 +32,6 @@ void fillCombo(QComboBox* box, const ComboItems& items, int displayColumn);
 // Selects the item (-1 when it is not in the list) without sending signals.
 void selectItem(QComboBox* box, const ComboItems& items, const ComboItemPtr& item);
 ComboItemPtr itemAt(const ComboItems& items, int index);
-QString qs(const std::string& s);
-std::string str(const QString& s);
 // A text of the identification tab's page ("ID") in the current language.
 QString idText(const std::string& id);
 // Calls retranslate on the owner's thread after each change of the preferences.

@@ -146,7 +146,7 @@ std::vector<ReturnPrinter::JobResult> PrintDialogCtrl::printReturns() {
   QStringList problems;
   for (const auto& r : results)
     if (r.outcome != ReturnPrinter::Outcome::Printed) problems << printProblemText(r.outcome, r.formatName);
-  if (!problems.isEmpty()) printAlert(this, problems.join("\n"));
+  if (!problems.isEmpty()) printAlert(problems.join("\n"));
   accept();
   return results;
 }

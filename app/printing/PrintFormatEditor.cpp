@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/printing/PrintTexts.h"
+#include "app/shell/Localization.h"
 #include "engine/views/ViewSupport.h"
 
 namespace ld {
@@ -87,6 +88,7 @@ PrintFormatEditor::PrintFormatEditor(std::unique_ptr<FormatterCollection> collec
     if (!f || !f->isUserDefined || item->row() >= static_cast<int>(f->formatItems.size())) return;
     const QString text = item->text().trimmed();
     f->formatItems[item->row()].copies = text.isEmpty() ? std::nullopt : std::optional<std::string>(text.toStdString());
+    unsaved_ = true;
   });
 
   enableDisableButtons(false);
@@ -214,8 +216,10 @@ void PrintFormatEditor::fillDetails() {
     const std::string formatName = f->formatName;
     connect(choice, &QComboBox::currentIndexChanged, this, [this, choice, formatName, r](int) {
       auto fmt = formatColl_->isAlreadPresent(formatName);
-      if (fmt && fmt->isUserDefined && r < static_cast<int>(fmt->formatItems.size()))
+      if (fmt && fmt->isUserDefined && r < static_cast<int>(fmt->formatItems.size())) {
         fmt->formatItems[r].printChoice = choice->currentData().toString().toStdString();
+        unsaved_ = true;
+      }
     });
     details_->setCellWidget(r, 2, choice);
   }
@@ -243,6 +247,7 @@ void PrintFormatEditor::outlineItemChanged(QTreeWidgetItem* item, int) {
     filling_ = false;
     return;
   }
+  unsaved_ = true;
   if (currentFormatName_ == old) {
     currentFormatName_ = wanted;
     name_->setText(qs(wanted));
@@ -254,17 +259,22 @@ void PrintFormatEditor::btnClicked(Button b) {
   if (b != Button::Save && text.empty()) return;
   switch (b) {
     case Button::CreateNew:
-      if (formatColl_->addNewFormat(text, true)) reloadOutline(text);
+      if (formatColl_->addNewFormat(text, true)) {
+        unsaved_ = true;
+        reloadOutline(text);
+      }
       break;
     case Button::Copy:
-      formatColl_->copyFormat(currentFormatName_);
+      if (formatColl_->copyFormat(currentFormatName_)) unsaved_ = true;
       reloadOutline("Copy of " + currentFormatName_);
       break;
     case Button::Save:
-      if (!formatColl_->saveFormatCollection()) printAlert(this, t("saveFailed"));
+      if (formatColl_->saveFormatCollection()) unsaved_ = false;
+      else printAlert(t("saveFailed"));
       break;
     case Button::Delete:
       if (formatColl_->deleteFormat(text)) {
+        unsaved_ = true;
         name_->clear();
         selectedRow_ = -1;
         isRowSelected_ = false;
@@ -277,17 +287,34 @@ void PrintFormatEditor::btnClicked(Button b) {
       break;
     case Button::Rename:
       if (formatColl_->renameFormat(currentFormatName_, text)) {
+        unsaved_ = true;
         currentFormatName_ = text;
         reloadOutline(text);
       }
       break;
     case Button::SelectAll:
+      if (auto f = formatColl_->isAlreadPresent(currentFormatName_); f && f->isUserDefined) unsaved_ = true;
       formatColl_->selectUnselectAll(currentFormatName_, selectAllSelects_);
       selectAllSelects_ = !selectAllSelects_;
       button(Button::SelectAll)->setText(t(selectAllSelects_ ? "SelectAll" : "UnSelectAll"));
       fillDetails();
       break;
   }
+}
+
+void PrintFormatEditor::reject() {
+  if (unsaved_) {
+    const int answer = TaxMessageBox::askSave(t("saveChangesQuestion"));
+    if (answer == TaxMessageBox::Cancel) return;
+    if (answer == TaxMessageBox::OK) {
+      if (!formatColl_->saveFormatCollection()) {
+        printAlert(t("saveFailed"));
+        return;  // the edits stay in the window
+      }
+      unsaved_ = false;
+    }
+  }
+  QDialog::reject();
 }
 
 }  // namespace ld

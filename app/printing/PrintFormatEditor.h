@@ -1,7 +1,8 @@
 #pragma once
 // The print-format manager: the formats in two groups (predefined, read-only; user-defined),
 // new formats from the default one, copies, renaming, deleting, each form's print choice
-// and copies, and saving to the user's formats file. Edits stay in memory until Save.
+// and copies, and saving to the user's formats file. Edits stay in memory until Save;
+// closing with unsaved edits asks first.
 #include <memory>
 #include <string>
 
@@ -44,6 +45,10 @@ public:
   QTableWidget* tbViewDetails() const { return details_; }
   QLineEdit* formatNameTxt() const { return name_; }
   QPushButton* button(Button b) const;
+  // Whether the formats were changed since they were read or last saved.
+  bool hasUnsavedChanges() const { return unsaved_; }
+  // Closing with unsaved changes asks first: Save, Don't save or Cancel (the window stays).
+  void reject() override;
 
 private:
   void reloadOutline(const std::string& select);
@@ -66,6 +71,7 @@ private:
   std::string currentFormatName_;
   bool selectAllSelects_ = true;
   bool filling_ = false;
+  bool unsaved_ = false;
 };
 
 }  // namespace ld

@@ -44,7 +44,6 @@ PrintFormatItem::PrintFormatItem(std::string form, std::optional<std::string> pr
 
 PrintFormatPtr PrintFormat::copyFormat(const std::string& newName) const {
   auto copy = std::make_shared<PrintFormat>(newName, true);
-  copy->formatColl = formatColl;
   for (const auto& it : formatItems)
     copy->formatItems.emplace_back(it.formName, it.province, it.printChoice, it.copies);
   return copy;
@@ -259,7 +258,6 @@ bool FormatterCollection::loadFormatCollection() {
       f->sortItems();
       f->verifyItems(formNames_);
       f->sortItems();
-      f->formatColl = this;
       (f->isUserDefined ? userDefined_ : preDefined_).push_back(f);
       if (f->formatName == kDefaultName) defaultFormat_ = f;
     }
@@ -305,7 +303,6 @@ bool FormatterCollection::addNewFormat(const std::string& name, bool userDefined
   if (!def) return false;
   auto copy = def->copyFormat(name);
   copy->isUserDefined = userDefined;
-  copy->formatColl = this;
   (userDefined ? userDefined_ : preDefined_).push_back(copy);
   return true;
 }
@@ -316,7 +313,6 @@ bool FormatterCollection::copyFormat(const std::string& sourceName) {
   const std::string name = "Copy of " + sourceName;
   if (!source || isAlreadPresent(name)) return false;
   auto copy = source->copyFormat(name);
-  copy->formatColl = this;
   userDefined_.push_back(copy);
   return true;
 }

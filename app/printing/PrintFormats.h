@@ -61,7 +61,6 @@ public:
   std::string formatName;
   bool isUserDefined = false;
   std::vector<PrintFormatItem> formatItems;
-  FormatterCollection* formatColl = nullptr;
 };
 using PrintFormatPtr = std::shared_ptr<PrintFormat>;
 

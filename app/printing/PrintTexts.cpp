@@ -1,8 +1,7 @@
 #include "app/printing/PrintTexts.h"
 
-#include <QMessageBox>
-
 #include "app/dialogs/DialogTexts.h"
+#include "app/shell/Localization.h"
 
 namespace ld {
 
@@ -45,6 +44,8 @@ const DialogTexts::BuiltIn kTexts[] = {
     {kPrintFormatPage, "IfSelected", "If selected", "Si sélectionné"},
     {kPrintFormatPage, "saveFailed", "The print formats could not be saved.",
      "Les formats d'impression n'ont pas pu être enregistrés."},
+    {kPrintFormatPage, "saveChangesQuestion", "Save the changes to the print formats?",
+     "Enregistrer les modifications des formats d'impression?"},
     {kPrintPreviewPage, "windowTitle", "Print preview", "Aperçu avant impression"},
     {kPrintPreviewPage, "format", "Print format", "Format d'impression"},
     {kPrintPreviewPage, "previous", "Previous", "Précédente"},
@@ -52,11 +53,6 @@ const DialogTexts::BuiltIn kTexts[] = {
     {kPrintPreviewPage, "pageOf", "Page %1 of %2", "Page %1 de %2"},
     {kPrintPreviewPage, "noPage", "No page to print", "Aucune page à imprimer"},
 };
-
-PrintAlert& alertHandler() {
-  static PrintAlert handler = nullptr;
-  return handler;
-}
 
 }  // namespace
 
@@ -73,14 +69,6 @@ QString printText(const char* page, const char* id) {
   return QString::fromStdString(DialogTexts::text(id, page));
 }
 
-void setPrintAlertHandler(PrintAlert handler) { alertHandler() = handler; }
-
-void printAlert(QWidget* parent, const QString& text) {
-  if (alertHandler()) {
-    alertHandler()(parent, text);
-    return;
-  }
-  QMessageBox::warning(parent, printText(kPrintDialogPage, "windowTitle"), text);
-}
+void printAlert(const QString& text) { TaxMessageBox::showErrorText(text); }
 
 }  // namespace ld

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace ld {
 
 inline constexpr const char* kPrintDialogPage = "PrintDia";
@@ -16,9 +14,8 @@ inline constexpr const char* kPrintPreviewPage = "PrintPreview";
 void registerPrintingTexts();
 QString printText(const char* page, const char* id);
 
-// How the printing windows tell the user of a failure (a warning box unless replaced).
-using PrintAlert = void (*)(QWidget* parent, const QString& text);
-void setPrintAlertHandler(PrintAlert handler);
-void printAlert(QWidget* parent, const QString& text);
+// How the printing windows tell the user of a failure: the program's error alert, the text
+// as it stands.
+void printAlert(const QString& text);
 
 }  // namespace ld

@@ -61,13 +61,13 @@ void installPrintingHooks() {
     dialog.addReturn(PrintReturnInfo(doc.documentDisplayID(), doc.fullName(), true));
     dialog.exec();
   };
-  hooks.printForms = [](QWidget* parent, DocumentImpl& doc, const std::vector<std::string>& forms) {
+  hooks.printForms = [](QWidget*, DocumentImpl& doc, const std::vector<std::string>& forms) {
     prepareForPrinting(doc, true);
     FormatterCollection formats;
     auto view = ReturnPrinter::viewForForms(doc, forms, formats.defaultFormat().get(), FormatterCollection::printSequence());
     std::string suffix = forms.size() == 1 ? forms.front() : "Forms";
     auto r = ReturnPrinter::printReturn(*view, true, ReturnPrinter::fileNameFor(doc, suffix));
-    if (r.outcome != ReturnPrinter::Outcome::Printed) printAlert(parent, printProblemText(r.outcome, suffix));
+    if (r.outcome != ReturnPrinter::Outcome::Printed) printAlert(printProblemText(r.outcome, suffix));
     return r.outcome == ReturnPrinter::Outcome::Printed;
   };
   hooks.printPreview = [](QWidget* parent, DocumentImpl& doc) {

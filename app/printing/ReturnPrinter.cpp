@@ -14,6 +14,7 @@
 #include "engine/elements/GenHelper.h"
 #include "engine/views/PagePrinter.h"
 #include "engine/views/PageView.h"
+#include "foundation/FileNames.h"
 #include "options/OptionsMgr.h"
 
 namespace fs = std::filesystem;
@@ -148,15 +149,7 @@ std::unique_ptr<TaxReturnViewForPrinting> ReturnPrinter::viewForForms(DocumentIm
   return view;
 }
 
-std::string ReturnPrinter::safeName(std::string name) {
-  for (char& c : name) {
-    if (c == '/') c = '-';
-    else if (c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '_';
-  }
-  if (!name.empty() && name[0] == '.') name[0] = '_';
-  if (name.empty()) name = "Untitled";
-  return name;
-}
+std::string ReturnPrinter::safeName(std::string name) { return safeFileName(name, '-'); }
 
 std::string ReturnPrinter::fileNameFor(DocumentImpl& doc, const std::string& suffix) {
   return safeName(doc.lastName() + doc.documentDisplayID() + "_" + suffix);

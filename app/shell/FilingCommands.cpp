@@ -134,15 +134,14 @@ std::optional<std::string> MainController::createCorFile() {
   } catch (const CorGenerationError& e) {
     const std::string why = e.problems().empty() ? std::string(e.what()) : joined(e.problems());
     std::cerr << "the .cor text cannot be made: " << why << "\n";
-    TaxMessageBox::showError((TaxMessageBox::textForMessageID("CorNotCreated") + "\n" + qs(why)).toStdString());
+    TaxMessageBox::showErrorWithDetail("CorNotCreated", why);
     return std::nullopt;
   }
   const std::string bn = doc.documentDisplayID();
   auto path = saveDotTaxString_toFile(cor, (bn.empty() ? std::string("Untitled") : bn) + ".cor");
   if (!path) {
     std::cerr << "cannot write the .cor file in " << OptionsMgr::cifFileFolder() << "\n";
-    TaxMessageBox::showError((TaxMessageBox::textForMessageID("CorNotWritten") + "\n" + qs(OptionsMgr::cifFileFolder()))
-                                 .toStdString());
+    TaxMessageBox::showErrorWithDetail("CorNotWritten", OptionsMgr::cifFileFolder());
     return std::nullopt;
   }
   return path;
@@ -257,7 +256,7 @@ std::optional<std::string> MainController::eFile() {
   registerYearMaps();
   if (!ClassRegistry::shared().find(mapName)) {
     std::cerr << "no EFILE map " << mapName << "\n";
-    TaxMessageBox::showError((TaxMessageBox::textForMessageID("EfileNotCreated") + "\n" + qs(mapName)).toStdString());
+    TaxMessageBox::showErrorWithDetail("EfileNotCreated", mapName);
     return std::nullopt;
   }
   const std::string productCode = doc.systemText("ProductCode");
@@ -274,14 +273,13 @@ std::optional<std::string> MainController::eFile() {
   doc.setAppSystemValue_withValue("ProductCode", productCode);
   if (!why.empty()) {
     std::cerr << "the EFILE text cannot be made: " << why << "\n";
-    TaxMessageBox::showError((TaxMessageBox::textForMessageID("EfileNotCreated") + "\n" + qs(why)).toStdString());
+    TaxMessageBox::showErrorWithDetail("EfileNotCreated", why);
     return std::nullopt;
   }
   auto path = saveDotTaxString_toFile(xml, doc.lastName() + doc.documentDisplayID() + "_XML.tax");
   if (!path) {
     std::cerr << "cannot write the EFILE file in " << OptionsMgr::cifFileFolder() << "\n";
-    TaxMessageBox::showError(
-        (TaxMessageBox::textForMessageID("EfileNotWritten") + "\n" + qs(OptionsMgr::cifFileFolder())).toStdString());
+    TaxMessageBox::showErrorWithDetail("EfileNotWritten", OptionsMgr::cifFileFolder());
     return std::nullopt;
   }
   return path;
@@ -296,7 +294,7 @@ bool MainController::saveMRQString_toFile(const std::string& text, const std::st
   auto path = writeInFolder(folder, fileName, text);
   if (!path) {
     std::cerr << "cannot write " << fileName << " in " << folder.string() << "\n";
-    TaxMessageBox::showError((TaxMessageBox::textForMessageID("MrqNotWritten") + "\n" + qs(folder.string())).toStdString());
+    TaxMessageBox::showErrorWithDetail("MrqNotWritten", folder.string());
     return false;
   }
   return showNetOrEfileInfo_isMrq(*path, true);
@@ -364,15 +362,11 @@ bool MainController::importGIFIFromPath(const std::string& path) {
   for (const auto& m : report.messages) std::cerr << "GIFI import: " << m << "\n";
   if (report.imported == 0) {
     // Nothing came in: a failure, with the reasons as they stand.
-    QString text = TaxMessageBox::textForMessageID("gifiImportFailed");
-    if (!report.messages.empty()) text += "\n" + qs(joined(report.messages));
-    TaxMessageBox::showError(text.toStdString());
+    TaxMessageBox::showErrorWithDetail("gifiImportFailed", joined(report.messages));
     return false;
   }
   doc.setDirty(true);
-  QString text = TaxMessageBox::textForMessageID("gifiImportCompleted");
-  if (!report.messages.empty()) text += "\n" + qs(joined(report.messages));
-  TaxMessageBox::showMessage(text.toStdString());
+  TaxMessageBox::showMessageWithDetail("gifiImportCompleted", joined(report.messages));
   if (auto docs = documents()) docs->forceExecution(doc);
   EventManager::raiseUpdateEvent_pageName_elementName_instance(doc, std::nullopt, std::nullopt, 0);
   updateCurrentActiveForm();

@@ -107,6 +107,18 @@ void TaxMessageBox::setAnswerer(Answerer a) { answerer_ = std::move(a); }
 
 int TaxMessageBox::showMessage(const std::string& idOrText) { return run(Kind::Message, textForMessageID(idOrText)); }
 int TaxMessageBox::showError(const std::string& idOrText) { return run(Kind::Error, textForMessageID(idOrText)); }
+QString TaxMessageBox::withDetail(const std::string& id, const std::string& detail) {
+  QString text = textForMessageID(id);
+  if (!detail.empty()) text += "\n" + QString::fromUtf8(detail.data(), static_cast<qsizetype>(detail.size()));
+  return text;
+}
+int TaxMessageBox::showErrorWithDetail(const std::string& id, const std::string& detail) {
+  return run(Kind::Error, withDetail(id, detail));
+}
+int TaxMessageBox::showMessageWithDetail(const std::string& id, const std::string& detail) {
+  return run(Kind::Message, withDetail(id, detail));
+}
+int TaxMessageBox::showErrorText(const QString& text) { return run(Kind::Error, text); }
 int TaxMessageBox::showMessWithCancel_showCancelButton(const std::string& idOrText, bool showCancel) {
   return run(showCancel ? Kind::OkCancel : Kind::Message, textForMessageID(idOrText));
 }

@@ -58,6 +58,12 @@ public:
   static QString textForMessageID(const std::string& id);
   static int showMessage(const std::string& idOrText);
   static int showError(const std::string& idOrText);
+  // The message of `id`, then `detail` on a line of its own (a reason, a path, problems of a
+  // file): the detail is shown as it stands, never looked up or used as a format.
+  static int showErrorWithDetail(const std::string& id, const std::string& detail);
+  static int showMessageWithDetail(const std::string& id, const std::string& detail);
+  // A text already in the user's language, shown as it stands.
+  static int showErrorText(const QString& text);
   static int showMessWithCancel_showCancelButton(const std::string& idOrText, bool showCancel);
   // Save / Don't save / Cancel for a changed return; `text` is already looked up.
   static int askSave(const QString& text);
@@ -71,6 +77,7 @@ public:
 
 private:
   static int run(Kind kind, const QString& text);
+  static QString withDetail(const std::string& id, const std::string& detail);
   static Answerer answerer_;
   static int lastCode_;
   static QWidget* parent_;

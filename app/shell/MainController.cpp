@@ -39,6 +39,8 @@
 #include "efiling/barcode/BarcodeItem.h"
 #include "engine/documents/ReturnOpener.h"
 #include "engine/documents/RollForwardOpening.h"
+#include "engine/elements/GenHelper.h"
+#include "engine/elements/PageDocument.h"
 #include "engine/runtime/Events.h"
 #include "engine/views/PagePrinter.h"
 #include "engine/views/PageView.h"
@@ -128,6 +130,11 @@ public:
     fs::path p(*chosen);
     if (p.filename().empty()) return std::nullopt;
     if (p.extension() != "." + ext) p += "." + ext;
+    if (c_ && c_->isFileOfAnotherReturn(p.string())) {
+      // Writing there would replace what the other open return saves to its file.
+      TaxMessageBox::showErrorWithDetail("FileOfAnotherReturn", p.string());
+      return std::nullopt;
+    }
     return p.string();
   }
   void noteRecentDocument(const std::string& path) override {
@@ -467,7 +474,8 @@ void MainController::updateActions() {
   };
   auto docs = documents();
   ReturnView* v = currentTaxReturnView();
-  enable("saveReturn", v && docs && docs->isDocumentDirty(v->document()));
+  // Typed text not yet stored counts: Save stores it first.
+  enable("saveReturn", v && docs && (docs->isDocumentDirty(v->document()) || v->hasEditInProgress()));
   for (const char* n : {"closeReturn", "saveReturnAs", "printForm", "removeAllOverrides"}) enable(n, selected);
   enable("printReturn", selected && hooks.printReturn);
   enable("printPreview", selected && hooks.printPreview);
@@ -562,6 +570,7 @@ ReturnView* MainController::addViewFor(const DocumentImplPtr& doc, bool fromFile
   if (stepsMode_) view->setStepMode(true);
   stack_->addWidget(view);
   connect(view, &ReturnView::displayTextChanged, this, [this] { returnsChanged(); });
+  connect(view, &ReturnView::edited, this, [this] { updateActions(); });
   views_.push_back(view);
   return view;
 }
@@ -692,16 +701,39 @@ bool MainController::openFile(const std::string& path, bool rollForward) {
     v->retranslate();
   }
   if (!rollForward) noteRecentFile(path);
+  if (!opened.failures.empty()) {
+    // The file keeps what could not be read: the returns lose their tie to it, so a save
+    // asks for a new file instead of writing over it without those forms.
+    if (!rollForward)
+      for (auto& doc : opened.opened) docs->setFileName_fileNameWithPath(doc->documentID(), std::string());
+    std::string detail;
+    for (const auto& f : opened.failures) detail += (detail.empty() ? "" : "\n") + f;
+    TaxMessageBox::showErrorWithDetail("FormsNotRead", detail);
+  }
   return true;
+}
+
+bool MainController::isFileOfAnotherReturn(const std::string& path) const {
+  auto docs = documents();
+  const ReturnView* current = currentTaxReturnView();
+  if (!docs) return false;
+  std::error_code ec;
+  const fs::path wanted = fs::weakly_canonical(path, ec);
+  if (ec) return false;
+  for (ReturnView* v : views_) {
+    if (v == current) continue;
+    auto name = docs->fileName(v->document());
+    if (!name || name->empty()) continue;
+    std::error_code ec2;
+    if (fs::weakly_canonical(*name, ec2) == wanted && !ec2) return true;
+  }
+  return false;
 }
 
 void MainController::reportSave(const SaveResult& r) {
   if (r.outcome == SaveOutcome::Failed) {
-    QString text = TaxMessageBox::textForMessageID("SaveFailed");
-    if (!r.error.empty()) text += "\n" + qs(r.error);
     std::cerr << "save failed: " << r.error << "\n";
-    // The reason is shown as it stands: a message id never, a format never.
-    TaxMessageBox::showError(text.toStdString());
+    TaxMessageBox::showErrorWithDetail("SaveFailed", r.error);
   }
 }
 
@@ -831,19 +863,31 @@ std::optional<std::string> MainController::printCurrentForm() {
   ReturnView* v = currentTaxReturnView();
   if (!v) return std::nullopt;
   v->commitEditing();
-  v->document().calculateAll();
+  DocumentImpl& doc = v->document();
+  doc.calculateAll();
+  try {
+    doc.pdfImage_isPrinting(9999, true);  // the Alberta summary pages as the return stands
+  } catch (const std::exception& e) {
+    std::cerr << "the Alberta summary pages cannot be made: " << e.what() << "\n";
+  }
   const std::string formName = v->currentForm();
-  FormTab* tab = v->formTab(formName);
-  if (!tab || tab->pageViews().empty()) return std::nullopt;
-  std::string name = v->document().lastName() + v->document().documentDisplayID() + "_" + formName;
-  for (char& c : name)
-    if (c == '/') c = '-';
-  name = safeFileName(name);
+  FormDocElement* form = v->formTab(formName) ? doc.findForm(formName) : nullptr;
+  if (!form) return std::nullopt;
+  // Every copy of the form, each page as it prints (not only the copy shown).
+  std::vector<std::unique_ptr<PageView>> pages;
+  for (PageDocument* page : form->getPrintablePages(true)) {
+    if (auto spec = GenHelper::shared().buildPageView(doc, page->name(), page->instance(), form))
+      pages.push_back(std::make_unique<PageView>(page, spec));
+  }
+  if (pages.empty()) return std::nullopt;
+  std::vector<PageView*> printed;
+  for (auto& p : pages) printed.push_back(p.get());
+  const std::string name = safeFileName(doc.lastName() + doc.documentDisplayID() + "_" + formName, '-');
   const std::string folder = OptionsMgr::pdfFileFolder();
   std::error_code ec;
   fs::create_directories(folder, ec);
   auto path = pathInFolder(folder, name + ".pdf");
-  if (!path || !PagePrinter::writePdf(qs(*path), tab->pageViews())) {
+  if (!path || !PagePrinter::writePdf(qs(*path), printed)) {
     std::cerr << "cannot write the PDF file of " << formName << " in " << folder << "\n";
     TaxMessageBox::showError("PdfFailed");
     return std::nullopt;

@@ -88,7 +88,7 @@ public:
   // 0.6 to 3.0 in steps of 0.2; the step is kept as a whole number so the bounds are exact.
   void performZoomIn();
   void performZoomOut();
-  // The current form's shown copy as a PDF file in the PDF folder; the path, or nullopt.
+  // The current form, every copy's printable pages, as a PDF file in the PDF folder; the path, or nullopt.
   std::optional<std::string> printCurrentForm();
   void removeAllOverrides();
   double zoomFactor() const { return zoom_; }
@@ -172,6 +172,9 @@ public:
   // ---- the open-returns list as typed into
   // 0 for the start-up text, the entry of the first return showing the text, or -1.
   int indexOfItemWithStringValue(const QString& text) const;
+
+  // Whether a path is the file of an open return other than the current one.
+  bool isFileOfAnotherReturn(const std::string& path) const;
 
   // ---- recent files
   std::vector<std::string> recentFiles() const;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -166,6 +167,11 @@ void FormTab::buildPages() {
     scroll->setWidgetResizable(false);
     connect(view, &PageView::jumpRequested, this, &FormTab::jumpRequested);
     connect(view, &PageView::elementCommitted, this, [this](const QString&) { Q_EMIT changed(); });
+    if (view->editor()) connect(view->editor(), &QLineEdit::textEdited, this, &FormTab::edited);
+    if (view->multiLineEditor())
+      connect(view->multiLineEditor(), &QPlainTextEdit::textChanged, this, [this, view] {
+        if (view->editingField()) Q_EMIT edited();
+      });
     const QString title = view->windowTitle();
     pages_->addTab(scroll, title.isEmpty() ? qs(pageName) : title);
     views_.emplace_back(pageName, view);
@@ -265,6 +271,7 @@ ReturnView::ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent, bool f
   }
   idTab_->model().loadReturn = [this](const std::string& province) { provinceChosenInTab(province); };
   idTab_->model().showMessage = [](const std::string& id) { TaxMessageBox::showMessage(id); };
+  connect(idTab_, &T2IDController::edited, this, &ReturnView::edited);
 
   auto* hsplit = new QSplitter(Qt::Horizontal, vsplit);
   auto* manager = manager_ = new QWidget(hsplit);
@@ -437,6 +444,30 @@ void ReturnView::loadRequiredForms() {
   auto cat = catalogue();
   if (!cat || doc_->province().empty()) return;
   auto required = cat->requiredFormsForProvince_nrProvOfReturn(doc_->province(), doc_->nonResiProvince());
+  // A form stays only when the jurisdictions of the return offer it with the same pages; any
+  // other goes (a required one comes back with the pages of the new jurisdiction).
+  std::vector<std::string> loaded;
+  for (const auto& [name, form] : doc_->loadedForms()) loaded.push_back(name);
+  std::vector<std::string> gone;
+  for (const auto& name : loaded) {
+    auto entry = cat->formForProvince_formID_nrProvOfReturn(doc_->province(), name, doc_->nonResiProvince());
+    auto pages = doc_->allPageNames(name);
+    bool stays = entry && pages && pages->size() == entry->pageInForm().size();
+    for (size_t i = 0; stays && i < pages->size(); ++i)
+      stays = std::find(entry->pageInForm().begin(), entry->pageInForm().end(), (*pages)[i]) != entry->pageInForm().end();
+    if (!stays) gone.push_back(name);
+  }
+  if (!gone.empty()) {
+    doc_->resetBarCode();
+    for (const auto& name : gone) {
+      // The tab (and its page views) goes before the form does.
+      if (auto* tab = formTab(name)) {
+        tabs_->removeTab(tabs_->indexOf(tab));
+        delete tab;
+      }
+      doc_->removeForm_mode_runPageFunctions(name, 1, false);
+    }
+  }
   std::vector<FormCataloguePtr> missing;
   for (auto& f : required)
     if (f && !doc_->isFormLoaded(f->name())) missing.push_back(f);
@@ -482,6 +513,7 @@ void ReturnView::addTabsForLoadedForms() {
     // Queued: a jump may rebuild the pages, the one that asked among them.
     connect(tab, &FormTab::jumpRequested, this, &ReturnView::jump, Qt::QueuedConnection);
     connect(tab, &FormTab::changed, this, [this] { scheduleDiagnostics(); });
+    connect(tab, &FormTab::edited, this, &ReturnView::edited);
     // Insert in display order among the tabs already there.
     int at = tabs_->count();
     for (int i = 0; i < tabs_->count(); ++i)
@@ -652,10 +684,20 @@ void ReturnView::setFocusToForm_pageName_elementName(const std::string& form, co
 }
 
 void ReturnView::commitEditing() {
+  if (idTab_) idTab_->commitEditing();
   for (int i = 0; i < tabs_->count(); ++i)
     if (auto* tab = qobject_cast<FormTab*>(tabs_->widget(i)))
       for (PageView* v : tab->pageViews())
         if (v->editingField()) v->commitEditing();
+}
+
+bool ReturnView::hasEditInProgress() const {
+  if (idTab_ && idTab_->hasUncommittedEdit()) return true;
+  for (int i = 0; i < tabs_->count(); ++i)
+    if (auto* tab = qobject_cast<FormTab*>(tabs_->widget(i)))
+      for (PageView* v : tab->pageViews())
+        if (v->editingField()) return true;
+  return false;
 }
 
 void ReturnView::updateCurrentActiveForm() {

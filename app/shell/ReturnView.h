@@ -55,6 +55,8 @@ public:
 Q_SIGNALS:
   void jumpRequested(const QString& page, const QString& element, int instance);
   void changed();
+  // Text was typed into a cell, not yet stored.
+  void edited();
 
 private:
   void addCopy();
@@ -121,6 +123,8 @@ public:
   void setZoom(double zoom);
   void retranslate();
   void commitEditing();
+  // Whether a cell or an identification field holds typed text not yet stored.
+  bool hasEditInProgress() const;
 
   // Forms mode or steps mode. Steps mode puts the form tabs aside (they come back in their
   // order, the one selected before selected again), shows the section tabs of the steps views
@@ -131,6 +135,8 @@ public:
 
 Q_SIGNALS:
   void displayTextChanged();
+  // Text was typed somewhere in the return, not yet stored (Save then has something to do).
+  void edited();
 
 private:
   void fillFormManager();

@@ -44,6 +44,8 @@
 #include "engine/documents/FormCatalogue.h"
 #include "engine/runtime/ServiceContainer.h"
 #include "options/OptionsMgr.h"
+#include "options/ProvinceCodeMapping.h"
+#include "savefile/FileStructure.h"
 
 namespace fs = std::filesystem;
 using namespace ld;
@@ -118,7 +120,7 @@ TEST(Localization, FollowsTheLanguageAndShowsUnknownIdsUnchanged) {
 }
 
 TEST(FileNames, ProposedNamesStayInTheirFolder) {
-  struct Case { const char* in; const char* want; };
+  struct Case { const char* in; const char* want; char slash = '_'; };
   const Case cases[] = {
       {"Acme_123456789RC0001.t213", "Acme_123456789RC0001.t213"},
       {"../../etc/passwd", "___.._etc_passwd"},
@@ -127,9 +129,12 @@ TEST(FileNames, ProposedNamesStayInTheirFolder) {
       {".hidden", "_hidden"},
       {"", "Untitled"},
       {"tab\there", "tab_here"},
+      {"Maple/Leaf:Works", "Maple-Leaf_Works", '-'},
+      {"../A/B", "__-A-B", '-'},
+      {"a/b", "a_b", '/'},  // a separator never stands for one
   };
   for (const auto& c : cases) {
-    const std::string got = safeFileName(c.in);
+    const std::string got = safeFileName(c.in, c.slash);
     EXPECT_EQ(got, c.want) << c.in;
     ASSERT_TRUE(pathInFolder("/f", got)) << c.in;
     EXPECT_EQ(fs::path(*pathInFolder("/f", got)).parent_path(), "/f") << c.in;
@@ -272,6 +277,61 @@ TEST_F(ShellTest, OpeningTwiceRollingForwardAndBadFiles) {
   EXPECT_TRUE(window->taxReturnsViewControllers().empty());
 }
 
+// Saving one return over the file of another open return is refused: the other's file stays.
+TEST_F(ShellTest, SaveAsRefusesTheFileOfAnotherOpenReturn) {
+  ReturnView* a = window->newTaxDocument();
+  a->setCompanyName("First");
+  savePath = home() + "/Documents/first.t213";
+  ASSERT_EQ(window->saveDocument().outcome, SaveOutcome::Saved);
+  const std::string before = slurp(*savePath);
+  ReturnView* b = window->newTaxDocument();
+  b->setCompanyName("Second");
+  alerts.clear();
+  EXPECT_EQ(window->saveDocumentAs().outcome, SaveOutcome::Cancelled);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].kind, TaxMessageBox::Kind::Error);
+  EXPECT_EQ(slurp(*savePath), before);
+  EXPECT_TRUE(b->document().dirty());
+  // The current return may be saved again under its own file.
+  window->selectReturn(a->documentID());
+  EXPECT_EQ(window->saveDocumentAs().outcome, SaveOutcome::Saved);
+}
+
+// A file with a form that cannot be read: the user is told, and the file is never saved over
+// without that form's values.
+TEST_F(ShellTest, UnreadableFormsAreReportedAndTheFileIsKept) {
+  ReturnView* v = window->newTaxDocument();
+  v->setCompanyName("Partly");
+  FileStructure file;
+  v->document().save(file);
+  file.startFormData_isVisibleInTab_addedThroughSteps("GONE", true, nullptr);
+  file.startFormInstanceData(0);
+  file.startPageData("GONE");
+  file.setElementData_elementData("X", ElementData("1", "0"));
+  file.endPageData();
+  file.endFormInstanceData();
+  file.endFormData();
+  const std::string path = home() + "/Documents/partly.t213";
+  ASSERT_TRUE(file.save(path));
+  answers = {TaxMessageBox::DontSave};
+  ASSERT_TRUE(window->closeTaxDocument());
+  const std::string before = slurp(path);
+
+  alerts.clear();
+  ASSERT_TRUE(window->openFile(path, false));
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].kind, TaxMessageBox::Kind::Error);
+  EXPECT_TRUE(alerts[0].text.startsWith(TaxMessageBox::textForMessageID("FormsNotRead")));
+  EXPECT_TRUE(alerts[0].text.endsWith("\nGONE")) << alerts[0].text.toStdString();
+  ReturnView* opened = window->currentTaxReturnView();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(MainController::documents()->fileName(opened->document()).value_or(""), "");
+  opened->setCompanyName("Partly changed");
+  savePath = std::nullopt;  // the save panel is cancelled
+  EXPECT_EQ(window->saveDocument().outcome, SaveOutcome::Cancelled);
+  EXPECT_EQ(slurp(path), before);
+}
+
 // Close and quit with a changed return: Save / Don't save / Cancel; only a finished save or
 // "Don't save" lets the return go.
 TEST_F(ShellTest, ClosingAChangedReturn) {
@@ -313,6 +373,40 @@ TEST_F(ShellTest, ClosingAChangedReturn) {
     }
   }
   EXPECT_TRUE(fs::exists(good));
+}
+
+// Text typed but not yet stored (the field not left) is saved by Save and asked for by Close.
+TEST_F(ShellTest, TextTypedButNotLeftIsSavedAndAskedFor) {
+  ReturnView* v = window->newTaxDocument();
+  auto* name = v->findChild<QLineEdit*>("corpName");
+  ASSERT_NE(name, nullptr);
+  ASSERT_FALSE(v->document().dirty());
+  QTest::keyClicks(name, "Acme Ltd");
+  EXPECT_TRUE(window->action("saveReturn")->isEnabled());
+  savePath = home() + "/Documents/typed.t213";
+  window->action("saveReturn")->trigger();
+  EXPECT_TRUE(fs::exists(*savePath));
+  EXPECT_EQ(v->document().systemText("CompanyName"), "Acme Ltd");
+  EXPECT_FALSE(v->document().dirty());
+
+  QTest::keyClicks(v->findChild<QLineEdit*>("city"), "Halifax");
+  answers = {TaxMessageBox::Cancel};
+  alerts.clear();
+  EXPECT_FALSE(window->closeTaxDocument());
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].kind, TaxMessageBox::Kind::SaveQuestion);
+  EXPECT_EQ(v->document().systemText("CoCity"), "Halifax");
+
+  // A cell being edited: Save is offered and stores it.
+  ASSERT_EQ(window->saveDocument().outcome, SaveOutcome::Saved);
+  PageView* t23 = page(*v, *v->document().findFormName("T2_3"), "T2_3");
+  ASSERT_TRUE(t23 && t23->beginEditing("Line340"));
+  t23->editor()->selectAll();
+  QTest::keyClicks(t23->editor(), "777");
+  EXPECT_TRUE(window->action("saveReturn")->isEnabled());
+  window->action("saveReturn")->trigger();
+  EXPECT_EQ(value(*v, "T2_3", "Line340"), "777");
+  EXPECT_FALSE(v->document().dirty());
 }
 
 TEST_F(ShellTest, QuitWithAChangedReturnAndCancelKeepsItOpen) {
@@ -362,6 +456,35 @@ TEST_F(ShellTest, RemovingAFormAndChangingTheProvinceAskFirst) {
   answers = {TaxMessageBox::OK};
   EXPECT_TRUE(v->setProvinceOfReturn(1));
   EXPECT_NE(v->document().province(), before);
+}
+
+// A new province of return: the forms only the old one offers go (with their tabs), the
+// forms both offer keep their values, and the new province's required forms come.
+TEST_F(ShellTest, ChangingTheProvinceKeepsOnlyTheFormsOfTheNewOne) {
+  ReturnView* v = window->newTaxDocument();
+  DocumentImpl& doc = v->document();
+  auto cat = ServiceContainer::container().service<SuiteCatalogue>("FormsManager");
+  const std::string alberta = "Alberta";
+  ASSERT_TRUE(type(page(*v, *doc.findFormName("T2_3"), "T2_3"), "Line340", "2500"));
+  std::vector<std::string> onlyOld;
+  std::map<std::string, FormDocElement*> both;
+  for (const auto& [name, f] : doc.loadedForms())
+    if (!cat->formForProvince_formID_nrProvOfReturn(alberta, name, "")) onlyOld.push_back(name);
+    else both[name] = doc.findForm(name);
+  ASSERT_FALSE(onlyOld.empty());
+  ASSERT_FALSE(both.empty());
+  v->addTabsForLoadedForms();
+  answers = {TaxMessageBox::OK};
+  ASSERT_TRUE(v->setProvinceOfReturn(ProvinceCodeMapping::getOurProvCodeFromProvName(alberta)));
+  for (const auto& name : onlyOld) {
+    EXPECT_FALSE(doc.isFormLoaded(name)) << name;
+    EXPECT_EQ(v->formTab(name), nullptr) << name;
+  }
+  for (const auto& f : cat->requiredFormsForProvince_nrProvOfReturn(alberta, ""))
+    EXPECT_TRUE(doc.isFormLoaded(f->name())) << f->name();
+  // The forms both offer are the very same forms, not removed and made again.
+  for (const auto& [name, f] : both) EXPECT_EQ(doc.findForm(name), f) << name;
+  EXPECT_EQ(value(*v, "T2_3", "Line340"), "2500");
 }
 
 TEST_F(ShellTest, CopiesAndZoom) {
@@ -427,6 +550,36 @@ TEST_F(ShellTest, PrintsTheCurrentFormToAPdfFileNamedInsideItsFolder) {
   EXPECT_EQ(slurp(*path).rfind("%PDF", 0), 0u);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], *path);
+}
+
+// Pages of a PDF file written by the page printer.
+int pdfPageCount(const std::string& pdf) {
+  int n = 0;
+  for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+    n += pdf.compare(at, 12, "/Type /Pages") != 0;
+  return n;
+}
+
+TEST_F(ShellTest, PrintingTheCurrentFormPrintsEveryCopy) {
+  ReturnView* v = window->newTaxDocument();
+  auto cat = ServiceContainer::container().service<SuiteCatalogue>("FormsManager");
+  std::string multiple;
+  for (auto& f : cat->allFormsForProvince_nrProvOfReturn(v->document().province(), ""))
+    if (f && f->visible() && f->bAllowMultipleInstances() && !f->isRequired()) {
+      multiple = f->name();
+      break;
+    }
+  ASSERT_TRUE(v->addForm(multiple));
+  FormDocElement* form = v->document().findForm(multiple);
+  const size_t onePerCopy = form->getPrintablePages(true).size();
+  ASSERT_GT(onePerCopy, 0u);
+  v->formTab(multiple)->findChild<QPushButton*>("addCopy")->click();
+  ASSERT_EQ(form->instanceCount(), 2);
+  v->selectFormInTabs(multiple);
+  window->setFileOpener([](const std::string&) {});
+  auto path = window->printCurrentForm();
+  ASSERT_TRUE(path);
+  EXPECT_EQ(pdfPageCount(slurp(*path)), static_cast<int>(2 * onePerCopy));
 }
 
 TEST_F(ShellTest, LanguageSwitchesEveryWindowText) {

@@ -1,6 +1,9 @@
 #include "DialogsFixture.h"
 #include "app/dialogs/PreferencesController.h"
+#include "app/shell/Localization.h"
 #include "foundation/NotificationCenter.h"
+
+#include <fstream>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,6 +113,36 @@ TEST_F(PreferencesTest, TypedControlsReachTheirOptions) {
   EXPECT_EQ(OptionsMgr::pdfFileFolder(), (tmp_.path() / "pdf").string());
   EXPECT_EQ(saves, 2);  // once for the language, once at the end
   EXPECT_TRUE(redrawn);
+}
+
+TEST_F(PreferencesTest, AFailedSaveSaysSoAndKeepsTheWindowOpen) {
+  std::vector<TaxMessageBox::Kind> alerts;
+  TaxMessageBox::setAnswerer([&](const TaxMessageBox::Alert& a) {
+    alerts.push_back(a.kind);
+    return int(TaxMessageBox::OK);
+  });
+  // A file where the preferences folder goes: nothing can be written there.
+  const auto blocked = tmp_.path() / "config" / "ledgerdesk";
+  std::filesystem::create_directories(blocked.parent_path());
+  std::ofstream(blocked) << "not a folder";
+  bool redrawn = false;
+  PrefViewController opener;
+  opener.afterSave = [&] { redrawn = true; };
+  auto w = opener.makePanel();
+  w->findChild<QLineEdit*>("prep_NameOfFirm")->setText("Birch & Co.");
+  w->show();
+  w->accept();
+  EXPECT_EQ(alerts, std::vector<TaxMessageBox::Kind>{TaxMessageBox::Kind::Error});
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_FALSE(redrawn);
+
+  std::filesystem::remove(blocked);
+  alerts.clear();
+  w->accept();
+  EXPECT_TRUE(alerts.empty());
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_TRUE(redrawn);
+  TaxMessageBox::setAnswerer(nullptr);
 }
 
 TEST_F(PreferencesTest, DefaultsAndFonts) {

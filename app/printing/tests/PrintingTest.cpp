@@ -44,8 +44,7 @@ const auto* gEnv = ::testing::AddGlobalTestEnvironment(
     new apptest::AppTestEnvironment({"printing_test", LD_APP_RESOURCES, &registerTaxYear}));
 const std::string& temp() { return apptest::AppTestEnvironment::home(); }
 
-std::vector<QString> gAlerts;
-void recordAlert(QWidget*, const QString& text) { gAlerts.push_back(text); }
+std::vector<QString> gAlerts;  // the error alerts shown
 
 // The text of each page of a PDF file.
 std::vector<std::string> pdfPages(const std::string& path) {
@@ -73,9 +72,11 @@ class Printing : public ::testing::Test {
 protected:
   void SetUp() override {
     gAlerts.clear();
-    setPrintAlertHandler(recordAlert);
     ReturnPrinter::setFileOpener([this](const std::string& p) { opened.push_back(p); });
-    TaxMessageBox::setAnswerer([](const TaxMessageBox::Alert&) { return int(TaxMessageBox::OK); });
+    TaxMessageBox::setAnswerer([](const TaxMessageBox::Alert& a) {
+      if (a.kind == TaxMessageBox::Kind::Error) gAlerts.push_back(a.text);
+      return int(TaxMessageBox::OK);
+    });
     OptionsMgr::setPrintFormatsSelected(std::string());
     OptionsMgr::setPdfFileFolder(std::nullopt);
     std::error_code ec;
@@ -97,7 +98,6 @@ protected:
     ASSERT_GT(formPages, 0);
   }
   void TearDown() override {
-    setPrintAlertHandler(nullptr);
     ReturnPrinter::setFileOpener(nullptr);
     TaxMessageBox::setAnswerer([](const TaxMessageBox::Alert&) { return int(TaxMessageBox::DontSave); });
     window->closeAll();
@@ -260,6 +260,39 @@ TEST_F(Printing, TheEditorEditsCopiesRenamesAndSaves) {
   EXPECT_EQ(editor.formatColl().isAlreadPresent("Mine"), nullptr);
   EXPECT_EQ(editor.currentFormatName(), "CRA");
   EXPECT_TRUE(editor.selectAllShowsSelect());
+}
+
+TEST_F(Printing, ClosingTheEditorWithUnsavedChangesAsksFirst) {
+  struct Case {
+    const char* name;
+    bool change;
+    int answer;
+    bool asked, closed, saved;
+  };
+  const Case cases[] = {
+      {"unchanged", false, TaxMessageBox::Cancel, false, true, false},
+      {"cancel", true, TaxMessageBox::Cancel, true, false, false},
+      {"don't save", true, TaxMessageBox::DontSave, true, true, false},
+      {"save", true, TaxMessageBox::OK, true, true, true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    FormatterCollection::Locations where{fs::path(temp()) / ("closing" + std::to_string(n++)) / "PrintFormatsT2.fmt",
+                                         fs::path(LD_APP_RESOURCES) / "PrintFormatsT2.fmt"};
+    PrintFormatEditor editor(std::make_unique<FormatterCollection>(where, std::vector<std::string>{form, "S1"}), nullptr);
+    editor.show();
+    if (c.change) editor.btnClicked(PrintFormatEditor::Button::Copy);
+    EXPECT_EQ(editor.hasUnsavedChanges(), c.change) << c.name;
+    int questions = 0;
+    TaxMessageBox::setAnswerer([&](const TaxMessageBox::Alert& a) {
+      questions += a.kind == TaxMessageBox::Kind::SaveQuestion;
+      return c.answer;
+    });
+    editor.reject();
+    EXPECT_EQ(questions, c.asked ? 1 : 0) << c.name;
+    EXPECT_EQ(editor.isVisible(), !c.closed) << c.name;
+    EXPECT_EQ(FormatterCollection(where, {form, "S1"}).isAlreadPresent("Copy of CRA") != nullptr, c.saved) << c.name;
+  }
 }
 
 TEST_F(Printing, ThePreviewShowsOneSheetPerPage) {

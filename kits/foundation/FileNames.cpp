@@ -1,13 +1,15 @@
-#include "app/shell/FileNames.h"
+#include "foundation/FileNames.h"
 
 #include <filesystem>
 
 namespace ld {
 
-std::string safeFileName(const std::string& proposed) {
+std::string safeFileName(const std::string& proposed, char slash) {
+  if (slash == '/' || slash == '\\' || slash == '.' || static_cast<unsigned char>(slash) < 0x20) slash = '_';
   std::string out;
   for (unsigned char c : proposed) {
-    if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f || c == ':') out += '_';
+    if (c == '/') out += slash;
+    else if (c == '\\' || c < 0x20 || c == 0x7f || c == ':') out += '_';
     else out += static_cast<char>(c);
   }
   size_t dots = 0;
