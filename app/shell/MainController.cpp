@@ -38,6 +38,7 @@
 #include "app/shell/ShellHooks.h"
 #include "efiling/barcode/BarcodeItem.h"
 #include "engine/documents/ReturnOpener.h"
+#include "engine/documents/RollForwardManager.h"
 #include "engine/documents/RollForwardOpening.h"
 #include "engine/elements/GenHelper.h"
 #include "engine/elements/PageDocument.h"
@@ -667,7 +668,13 @@ bool MainController::openFile(const std::string& path, bool rollForward) {
   }
   OpenedReturns opened;
   try {
-    opened = rollForward ? rollForwardFile(*file, *docs, mainUI_) : openReturnsFromCursor(*file, path, *docs, mainUI_);
+    if (rollForward) {
+      opened = rollForwardFile(*file, *docs, mainUI_);
+    } else {
+      // A file of an older forms version of this year is converted as it is read.
+      std::shared_ptr<Loadable> cursor = openingCursorForFile(file);
+      opened = openReturnsFromCursor(cursor ? *cursor : *file, path, *docs, mainUI_);
+    }
   } catch (const std::exception& e) {
     std::cerr << "cannot read " << path << ": " << e.what() << "\n";
     TaxMessageBox::showError("InvalidFile");

@@ -55,7 +55,7 @@ int DocumentSlipsReturn::provinceCode() { return static_cast<int>(doc_.systemVal
 std::string DocumentSlipsReturn::formTitle(const std::string& form) {
   auto cat = ServiceContainer::container().service<SuiteCatalogue>("FormsManager");
   if (!cat) return {};
-  auto entry = cat->formForProvince_formID_nrProvOfReturn(doc_.province(), form, "");
+  auto entry = cat->formForProvince_formID_nrProvOfReturn(doc_.province(), form, doc_.nonResiProvince());
   return entry ? entry->title() : std::string();
 }
 

@@ -332,6 +332,27 @@ TEST_F(ShellTest, UnreadableFormsAreReportedAndTheFileIsKept) {
   EXPECT_EQ(slurp(path), before);
 }
 
+TEST_F(ShellTest, AFileOfAnOlderFormsVersionOpensWithItsValues) {
+  ReturnView* v = window->newTaxDocument();
+  v->setCompanyName("Older");
+  ASSERT_TRUE(type(page(*v, *v->document().findFormName("T2_3"), "T2_3"), "Line340", "1000"));
+  FileStructure file;
+  v->document().save(file);
+  file.addEnvironmentValues_withValue("FormsVersion", "2012.1");  // read through the converter
+  const std::string path = home() + "/Documents/older.t213";
+  ASSERT_TRUE(file.save(path));
+  answers = {TaxMessageBox::DontSave};
+  ASSERT_TRUE(window->closeTaxDocument());
+
+  alerts.clear();
+  ASSERT_TRUE(window->openFile(path, false));
+  EXPECT_TRUE(alerts.empty());
+  ReturnView* opened = window->currentTaxReturnView();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(value(*opened, "T2_3", "Line340"), "1000");
+  EXPECT_EQ(value(*opened, "T2_3", "T2_3_72"), "1000");
+}
+
 // Close and quit with a changed return: Save / Don't save / Cancel; only a finished save or
 // "Don't save" lets the return go.
 TEST_F(ShellTest, ClosingAChangedReturn) {
