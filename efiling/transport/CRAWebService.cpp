@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <charconv>
 #include <iostream>
 
 #include "efiling/transport/CIFSOAP.h"
@@ -52,12 +53,11 @@ long nextCodePoint(const std::string& s, size_t& i) {
 std::chrono::milliseconds secondsOption(const char* key, std::chrono::milliseconds def) {
   const std::string text = OptionsMgr::appConstantValue(key);
   if (text.empty()) return def;
-  try {
-    size_t used = 0;
-    double v = std::stod(text, &used);
-    if (used == text.size() && v > 0 && v <= 3600) return std::chrono::milliseconds(static_cast<long>(v * 1000));
-  } catch (const std::exception&) {
-  }
+  // Read with a point whatever the process locale (Qt sets it from the user's).
+  double v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec == std::errc() && end == text.data() + text.size() && v > 0 && v <= 3600)
+    return std::chrono::milliseconds(static_cast<long>(v * 1000));
   std::cerr << "Option " << key << " is not a number of seconds; the default is used." << std::endl;
   return def;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -165,6 +167,16 @@ TEST(WebService, SettingsComeFromTheOptions) {
   transporttest::resetOptions();
   CRAWebService ws(5, "", nullptr);
   EXPECT_EQ(ws.wsUrlString(), T2CIF_URL);
+}
+
+TEST(WebService, TimeoutSettingsIgnoreTheProcessLocale) {
+  const std::string old = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "fr_CA.UTF-8")) GTEST_SKIP() << "no locale with a decimal comma installed";
+  transporttest::resetOptions({{kOptT2FilingConnectTimeout, PlistValue("2.5")}});
+  const TransportSettings s = TransportSettings::fromOptions();
+  std::setlocale(LC_ALL, old.c_str());
+  transporttest::resetOptions();
+  EXPECT_EQ(s.connectTimeout, std::chrono::milliseconds(2500));
 }
 
 #ifdef LD_HAVE_TEST_TLS
