@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <clocale>
+
 #include "app/shell/MainController.h"
 #include "efiling/alberta/AlbertaRSI.h"
 #include "foundation/Paths.h"
@@ -18,6 +20,9 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Qt set the C library's locale from the user's; saved files and scripts write numbers with a
+  // point, so the C library's number reading stays as in "C" (Qt's own locale is unaffected).
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Ledgerdesk");
   QApplication::setOrganizationName("Corvane");
   QApplication::setDesktopFileName("ledgerdesk");

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 
+#include <clocale>
+
 #include "engine/views/PagePrinter.h"
 #include "engine/views/PageView.h"
 
@@ -23,6 +25,7 @@ std::string printReturnToPdf(DocumentImpl& doc, const std::string& outPath) {
   static char name[] = "returntool";
   static char* argv[] = {name, nullptr};
   static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");  // numbers are read with a point, whatever the user's locale
   (void)app;
 
   // Forms in print order, then the loaded forms the sequence does not name.
