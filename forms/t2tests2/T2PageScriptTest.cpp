@@ -158,6 +158,24 @@ TEST(T2Page4Scripts, NotACcpcThroughoutTheYear) {
   EXPECT_TRUE(first.boolean("T2_4", "CCPCAllYear"));
 }
 
+TEST(T2Page4Scripts, CcpcTypesThroughoutTheYear) {
+  // Types 1 (CCPC) and 6 (Alberta professional corporation) are CCPCs; the others are not.
+  struct Case {
+    int type;
+    bool ccpc;
+    const char* sbd;
+  };
+  for (const Case& c : {Case{1, true, "17000"}, Case{6, true, "17000"}, Case{2, false, "0"},
+                        Case{3, false, "0"}, Case{4, false, "0"}, Case{5, false, "0"}}) {
+    PageSheet s = ccpc2013();
+    s.system["CompanyType"] = c.type;
+    s.set("T2_3.Line300", "100000");
+    s.set("T2_3.Line360", "100000");
+    EXPECT_EQ(s.boolean("T2_4", "CCPCAllYear"), c.ccpc) << "type " << c.type;
+    EXPECT_AMOUNT(s, "T2_4", "Line430", c.sbd) << "type " << c.type;
+  }
+}
+
 TEST(T2Page4Scripts, CooperativeGetsTheDeductionButNoAlbertaBasis) {
   PageSheet s = ccpc2013();
   s.system["CompanyType"] = 4;
@@ -292,6 +310,18 @@ TEST(T2Page5Scripts, OtherCorporationUsesTheLowerSection) {
   EXPECT_AMOUNT(s, "T2_5", "T2_5_41", "199000");
   EXPECT_AMOUNT(s, "T2_5", "T2_5_64", "25870");
   EXPECT_AMOUNT(s, "T2_5", "GTRLineV", "25870");
+}
+
+TEST(T2Page5Scripts, InvestmentCorporationHasNoReduction) {
+  // Taxed capital gains on line 624 mark an investment corporation: no general tax reduction.
+  PageSheet s = year("2013.001", "2013.365", 365);
+  s.set("T2_3.TaxableIncome", "500000");
+  s.set("T2_7.Line624", "100000");
+  EXPECT_TRUE(s.boolean("T2_5", "T2_5_35"));
+  EXPECT_AMOUNT(s, "T2_5", "T2_5_36", "0");
+  EXPECT_AMOUNT(s, "T2_5", "T2_5_41", "0");
+  EXPECT_AMOUNT(s, "T2_5", "GTRLineV", "0");
+  EXPECT_EQ(s.failures, 0);
 }
 
 TEST(T2Page5Scripts, CooperativeAndDeductionsAboveIncome) {
