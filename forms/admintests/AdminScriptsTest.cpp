@@ -259,7 +259,8 @@ TEST(WorkchartScripts, ScheduleTwentyThreeNeedsAPrivateCorporationAndACode) {
     const char* code;
     bool s23;
   };
-  for (const Case& c : {Case{1, "1", true}, Case{1, "4", true}, Case{1, "3", false}, Case{2, "1", false}}) {
+  for (const Case& c : {Case{1, "1", true}, Case{1, "4", true}, Case{1, "3", false}, Case{2, "1", false},
+                        Case{6, "1", true}, Case{3, "1", false}}) {
     SCOPED_TRACE(std::to_string(c.companyType) + " code " + c.code);
     AdminSheet s = filer();
     s.system["CompanyType"] = c.companyType;
