@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "engine/documents/Documents.h"
+#include "engine/documents/OverrideFiling.h"
 #include "engine/elements/CellElements.h"
 #include "engine/elements/ComboManager.h"
 #include "engine/elements/GenHelper.h"
@@ -932,15 +933,7 @@ void DocumentImpl::loadForm_fromLoadable(const std::string& formName, Loadable& 
       for (const auto& [cellName, cell] : page->elements()) {
         if (!cell || !cell->overRidden()) continue;
         bool legitimate = false;
-        if (auto* input = dynamic_cast<UserEntryDocElement*>(cell.get())) {
-          if (!input->isCalculated() && !input->isScriptedUserEntryField()) continue;
-          legitimate = input->registersAsLegitimate();
-        } else if (auto* box = dynamic_cast<BoolDocElement*>(cell.get())) {
-          if (!box->isCalculated() || box->dataEntry()) continue;
-          legitimate = box->legit();
-        } else {
-          continue;
-        }
+        if (!filesOverride(*cell, &legitimate)) continue;
         addOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(cell->registryFormName(), pageName,
                                                                                 cellName, page.get(), legitimate);
       }

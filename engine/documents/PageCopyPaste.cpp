@@ -1,5 +1,8 @@
 #include "engine/documents/PageCopyPaste.h"
 
+#include <algorithm>
+
+#include "engine/documents/OverrideFiling.h"
 #include "engine/elements/FormDocElement.h"
 #include "engine/elements/PageDocument.h"
 
@@ -42,11 +45,13 @@ bool PageCopyPasteMgr::pasteFormInstance(FormDocElement& form, int instance) {
   if (!pcp_) return false;
   auto it = form.innerElements().find(instance);
   if (it == form.innerElements().end()) return false;
-  for (const auto& [pageName, page] : it->second) {
-    pcp_->startPageDataLoadable(pageName);
-    page->load_Instance(*pcp_, instance);
-    pcp_->endPageData();
-  }
+  std::vector<PageDocument*> pages;
+  for (const auto& [pageName, page] : it->second)
+    if (page) pages.push_back(page.get());
+  std::vector<std::string> reached;
+  for (PageDocument* page : pages) pasteInto(*page);
+  for (PageDocument* page : pages) pasted(*page, reached);
+  if (Document* doc = form.taxDocument()) doc->setDirty(true);
   return true;
 }
 
@@ -59,10 +64,46 @@ void PageCopyPasteMgr::copyPage(PageDocument& page) {
 
 bool PageCopyPasteMgr::pastePage(PageDocument& page) {
   if (!pcp_) return false;
+  pasteInto(page);
+  std::vector<std::string> reached;
+  pasted(page, reached);
+  if (Document* doc = page.taxDocument()) doc->setDirty(true);
+  return true;
+}
+
+void PageCopyPasteMgr::pasteInto(PageDocument& page) {
+  // The buffer holds no previous-year values: the page keeps its own.
+  std::map<std::string, std::optional<std::string>> previous;
+  for (const auto& [name, cell] : page.elements())
+    if (cell) previous[name] = cell->prevYearValue();
   pcp_->startPageDataLoadable(page.name());
   page.load_Instance(*pcp_, page.instance());
   pcp_->endPageData();
-  return true;
+  for (const auto& [name, cell] : page.elements())
+    if (cell) cell->setPrevYearValue(previous[name]);
+}
+
+void PageCopyPasteMgr::pasted(PageDocument& page, std::vector<std::string>& reached) {
+  Document* doc = page.taxDocument();
+  if (!doc) return;
+  const std::string& pageName = page.name();
+  for (const auto& [name, cell] : page.elements()) {
+    if (!cell) continue;
+    bool legitimate = false;
+    if (filesOverride(*cell, &legitimate)) {
+      const std::string form = cell->registryFormName();
+      if (cell->overRidden())
+        doc->addOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(form, pageName, name, &page,
+                                                                                     legitimate);
+      else
+        doc->removeOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(form, pageName, name, &page,
+                                                                                        legitimate);
+    }
+    // What the copy computes is its own, whatever the buffer held.
+    cell->setElementDirty_element_callIsFromLinkedNode(pageName, name, false);
+  }
+  if (std::find(reached.begin(), reached.end(), pageName) == reached.end()) reached.push_back(pageName);
+  doc->setReferencesDirty_element_dirtyPages(pageName, std::nullopt, &reached);
 }
 
 }  // namespace ld

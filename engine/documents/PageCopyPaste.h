@@ -113,7 +113,10 @@ public:
   // Copies one copy of a form (every page) into a new buffer.
   void copyFormInstance(FormDocElement& form, int instance);
   // Writes the buffered cells into the pages of that copy of a form (pages by name, cells by
-  // name); cells the buffer lacks keep their values. NO without a buffer or copy.
+  // name); cells the buffer lacks keep their values, and every cell keeps its previous-year
+  // value. The pasted cells' override records follow their marks, the cells of the copy and
+  // their dependents are computed again and the return is marked changed. NO without a
+  // buffer or copy.
   bool pasteFormInstance(FormDocElement& form, int instance);
   // The same for a single page.
   void copyPage(PageDocument& page);
@@ -122,6 +125,10 @@ public:
   PageCopyPaste* pcp() const { return pcp_.get(); }
 
 private:
+  void pasteInto(PageDocument& page);
+  // Files the pasted page's overrides and marks its cells and their dependents stale.
+  static void pasted(PageDocument& page, std::vector<std::string>& reached);
+
   std::unique_ptr<PageCopyPaste> pcp_;
   const FilteredPageCopyPaste::Filter* filter_;
 };

@@ -1,0 +1,395 @@
+// Recalculation when a return's shape changes: forms and copies added or removed, pages
+// included by a script, and the changed flag around them.
+#include <gtest/gtest.h>
+
+#include "FakeLoader.h"
+#include "engine/documents/DocumentImpl.h"
+#include "engine/documents/DocumentServices.h"
+#include "engine/elements/CellElements.h"
+#include "engine/elements/PageDocument.h"
+#include "engine/runtime/ClassRegistry.h"
+#include "engine/runtime/RefMan.h"
+#include "engine/documents/PageCopyPaste.h"
+#include "savefile/FileStructure.h"
+
+namespace ld {
+namespace {
+
+using testing::entry;
+using testing::FakeLoader;
+
+CurrentContext& ctxOf(const OpArgs& a) {
+  return *dynamic_cast<CurrentContext*>(std::any_cast<ScriptCallContext*>(a.at(0)));
+}
+DocumentImpl& docOf(CurrentContext& ctx) { return *dynamic_cast<DocumentImpl*>(ctx.document()); }
+void setNumber(CurrentContext& ctx, Decimal d) { ctx.currentDocElementWrap()->setDoubleResult(d); }
+
+using Script = std::function<void(CurrentContext&)>;
+struct Cell {
+  std::string name;
+  Script script;  // none: an input cell
+};
+
+// A page class of this year whose cells are inputs or computed by the given scripts.
+void addPage(const std::string& pageName, std::vector<Cell> cells, Script pageFunction = nullptr) {
+  auto cls = std::make_shared<TableClass>(pageName + "T22013");
+  cls->addOp(pageName + "_Func:", [pageName, cells, pageFunction](const OpArgs& a) -> std::any {
+    auto* b = std::any_cast<PageBuilder*>(a.at(0));
+    PageDocumentArgs pa;
+    pa.Name = pageName;
+    std::any page =
+        b->initPageDocument_Visible_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+            a.at(1), pa);
+    for (const auto& c : cells) {
+      UserEntryFieldArgs f;
+      f.Name = c.name;
+      if (c.script) {
+        f.ScriptSel = pageName + "_" + c.name + "_Script:";
+        f.HasScript = true;
+        f.IsCalculated = true;
+      } else {
+        f.DataEntry = true;
+      }
+      b->initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+          page, a.at(1), f);
+    }
+    if (pageName == "S1") {
+      DiagnosticInfoArgs big;
+      big.Identifier = "BigAmount";
+      big.Form = "S1";
+      big.Page = "S1";
+      big.Category = "General";
+      big.Severity = "Error";
+      big.Title = "Amount above 25";
+      big.Script = "S1Big:";
+      b->RegisterPageDiagnostics_Page_Diags(a.at(1), "S1", {big});
+    }
+    if (pageFunction) {
+      PageFunctionArgs pf;
+      pf.Name = "PF";
+      pf.ScriptSel = pageName + "_PF_Script:";
+      b->initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_TaxFormat(page, a.at(1), pf);
+    }
+    return page;
+  });
+  for (const auto& c : cells)
+    if (c.script)
+      cls->addOp(pageName + "_" + c.name + "_Script:", [s = c.script](const OpArgs& a) {
+        s(ctxOf(a));
+        return std::any();
+      });
+  if (pageFunction)
+    cls->addOp(pageName + "_PF_Script:", [pageFunction](const OpArgs& a) {
+      auto& ctx = ctxOf(a);
+      pageFunction(ctx);
+      setNumber(ctx, Decimal(0));
+      return std::any();
+    });
+  ClassRegistry::shared().registerClass(cls);
+}
+
+Decimal amountOf(CurrentContext& ctx, int copy) {
+  return ctx.getTaxValue_instance_element("S1", copy, "Amount")->doubleValue();
+}
+
+// Form S1 (copies) has Amount, Prev (the previous copy's Amount) and No (the copy's number,
+// counted from 1). Form TOT sums, counts and tests S1; its page function includes form S2
+// once the total passes 100. S2's Seen reads the total.
+void registerTaxYear() {
+  addPage("S1", {{"Amount", nullptr},
+                 {"Prev",
+                  [](CurrentContext& ctx) {
+                    int k = ctx.CurrentMultiple();
+                    setNumber(ctx, k > 0 ? amountOf(ctx, k - 1) : Decimal(0));
+                  }},
+                 {"No", [](CurrentContext& ctx) { setNumber(ctx, Decimal(ctx.CurrentMultiple() + 1)); }}});
+  addPage("TOT",
+          {{"Total",
+            [](CurrentContext& ctx) {
+              Decimal sum;
+              for (int k = 0; k < docOf(ctx).formInstanceCount("S1"); ++k) sum = sum + amountOf(ctx, k);
+              setNumber(ctx, sum);
+            }},
+           {"Count", [](CurrentContext& ctx) { setNumber(ctx, Decimal(docOf(ctx).formInstanceCount("S1"))); }},
+           {"Has", [](CurrentContext& ctx) { setNumber(ctx, Decimal(docOf(ctx).ifForm("S1") ? 1 : 0)); }}},
+          [](CurrentContext& ctx) {
+            if (ctx.getTaxValue_element("TOT", "Total")->doubleValue() > Decimal(100)) docOf(ctx).includePage("S2");
+          });
+  auto diags = std::make_shared<TableClass>("TaxDiagnosticsT22013");
+  diags->addOp("S1Big:", [](const OpArgs& a) {
+    auto& ctx = ctxOf(a);
+    ctx.currentDocElementWrap()->setBoolResult(amountOf(ctx, ctx.CurrentMultiple()) > Decimal(25));
+    return std::any();
+  });
+  ClassRegistry::shared().registerClass(diags);
+  addPage("S2", {{"Seen", [](CurrentContext& ctx) { setNumber(ctx, ctx.getTaxValue_element("TOT", "Total")->doubleValue()); }},
+                 {"Has", [](CurrentContext& ctx) { setNumber(ctx, Decimal(docOf(ctx).ifForm("S1") ? 1 : 0)); }}});
+}
+
+// The dependents tables as they are derived from those scripts: a form test and a copy
+// count depend on the page's first cell.
+void registerReferences() {
+  auto refs = ServiceContainer::container().referenceManager();
+  auto s1 = std::make_shared<ReferenceTable>();
+  s1->set("Amount", {Reference{"S1", "Prev"}, Reference{"TOT", "Total"}, Reference{"TOT", "Has"}, Reference{"TOT", "Count"},
+                    Reference{"S2", "Has"}});
+  refs->setPageRefs("S1", s1);
+  auto tot = std::make_shared<ReferenceTable>();
+  tot->set("Total", {Reference{"S2", "Seen"}});
+  refs->setPageRefs("TOT", tot);
+}
+
+class ShapeChangeTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ServiceContainer::resetForTests();
+    EventManager::reset();
+    ClassRegistry::shared().clear();
+    loader = std::make_shared<FakeLoader>();
+    loader->add("Ontario", entry("S1", {"S1"}, "Ontario", false, true));
+    loader->add("Ontario", entry("TOT", {"TOT"}, "Ontario", true));
+    loader->add("Ontario", entry("S2", {"S2"}, "Ontario"));
+    ServiceContainer::registerFactory("PackageDataLoader", [l = loader] { return l; });
+    registerDocumentServices();
+    registerTaxYear();
+    registerReferences();
+    doc = std::make_shared<DocumentImpl>();
+    doc->setSystemValue_value("ProvinceText", "Ontario");
+    doc->includeForm("TOT");
+  }
+  void TearDown() override {
+    doc.reset();
+    ClassRegistry::shared().clear();
+    ServiceContainer::resetForTests();
+  }
+
+  void type(const std::string& page, int copy, const std::string& name, int amount) {
+    doc->setElementValue_instance_element_value_overriden(page, copy, name, TaxValue::initDouble(Decimal(amount)),
+                                                          false);
+  }
+  Decimal number(const std::string& page, int copy, const std::string& name) {
+    return doc->valueForInstance_instance_element(page, copy, name)->doubleValue();
+  }
+  BaseDocElement* cell(const std::string& page, int copy, const std::string& name) {
+    auto* form = doc->findForm(*doc->findFormName(page));
+    auto* pg = form ? form->findElement_Insatnce(page, copy) : nullptr;
+    return pg ? pg->findElement_Insatnce(name) : nullptr;
+  }
+  // S1 with copies holding 10, 20, 30 and every computed cell read once.
+  void threeCopies() {
+    doc->includeForm("S1");
+    doc->includeFormInstance_instance("S1", 2);
+    for (int k = 0; k < 3; ++k) type("S1", k, "Amount", 10 * (k + 1));
+    readAll();
+  }
+  void readAll() {
+    for (const char* c : {"Total", "Count", "Has"}) number("TOT", 0, c);
+    for (int k = 0; k < doc->formInstanceCount("S1"); ++k)
+      for (const char* c : {"Prev", "No"}) number("S1", k, c);
+  }
+
+  // The copies on which an amount above 25 is reported.
+  std::vector<int> bigAmounts() {
+    std::vector<int> out;
+    for (const auto& d : doc->errorManager().getErrors(false))
+      if (d->name() == "BigAmount") out.push_back(d->instanceID());
+    return out;
+  }
+
+  std::shared_ptr<FakeLoader> loader;
+  std::shared_ptr<DocumentImpl> doc;
+};
+
+TEST_F(ShapeChangeTest, FormTestsCountsAndSumsFollowTheFormComingAndGoing) {
+  readAll();
+  EXPECT_EQ(number("TOT", 0, "Has"), Decimal(0));
+  EXPECT_EQ(number("TOT", 0, "Count"), Decimal(0));
+  doc->includePage("S1");
+  EXPECT_EQ(number("TOT", 0, "Has"), Decimal(1));
+  EXPECT_EQ(number("TOT", 0, "Count"), Decimal(1));
+  type("S1", 0, "Amount", 40);
+  EXPECT_EQ(number("TOT", 0, "Total"), Decimal(40));
+  doc->removeForm_mode_runPageFunctions("S1", 1, true);
+  EXPECT_EQ(number("TOT", 0, "Has"), Decimal(0));
+  EXPECT_EQ(number("TOT", 0, "Count"), Decimal(0));
+  EXPECT_EQ(number("TOT", 0, "Total"), Decimal(0));
+  // Included again, the form comes back empty and counted once more.
+  ASSERT_TRUE(doc->includePage("S1"));
+  EXPECT_EQ(number("TOT", 0, "Has"), Decimal(1));
+  EXPECT_EQ(number("TOT", 0, "Count"), Decimal(1));
+  EXPECT_EQ(number("TOT", 0, "Total"), Decimal(0));
+  EXPECT_EQ(doc->errorManager().pageDiags().at("S1").size(), 1u);
+}
+
+TEST_F(ShapeChangeTest, AddedCopyCountsAtOnce) {
+  threeCopies();
+  EXPECT_EQ(number("TOT", 0, "Total"), Decimal(60));
+  EXPECT_EQ(number("TOT", 0, "Count"), Decimal(3));
+  doc->includeFormInstance_instance("S1", 3);
+  EXPECT_EQ(number("TOT", 0, "Count"), Decimal(4));
+  EXPECT_EQ(number("S1", 3, "No"), Decimal(4));
+  EXPECT_EQ(number("S1", 3, "Prev"), Decimal(30));
+  type("S1", 3, "Amount", 5);
+  EXPECT_EQ(number("TOT", 0, "Total"), Decimal(65));
+}
+
+// Removing a copy: the later copies move down and whatever reads them follows.
+TEST_F(ShapeChangeTest, RemovedCopyRenumbersTheLaterOnesAndTheirReaders) {
+  struct Case {
+    int removed;
+    std::vector<int> amounts, prev, no;
+    int total;
+    std::vector<int> big;  // copies reported with an amount above 25
+  };
+  const Case cases[] = {
+      {0, {20, 30}, {0, 20}, {1, 2}, 50, {1}},
+      {1, {10, 30}, {0, 10}, {1, 2}, 40, {1}},
+      {2, {10, 20}, {0, 10}, {1, 2}, 30, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.removed);
+    doc->removeForm_mode_runPageFunctions("S1", 1, false);
+    threeCopies();
+    EXPECT_TRUE(doc->removeFormInstance_instance("S1", c.removed));
+    ASSERT_EQ(doc->formInstanceCount("S1"), 2);
+    EXPECT_EQ(bigAmounts(), c.big);
+    EXPECT_EQ(number("TOT", 0, "Count"), Decimal(2));
+    EXPECT_EQ(number("TOT", 0, "Total"), Decimal(c.total));
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(number("S1", k, "Amount"), Decimal(c.amounts[k]));
+      EXPECT_EQ(number("S1", k, "Prev"), Decimal(c.prev[k]));
+      EXPECT_EQ(number("S1", k, "No"), Decimal(c.no[k]));
+    }
+  }
+}
+
+TEST_F(ShapeChangeTest, RemovedCopyTakesItsOverridesAndPreviousYearValuesAlone) {
+  threeCopies();
+  for (int k = 0; k < 3; ++k) {
+    cell("S1", k, "Prev")->setValue(TaxValue::initDouble(Decimal(100 + k)));
+    cell("S1", k, "Amount")->setPrevYearValue(std::to_string(7 + k));
+  }
+  ASSERT_EQ(doc->illegtimateOverridenCellsCount(), 3);
+  doc->removeFormInstance_instance("S1", 1);
+  EXPECT_EQ(doc->illegtimateOverridenCellsCount(), 2);
+  EXPECT_EQ(doc->systemText("IllegtimateOverridenCellsCount"), "2");
+  EXPECT_EQ(number("S1", 0, "Prev"), Decimal(100));
+  EXPECT_EQ(number("S1", 1, "Prev"), Decimal(102));
+  EXPECT_EQ(cell("S1", 1, "Amount")->prevYearValue(), std::optional<std::string>("9"));
+  ASSERT_EQ(doc->allOverrides(doc->illegOverriddenElements()).size(), 2u);
+  // Giving the former third copy back to its script reads the first copy's amount.
+  cell("S1", 1, "Prev")->setValue(TaxValue::initNil());
+  EXPECT_EQ(number("S1", 1, "Prev"), Decimal(10));
+  EXPECT_EQ(doc->illegtimateOverridenCellsCount(), 1);
+
+  // Saved and read back, each copy keeps what it had.
+  FileStructure file;
+  doc->save(file);
+  auto opened = FileStructure::fromPlainImage(file.byteRepresentation());
+  ASSERT_TRUE(opened->startNextReturn());
+  std::shared_ptr<DocumentImpl> copy;
+  {
+    LoadingScope loading;
+    copy = std::make_shared<DocumentImpl>();
+    for (auto& [k, v] : opened->environmentValues()) copy->setAppSystemValue_withValue(k, v);
+    auto cat = ServiceContainer::container().service<SuiteCatalogue>("FormsManager");
+    copy->loadForms_generateView_stepMode({cat->formForProvince_formID_nrProvOfReturn("Ontario", "S1", "")}, false,
+                                          false);
+    copy->loadForm_fromLoadable("S1", *opened);
+  }
+  copy->forceExecution();
+  ASSERT_EQ(copy->formInstanceCount("S1"), 2);
+  EXPECT_EQ(copy->illegtimateOverridenCellsCount(), 1);
+  EXPECT_EQ(copy->valueForInstance_instance_element("S1", 0, "Prev")->doubleValue(), Decimal(100));
+  EXPECT_EQ(copy->valueForInstance_instance_element("S1", 1, "Amount")->doubleValue(), Decimal(30));
+}
+
+TEST_F(ShapeChangeTest, PageIncludedByAScriptIsReadByItsDependents) {
+  threeCopies();
+  EXPECT_FALSE(doc->isFormLoaded("S2"));
+  type("S1", 2, "Amount", 90);  // total 120: TOT's page function includes S2
+  ASSERT_TRUE(doc->isFormLoaded("S2"));
+  EXPECT_EQ(number("S2", 0, "Seen"), Decimal(120));
+  EXPECT_EQ(number("S2", 0, "Has"), Decimal(1));
+  type("S1", 0, "Amount", 15);
+  EXPECT_EQ(number("S2", 0, "Seen"), Decimal(125));
+  doc->removeFormInstance_instance("S1", 2);
+  EXPECT_EQ(number("S2", 0, "Seen"), Decimal(35));
+  doc->removeForm_mode_runPageFunctions("S1", 1, true);
+  EXPECT_EQ(number("S2", 0, "Has"), Decimal(0));
+  EXPECT_EQ(number("S2", 0, "Seen"), Decimal(0));
+}
+
+// A pasted copy takes the buffered values and override marks; its previous-year values stay
+// its own, and whatever reads it is computed again.
+TEST_F(ShapeChangeTest, PastedCopyIsRecalculatedAndKeepsItsPreviousYearValues) {
+  threeCopies();
+  cell("S1", 0, "Prev")->setValue(TaxValue::initDouble(Decimal(100)));
+  cell("S1", 1, "Amount")->setPrevYearValue("8");
+  ASSERT_EQ(doc->illegtimateOverridenCellsCount(), 1);
+  readAll();
+  doc->setDirty(false);
+  FormDocElement& s1 = *doc->findForm("S1");
+
+  ASSERT_EQ(bigAmounts(), std::vector<int>{2});
+  PageCopyPasteMgr first;
+  first.copyFormInstance(s1, 0);
+  ASSERT_TRUE(first.pasteFormInstance(s1, 1));
+  EXPECT_TRUE(doc->dirty());
+  EXPECT_EQ(number("S1", 1, "Amount"), Decimal(10));
+  EXPECT_EQ(number("S1", 1, "Prev"), Decimal(100));  // overridden in the copied copy
+  EXPECT_EQ(number("S1", 1, "No"), Decimal(2));     // computed for the copy pasted into
+  EXPECT_EQ(number("S1", 2, "Prev"), Decimal(10));
+  EXPECT_EQ(number("TOT", 0, "Total"), Decimal(50));
+  EXPECT_EQ(cell("S1", 1, "Amount")->prevYearValue(), std::optional<std::string>("8"));
+  EXPECT_EQ(doc->illegtimateOverridenCellsCount(), 2);
+  EXPECT_EQ(doc->illegOverriddenElements().at("S1").count(1), 1u);
+
+  PageCopyPasteMgr third;
+  third.copyFormInstance(s1, 2);
+  third.pasteFormInstance(s1, 1);
+  EXPECT_EQ(number("S1", 1, "Amount"), Decimal(30));
+  EXPECT_EQ(number("S1", 1, "Prev"), Decimal(10));  // given back to its script
+  EXPECT_EQ(number("TOT", 0, "Total"), Decimal(70));
+  EXPECT_EQ(bigAmounts(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(doc->illegtimateOverridenCellsCount(), 1);
+  EXPECT_EQ(doc->illegOverriddenElements().at("S1").count(1), 0u);
+
+  // A page alone goes into the copy of the page it is pasted on.
+  PageCopyPasteMgr page;
+  page.copyPage(*s1.findElement_Insatnce("S1", 0));
+  page.pastePage(*s1.findElement_Insatnce("S1", 2));
+  EXPECT_EQ(number("S1", 2, "Amount"), Decimal(10));
+  EXPECT_EQ(number("S1", 2, "No"), Decimal(3));
+  EXPECT_EQ(number("TOT", 0, "Total"), Decimal(50));
+}
+
+TEST_F(ShapeChangeTest, OnlyWhatTheUserChangesMarksTheReturnChanged) {
+  threeCopies();
+  doc->setDirty(false);
+  doc->forceExecution();
+  readAll();
+  doc->executePageFunctions();
+  doc->calculateAll();
+  EXPECT_FALSE(doc->dirty()) << "recalculation alone";
+
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"typed", [&] { type("S1", 0, "Amount", 11); }},
+      {"copy added", [&] { doc->includeFormInstance_instance("S1", 3); }},
+      {"copy removed", [&] { doc->removeFormInstance_instance("S1", 0); }},
+      {"form added", [&] { doc->includePage("S2"); }},
+      {"form removed", [&] { doc->removeForm_mode_runPageFunctions("S2", 1, false); }},
+  };
+  for (const auto& [what, change] : changes) {
+    doc->setDirty(false);
+    change();
+    EXPECT_TRUE(doc->dirty()) << what;
+    doc->setDirty(false);
+    doc->forceExecution();
+    readAll();
+    EXPECT_FALSE(doc->dirty()) << what << ", then recalculated";
+  }
+}
+
+}  // namespace
+}  // namespace ld
