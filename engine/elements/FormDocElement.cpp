@@ -227,7 +227,8 @@ void FormDocElement::calculateAll() {
 
 void FormDocElement::removeAllOverridenCells() {
   if (!taxDocument_) return;
-  for (int i = 0; i < instanceCount(); ++i) taxDocument_->removeOverriddenForForm_instance(name_, i);
+  // From the last copy down: removing a copy's records renumbers the later ones.
+  for (int i = instanceCount() - 1; i >= 0; --i) taxDocument_->removeOverriddenForForm_instance(name_, i);
 }
 
 // ---- links -----------------------------------------------------------------------------

@@ -79,7 +79,7 @@ bool singleLetterSelector(const std::string& selector, std::string& base, std::v
       "GetValue", "GetValueStr", "GetValueBool", "GetRelatedValue", "GetRelatedValueStr", "GetRelatedValueBool",
       "GetPrevious", "GetPreviousStr", "GetPreviousBool", "MultiPageRef", "MultiPageRefStr", "MultiPageRefBool",
       "GetRaw", "SumAllCondionally", "SumAllInstances", "GetFunctionValueDouble", "GetFunctionValue", "IfForm",
-      "IncludePage"};
+      "IncludePage", "GetFormInstanceCount"};
   const std::vector<std::string> labels = ScriptFunctionTable::selectorLabels(selector);
   if (labels.empty() || labels[0].size() < 2) return false;
   const std::string& first = labels[0];
@@ -135,6 +135,9 @@ void callDependencies(const Expr& e, const PageIdMap& ids, std::vector<Dependenc
     if (n == 1 && idTag && a[0]->kind == ExprKind::Number && a[0]->number.abs() < Decimal(1000000000)) {
       if (const std::string* page = ids.pageFor(a[0]->number.toInt64())) out.push_back(Dependency{*page, "", e.loc});
     }
+  } else if (base == "GetFormInstanceCount" && n == 1) {
+    // A count of copies changes when copies come and go: it depends on the page as a form test does.
+    if (const std::string* p = literalText(a, 0)) out.push_back(Dependency{*p, "", e.loc});
   } else if (base == "IncludePage" && n == 2) {
     bool idTag = tags.size() < 2 || tags[1] == ArgTag::DD || tags[1] == ArgTag::NN;
     // The id is used by its integer part, as the inclusion itself does.

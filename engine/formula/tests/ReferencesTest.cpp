@@ -84,7 +84,8 @@ TEST(CopyReadsTest, SumsAndRawReadsDependOnEveryCellTheyRead) {
       "hidden G_2 = SumAllInstances(\"F\", \"W\", \"000001\", 1) + SumAllCondionally(\"F\", \"Q\", \"\", \"=\", 0)\n"
       "hidden G_3 = GetRawS_S1(\"F\", \"R\") + GetRawS_D1_S2(\"F\", 1, \"Q\")\n"
       "hidden G_4 = GetValueS_D1_S2(\"F\", 1, \"V\") + GetPreviousTaxValue_S1_D2(\"F\", \"W\", 2)\n"
-      "hidden G_5 = IfFormDD_(7) or IfForm(7) or IfForm_(\"H\")\n";
+      "hidden G_5 = IfFormDD_(7) or IfForm(7) or IfForm_(\"H\")\n"
+      "hidden G_6 = GetFormInstanceCountSS_(\"H\") + GetFormInstanceCountS_(\"H\")\n";
   static const std::string h = "page H w=1 h=1\ninput H_1\n";
   auto lib = std::make_shared<FormLibrary>(std::vector<SourceFile>{
       {"pages/F.form", f}, {"pages/G.form", g}, {"pages/H.form", h}, {"packages/page-ids.map", "7 F\n"}});
@@ -94,7 +95,7 @@ TEST(CopyReadsTest, SumsAndRawReadsDependOnEveryCellTheyRead) {
             "W: G.G_2 G.G_4\n"
             "R: G.G_3\n"
             "Q: G.G_2 G.G_3\n");
-  EXPECT_EQ(render(lib->references().at("H")), "H_1: G.G_5\n");
+  EXPECT_EQ(render(lib->references().at("H")), "H_1: G.G_5 G.G_6\n");
 }
 
 TEST_F(ReferencesTest, TablesAreAnsweredByPageAndReferenceClasses) {
