@@ -460,11 +460,11 @@ std::string Options::lastYearRootPath() {
   return year.string();
 }
 
-std::string Options::folder(const char* key, const std::string& def, const char* logLine) {
+std::string Options::folder(const char* key, const std::function<std::string()>& makeDefault, const char* logLine) {
   std::string path;
   if (PlistValue* v = find(key))
     if (auto t = scalarText(*v)) path = *t;
-  if (path.empty()) path = def;
+  if (path.empty()) path = makeDefault();
   // No documents folder: no default folder either.
   if (path.empty()) return "";
   std::error_code ec;
@@ -480,35 +480,35 @@ std::string under(const std::string& root, const std::string& rest) { return roo
 }  // namespace
 
 std::string Options::clientFileFolder() {
-  return folder(optsStr_ClientFileFolder, under(userDataPath(), "/T2_" + currentYear()),
+  return folder(optsStr_ClientFileFolder, [this] { return under(userDataPath(), "/T2_" + currentYear()); },
                 "Could n't create directory for Client FileFolder");
 }
 std::string Options::t2ClientFileFolder() {
-  return folder(optsStr_T2ClientFileFolder, under(userDataPath(), "/T2_" + currentYear()),
+  return folder(optsStr_T2ClientFileFolder, [this] { return under(userDataPath(), "/T2_" + currentYear()); },
                 "Could n't create directory for t2ClientFileFolder");
 }
 std::string Options::lastYrFileFolder() {
-  return folder(optsStr_LastYearFileFolder, under(lastYearRootPath(), "/T2_" + lastYear()),
+  return folder(optsStr_LastYearFileFolder, [this] { return under(lastYearRootPath(), "/T2_" + lastYear()); },
                 "Could n't create directory for Last Year FileFolder");
 }
 std::string Options::pdfFileFolder() {
-  return folder(optsStr_PDFFileFolder, under(userDataPath(), "/T2_PDf"),
+  return folder(optsStr_PDFFileFolder, [this] { return under(userDataPath(), "/T2_PDf"); },
                 "Could n't create directory for pdfFileFolder");
 }
 std::string Options::dotTaxFilesFolder() {
-  return folder(optsStr_DotTaxFilesFolder, under(userDataPath(), "/DotTax"),
+  return folder(optsStr_DotTaxFilesFolder, [this] { return under(userDataPath(), "/DotTax"); },
                 "Could n't create directory for Dot Tax FileFolder");
 }
 std::string Options::cifFileFolder() {
-  return folder(optsStr_CIFFileFolder, under(userDataPath(), "/CIF"),
+  return folder(optsStr_CIFFileFolder, [this] { return under(userDataPath(), "/CIF"); },
                 "Could n't create directory for cifFileFolder");
 }
 std::string Options::efileDataBaseFolder() {
-  return folder(optsStr_efileDataBaseFolder, under(userDataPath(), "/EFile"),
+  return folder(optsStr_efileDataBaseFolder, [this] { return under(userDataPath(), "/EFile"); },
                 "Could n't create directory for Efile DataBase Folder");
 }
 std::string Options::mrqDataBaseFolder() {
-  return folder(optsStr_mrqDBFolder, under(userDataPath(), "/MRQFile"),
+  return folder(optsStr_mrqDBFolder, [this] { return under(userDataPath(), "/MRQFile"); },
                 "Could n't create directory for MRQ DataBase FileFolder");
 }
 

@@ -10,6 +10,7 @@
 // their default. Option-list texts follow OptionsMgr's language.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -315,7 +316,8 @@ class Options {
   std::string credential(const char* key);
   void setCredential(const char* key, const std::optional<std::string>& value);
   void takeOverCredentials();
-  std::string folder(const char* key, const std::string& def, const char* logLine);
+  // The stored folder, or the default (made only when needed, as it creates the root folders).
+  std::string folder(const char* key, const std::function<std::string()>& makeDefault, const char* logLine);
 
   std::shared_ptr<UserDefaults> defaults_;
   std::shared_ptr<CredentialStore> credentials_;

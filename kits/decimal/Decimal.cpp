@@ -450,7 +450,8 @@ Decimal Decimal::fromDouble(double d) {
   if (std::isnan(d)) throw DecimalParseError("not a number");
   if (std::isinf(d)) throw DecimalOverflow("infinite value");
   char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, d);
+  // Scientific form: the plain form of a large double prints every digit of its binary value.
+  auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
   if (res.ec != std::errc()) throw DecimalParseError("cannot convert double");
   return parse(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)));
 }

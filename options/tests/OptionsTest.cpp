@@ -329,6 +329,17 @@ TEST_F(Fixture, FoldersAreCreatedOnDemand) {
   EXPECT_TRUE(fs::is_regular_file(blocker));
 }
 
+TEST_F(Fixture, ChosenFoldersLeaveTheDefaultRootAlone) {
+  const fs::path mine = tmp_.path() / "Mine";
+  writePrefs("{\"CorvaneT2Settings2013\": {\"T2ClientFileFolder\": \"" + (mine / "t2").string() +
+             "\", \"CIFFileFolder\": \"" + (mine / "cif").string() + "\", \"LastYearFileFolder\": \"" +
+             (mine / "last").string() + "\"}}");
+  OptionsMgr::initialize();
+  EXPECT_EQ(OptionsMgr::lastYrFileFolder(), (mine / "last").string());
+  for (const char* sub : {"t2", "cif", "last"}) EXPECT_TRUE(fs::is_directory(mine / sub)) << sub;
+  EXPECT_FALSE(fs::exists(docs() / "Corvane"));
+}
+
 TEST_F(Fixture, FontsColoursAndDatesUseTheirStoredForms) {
   OptionsMgr::setPrintFontForHeader(FontDescription{"Helvetica", 12});
   OptionsMgr::setPrintFontFotFooter(FontDescription{"Times-Roman", 9.5});
