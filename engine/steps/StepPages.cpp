@@ -424,7 +424,7 @@ std::string StepSummaryTable::format_formatter(const TaxValuePtr& value, const s
   if (!value || value->isNil()) return {};
   if (formatter == "Date") {
     auto d = DateConversions::getDTFromDouble(value->doubleValue().toDouble());
-    return d ? DateConversions::toYYYYMMDDString(*d) : std::string();
+    return d ? DateConversions::toYYYYMMDDDigits(*d) : std::string();
   }
   if (formatter == "Currency" || formatter == "Default")
     return Helperkit::roundedDecimalNumber_numberOfDecimals(value->doubleValue(), 2).toString();

@@ -594,5 +594,12 @@ TEST_F(StepsFixture, ScriptFunctionsReachTheStepDocument) {
   EXPECT_EQ(v->doubleValue(), Decimal(0));
 }
 
+TEST(StepSummaryTableText, ValuesAreWrittenByTheirFormatter) {
+  EXPECT_EQ(StepSummaryTable::format_formatter(TaxValue::initDouble(Decimal::parse("2013.365")), "Date"), "20131231");
+  EXPECT_EQ(StepSummaryTable::format_formatter(TaxValue::initDouble(Decimal::parse("12.345")), "Currency"), "12.35");
+  EXPECT_EQ(StepSummaryTable::format_formatter(TaxValue::initString("Birch"), "Text"), "Birch");
+  EXPECT_EQ(StepSummaryTable::format_formatter(TaxValue::initNil(), "Date"), "");
+}
+
 }  // namespace
 }  // namespace ld
