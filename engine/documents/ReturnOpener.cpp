@@ -4,6 +4,7 @@
 #include <iostream>
 #include <set>
 
+#include "engine/runtime/Constants.h"
 #include "savefile/Loadable.h"
 
 namespace ld {
@@ -31,7 +32,8 @@ OpenedReturns openReturnsFromCursor(Loadable& cursor, const std::string& path, D
     LoadingScope loading;
     while (cursor.startNextReturn()) {
       auto doc = std::make_shared<DocumentImpl>(mainUI);
-      for (const auto& [name, text] : cursor.environmentValues()) doc->setAppSystemValue_withValue(name, text);
+      for (const auto& [name, text] : cursor.environmentValues())
+        if (!Constants::isCredential(name)) doc->setAppSystemValue_withValue(name, text);  // no file brings a password
       if (documents.documentAllreadyOpen(*doc)) {
         out.alreadyOpen.push_back(doc);
         continue;

@@ -8,6 +8,7 @@
 #include "engine/runtime/RuntimeOptions.h"
 #include "engine/runtime/ScriptHost.h"
 #include "engine/runtime/ServiceContainer.h"
+#include "options/OptionNames.h"
 
 namespace ld {
 
@@ -208,10 +209,15 @@ void Constants::setSystemText_Value(const std::string& name, const std::optional
   constants_[name] = std::make_shared<Constant>(name, Constant::String, text.value_or(std::string()));
 }
 
+bool Constants::isCredential(const std::string& name) {
+  return name == optsStr_PreparerPassword || name == optsStr_QuebecAccessCode;
+}
+
 std::map<std::string, std::string> Constants::constantsToSave() {
   std::map<std::string, std::string> out;
   for (auto& [name, c] : constants_) {
     if (c->type() != Constant::Application || !c->storedValue()) continue;
+    if (isCredential(name)) continue;  // credentials live in the credential store, never in a return file
     if (auto t = c->storedValue()->stringValueOpt()) out[name] = *t;
   }
   return out;

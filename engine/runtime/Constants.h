@@ -70,6 +70,8 @@ public:
   void setSystemValue_Value(const std::string& name, const std::optional<std::string>& text);
   void setSystemText_Value(const std::string& name, const std::optional<std::string>& text);
   std::map<std::string, std::string> constantsToSave();
+  // The EFILE password and the Quebec access code: never read from or written to a return file.
+  static bool isCredential(const std::string& name);
 
   ScriptDocument* taxDocument() const { return taxDocument_; }
   void setTaxDocument(ScriptDocument* doc) { taxDocument_ = doc; }

@@ -599,6 +599,26 @@ TEST_F(DocumentImplTest, OpeningAFileAddsItsReturnsUnchanged) {
   EXPECT_EQ(docs.relatedDocuments().size(), 1u);
 }
 
+TEST_F(DocumentImplTest, NoReturnFileCarriesOrBringsAPassword) {
+  doc->setSystemValue_value("PreparerPassword", "ABCDEFG");
+  doc->setSystemValue_value("QuebecAccessCode", "QC12345");
+  FileStructure file;
+  doc->save(file);
+  file.startNextReturn();
+  EXPECT_EQ(file.environmentValues().count("PreparerPassword"), 0u);
+  EXPECT_EQ(file.environmentValues().count("QuebecAccessCode"), 0u);
+
+  // A file written elsewhere with its own password: the opened return does not take it.
+  FileStructure other;
+  doc->save(other);
+  other.addEnvironmentValues_withValue("PreparerPassword", "FILEPWD");
+  Documents docs(DocumentsEnvironment::fromOptions());
+  auto cursor = FileStructure::fromPlainImage(other.byteRepresentation());
+  auto result = openReturnsFromCursor(*cursor, "/clients/pwd.t213", docs);
+  ASSERT_EQ(result.opened.size(), 1u);
+  EXPECT_NE(result.opened[0]->systemText("PreparerPassword"), "FILEPWD");
+}
+
 TEST_F(DocumentImplTest, EveryKindOfValueComesBackFromTheFile) {
   const std::string note = "Société «Ltée»\nligne 2 <&> \"q\", \"r\" @ é";
   doc->setSystemValue_value("LastName", "Québec Inc. & fils");
