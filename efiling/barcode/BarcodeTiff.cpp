@@ -9,6 +9,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "foundation/AtomicFile.h"
+
 namespace ld {
 
 namespace {
@@ -86,22 +88,9 @@ bool writeTiff(const PDF417Image& image, const std::string& folder, const std::s
   std::error_code ec;
   fs::create_directories(folder, ec);
   const fs::path target = fs::path(folder) / fileName;
-  const fs::path temp = fs::path(folder) / ("." + fileName + "." + std::to_string(::getpid()) + ".tmp");
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    const std::string bytes = tiffBytes(image);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    f.close();
-    if (!f) {
-      fs::remove(temp, ec);
-      std::cerr << "Barcode image not saved: cannot write " << target.string() << std::endl;
-      return false;
-    }
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    std::cerr << "Barcode image not saved: cannot write " << target.string() << std::endl;
+  std::string error;
+  if (!writeFileAtomically(target, tiffBytes(image), 0644, &error)) {
+    std::cerr << "Barcode image not saved: cannot write " << target.string() << ": " << error << std::endl;
     return false;
   }
   return true;
