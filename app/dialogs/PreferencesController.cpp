@@ -452,6 +452,13 @@ const Label kLabels[] = {
     {"mrq_AuthForSolidarityTaxCrdtsTxt", "Solidarity tax credit", "Crédit d'impôt pour solidarité"},
     {"mrq_AuthForSalesRecModuleTxt", "Sales recording module", "Module d'enregistrement des ventes"},
     {"chooseDirectoryTxt", "Choose Directory", "Choisir le dossier"},
+    // Shown texts of stored choices (the option keeps the English value).
+    {"prefWindowTitle", "Preferences", "Préférences"},
+    {"choice:English", "English", "Anglais"},
+    {"choice:French", "French", "Français"},
+    {"choice:Firm name", "Firm name", "Nom du cabinet"},
+    {"choice:Preparer name", "Preparer name", "Nom du préparateur"},
+    {"choice:Firm and preparer", "Firm and preparer", "Cabinet et préparateur"},
 };
 
 void registerLabels() {
@@ -463,6 +470,13 @@ void registerLabels() {
 }
 
 QString label(const std::string& id) { return qs(PrefViewController::labelText(id)); }
+
+// A stored choice as the list shows it: its text in the user's language when there is one.
+QString shownChoice(const std::string& value) {
+  const std::string id = "choice:" + value;
+  const std::string t = PrefViewController::labelText(id);
+  return qs(t == id ? value : t);
+}
 
 void paintColorButton(QPushButton* b, const std::string& hex) {
   b->setProperty("ldColor", qs(hex));
@@ -487,6 +501,7 @@ PreferencesController::PreferencesController(QWidget* parent) : QDialog(parent) 
   setObjectName("Preferences");
   OptionsMgr::initialize();
   registerLabels();
+  setWindowTitle(label("prefWindowTitle"));
   build();
   loadPreferences();
 }
@@ -561,7 +576,11 @@ void PreferencesController::build() {
       case Kind::Printer: {
         auto* c = new QComboBox(parent);
         c->setEditable(item.kind == Kind::Printer);
-        for (const auto& s : item.choices()) c->addItem(qs(s));
+        for (const auto& s : item.choices())
+          if (item.kind == Kind::Choice)
+            c->addItem(shownChoice(s), qs(s));
+          else
+            c->addItem(qs(s));
         w = c;
         break;
       }
@@ -645,7 +664,10 @@ std::string PreferencesController::widgetValue(const std::string& name) const {
       return static_cast<QCheckBox*>(w)->isChecked() ? "1" : "0";
     case Kind::Color:
       return w->property("ldColor").toString().toStdString();
-    case Kind::Choice:
+    case Kind::Choice: {
+      auto* c = static_cast<QComboBox*>(w);
+      return c->currentIndex() < 0 ? std::string() : c->currentData().toString().toStdString();
+    }
     case Kind::Coded: {
       auto* c = static_cast<QComboBox*>(w);
       return c->currentIndex() < 0 ? std::string() : c->currentText().toStdString();
@@ -686,7 +708,11 @@ void PreferencesController::setWidgetValue(const std::string& name, const std::s
     case Kind::Color:
       paintColorButton(static_cast<QPushButton*>(w), v);
       break;
-    case Kind::Choice:
+    case Kind::Choice: {
+      auto* c = static_cast<QComboBox*>(w);
+      c->setCurrentIndex(c->findData(qs(v)));  // no selection when the list lacks it
+      break;
+    }
     case Kind::Coded: {
       auto* c = static_cast<QComboBox*>(w);
       c->setCurrentIndex(c->findText(qs(v)));  // no selection when the list lacks it

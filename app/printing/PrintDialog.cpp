@@ -58,6 +58,9 @@ PrintDialogCtrl::PrintDialogCtrl(std::vector<PrintFormatPtr> formats, QWidget* p
   for (QTableWidget* table : {tableReturns_, tablePrintFormats_}) {
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
+    // Column titles are never cut, in either language.
+    for (int c = 0; c + 1 < table->columnCount(); ++c)
+      table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
   }
   tableReturns_->setMaximumHeight(90);

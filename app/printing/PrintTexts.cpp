@@ -45,7 +45,7 @@ const DialogTexts::BuiltIn kTexts[] = {
     {kPrintFormatPage, "saveFailed", "The print formats could not be saved.",
      "Les formats d'impression n'ont pas pu être enregistrés."},
     {kPrintFormatPage, "saveChangesQuestion", "Save the changes to the print formats?",
-     "Enregistrer les modifications des formats d'impression?"},
+     "Enregistrer les modifications des formats d'impression ?"},
     {kPrintPreviewPage, "windowTitle", "Print preview", "Aperçu avant impression"},
     {kPrintPreviewPage, "format", "Print format", "Format d'impression"},
     {kPrintPreviewPage, "previous", "Previous", "Précédente"},

@@ -96,9 +96,17 @@ FormTab::FormTab(DocumentImpl& doc, const std::string& formName, double zoom, QW
   rebuild();
 }
 
+QString FormTab::copyTitle(int instance) const {
+  // Copies read "<title> - <n>".
+  auto entry = catalogueEntry(doc_, formName_);
+  const QString title = entry && !entry->title().empty() ? qs(entry->title()) : qs(formName_);
+  return QString("%1 - %2").arg(title).arg(instance + 1);
+}
+
 void FormTab::retranslate() {
   addCopy_->setText(tr2("addCopy", kPage));
   removeCopy_->setText(tr2("removeCopy", kPage));
+  for (int i = 0; i < copies_->count(); ++i) copies_->setTabText(i, copyTitle(i));
   for (int i = 0; i < pages_->count(); ++i)
     if (auto* view = i < static_cast<int>(views_.size()) ? views_[i].second : nullptr) {
       const QString t = view->windowTitle();
@@ -114,10 +122,7 @@ void FormTab::rebuild() {
   const bool multiple = form && form->multiple();
   QSignalBlocker block(copies_);
   while (copies_->count() > 0) copies_->removeTab(0);
-  // Copies read "<title> - <n>".
-  auto entry = catalogueEntry(doc_, formName_);
-  const QString title = entry && !entry->title().empty() ? qs(entry->title()) : qs(formName_);
-  for (int i = 0; i < count; ++i) copies_->addTab(QString("%1 - %2").arg(title).arg(i + 1));
+  for (int i = 0; i < count; ++i) copies_->addTab(copyTitle(i));
   copies_->setVisible(multiple);
   addCopy_->setVisible(multiple);
   removeCopy_->setVisible(multiple);
@@ -302,7 +307,11 @@ ReturnView::ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent, bool f
   summaryView->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   summaryView->setSelectionMode(QAbstractItemView::NoSelection);
   summaryView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  summaryView->setMaximumHeight(150);
+  // As high as its rows, without scroll bars.
+  summaryView->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  summaryView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  summaryView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  summaryView->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   ml->addWidget(summaryView);
   summary_->setTaxDocument(doc_.get());
   tabs_ = new QTabWidget(hsplit);

@@ -62,6 +62,7 @@ private:
   void addCopy();
   void removeCopy();
   void buildPages();
+  QString copyTitle(int instance) const;
 
   DocumentImpl& doc_;
   std::string formName_;

@@ -21,6 +21,8 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -39,6 +41,7 @@
 #include "app/shell/ReturnView.h"
 #include "app/shell/ShellHooks.h"
 #include "app/shell/SummaryTable.h"
+#include "engine/views/ControlViews.h"
 #include "engine/views/PageView.h"
 #include "forms/year/TaxYear.h"
 #include "engine/documents/FormCatalogue.h"
@@ -1376,3 +1379,92 @@ TEST_F(ShellTest, ValidityPagesShowTheirFormsPageAndOkFollowsTheErrors) {
 
 }  // namespace
 }  // namespace ld
+
+TEST_F(ShellTest, TabAndReturnInAFocusedEditorMoveOneFieldOnly) {
+  ReturnView* v = window->newTaxDocument();
+  const std::string form = *v->document().findFormName("T2_3");
+  PageView* t23 = page(*v, form, "T2_3");
+  ASSERT_NE(t23, nullptr);
+  ASSERT_TRUE(v->formTab(form)->showPage("T2_3"));
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  ASSERT_TRUE(t23->beginEditing("Line340"));
+  ASSERT_TRUE(t23->editor()->isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), t23->editor());  // the editor really has the focus
+  QTest::keyClicks(t23->editor(), "1000");
+  QTest::keyClick(t23->editor(), Qt::Key_Tab);
+  ASSERT_NE(t23->editingField(), nullptr);
+  EXPECT_EQ(t23->editingField()->spec().elementName, "Line350");
+  EXPECT_EQ(value(*v, "T2_3", "Line340"), "1000");
+  QTest::keyClicks(t23->editor(), "5");
+  QTest::keyClick(t23->editor(), Qt::Key_Return);
+  EXPECT_EQ(t23->editingField(), nullptr);  // Return ends the edit, it starts no other
+  EXPECT_EQ(value(*v, "T2_3", "Line350"), "5");
+  EXPECT_EQ(value(*v, "T2_3", "Line370"), "");
+  // Going back with Shift-Tab from a new edit of 370 reaches 350 again.
+  ASSERT_TRUE(t23->beginEditing("Line370"));
+  QTest::keyClick(t23->editor(), Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_NE(t23->editingField(), nullptr);
+  EXPECT_EQ(t23->editingField()->spec().elementName, "Line350");
+}
+
+TEST_F(ShellTest, CopyTabsFollowTheLanguage) {
+  ReturnView* v = window->newTaxDocument();
+  auto cat = ServiceContainer::container().service<SuiteCatalogue>("FormsManager");
+  auto titleIn = [](const FormCataloguePtr& f, const char* language) {
+    OptionsMgr::setLanguage(language);
+    std::string t = f->title();
+    OptionsMgr::setLanguage("English");
+    return QString::fromStdString(t);
+  };
+  FormCataloguePtr multiple;
+  for (auto& f : cat->allFormsForProvince_nrProvOfReturn(v->document().province(), ""))
+    if (f && f->visible() && f->bAllowMultipleInstances() && !f->isRequired() &&
+        titleIn(f, "English") != titleIn(f, "French")) {
+      multiple = f;
+      break;
+    }
+  ASSERT_TRUE(multiple);
+  const QString english = titleIn(multiple, "English"), french = titleIn(multiple, "French");
+  ASSERT_TRUE(v->addForm(multiple->name()));
+  FormTab* tab = v->formTab(multiple->name());
+  ASSERT_NE(tab, nullptr);
+  tab->findChild<QPushButton*>("addCopy")->click();
+  auto* copies = tab->findChild<QTabBar*>("copies");
+  ASSERT_EQ(copies->count(), 2);
+  EXPECT_EQ(copies->tabText(1), english + " - 2");
+  window->toggleLanguage();
+  EXPECT_EQ(copies->tabText(0), french + " - 1");
+  EXPECT_EQ(copies->tabText(1), french + " - 2");
+  window->toggleLanguage();
+  EXPECT_EQ(copies->tabText(1), english + " - 2");
+}
+
+TEST_F(ShellTest, AFieldReachedByTabOrJumpIsScrolledIntoView) {
+  ReturnView* v = window->newTaxDocument();
+  const std::string form = *v->document().findFormName("T2_3");
+  PageView* t23 = page(*v, form, "T2_3");
+  ASSERT_NE(t23, nullptr);
+  ASSERT_TRUE(v->formTab(form)->showPage("T2_3"));
+  window->resize(1000, 700);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  auto* area = qobject_cast<QScrollArea*>(t23->parentWidget() ? t23->parentWidget()->parentWidget() : nullptr);
+  ASSERT_NE(area, nullptr);
+  ASSERT_LT(area->viewport()->height(), t23->height());  // the page needs scrolling
+  auto shown = [&] {
+    const QRect onViewport(t23->mapTo(area->viewport(), t23->editor()->geometry().topLeft()), t23->editor()->size());
+    return area->viewport()->rect().contains(onViewport);
+  };
+  area->verticalScrollBar()->setValue(0);
+  v->setFocusToForm_pageName_elementName(form, "T2_3", "Line370", 0);
+  ASSERT_NE(t23->editingField(), nullptr);
+  EXPECT_TRUE(shown());
+  area->verticalScrollBar()->setValue(0);
+  ASSERT_TRUE(t23->beginEditing("Line350"));
+  area->verticalScrollBar()->setValue(0);
+  ASSERT_TRUE(t23->focusNextKeyView(true));
+  EXPECT_EQ(t23->editingField()->spec().elementName, "Line370");
+  EXPECT_TRUE(shown());
+}

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QTextOption>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QValidator>
 
@@ -453,7 +454,19 @@ ControlView* PageView::controlAt(const QPointF& p) const {
 void PageView::setFocusedControl(ControlView* control) {
   if (focused_ == control) return;
   focused_ = control;
+  revealControl(control);
   update();
+}
+
+void PageView::revealControl(ControlView* control) {
+  if (!control) return;
+  QScrollArea* area = nullptr;
+  for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget()) area = qobject_cast<QScrollArea*>(w);
+  if (!area || !area->widget() || !area->widget()->isAncestorOf(this)) return;
+  const QRectF r = control->currentRect();
+  const QRect onPage = QRectF(r.x() * zoom_, r.y() * zoom_, r.width() * zoom_, r.height() * zoom_).toAlignedRect();
+  const QPoint centre = mapTo(area->widget(), onPage.center());
+  area->ensureVisible(centre.x(), centre.y(), onPage.width() / 2 + 20, onPage.height() / 2 + 20);
 }
 
 bool PageView::focusNextKeyView(bool forward) {
@@ -478,6 +491,7 @@ bool PageView::focusNextKeyView(bool forward) {
 }
 
 bool PageView::focusNextPrevChild(bool next) {
+  if (committing_) return true;  // an editor going away, not a key press
   focusNextKeyView(next);
   return true;
 }
@@ -606,6 +620,7 @@ bool PageView::beginEditing(UserEntryView* field) {
   }
   field->setIsEditing(true);
   setFocusedControl(field);
+  revealControl(field);
   placeEditor();
   w->show();
   w->setFocus(Qt::OtherFocusReason);
@@ -628,9 +643,10 @@ bool PageView::commitEditing() {
   const bool typed = field->isMultiline() ? multiModified_ : editor_->isModified();
   editing_ = nullptr;
   field->setIsEditing(false);
-  const bool editorHadFocus = w->hasFocus();
+  // The page takes the focus before the editor hides: hiding a focused editor would move the
+  // focus along the tab chain on its own.
+  if (w->hasFocus()) setFocus(Qt::OtherFocusReason);
   w->hide();
-  if (editorHadFocus) setFocus(Qt::OtherFocusReason);
   const bool stored = typed && field->commitText(ss(text), editInEnglish_);
   committing_ = false;
   if (stored) Q_EMIT elementCommitted(qs(field->spec().elementName));
@@ -643,9 +659,8 @@ void PageView::cancelEditing() {
   QWidget* w = activeEditor();
   editing_->setIsEditing(false);
   editing_ = nullptr;
-  const bool editorHadFocus = w->hasFocus();
+  if (w->hasFocus()) setFocus(Qt::OtherFocusReason);
   w->hide();
-  if (editorHadFocus) setFocus(Qt::OtherFocusReason);
   update();
 }
 

@@ -108,6 +108,8 @@ public:
   // Focus and editing.
   ControlView* focusedControl() const { return focused_; }
   void setFocusedControl(ControlView* control);
+  // Scrolls the page's scroll area, when it has one, so the control shows.
+  void revealControl(ControlView* control);
   // Moves along the tab chain (commits an edit under way); answers whether it moved.
   bool focusNextKeyView(bool forward);
   // Starts editing a field in the editor widget; answers whether it did.

@@ -186,6 +186,24 @@ TEST_F(PreferencesTest, LabelsFollowTheLanguage) {
   EXPECT_EQ(w.tabs()->tabText(0), "Général");
   EXPECT_EQ(w.tabs()->count(), 6);
   EXPECT_EQ(w.findChild<QLineEdit*>("prep_Password")->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Préférences"));
+}
+
+TEST_F(PreferencesTest, ChoicesShowTheUsersLanguageAndKeepTheirValues) {
+  OptionsMgr::setLanguage("French");
+  OptionsMgr::setLanguageOfCorrespondance("English");
+  PreferencesController w;
+  auto* corr = w.findChild<QComboBox*>("cmbLangOfCorress");
+  ASSERT_NE(corr, nullptr);
+  EXPECT_EQ(corr->currentText(), "Anglais");
+  EXPECT_EQ(corr->itemText(1), QString::fromUtf8("Français"));
+  EXPECT_EQ(w.widgetValue("cmbLangOfCorress"), "English");
+  EXPECT_EQ(w.widgetValue("cmbLangOfReturn"), "French");
+  w.setWidgetValue("cmbLangOfCorress", "French");
+  EXPECT_EQ(corr->currentText(), QString::fromUtf8("Français"));
+  w.accept();
+  EXPECT_EQ(OptionsMgr::languageOfCorrespondance(), "French");
+  EXPECT_EQ(OptionsMgr::language(), "French");
 }
 
 }  // namespace
