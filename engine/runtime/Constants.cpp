@@ -80,7 +80,7 @@ std::string replaceEvery(const std::string& s, const std::string& from, const st
 // ---- Constant -------------------------------------------------------------------------
 
 Constant::Constant(const std::string& name, int type, const std::optional<std::string>& value)
-    : name_(name), type_(type), value_(valueFromText(name, value)) {}
+    : name_(name), type_(type), value_(valueFromText(name, value)), text_(value) {}
 
 Constant::Constant(const std::string& name, const std::string& scriptSelector)
     : name_(name), type_(Script), scrSel_(scriptSelector) {}
@@ -110,7 +110,7 @@ std::string Constant::textValue(ScriptDocument* doc) {
     case Application:
     case String:
     case Numeric:
-      return value_ ? value_->stringValue() : std::string();
+      return storedText().value_or(std::string());
     default:
       return std::string();
   }
@@ -218,7 +218,7 @@ std::map<std::string, std::string> Constants::constantsToSave() {
   for (auto& [name, c] : constants_) {
     if (c->type() != Constant::Application || !c->storedValue()) continue;
     if (isCredential(name)) continue;  // credentials live in the credential store, never in a return file
-    if (auto t = c->storedValue()->stringValueOpt()) out[name] = *t;
+    if (auto t = c->storedText()) out[name] = *t;
   }
   return out;
 }

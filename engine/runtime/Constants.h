@@ -36,7 +36,12 @@ public:
   int type() const { return type_; }
   void setType(int t) { type_ = t; }
   const TaxValuePtr& storedValue() const { return value_; }
-  void setValue(TaxValuePtr v) { value_ = std::move(v); }
+  void setValue(TaxValuePtr v) {
+    value_ = std::move(v);
+    text_.reset();
+  }
+  // The text the value was given as ("007" stays "007" while its value is the number 7).
+  std::optional<std::string> storedText() const { return text_ ? text_ : (value_ ? value_->stringValueOpt() : std::nullopt); }
   const std::optional<std::string>& scrSel() const { return scrSel_; }
   void setScrSel(const std::optional<std::string>& s) { scrSel_ = s; }
 
@@ -44,6 +49,7 @@ private:
   std::string name_;
   int type_;
   TaxValuePtr value_;
+  std::optional<std::string> text_;
   std::optional<std::string> scrSel_;
 };
 using ConstantPtr = std::shared_ptr<Constant>;

@@ -64,6 +64,22 @@ TEST_F(ConstantsTest, ValueOfANewConstant) {
   for (const auto& [text, code] : kinds) EXPECT_EQ(Constant::intConstantTypeFromString(text), code);
 }
 
+TEST_F(ConstantsTest, TypedTextsKeepTheirTextWhileReadingAsNumbers) {
+  struct Row {
+    std::string text;
+    const char* number;
+  };
+  const Row rows[] = {{"007", "7"}, {"0123456789", "123456789"}, {"1.50", "1.5"}, {"+7", "7"}, {"00000", "0"},
+                      {"1e2", "100"}, {" 12", "12"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.text);
+    consts.setSystemValue_Value("Phone", r.text);
+    EXPECT_EQ(consts.systemText("Phone"), r.text);
+    EXPECT_EQ(consts.systemValue("Phone"), Decimal::parse(r.number));
+    EXPECT_EQ(consts.constantsToSave().at("Phone"), r.text);  // saved as typed
+  }
+}
+
 TEST_F(ConstantsTest, LookUpAndFallBackToPreferences) {
   add("Language", Constant::String, "5");
   add("Empty", Constant::String, "");
