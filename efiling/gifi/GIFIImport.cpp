@@ -74,6 +74,7 @@ bool GIFIImport::processMapString(const std::string& line, std::string* reason) 
   long long code = BaseSegments::readInteger(codeField);
   if (code == 0) return why("the line has no GIFI code");
   const std::string key = std::to_string(code);
+  if (!mapFound_) return why("GIFI code " + key + " cannot be placed without a code map");
   auto target = pageEleNameForCode(key);
   if (!target || target->first.empty() || target->second.empty())
     return why("GIFI code " + key + " has no cell in the code map");

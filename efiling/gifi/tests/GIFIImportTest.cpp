@@ -107,6 +107,8 @@ TEST_F(GIFIImportTest, WithoutACodeMapEveryLineIsSkippedAndTheMapIsReported) {
   EXPECT_EQ(r.skipped, 1);
   ASSERT_FALSE(r.messages.empty());
   EXPECT_EQ(r.messages[0], "There is no GIFI code map for the year of return.");
+  ASSERT_EQ(r.messages.size(), 2u);
+  EXPECT_EQ(r.messages[1], "Line 1 skipped: GIFI code 1000 cannot be placed without a code map.");
 }
 
 }  // namespace
