@@ -11,9 +11,9 @@
 #include "engine/documents/DocumentImpl.h"
 #include "engine/documents/DocumentServices.h"
 #include "engine/documents/tests/DocumentFixture.h"
+#include "engine/documents/tests/TestOptions.h"
 #include "engine/functions/ScriptFunctions.h"
 #include "engine/runtime/ClassRegistry.h"
-#include "engine/runtime/RuntimeOptions.h"
 #include "engine/runtime/ScriptFunctionTable.h"
 #include "engine/runtime/ServiceContainer.h"
 
@@ -40,12 +40,7 @@ void check(bool ok, const char* what) {
 
 std::shared_ptr<ld::DocumentImpl> makeReturn() {
   using namespace ld;
-  RuntimeOptions::Hooks h;
-  h.yor = [] { return 2013; };
-  h.isEnglish = [] { return true; };
-  h.appConstantValue = [](const std::string&) { return std::string(); };
-  h.formatNumber = [](const Decimal& n) -> std::optional<std::string> { return n.toString(); };
-  RuntimeOptions::setHooks(h);
+  testing::setTestLanguage(true);
   registerStandardScriptFunctions(ScriptFunctionTable::shared());
   auto loader = std::make_shared<testing::OntarioLoader>();
   const std::pair<const char*, std::vector<std::string>> forms[] = {

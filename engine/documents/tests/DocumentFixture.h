@@ -8,8 +8,14 @@
 #include "engine/documents/PackageDataLoader.h"
 #include "engine/formula/PageBuilder.h"
 #include "engine/runtime/ClassRegistry.h"
+#include "engine/runtime/ScriptHost.h"
 
 namespace ld::testing {
+
+// The script context a page class's cell or page-function operation is called with.
+inline CurrentContext& ctxOf(const OpArgs& a) {
+  return *dynamic_cast<CurrentContext*>(std::any_cast<ScriptCallContext*>(a.at(0)));
+}
 
 // A page class of this year whose builder makes one plain input cell per name.
 inline void addInputPage(const std::string& pageName, const std::vector<std::string>& cells) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "DocumentFixture.h"
 #include "FakeLoader.h"
 #include "engine/documents/DocumentImpl.h"
 #include "engine/documents/DocumentServices.h"
@@ -21,9 +22,7 @@ namespace {
 using testing::entry;
 using testing::FakeLoader;
 
-CurrentContext& ctxOf(const OpArgs& a) {
-  return *dynamic_cast<CurrentContext*>(std::any_cast<ScriptCallContext*>(a.at(0)));
-}
+using testing::ctxOf;
 
 int pageFunctionRuns = 0;
 

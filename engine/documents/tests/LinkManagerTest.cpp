@@ -27,9 +27,7 @@ using testing::FakeReturn;
 constexpr char kBnA[] = "111111111RC0001";
 constexpr char kBnB[] = "222222222RC0001";
 
-CurrentContext& ctxOf(const OpArgs& a) {
-  return *dynamic_cast<CurrentContext*>(std::any_cast<ScriptCallContext*>(a.at(0)));
-}
+using testing::ctxOf;
 
 
 // Link definitions: S1.Carried follows S1.Amount of the other return; S2.Sum is computed by

@@ -22,9 +22,7 @@ using testing::addInputPage;
 using testing::entry;
 using testing::FakeLoader;
 
-CurrentContext& ctxOf(const OpArgs& a) {
-  return *dynamic_cast<CurrentContext*>(std::any_cast<ScriptCallContext*>(a.at(0)));
-}
+using testing::ctxOf;
 
 
 // The hand-made roll-forward map: a few identification keys, a prior-year column, a

@@ -2,6 +2,7 @@
 // included by a script, and the changed flag around them.
 #include <gtest/gtest.h>
 
+#include "DocumentFixture.h"
 #include "FakeLoader.h"
 #include "engine/documents/DocumentImpl.h"
 #include "engine/documents/DocumentServices.h"
@@ -18,9 +19,7 @@ namespace {
 using testing::entry;
 using testing::FakeLoader;
 
-CurrentContext& ctxOf(const OpArgs& a) {
-  return *dynamic_cast<CurrentContext*>(std::any_cast<ScriptCallContext*>(a.at(0)));
-}
+using testing::ctxOf;
 DocumentImpl& docOf(CurrentContext& ctx) { return *dynamic_cast<DocumentImpl*>(ctx.document()); }
 void setNumber(CurrentContext& ctx, Decimal d) { ctx.currentDocElementWrap()->setDoubleResult(d); }
 
