@@ -36,12 +36,10 @@ expect "$A" T2_5.T2_5_1=1 T2_5.T2_5_2=100000 T2_5.T2_5_6=100000 T2_5.T2_5_8=1000
 # Page 6: no investment income, no RDTOH, no dividends.
 expect "$A" T2_6.Line440=0 T2_6.Line450=0 T2_6.Line485=0 T2_6.DividendRefund=0
 
-# Page 7, line 608: every return holds schedule 5, whose taxable income earned in a
-# province the abatement takes; that schedule has no page yet and reads blank, so the
-# abatement reads 0 until it is typed over: 10% x 100,000 (all earned in Ontario) = 10,000.
-expect "$A" T2_7.Line608=0
-run set "$A" "$B" T2_7.Line608=10000
-mv "$B" "$A"
+# Schedule 5: no amounts on its grid, so the province of the return (Ontario) takes the whole
+# taxable income; none of it is earned outside Canada. Line 608 takes 10% x 100,000 = 10,000.
+expect "$A" S5.ONTaxableIncome=100000 S5.ForeignTaxableIncome=0 S5.CdnTaxableIncome=100000 \
+  S5.AllocIncome=100000 S5.MultipleAlloc=0 S5.S5Line100=402
 
 # Base 38% x 100,000 = 38,000; no refundable tax on investment income.
 # Deductions: SBD 17,000, abatement 10,000, no general reduction.
@@ -63,7 +61,7 @@ expect "$B" T2_3.Line300=100000 T2_4.Line430=17000 T2_7.Pt1TaxPayable=11000 T2_8
 # A deduction typed on the page itself: line 370 (income exempt under
 # 149(1)(t)) of 20,000 leaves taxable income 80,000. B = 360 - 370 = 80,000 < A, so the SBD is
 # 17% x 80,000 = 13,600; base 30,400; abatement 10% x 80,000 = 8,000; tax 30,400 - 21,600 = 8,800.
-run set "$B" "$A" T2_3.Line370=20000 T2_7.Line608=8000
+run set "$B" "$A" T2_3.Line370=20000
 expect "$A" T2_3.TaxableIncome=80000 T2_4.Line405=80000 T2_4.SBDBasis=80000 T2_4.Line430=13600 \
   T2_7.Line550=30400 T2_7.Line608=8000 T2_7.Pt1TaxPayable=8800 T2_8.T2Balance=8800
 
