@@ -83,7 +83,7 @@ expect_get "$WORK/p.t213" "ID.Mail4${T}ON" "ID.MailCountry${T}2"
 "$RT" set "$B" "$WORK/r.t213" ID.Line071=true ID.T2_1_39=true || fail "set (radios) exited $?"
 expect_get "$WORK/r.t213" "ID.Line030${T}0" "ID.T2_1_39${T}1"
 
-# Clearing the override gives line 300 back to its script (no schedule 1: nothing), so the
+# Clearing the override gives line 300 back to its script (schedule 1 holds nothing), so the
 # deductions leave no taxable income.
 "$RT" set "$B" "$C" T2_3.Line300= || fail "set (clear) exited $?"
 expect_get "$C" "T2_3.Line300${T}0" "T2_3.T2_3_74${T}0" "T2_3.TaxableIncome${T}0" "T2_3.Line370${T}2000"
@@ -96,7 +96,7 @@ expect_get "$L" "T2_4.T2_4_38${T}366" "ID.CCPC${T}0" "ID.T2_1_56${T}1"
 echo "not a return" >"$WORK/junk.t213"
 expect_status 2 get "$A" T2_3.NoSuchCell
 expect_status 2 get "$A" NoSuchPage.Line300
-expect_status 2 get "$A" S1.NetIncome
+expect_status 2 get "$A" S8.CCA
 expect_status 2 get "$WORK/missing.t213" T2_3.Line300
 expect_status 2 get "$WORK/junk.t213" T2_3.Line300
 expect_status 2 get "$A" T2_3.Line300#2

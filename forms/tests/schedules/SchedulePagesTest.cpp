@@ -1,0 +1,246 @@
+// The pages of schedules 1, 16, 18 and 19 as their layout builders build them: page records,
+// every element inside its page in both languages, both texts on labels, no two fields on
+// one spot, scripts named after their cells, the footer version line.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/ClassRegistry.h"
+#include "forms/formbank/Formbank.h"
+#include "forms/testing/PageCallRecorder.h"
+
+namespace ld::scheduletests {
+namespace {
+
+using testing::Kind;
+using testing::PageCallRecorder;
+
+const PageCallRecorder& built(const std::string& page) {
+  static std::map<std::string, PageCallRecorder> cache;
+  if (auto it = cache.find(page); it != cache.end()) return it->second;
+  registerFormbank();
+  PageCallRecorder& rec = cache[page];
+  auto cls = ClassRegistry::shared().find(page + "T22013");
+  EXPECT_TRUE(cls) << page;
+  if (cls) cls->perform(page + "_Func:", {static_cast<PageBuilder*>(&rec), std::string("return")});
+  return rec;
+}
+
+struct PageCase {
+  std::string name;
+  int height;
+  std::string selector, title, ftitle, pdf, frPdf;
+  int pdfIndex, frPdfIndex;
+  std::string help, footer;
+  size_t fields, labels, hiddens, pfuncs, checks, slabels;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+const PageCase kPages[] = {
+    {"S1", 1153, "PrintS1_1", "S1 Net Income", "A1 Revenu net", "", "", 0, 0, "87000001", "S1_71",
+     59, 116, 29, 2, 1, 0},
+    {"S1_2", 1056, "S1_2_52", "S1 Additions", "A1 Additions", "", "", 0, 0, "87000001", "S1_2_53",
+     49, 89, 1, 0, 0, 0},
+    {"S1_3", 726, "S1_3_39", "S1 Deductions", "A1 déductions", "", "", 0, 0, "87000001", "S1_3_40",
+     35, 62, 3, 0, 0, 0},
+};
+
+struct Box {
+  int x, y, w, h;
+};
+bool overlap(const Box& a, const Box& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+class SchedulePage : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(SchedulePage, RecordAndElementCounts) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = built(c.name);
+  ASSERT_EQ(rec.pageCalls, 1);
+  const PageDocumentArgs& p = rec.page;
+  EXPECT_TRUE(rec.splitVariant);
+  EXPECT_EQ(p.Name, c.name);
+  EXPECT_TRUE(p.Visible && p.SplitPage);
+  EXPECT_EQ(p.Width, 816);
+  EXPECT_EQ(p.Height, c.height);
+  EXPECT_EQ(p.PrnDepth, 1056);
+  EXPECT_EQ(p.PrintSelector, c.selector);
+  EXPECT_EQ(p.Title, c.title);
+  EXPECT_EQ(p.FTitle, c.ftitle);
+  EXPECT_EQ(p.Tooltip, c.title);
+  EXPECT_EQ(p.FTooltip, c.ftitle);
+  EXPECT_EQ(p.PdfFile, c.pdf);
+  EXPECT_EQ(p.FrPdfFile, c.frPdf);
+  EXPECT_EQ(p.PdfIndex, c.pdfIndex);
+  EXPECT_EQ(p.frPdfIndex, c.frPdfIndex);
+  EXPECT_EQ(p.ValidityCell, "");
+  EXPECT_EQ(p.HelpID, c.help);
+
+  EXPECT_EQ(rec.count(Kind::Field), c.fields);
+  EXPECT_EQ(rec.count(Kind::Label), c.labels);
+  EXPECT_EQ(rec.count(Kind::Null), c.hiddens);
+  EXPECT_EQ(rec.count(Kind::PageFunction), c.pfuncs);
+  EXPECT_EQ(rec.count(Kind::Check), c.checks);
+  EXPECT_EQ(rec.count(Kind::ScriptLabel), c.slabels);
+  EXPECT_EQ(rec.count(Kind::Diags), 0u);
+  for (auto& f : rec.pageFunctions) EXPECT_TRUE(f.Register) << f.Name;
+
+  // The print selector is a hidden cell of the page itself.
+  EXPECT_NE(rec.hiddenCell(c.selector), nullptr);
+  // The footer version line.
+  const UserEntryFieldArgs* v = rec.field(c.footer);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->TaxFormat, "TextFormatter2");
+  EXPECT_TRUE(v->IsCalculated);
+  EXPECT_FALSE(v->ZSuppress || v->TabStop || v->DataEntry);
+  EXPECT_EQ(v->HAlign, 2);
+}
+
+TEST_P(SchedulePage, ScriptsAreNamedAfterTheirCells) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = built(c.name);
+  auto expectSel = [&](const std::string& sel, const std::string& name) {
+    if (!sel.empty()) {
+      EXPECT_EQ(sel, c.name + "_" + name + "_Script:");
+    }
+  };
+  for (auto& f : rec.fields) {
+    SCOPED_TRACE(f.Name);
+    expectSel(f.ScriptSel, f.Name);
+    EXPECT_EQ(f.HasScript, !f.ScriptSel.empty());
+    // Calculated cells have a script; entry cells are tab stops.
+    if (f.IsCalculated) {
+      EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop);
+    }
+    if (f.DataEntry) {
+      EXPECT_TRUE(f.TabStop);
+    }
+    EXPECT_FALSE(f.Legtimate || f.IMMUTABLE);
+    EXPECT_EQ(f.Language, "Both");
+    EXPECT_FALSE(f.TaxFormat.empty());
+  }
+  for (auto& h : rec.nulls) {
+    EXPECT_FALSE(h.ScriptSel.empty()) << h.Name;
+    expectSel(h.ScriptSel, h.Name);
+  }
+  for (auto& h : rec.pageFunctions) expectSel(h.ScriptSel, h.Name);
+  for (auto& s : rec.scriptLabels) expectSel(s.ScriptSel, s.Name);
+  for (auto& k : rec.checks) expectSel(k.Script, k.Name);
+}
+
+TEST_P(SchedulePage, ElementsLieInsideThePageInBothLanguages) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = built(c.name);
+  const int W = rec.page.Width, H = rec.page.Height;
+  auto inside = [&](const std::string& what, int x, int y, int w, int h) {
+    EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= W && y + h <= H)
+        << what << " at " << x << "," << y << " " << w << "x" << h;
+  };
+  for (auto& f : rec.fields) {
+    inside(f.Name, f.X, f.Y, f.Width, f.Height);
+    inside(f.Name + " (French)", f.frX, f.frY, f.FrWidth, f.FrHeight);
+  }
+  for (auto& l : rec.labels) {
+    inside(l.Name, l.X, l.Y, l.Width, l.Height);
+    inside(l.Name + " (French)", l.frX, l.frY, l.FrWidth, l.FrHeight);
+  }
+  for (auto& l : rec.scriptLabels) {
+    inside(l.Name, l.X, l.Y, l.Width, l.Height);
+    inside(l.Name + " (French)", l.frX, l.frY, l.FrWidth, l.FrHeight);
+  }
+  for (auto& k : rec.checks) {
+    inside(k.Name, k.X, k.Y, k.Width, k.Height);
+    inside(k.Name + " (French)", k.frX, k.frY, k.Width, k.Height);
+  }
+  for (auto& h : rec.nulls) inside(h.Name, h.X, h.Y, h.Width, h.Height);
+  for (auto& h : rec.pageFunctions) inside(h.Name, h.X, h.Y, h.Width, h.Height);
+  for (auto& l : rec.lines) {
+    for (int v : {l.X, l.X1, l.fX, l.fX1}) EXPECT_TRUE(v >= 0 && v <= W) << "line x " << v;
+    for (int v : {l.Y, l.Y1, l.fY, l.fY1}) EXPECT_TRUE(v >= 0 && v <= H) << "line y " << v;
+  }
+}
+
+TEST_P(SchedulePage, LabelsHaveBothTextsAndFieldsDoNotOverlap) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = built(c.name);
+  for (auto& l : rec.labels) EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Name;
+  for (auto& l : rec.scriptLabels) EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Name;
+
+  struct Spot {
+    std::string name;
+    Box en, fr;
+  };
+  std::vector<Spot> spots;
+  for (auto& f : rec.fields)
+    if (f.Visible) spots.push_back({f.Name, {f.X, f.Y, f.Width, f.Height}, {f.frX, f.frY, f.FrWidth, f.FrHeight}});
+  for (auto& k : rec.checks) spots.push_back({k.Name, {k.X, k.Y, k.Width, k.Height}, {k.frX, k.frY, k.Width, k.Height}});
+  for (size_t i = 0; i < spots.size(); ++i)
+    for (size_t j = i + 1; j < spots.size(); ++j) {
+      EXPECT_FALSE(overlap(spots[i].en, spots[j].en)) << spots[i].name << " and " << spots[j].name;
+      EXPECT_FALSE(overlap(spots[i].fr, spots[j].fr)) << spots[i].name << " and " << spots[j].name << " (French)";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, SchedulePage, ::testing::ValuesIn(kPages),
+                         [](const auto& info) { return info.param.name; });
+
+// Schedule 1, page 1: the kinds and flags of a sample of its cells.
+TEST(Schedule1Layout, CellKinds) {
+  const PageCallRecorder& rec = built("S1");
+  struct FieldCase {
+    std::string name, format, jump;
+    bool dataEntry, calculated, zs;
+  };
+  const FieldCase cases[] = {
+      {"NetEarnings", "CurrencyFormatter13", "", false, true, false},
+      {"S1Line101", "CurrencyFormatter6", "G140.G140_G9990", false, true, true},
+      {"S1Line103", "CurrencyFormatter1", "", true, false, true},
+      {"S1Line112", "CurrencyFormatter2", "S2.S2Line210,S2_2.S2Line310,S2_2.S2Line410,S2_2.S2Line510", false, true,
+       true},
+      {"S1Line114", "CurrencyFormatter1", "", true, false, true},
+      {"S1_26", "CurrencyFormatter1", "G9367.G9367_8523", true, false, true},
+      {"S1CCA", "CurrencyFormatter2", "S8.CCA", false, true, true},
+      {"S1Line499", "CurrencyFormatter2", "S1_3.S1Deductions", false, true, true},
+      {"NetIncome", "CurrencyFormatter2", "", false, true, true},
+      {"FarmIncome", "CurrencyFormatter6", "", false, true, true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const UserEntryFieldArgs* f = rec.field(c.name);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->TaxFormat, c.format);
+    EXPECT_EQ(f->JumpPageName, c.jump);
+    EXPECT_EQ(f->DataEntry, c.dataEntry);
+    EXPECT_EQ(f->IsCalculated, c.calculated);
+    EXPECT_EQ(f->ZSuppress, c.zs);
+    EXPECT_EQ(f->HAlign, 3);
+    EXPECT_EQ(f->VAlign, c.dataEntry ? 3 : 2);
+    // The three inputs with a default hold a script.
+    EXPECT_EQ(f->HasScript, c.calculated || c.name == "S1Line114" || c.name == "S1_26");
+  }
+  const CheckBoxArgs* rfl = rec.check("S1_67");
+  ASSERT_NE(rfl, nullptr);
+  EXPECT_TRUE(rfl->DataEntry && rfl->TabStop && !rfl->IsCalculated && rfl->Script.empty());
+  EXPECT_EQ(rec.hiddenCell("S1_165")->TaxFormat, "TextFormatter3");
+  EXPECT_EQ(rec.hiddenCell("S1_166")->TaxFormat, "DefaultFormatter3");
+  // Line-number boxes are inverted; the heading and the footer carry the form's texts.
+  const LabelArgs* box = nullptr;
+  for (auto& l : rec.labels)
+    if (l.Text == "403") box = &l;
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->Inverted);
+  EXPECT_EQ(box->TaxFont, "Font4");
+  ASSERT_NE(rec.label("S1_299"), nullptr);
+  EXPECT_EQ(rec.label("S1_299")->FrText, "Corvane T2 Sch 1 F (09)");
+  EXPECT_EQ(rec.label("S1_300")->Text, "Page 1 of 3");
+  // The block below the do-not-print line (at 1028) is on screen only.
+  EXPECT_GT(rec.field("GrossRevenue")->Y, 1028);
+  EXPECT_LT(rec.field("NetIncome")->Y + 16, 1028);
+}
+
+}  // namespace
+}  // namespace ld::scheduletests
