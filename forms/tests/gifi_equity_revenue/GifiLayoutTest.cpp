@@ -91,7 +91,10 @@ TEST(GifiLayout, PageRecordsAndFrames) {
     const UserEntryFieldArgs* footer = rec.field(f.footer);
     ASSERT_TRUE(footer);
     EXPECT_EQ(footer->TaxFormat, "TextFormatter2");
-    EXPECT_FALSE(footer->TabStop);
+    EXPECT_EQ(footer->TaxFont, "Font1");
+    EXPECT_EQ(footer->Width, 284);
+    EXPECT_EQ(footer->HAlign, 2);
+    EXPECT_FALSE(footer->TabStop || footer->ZSuppress);
     EXPECT_GT(footer->Y, f.height - 80);
     const LabelArgs* number = rec.labelWithText(f.pageLabel);
     for (auto& s : rec.scriptLabels)
