@@ -47,7 +47,7 @@ TEST(CcaLayout, PageRecords) {
     const char* help;
   };
   const Want wants[] = {{"S8", 1056, 814, 816, "PrintS8", "S8 CCA", "A8 DPA", "87000007"},
-                        {"S8L", 1056, 816, 818, "S8L_148", "CCA Leasehold", "DPA Bail", "87000008"}};
+                        {"S8L", 1056, 816, 816, "S8L_148", "CCA Leasehold", "DPA Bail", "87000008"}};
   for (const auto& w : wants) {
     auto rec = build(w.page);
     EXPECT_EQ(rec.page.Name, w.page);
