@@ -27,7 +27,8 @@ A="$WORK/a.t213" B="$WORK/b.t213" C="$WORK/c.t213"
 
 # Copy 1: class 10 (40,000 + 20,000 of additions: 30 % of 50,000), class 8 sold above its
 # balance (recapture 4,000), class 8 with its last asset sold below its balance (terminal
-# loss 4,000). Copy 2: class 1 at 4 % of 100,000.
+# loss 4,000). Copy 2: class 1 at 4 % of 100,000. Schedule 1 takes the last copy's totals:
+# net income 4,000 - 19,000 - 4,000 with nothing else on it.
 "$RT" new "$A" --province 5 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-12-31 \
   --set S8.CCAClass1=10 --set S8.CCAUCC1=40000 --set S8.CCAAddition1=20000 \
   --set S8.CCAClass2=8 --set S8.CCAUCC2=2000 --set S8.CCAProceeds2=6000 \
@@ -45,7 +46,12 @@ expect_get "$A" \
   "S8.UCCForward#2${T}141000" \
   "S8.T2S8PageNo#2${T}2" \
   "S8.S8_12#2${T}17" \
-  "T2_2.Line208${T}1"
+  "T2_2.Line208${T}1" \
+  "S8.S8_358${T}2" \
+  "S1.S1Line107${T}4000" \
+  "S1.S1CCA${T}19000" \
+  "S1.S1Line404${T}4000" \
+  "T2_3.Line300${T}-19000"
 
 # A typed allowance stands, survives saving and reopening, and lowers the closing balance.
 "$RT" set "$A" "$B" S8.S8_25=10000 || fail "set $B exited $?"
