@@ -256,7 +256,8 @@ DerivedTables deriveReferences(const std::vector<PageDefPtr>& pages, const PageI
   for (auto& p : pages) {
     if (auto r = p->attrs.find("readers"); r != p->attrs.end() && r->second == "0") continue;
     for (auto& e : p->elements) {
-      if (!e.isCell() || e.name.empty()) continue;
+      // Every named element with a cell script reads: cells, and do-not-print lines too.
+      if (e.name.empty() || (!e.isCell() && e.kind != ElementKind::Dnp)) continue;
       Reference reader{p->name, e.name};
       for (const ScriptPtr& sc : {e.script, e.frScript, e.comboScript})
         if (sc) addScript(reader, *sc);

@@ -492,14 +492,19 @@ TEST(IdPage, DerivedReferenceTable) {
       if (s.rfind("ID.", 0) == 0) out.push_back(s);
     return out;
   };
+  // Keys in design order, which begins with the certification lines.
+  std::vector<std::string> firstKeys;
+  for (auto& row : table->rows())
+    if (firstKeys.size() < 5) firstKeys.push_back(row.first);
+  EXPECT_EQ(firstKeys, words("Line958 Line959 Line957 T2_8_48 Line955"));
   // Keys read only on this page: the exact list, in design order.
   EXPECT_EQ(readers("ID_Preparer_Yes"),
-            words("ID.ID_Preparer_No ID.Books1 ID.Books1a ID.Line035 ID.Line036 ID.BookCode"));
+            words("ID.BookCode ID.BookCountry ID.Line036 ID.Line035 ID.Books1 ID.Books1a ID.ID_Preparer_No"));
   EXPECT_EQ(readers("ID_HeadofficeYes"),
-            words("ID.ID_Headoffice_No ID.Books1 ID.Books1a ID.Line035 ID.Line036 ID.BookCountry ID.BookCode"));
+            words("ID.BookCode ID.BookCountry ID.Line036 ID.Line035 ID.Books1 ID.Books1a ID.ID_Headoffice_No"));
   EXPECT_EQ(readers("Line299"), words("ID.T2_3_49 ID.T2_3_50"));
   // Keys that other pages read too: this page's readers.
-  EXPECT_EQ(idReaders("T2_1_21"), words("ID.Mail2 ID.Line023 ID.Mail3 ID.Mail4 ID.MailCountry ID.Line028"));
+  EXPECT_EQ(idReaders("T2_1_21"), words("ID.Line028 ID.MailCountry ID.Mail4 ID.Mail3 ID.Mail2 ID.Line023"));
   EXPECT_EQ(idReaders("Line071"), words("ID.Line030 ID.T2_1_26"));
   EXPECT_EQ(idReaders("CorpOther"), words("ID.T2_4TypeCorp"));
   EXPECT_EQ(idReaders("T2_3_49"), words("ID.T2_3_50"));

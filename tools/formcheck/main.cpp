@@ -13,6 +13,7 @@
 #include "engine/formula/FormLibrary.h"
 #include "engine/formula/Interpreter.h"
 #include "engine/formula/Parser.h"
+#include "engine/formula/RollForwardMap.h"
 #include "engine/runtime/ScriptFunctionTable.h"
 
 #ifdef LD_HAVE_STANDARD_FUNCTIONS
@@ -158,6 +159,7 @@ public:
       checkPage(*d);
     }
     checkExtraRows();
+    checkRollForwardMap();
     return errors_;
   }
 
@@ -333,6 +335,47 @@ private:
       }
       for (auto& r : rows)
         if (p && !p->element(r.key)) error(path, r.loc, "unknown cell '" + page + "." + r.key + "'");
+    }
+  }
+
+  // Every target of the roll-forward map is a value cell of a page that has its file; the
+  // sources name last year's cells, which this year's pages need not have.
+  void checkRollForwardMap() {
+    std::vector<std::pair<std::string, std::string_view>> files;
+    for (auto& [path, text] : files_)
+      if (path.rfind(kRollForwardFolder, 0) == 0) files.emplace_back(path, text);
+    RollForwardMapDef def;
+    try {
+      def = parseRollForwardMap(files);
+    } catch (const FormError& e) {
+      std::cout << e.what() << "\n";
+      ++errors_;
+      return;
+    }
+    std::set<std::string> noPage;
+    for (auto& e : def.entries) {
+      PageDefPtr p;
+      try {
+        p = known_.count(e.targetPage) ? lib_->page(e.targetPage) : nullptr;
+      } catch (const FormError&) {
+        continue;  // reported with its own file
+      }
+      if (!p) {
+        if (noPage.insert(e.targetPage).second) error(e.path, SrcLoc{1, 1}, "page '" + e.targetPage + "' has no page file");
+        continue;
+      }
+      const ElementDef* cell = p->element(e.targetCell);
+      if (!cell) {
+        error(e.path, e.loc, "unknown cell '" + e.key() + "'");
+        continue;
+      }
+      switch (cell->kind) {
+        case ElementKind::Input: case ElementKind::Calc: case ElementKind::SInput: case ElementKind::Check:
+        case ElementKind::Radio: case ElementKind::Combo:
+          break;
+        default:
+          error(e.path, e.loc, "'" + e.key() + "' is a " + elementKindName(cell->kind) + ", not a value cell");
+      }
     }
   }
 

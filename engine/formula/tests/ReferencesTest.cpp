@@ -74,6 +74,13 @@ TEST(AnchorTest, FormTestsMarkTheFirstNamedElementInDesignOrder) {
   EXPECT_EQ(render(lib->references().at("F")), "F_Label: G.G_1\n");
 }
 
+// A do-not-print line decides by its own script: it reads like a cell.
+TEST(AnchorTest, ScriptedDoNotPrintLinesAreReaders) {
+  static const std::string f = "page F w=1 h=1\ninput F_1\ndnp Cut @10 = F_1 > 0\ndnp @20\n";
+  auto lib = std::make_shared<FormLibrary>(std::vector<SourceFile>{{"pages/F.form", f}});
+  EXPECT_EQ(render(lib->references().at("F")), "F_1: F.Cut\n");
+}
+
 // Sums over copies and raw reads read their cells in every copy: a change of the condition
 // element, of a summed element or of a raw value must make the reader stale.
 TEST(CopyReadsTest, SumsAndRawReadsDependOnEveryCellTheyRead) {
