@@ -7,6 +7,9 @@
 #include "forms/formbank/Formbank.h"
 #include "forms/loaders/FormbankLoaders.h"
 #include "forms/packages/PackageDataLoaderImplEOLT2T22013.h"
+#ifdef LD_HAVE_ROLLFORWARD
+#include "forms/rollforward/RollForwardLoader.h"
+#endif
 #include "forms/styles/FormbankStyles.h"
 
 namespace ld {
@@ -20,6 +23,9 @@ void registerTaxYear() {
   registerFormbankStyles();
   registerFormbankLoaders();
   registerPackageData();
+#ifdef LD_HAVE_ROLLFORWARD
+  registerRollForwardLoader();
+#endif
   registerDocumentServices();
   registerStepsSupport();
 }

@@ -10,6 +10,7 @@
 
 #include "engine/documents/FormCatalogue.h"
 #include "engine/documents/ReturnOpener.h"
+#include "engine/documents/RollForwardOpening.h"
 #include "engine/elements/CellElements.h"
 #include "engine/elements/ComboDocElement.h"
 #include "engine/elements/FieldEditing.h"
@@ -85,6 +86,22 @@ CellAssignment parseAssignment(const std::string& text) {
   const auto eq = text.find('=');
   if (eq == std::string::npos) throw ToolError("bad value '" + text + "': expected PAGE.CELL[#COPY]=VALUE");
   return CellAssignment{parseCellAddress(text.substr(0, eq)), text.substr(eq + 1)};
+}
+
+FormRequest parseFormRequest(const std::string& text) {
+  FormRequest r;
+  const auto hash = text.find('#');
+  r.form = text.substr(0, hash);
+  bool name = !r.form.empty();
+  for (char c : r.form) name = name && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+  if (!name) throw ToolError("bad form '" + text + "': expected FORM[#COPIES]");
+  if (hash != std::string::npos) {
+    const std::string n = text.substr(hash + 1);
+    if (n.empty() || n.size() > 3 || n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) < 1)
+      throw ToolError("bad copy count in '" + text + "': expected a number from 1 to 999");
+    r.copies = std::stoi(n);
+  }
+  return r;
 }
 
 std::optional<double> parseIsoDate(const std::string& text) {
@@ -281,6 +298,29 @@ void ReturnSession::open(const std::string& path) {
   failures_ = opened.failures;
 }
 
+void ReturnSession::rollForward(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) throw ToolError("cannot roll forward " + path + ": no such file");
+  std::shared_ptr<FileStructure> file;
+  try {
+    file = FileStructure::open_checkVersion(path, false);
+  } catch (const std::exception& e) {
+    throw ToolError("cannot roll forward " + path + ": " + e.what());
+  }
+  if (!file) throw ToolError("cannot roll forward " + path + ": not a saved return file");
+  OpenedReturns opened;
+  try {
+    opened = rollForwardFile(*file, *documents_);
+  } catch (const std::exception& e) {
+    throw ToolError("cannot roll forward " + path + ": " + e.what());
+  }
+  if (opened.opened.empty()) throw ToolError(path + " holds no return that could be rolled forward");
+  // Only the first return is kept; the others leave the set of open returns.
+  for (size_t i = 1; i < opened.opened.size(); ++i) documents_->removeDocumentById(opened.opened[i]->documentID());
+  doc_ = opened.opened.front();
+  failures_ = opened.failures;
+}
+
 void ReturnSession::save(const std::string& path) {
   recalculate();
   auto pair = documents_->findRelatedDocumentById(doc_->documentID());
@@ -307,6 +347,27 @@ std::string ReturnSession::formOfPage(const std::string& page) {
 }
 
 FormDocElement* ReturnSession::loadedForm(const std::string& formName) const { return doc_->findForm(formName); }
+
+void ReturnSession::addForm(const FormRequest& r) {
+  if (!catalogue()->formForProvince_formID_nrProvOfReturn(doc_->province(), r.form, doc_->nonResiProvince()))
+    throw ToolError("no form '" + r.form + "' is offered for " + doc_->province());
+  if (!doc_->isFormLoaded(r.form)) {
+    doc_->includeForm(r.form);
+    if (!doc_->isFormLoaded(r.form)) throw ToolError("form " + r.form + " is not offered for " + doc_->province());
+    doc_->setDirty(true);
+    doc_->forceExecution();
+  }
+  FormDocElement* form = loadedForm(r.form);
+  if (!form) throw ToolError("form " + r.form + " could not be loaded");
+  if (r.copies > form->instanceCount() && !form->multiple())
+    throw ToolError("form " + r.form + " has a single copy: it cannot have " + std::to_string(r.copies));
+  while (form->instanceCount() < r.copies) {
+    const int next = form->instanceCount();
+    if (!doc_->includeInstance_instance(r.form, next) || form->instanceCount() <= next)
+      throw ToolError("could not add copy " + std::to_string(next + 1) + " of " + r.form);
+    doc_->setDirty(true);
+  }
+}
 
 void ReturnSession::set(const CellAssignment& a) {
   const CellAddress& at = a.address;

@@ -35,6 +35,14 @@ struct CellAssignment {
 };
 CellAssignment parseAssignment(const std::string& text);
 
+// FORM[#COPIES]: a form of the catalogue and the number of copies the return should have
+// at least (default 1).
+struct FormRequest {
+  std::string form;
+  int copies = 1;
+};
+FormRequest parseFormRequest(const std::string& text);
+
 // YYYY-MM-DD as the engine's year + day/1000 number (2013-01-01 -> 2013.001); nothing for a
 // text of another form or a day that does not exist.
 std::optional<double> parseIsoDate(const std::string& text);
@@ -70,9 +78,14 @@ public:
   void createNew(const Identification& id);
   // The first return of a saved file.
   void open(const std::string& path);
+  // A new return rolled forward from the first return of last year's saved file.
+  void rollForward(const std::string& path);
   // Recalculates and writes the return to path.
   void save(const std::string& path);
 
+  // Adds the form, and copies up to the number asked, as the Add Form and Add Copy
+  // commands do.
+  void addForm(const FormRequest& r);
   // Sets one cell as a user typing or clicking would; the form is added when missing.
   void set(const CellAssignment& a);
   // The plain text of a cell's value.

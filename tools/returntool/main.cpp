@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -25,12 +27,15 @@ const char* kUsage =
     "usage: returntool COMMAND ...\n"
     "\n"
     "  new OUT.t213 [--province CODE] [--company-type CODE] [--fy-start YYYY-MM-DD]\n"
-    "               [--fy-end YYYY-MM-DD] [--set PAGE.CELL[#COPY]=VALUE]...\n"
+    "               [--fy-end YYYY-MM-DD] [--add-form FORM[#COPIES]]... [--set PAGE.CELL[#COPY]=VALUE]...\n"
     "      creates a return (province code as the province tables number them, default 5,\n"
     "      Ontario; company type 1 to 6, 1 a Canadian-controlled private corporation), loads\n"
-    "      the forms the province requires, applies the values in order, recalculates, saves\n"
-    "  set IN.t213 OUT.t213 PAGE.CELL[#COPY]=VALUE...\n"
-    "      opens, sets, recalculates and saves\n"
+    "      the forms the province requires, adds the forms and sets the values in the order\n"
+    "      given, recalculates, saves\n"
+    "  set IN.t213 OUT.t213 [--add-form FORM[#COPIES]]... [PAGE.CELL[#COPY]=VALUE]...\n"
+    "      opens, adds forms and sets values in the order given, recalculates and saves\n"
+    "  rollforward LAST OUT.t213            a new return rolled forward from the first return of\n"
+    "                                       last year's saved file (.t212 or .t213), saved as OUT\n"
     "  get IN.t213 PAGE.CELL[#COPY]...      prints PAGE.CELL<TAB>VALUE for each cell\n"
     "  forms IN.t213                        prints FORM<TAB>COPIES for each form of the return\n"
     "  diagnostics IN.t213                  prints SEVERITY<TAB>NAME<TAB>PAGE.ELEMENT<TAB>TITLE\n"
@@ -43,7 +48,8 @@ const char* kUsage =
     "VALUE: a number, a text, true or false, a date as YYYY-MM-DD, or nothing to clear the\n"
     "cell (a calculated cell then goes back to its script). Numbers are stored as given, as the\n"
     "cell holds them: a rate of 8 % is 0.08. A pick-list cell takes the code its list stores\n"
-    "(ID.Mail4=ON). #COPY counts from 1. A value typed\n"
+    "(ID.Mail4=ON). #COPY counts from 1. --add-form adds a form as the Add Form command does,\n"
+    "and copies until the form has COPIES of them (default 1). A value typed\n"
     "over a calculated cell is recorded as an override (\"AllowOverriding\" is on); a cell that\n"
     "can never be typed into is an error.\n"
     "\n"
@@ -91,11 +97,24 @@ void needArgs(const std::vector<std::string>& args, size_t n, const char* usage)
   if (args.size() < n) throw ToolError(std::string("missing arguments: ") + usage);
 }
 
+// One step of new or set: a value to set or a form to add.
+struct Action {
+  std::optional<CellAssignment> set;
+  std::optional<FormRequest> form;
+};
+
+void applyActions(ReturnSession& session, const std::vector<Action>& actions) {
+  for (const auto& a : actions) {
+    if (a.form) session.addForm(*a.form);
+    if (a.set) session.set(*a.set);
+  }
+}
+
 int cmdNew(const std::vector<std::string>& args) {
   needArgs(args, 1, "returntool new OUT.t213 [options]");
   const std::string out = args[0];
   Identification id;
-  std::vector<CellAssignment> sets;
+  std::vector<Action> actions;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& opt = args[i];
     auto value = [&]() -> std::string {
@@ -111,20 +130,33 @@ int cmdNew(const std::vector<std::string>& args) {
     else if (opt == "--fy-end")
       id.fyEnd = value();
     else if (opt == "--set")
-      sets.push_back(parseAssignment(value()));
+      actions.push_back(Action{parseAssignment(value()), {}});
+    else if (opt == "--add-form")
+      actions.push_back(Action{{}, parseFormRequest(value())});
     else
       throw ToolError("unknown option '" + opt + "' of new");
   }
   ReturnSession session;
   session.createNew(id);
-  for (const auto& s : sets) session.set(s);
+  applyActions(session, actions);
   session.save(out);
   return 0;
 }
 
-std::vector<CellAssignment> assignments(const std::vector<std::string>& args, size_t from) {
-  std::vector<CellAssignment> out;
-  for (size_t i = from; i < args.size(); ++i) out.push_back(parseAssignment(args[i]));
+// set's arguments after the two files: --add-form FORM[#COPIES] and PAGE.CELL=VALUE, in order.
+std::vector<Action> setActions(const std::vector<std::string>& args, size_t from) {
+  std::vector<Action> out;
+  for (size_t i = from; i < args.size(); ++i) {
+    if (args[i] == "--add-form") {
+      if (i + 1 >= args.size()) throw ToolError("--add-form needs a value");
+      out.push_back(Action{{}, parseFormRequest(args[++i])});
+    } else if (args[i].rfind("--", 0) == 0) {
+      throw ToolError("unknown option '" + args[i] + "' of set");
+    } else {
+      out.push_back(Action{parseAssignment(args[i]), {}});
+    }
+  }
+  if (out.empty()) throw ToolError("missing arguments: returntool set IN.t213 OUT.t213 [--add-form FORM[#COPIES]]... [PAGE.CELL[#COPY]=VALUE]...");
   return out;
 }
 
@@ -135,11 +167,26 @@ void openChecked(ReturnSession& session, const std::string& path, bool writing) 
 }
 
 int cmdSet(const std::vector<std::string>& args) {
-  needArgs(args, 3, "returntool set IN.t213 OUT.t213 PAGE.CELL[#COPY]=VALUE...");
-  auto sets = assignments(args, 2);
+  needArgs(args, 3, "returntool set IN.t213 OUT.t213 [--add-form FORM[#COPIES]]... [PAGE.CELL[#COPY]=VALUE]...");
+  auto actions = setActions(args, 2);
   ReturnSession session;
   openChecked(session, args[0], true);
-  for (const auto& s : sets) session.set(s);
+  applyActions(session, actions);
+  session.save(args[1]);
+  return 0;
+}
+
+int cmdRollForward(const std::vector<std::string>& args) {
+  needArgs(args, 2, "returntool rollforward LAST OUT.t213");
+  if (args.size() > 2) throw ToolError("rollforward takes two files: LAST OUT.t213");
+  std::error_code ec, ec2;
+  if (std::filesystem::exists(args[1], ec) &&
+      std::filesystem::equivalent(args[0], args[1], ec2) && !ec2)
+    throw ToolError("rollforward never writes over last year's file " + args[0]);
+  ReturnSession session;
+  session.rollForward(args[0]);
+  if (!session.readFailures().empty())
+    throw ToolError("the values of " + session.readFailures().front() + " could not be read; not saving");
   session.save(args[1]);
   return 0;
 }
@@ -249,11 +296,12 @@ int run(const std::vector<std::string>& argv, std::ostream& errors) {
   }
   const std::vector<std::string> args(argv.begin() + 1, argv.end());
   if (cmd == "new" || cmd == "set" || cmd == "get" || cmd == "forms" || cmd == "diagnostics" || cmd == "recalc" ||
-      cmd == "cor" || cmd == "pdf") {
+      cmd == "cor" || cmd == "pdf" || cmd == "rollforward") {
     ToolEnvironment env;
     int status = 0;
     if (cmd == "new") status = cmdNew(args);
     if (cmd == "set") status = cmdSet(args);
+    if (cmd == "rollforward") status = cmdRollForward(args);
     if (cmd == "get") status = cmdGet(args);
     if (cmd == "forms") status = cmdForms(args);
     if (cmd == "diagnostics") status = cmdDiagnostics(args);

@@ -1,0 +1,63 @@
+#include "forms/rollforward/RollForwardLoader.h"
+
+#include <iostream>
+#include <mutex>
+
+#include "engine/documents/RollForwardManager.h"
+#include "forms/formbank/Formbank.h"
+
+namespace ld {
+
+namespace {
+
+constexpr const char* kClassName = "RollForwardManagerLoaderT22013";
+
+template <class T>
+T* mapArg(const OpArgs& args) {
+  if (!args.empty())
+    if (auto p = std::any_cast<T*>(&args[0])) return *p;
+  return nullptr;
+}
+
+}  // namespace
+
+RegisteredClassPtr makeRollForwardLoaderClass(std::shared_ptr<const formula::RollForwardMapDef> map) {
+  auto cls = std::make_shared<TableClass>(kClassName);
+  cls->addOp("loadEnvironmentVar:", [map](const OpArgs& a) -> std::any {
+    if (auto* env = mapArg<RollForwardEnvironmentMap>(a); env && map)
+      for (const auto& key : map->environmentKeys) (*env)[key] = nullptr;  // carried as it was
+    return {};
+  });
+  cls->addOp("loadOldToNewForm:ver:", [](const OpArgs&) -> std::any { return {}; });
+  cls->addOp("loadTargetPageEleToSourcePageEle:ver:", [map](const OpArgs& a) -> std::any {
+    if (auto* cells = mapArg<RollForwardCellMap>(a); cells && map)
+      for (const auto& e : map->entries)
+        (*cells)[e.key()] = PageElement::initPageElement_SourceElement(e.sourcePage, e.sourceCell);
+    return {};
+  });
+  return cls;
+}
+
+std::shared_ptr<const formula::RollForwardMapDef> formbankRollForwardMap() {
+  static const std::shared_ptr<const formula::RollForwardMapDef> map = [] {
+    std::vector<std::pair<std::string, std::string_view>> files;
+    for (const auto& f : formbankLibrary()->sources())
+      if (f.path.rfind(formula::kRollForwardFolder, 0) == 0) files.emplace_back(f.path, f.text);
+    try {
+      return std::make_shared<const formula::RollForwardMapDef>(formula::parseRollForwardMap(files));
+    } catch (const formula::FormError& e) {
+      std::cerr << "The roll-forward map does not load: " << e.what() << std::endl;
+      return std::shared_ptr<const formula::RollForwardMapDef>();
+    }
+  }();
+  return map;
+}
+
+void registerRollForwardLoader() {
+  static std::once_flag once;
+  std::call_once(once, [] { ClassRegistry::shared().addProvider([](const std::string& name) -> RegisteredClassPtr {
+    return name == kClassName ? makeRollForwardLoaderClass(formbankRollForwardMap()) : nullptr;
+  }); });
+}
+
+}  // namespace ld
