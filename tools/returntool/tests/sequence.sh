@@ -92,6 +92,17 @@ expect_get "$C" "T2_3.Line300${T}0" "T2_3.T2_3_74${T}0" "T2_3.TaxableIncome${T}0
 "$RT" new "$L" --company-type 2 --fy-start 2012-01-01 --fy-end 2012-12-31 || fail "new (leap) exited $?"
 expect_get "$L" "T2_4.T2_4_38${T}366" "ID.CCPC${T}0" "ID.T2_1_56${T}1"
 
+# Forms and copies added as the Add Form and Add Copy commands add them, in the order given:
+# the second copy of the work chart exists before its cell is set.
+"$RT" new "$WORK/f.t213" --add-form AssociateWorkchart#2 --set "AssociateWorkchart.Associate_CorpName#2=Beta Ltd" \
+  || fail "new --add-form exited $?"
+"$RT" set "$WORK/f.t213" "$WORK/g.t213" --add-form Notes#2 --add-form AssociateWorkchart || fail "set --add-form exited $?"
+forms=$("$RT" forms "$WORK/g.t213") || fail "forms exited $?"
+for f in "AssociateWorkchart${T}2" "Notes${T}2"; do
+  grep -qxF "$f" <<<"$forms" || fail "forms does not list '$f': $forms"
+done
+expect_get "$WORK/g.t213" "AssociateWorkchart.Associate_CorpName#2${T}Beta Ltd"
+
 # Errors: status 2 and one line.
 echo "not a return" >"$WORK/junk.t213"
 expect_status 2 get "$A" T2_3.NoSuchCell
@@ -108,6 +119,16 @@ expect_status 2 set "$A" "$B" ID.Mail4=ZZ
 expect_status 2 new "$WORK/x.t213" --province 77
 expect_status 2 new "$WORK/x.t213" --fy-start 2013-02-30
 expect_status 1 cor "$A"
+expect_status 2 new "$WORK/x.t213" --add-form NoSuchForm
+expect_status 2 new "$WORK/x.t213" --add-form ID#2
+expect_status 2 new "$WORK/x.t213" --add-form Notes#0
+expect_status 2 new "$WORK/x.t213" --add-form
+expect_status 2 set "$A" "$B" --add-form "Notes#x"
+expect_status 2 set "$A" "$B"
+expect_status 2 rollforward "$WORK/missing.t212" "$WORK/x.t213"
+expect_status 2 rollforward "$WORK/junk.t213" "$WORK/x.t213"
+expect_status 2 rollforward "$A" "$A"
+expect_status 2 rollforward "$A"
 
 # The return printed to PDF: one sheet per page, with the pages' texts.
 # A build without the views answers status 1 ("not available"); that is no failure.

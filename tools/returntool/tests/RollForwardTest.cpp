@@ -1,0 +1,139 @@
+// A roll forward of last year's return, written with the saved-file writer as last year's
+// program wrote it: the map's targets take last year's cells, every other cell starts as in
+// a new return.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "savefile/FileStructure.h"
+#include "tools/returntool/ReturnSession.h"
+
+namespace ld::returntool {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Cell {
+  const char* page;
+  const char* element;
+  const char* text;
+  const char* code = "0";  // "1": typed over the value a script proposed
+};
+
+// Last year's cells, form by form (the identification sat on the T2 return's pages).
+const std::map<std::string, std::vector<Cell>> kLastYear = {
+    {"T2_1",
+     {{"T2_1", "Mail1", "Care of Ann Lee"}, {"T2_1", "Mail2", "12 Main Street", "1"}, {"T2_1", "Mail3", "Toronto", "1"},
+      {"T2_1", "Line028", "M5V2T6", "1"}, {"T2_1", "Books1", "40 King Street", "1"}, {"T2_3", "Product1", "Widgets"},
+      {"T2_3", "PPercent1", "100"}, {"T2_3", "Line300", "50000"}, {"T2_6", "Line485", "1234"},
+      {"T2_6", "DividendRefund", "500"}, {"T2_6", "Line460", "999"}, {"T2_8", "Line950", "Lee"},
+      {"T2_8", "Line951", "Ann"}, {"T2_8", "Line990", "2"}}},
+    {"ID", {{"ID", "sanUser36", "Kept from last year"}, {"ID", "PreparerName", "Not carried"}}},
+    {"H1", {{"H1", "HOntIncorporation", "2005.123"}, {"H1", "HOLine2336", "700"}}},
+};
+
+// The cells the map fills, and from what (worked from the map: the identification from the
+// T2 pages, last year's closing refundable dividend tax on hand and refund as the opening
+// amounts of page 6). Line 990, a calculated button, takes last year's record too, and its
+// script then decides, as in a new return.
+const std::vector<Cell> kFilled = {
+    {"ID", "Mail1", "Care of Ann Lee"}, {"ID", "Mail2", "12 Main Street"}, {"ID", "Mail3", "Toronto"},
+    {"ID", "Line028", "M5V2T6"},        {"ID", "Books1", "40 King Street"}, {"ID", "Product1", "Widgets"},
+    {"ID", "PPercent1", "100"},         {"ID", "Line950", "Lee"},           {"ID", "Line951", "Ann"},
+    {"ID", "sanUser36", "Kept from last year"}, {"T2_6", "Line460", "1234"}, {"T2_6", "Line465", "500"},
+    {"H1", "HOntIncorporation", "2005.123"},
+};
+
+std::string lastYearFile(const fs::path& dir, const char* name, bool withCells) {
+  FileStructure file;
+  file.startNewReturn();
+  const std::pair<const char*, const char*> env[] = {
+      {"YOR", "2012"},          {"FormsVersion", "2012.1"}, {"BN", "123456782RC0001"},
+      {"CompanyName", "Lee Widgets Ltd"}, {"Province", "5"}, {"PROVINCE", "ONTARIO"},
+      {"ProvinceText", "Ontario"}, {"POProvince", "ON"},  {"CompanyType", "1"},
+      {"FYStart", "2012.001"},  {"FYEnd", "2012.366"},    {"FiscalYear", "2012"},
+      {"CountryCode", "CA"},    {"LanguageOfReturn", "0"}};
+  for (auto [k, v] : env) file.addEnvironmentValues_withValue(k, v);
+  for (const auto& [form, cells] : kLastYear) {
+    file.startFormData_isVisibleInTab_addedThroughSteps(form, true, nullptr);
+    file.startFormInstanceData(0);
+    std::string page;
+    for (const auto& c : cells) {
+      if (c.page != page) {
+        if (!page.empty()) file.endPageData();
+        page = c.page;
+        file.startPageData(page);
+      }
+      if (withCells) file.setElementData_elementData(c.element, ElementData(c.text, c.code));
+    }
+    file.endPageData();
+    file.endFormInstanceData();
+    file.endFormData();
+  }
+  const std::string path = (dir / name).string();
+  EXPECT_TRUE(file.save(path));
+  return path;
+}
+
+std::map<std::string, std::string> everyCell(ReturnSession& s) {
+  s.recalculate();
+  std::map<std::string, std::string> out;
+  DocumentImpl& doc = s.document();
+  for (const auto& [name, form] : doc.loadedForms())
+    for (int copy = 0; copy < form->instanceCount(); ++copy)
+      for (const auto& page : form->allPageNames())
+        if (PageDocument* p = form->findElement_Insatnce(page, copy))
+          for (const auto& [element, _] : p->elements()) {
+            auto v = doc.valueForInstance_instance_element(page, copy, element);
+            out[page + "." + element + "#" + std::to_string(copy + 1)] = v ? v->stringValue() : "";
+          }
+  return out;
+}
+
+TEST(RollForward, MapTargetsTakeLastYearsCellsAndEveryOtherCellStartsNew) {
+  ToolEnvironment env;
+  const fs::path dir = fs::temp_directory_path() / "ld-returntool-rollforward";
+  fs::create_directories(dir);
+  const std::string last = lastYearFile(dir, "last.t212", true);
+  // The same return with no cells: what a new return of that identification holds.
+  const std::string empty = lastYearFile(dir, "empty.t212", false);
+
+  // One at a time: the set of open returns holds one return of a business number.
+  std::map<std::string, std::string> got, base;
+  {
+    ReturnSession rolled;
+    rolled.rollForward(last);
+    DocumentImpl& doc = rolled.document();
+    EXPECT_EQ(doc.systemText("FYEnd"), "2013.365");
+    EXPECT_EQ(doc.systemText("FYStart"), "2013.001");
+    EXPECT_EQ(doc.systemText("YOR"), "2013");
+    got = everyCell(rolled);
+    // Every loaded cell keeps last year's same cell as its previous-year value.
+    auto* page6 = doc.findForm("T2_1")->findElement_Insatnce("T2_6", 0);
+    ASSERT_NE(page6, nullptr);
+    EXPECT_EQ(page6->findElement_Insatnce("Line485")->prevYearValue(), std::optional<std::string>("1234"));
+  }
+  {
+    // A new return of the same identification, the filled cells typed in by hand (which
+  // overrides a proposed value as last year's typing did).
+    ReturnSession fresh;
+    fresh.rollForward(empty);
+    for (const auto& c : kFilled) fresh.set(CellAssignment{CellAddress{c.page, c.element, 1}, c.text});
+    base = everyCell(fresh);
+  }
+  for (const auto& c : kFilled) {
+    const std::string key = std::string(c.page) + "." + c.element + "#1";
+    EXPECT_EQ(got[key], c.text) << key;
+  }
+  for (const char* unmapped : {"T2_3.Line300#1", "ID.PreparerName#1", "H1.HOLine2336#1", "T2_8.Line990#1"})
+    EXPECT_TRUE(got.count(unmapped) && got[unmapped] != "50000" && got[unmapped] != "Not carried" &&
+                got[unmapped] != "700")
+        << unmapped;
+  ASSERT_EQ(got.size(), base.size());
+  for (const auto& [key, text] : base) EXPECT_EQ(got[key], text) << key;
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace ld::returntool
