@@ -79,6 +79,19 @@ expect_get "$L" \
   "S8.UCCForward${T}1800" \
   "T2_2.Line208${T}1"
 
+# The checks reach the diagnostics list: an amount without a class, a half-year amount
+# without additions, a class 10.1 addition above 30,000 and a class 12 balance left.
+D="$WORK/d.t213"
+"$RT" new "$D" --province 5 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-12-31 \
+  --set S8.CCAUCC1=1000 --set S8.CCAHalfYear2=500 --set S8.CCAClass3=10.1 --set S8.CCAAddition3=35000 \
+  --set S8.CCAClass4=12 --set S8.CCAAddition4=1000 || fail "new $D exited $?"
+"$RT" diagnostics "$D" | cut -f1,2 | grep -E "Diags_(3[2-7]|S8_009)" >"$WORK/diags"
+[ "$(cat "$WORK/diags")" = "Error${T}Diags_37
+Error${T}Diags_S8_009
+Caution${T}Diags_32
+Caution${T}Diags_35" ] || fail "schedule 8 diagnostics: $(cat "$WORK/diags")"
+"$RT" diagnostics "$A" | grep -E "Diags_(3[2-7]|S8_009)" && fail "a complete schedule 8 lists a diagnostic"
+
 # Cells that can never be typed into are refused with one line.
 "$RT" set "$A" "$B" S8.S8_8=1 >"$WORK/out" 2>"$WORK/err" && fail "a hidden cell was typed into"
 grep -q "hidden cell" "$WORK/err" || fail "no message for a hidden cell: $(cat "$WORK/err")"
