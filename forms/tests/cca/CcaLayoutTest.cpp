@@ -149,6 +149,8 @@ TEST(CcaLayout, BadKeysAreRefusedByTheCellsFormatters) {
       {"S8L.S8L_10", "-1", EditCheck::Refused},          {"S8L.S8L_12", "-1", EditCheck::Accepted},
       {"S8L.S8L_17", "0.333333", EditCheck::Accepted},   {"S8L.S8L_17", "-0.5", EditCheck::Refused},
       {"S8L.LeaseTerm1", "12.5", EditCheck::Refused},    {"S8L.LeaseCost1", "abc", EditCheck::Refused},
+      {"S8L.LeaseDate1", "20130315", EditCheck::Accepted}, {"S8L.LeaseDate1", "20131301", EditCheck::RefusedSelect},
+      {"S8L.LeaseDate1", "2013a", EditCheck::Refused},
   };
   FormatContext ctx;
   for (const auto& t : typed) {
