@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/documents/RollForwardManager.h"
 #include "savefile/FileStructure.h"
 #include "tools/returntool/ReturnSession.h"
 
@@ -133,6 +134,38 @@ TEST(RollForward, MapTargetsTakeLastYearsCellsAndEveryOtherCellStartsNew) {
   ASSERT_EQ(got.size(), base.size());
   for (const auto& [key, text] : base) EXPECT_EQ(got[key], text) << key;
   fs::remove_all(dir);
+}
+
+// The year's loader as the roll-forward reader asks for it, by name.
+TEST(RollForward, TheYearsLoaderAnswersItsMapsForEveryVersion) {
+  ToolEnvironment env;
+  auto cls = RollForwardManager::rollForwardLoader();
+  ASSERT_TRUE(cls);
+  EXPECT_EQ(cls->className(), "RollForwardManagerLoaderT22013");
+  RollForwardEnvironmentMap keys;
+  cls->perform("loadEnvironmentVar:", OpArgs{std::any(&keys)});
+  EXPECT_EQ(keys.size(), 44u);
+  for (const char* k : {"FYStart", "FYEnd", "Province", "PROVINCE", "bSRandEDExpenses"}) {
+    ASSERT_TRUE(keys.count(k)) << k;
+    EXPECT_EQ(keys.at(k), nullptr) << k;  // carried as it was
+  }
+  EXPECT_FALSE(keys.count("FormsVersion"));
+  for (const char* version : {"2012.1", "2008_1"}) {
+    RollForwardFormMap forms;
+    RollForwardCellMap cells;
+    cls->perform("loadOldToNewForm:ver:", OpArgs{std::any(&forms), std::any(std::string(version))});
+    cls->perform("loadTargetPageEleToSourcePageEle:ver:", OpArgs{std::any(&cells), std::any(std::string(version))});
+    EXPECT_TRUE(forms.empty());
+    const std::pair<const char*, const char*> entries[] = {
+        {"S8.CCAUCC3", "S8.UCC3"},     {"S8.CCAClass16", "S8.CCAClass16"}, {"S8L.S8L_112", "S8L.UCClease7"},
+        {"ID.Line299", "T2_3.Line299"}, {"ID.sanUser36", "ID.sanUser36"},   {"T2_6.Line465", "T2_6.DividendRefund"}};
+    for (auto [key, source] : entries) {
+      ASSERT_TRUE(cells.count(key)) << key;
+      EXPECT_EQ(cells.at(key)->name(), source) << key;
+      EXPECT_FALSE(cells.at(key)->scripted()) << key;
+    }
+    EXPECT_FALSE(cells.count("S8.UCC3"));
+  }
 }
 
 }  // namespace
