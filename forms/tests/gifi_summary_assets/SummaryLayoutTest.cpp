@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/runtime/ClassRegistry.h"
+#include "engine/runtime/Reference.h"
 #include "forms/formbank/Formbank.h"
 #include "forms/styles/FormbankStyles.h"
 #include "forms/testing/PageCallRecorder.h"
@@ -307,6 +308,22 @@ TEST(GifiSummaryLayout, IncomeStatementIdentificationLines) {
   EXPECT_EQ(seq->TaxFormat, "NumericFormatter3");
   EXPECT_EQ(rec.cellOrder().front(), "S125Page");
   EXPECT_TRUE(rec.hiddenCell("OperatingName") && rec.hiddenCell("reportFarming"));
+}
+
+// Adding or removing a statement walks the first entry of the statement pages' tables: it
+// lists every cell that counts the statements, so that the page counts and the headings of
+// the copies already there follow at once.
+TEST(GifiSummaryLayout, CellsThatCountTheStatementsFollowACopyAddedOrRemoved) {
+  registerFormbank();
+  auto cls = ClassRegistry::shared().find("G125T22013");
+  ASSERT_TRUE(cls);
+  auto table = std::any_cast<ReferenceTablePtr>(cls->perform("G125_References", {}));
+  ASSERT_TRUE(table && !table->empty());
+  const ReferenceList& first = table->rows().front().second;
+  for (const Reference& r : {Reference{"G125", "seeScrLabel11"}, Reference{"G125", "OperatingName"},
+                             Reference{"G140", "seeScrLabel23"}, Reference{"G140", "seeScrLabel24"},
+                             Reference{"G140", "seeScrLabel25"}})
+    EXPECT_NE(std::find(first.begin(), first.end(), r), first.end()) << r.pageName << "." << r.elementName;
 }
 
 }  // namespace
