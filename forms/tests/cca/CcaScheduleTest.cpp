@@ -192,6 +192,17 @@ TEST(Schedule8, CopiesCarryPageNumbersAndTotals) {
   EXPECT_NE(std::find(s.included.begin(), s.included.end(), "S1"), s.included.end());
 }
 
+// Many copies: numbering and totals run through the whole chain.
+TEST(Schedule8, ManyCopies) {
+  const int copies = 60;
+  Schedule8 s(copies);
+  for (int c = 0; c < copies; ++c) s.row(1, "8", "100", "", "", "", c);
+  EXPECT_EQ(s.at("T2S8PageNo", copies - 1), "60");
+  EXPECT_EQ(s.at("RowID8", copies - 1), "960");
+  EXPECT_EQ(s.at("CCA", copies - 1), "1200");
+  EXPECT_EQ(s.at("UCCForward", copies - 1), "4800");
+}
+
 // The schedule is included as soon as any cumulative amount is not 0, even when they add
 // up to 0 (an opening balance taken out again by an adjustment).
 TEST(Schedule8, InclusionFollowsAnyAmount) {
