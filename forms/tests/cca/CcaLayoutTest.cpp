@@ -114,6 +114,14 @@ TEST(CcaLayout, TabOrderRunsThroughTheInputsOfEveryRow) {
     want.push_back("S8_" + std::to_string(25 + 18 * (k - 1)));
   }
   EXPECT_EQ(s8.tabStops(), want);
+  for (const auto& c : s8.checks) {
+    const bool calculated = c.Name == "S8_4";
+    EXPECT_EQ(c.IsCalculated, calculated) << c.Name;
+    EXPECT_EQ(c.DataEntry, !calculated) << c.Name;
+    EXPECT_EQ(c.TaxFormat, "DefaultFormatter1") << c.Name;
+  }
+  EXPECT_EQ(s8.checks.size(), 18u);
+  EXPECT_EQ(s8.pageFunctions.size(), 1u);
 
   auto s8l = build("S8L");
   want.clear();
