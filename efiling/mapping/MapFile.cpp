@@ -1,11 +1,14 @@
 #include "efiling/mapping/MapFile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <iostream>
+#include <set>
 #include <utility>
 
 #include "engine/formula/Interpreter.h"
 #include "engine/formula/Parser.h"
+#include "engine/functions/DocumentRoles.h"
 #include "engine/runtime/ScriptRoles.h"
 
 namespace ld {
@@ -25,14 +28,43 @@ using formula::FormError;
 
 bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
+// The folder part of a path with its slash ("cif/" of "cif/T2CIF.map"); empty for none.
+std::string folderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::vector<std::string> splitNames(const std::string& text) {
+  std::vector<std::string> out;
+  size_t b = 0;
+  while (b <= text.size()) {
+    size_t c = std::min(text.find(',', b), text.size());
+    out.push_back(text.substr(b, c - b));
+    b = c + 1;
+  }
+  return out;
+}
+
 class MapParser {
 public:
-  MapParser(const std::string& path, std::string_view text) : path_(path), text_(text) {
+  // The main file of a map.
+  MapParser(const std::string& path, std::string_view text, const MapFileReader& reader)
+      : path_(path), text_(text), reader_(reader) {
     def_ = std::make_shared<MapDef>();
     def_->path = path;
   }
+  // A file the main file includes: its top groups and scripts go into the same map.
+  MapParser(const std::string& path, std::string_view text, std::shared_ptr<MapDef> def)
+      : path_(path), text_(text), def_(std::move(def)), included_(true) {}
 
   MapDefPtr parse() {
+    parseNodes();
+    if (!included_) checkTopGroupNames();
+    return def_;
+  }
+
+private:
+  void parseNodes() {
     std::vector<MapNodeDef*> stack;
     bool headerSeen = false;
     while (!atEnd()) {
@@ -45,8 +77,14 @@ public:
       int line = line_, col = col_;
       std::string word = readName();
       if (word.empty()) fail(line, col, "expected a directive");
-      if (word == "map") {
-        if (headerSeen || !def_->topGroups.empty()) fail(line, col, "\"map\" must come first, once");
+      if ((word == "include" || word == "pending") && stack.empty()) {
+        if (included_) fail(line, col, "an included file holds groups only");
+        if (word == "include") includeFile(line, col);
+        else readPending(line, col);
+      } else if (word == "map") {
+        if (included_) fail(line, col, "an included file holds groups only");
+        if (headerSeen || !def_->topGroups.empty() || !def_->pending.empty())
+          fail(line, col, "\"map\" must come first, once");
         headerSeen = true;
         for (auto& [k, v] : readEntries(nullptr, "", "", true)) {
           if (k.first != "prefix") fail(k.second.first, k.second.second, "unknown map attribute " + k.first);
@@ -84,6 +122,7 @@ public:
           if (def_->scripts.count(pending.selector))
             fail(pending.line, pending.col, "two scripts are performed as " + pending.selector);
           def_->scripts[pending.selector] = script;
+          def_->scriptFiles[pending.selector] = path_;
         }
         pendingScripts_.clear();
         auto& siblings = stack.empty() ? def_->topGroups : stack.back()->children;
@@ -98,10 +137,59 @@ public:
       }
     }
     if (!stack.empty()) fail(stack.back()->line, 1, "group " + stack.back()->name + " has no \"end\"");
-    return def_;
   }
 
-private:
+  // include FILE: the top groups of FILE (a path from this file's folder) stand here.
+  void includeFile(int line, int col) {
+    skipBlanks();
+    int l2 = line_, c2 = col_;
+    std::string file;
+    while (!atEnd() && peek() != ' ' && peek() != '\t' && peek() != '\n' && peek() != '\r' && peek() != '#') {
+      file += peek();
+      advance();
+    }
+    if (file.empty()) fail(l2, c2, "expected the file to include");
+    expectLineEnd();
+    const std::string path = folderOf(path_) + file;
+    std::optional<std::string_view> text = reader_ ? reader_(path) : std::nullopt;
+    if (!text) fail(line, col, "no map file " + path + " to include");
+    for (const auto& done : includedPaths_)
+      if (done == path) fail(line, col, path + " is included twice");
+    includedPaths_.push_back(path);
+    MapParser(path, *text, def_).parse();
+  }
+
+  // pending NAME forms=A,B: a top group of the map's order that is not built yet, with the
+  // forms it files.
+  void readPending(int line, int col) {
+    skipBlanks();
+    int l2 = line_, c2 = col_;
+    std::string name = readName();
+    if (name.empty()) fail(l2, c2, "expected the name of the pending top group");
+    MapPendingGroup g;
+    g.name = name;
+    g.line = line;
+    for (auto& [k, v] : readEntries(nullptr, "", "", true)) {
+      if (k.first != "forms") fail(k.second.first, k.second.second, "unknown pending attribute " + k.first);
+      for (auto& f : splitNames(v)) {
+        if (f.empty() || !std::all_of(f.begin(), f.end(), isNameChar))
+          fail(k.second.first, k.second.second, "bad form name '" + f + "' in forms=");
+        g.forms.push_back(f);
+      }
+    }
+    if (g.forms.empty()) fail(line, col, "pending " + name + " names no forms=");
+    def_->pending.push_back(std::move(g));
+  }
+
+  // A top group is built or pending, once.
+  void checkTopGroupNames() {
+    std::map<std::string, int> seen;
+    for (const auto& g : def_->topGroups)
+      if (!seen.emplace(g.name, g.line).second) fail(g.line, 1, "top group " + g.name + " is added twice");
+    for (const auto& g : def_->pending)
+      if (!seen.emplace(g.name, g.line).second) fail(g.line, 1, "top group " + g.name + " is built and pending");
+  }
+
   struct Pending {
     std::string selector, text;
     int line, col;
@@ -247,9 +335,12 @@ private:
 
   std::string path_;
   std::string_view text_;
+  MapFileReader reader_;
   size_t pos_ = 0;
   int line_ = 1, col_ = 1;
   std::shared_ptr<MapDef> def_;
+  bool included_ = false;
+  std::vector<std::string> includedPaths_;
   PropertyDict cellDefaults_, groupDefaults_;
   std::vector<Pending> pendingScripts_;
 };
@@ -268,7 +359,21 @@ const MapLibrary*& yearMapLibrary() {
 
 }  // namespace
 
-MapDefPtr parseMapFile(const std::string& path, std::string_view text) { return MapParser(path, text).parse(); }
+MapDefPtr parseMapFile(const std::string& path, std::string_view text, const MapFileReader& reader) {
+  return MapParser(path, text, reader).parse();
+}
+
+std::vector<std::string> formsWithoutTopGroup(const MapDef& def, MappingDocument* doc) {
+  auto* listing = dynamic_cast<FormInclusion*>(doc);
+  if (!listing || def.pending.empty()) return {};
+  std::set<std::string> held;
+  for (const auto& f : listing->formNames()) held.insert(f);
+  std::set<std::string> out;
+  for (const auto& g : def.pending)
+    for (const auto& f : g.forms)
+      if (held.count(f)) out.insert(f);
+  return {out.begin(), out.end()};
+}
 
 bool MapClass::respondsTo(const std::string& op) const {
   return op == "loadMappingInfo:" || def_->scripts.count(op) != 0;
@@ -295,8 +400,11 @@ std::any MapClass::perform(const std::string& op, const OpArgs& args) {
 MapLibrary::MapLibrary(std::vector<formula::SourceFile> sources) {
   for (const auto& s : sources) {
     const std::string& p = s.path;
-    auto slash = p.rfind('/');
-    std::string file = slash == std::string::npos ? p : p.substr(slash + 1);
+    byPath_[p] = s.text;
+    // A class per file of the map folder; files of folders below it are included parts.
+    const std::string inFolder = p.rfind("cif/", 0) == 0 ? p.substr(4) : p;
+    if (inFolder.find('/') != std::string::npos) continue;
+    const std::string& file = inFolder;
     if (file.size() <= 4 || file.compare(file.size() - 4, 4, ".map") != 0) continue;
     std::string cls = file.substr(0, file.size() - 4) + formula::kYearSuffix;
     byClass_[cls] = s.text;
@@ -309,7 +417,12 @@ RegisteredClassPtr MapLibrary::classFor(const std::string& className) {
   auto src = byClass_.find(className);
   if (src == byClass_.end() || failed_.count(className)) return nullptr;
   try {
-    auto cls = std::make_shared<MapClass>(className, parseMapFile(pathOfClass_[className], src->second));
+    auto reader = [this](const std::string& path) -> std::optional<std::string_view> {
+      auto it = byPath_.find(path);
+      if (it == byPath_.end()) return std::nullopt;
+      return it->second;
+    };
+    auto cls = std::make_shared<MapClass>(className, parseMapFile(pathOfClass_[className], src->second, reader));
     made_[className] = cls;
     return cls;
   } catch (const std::exception& e) {

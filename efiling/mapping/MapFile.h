@@ -2,6 +2,7 @@
 // Map files: a map tree written one node a line, with its scripts in the formula language
 // (efiling/mapping/README.md). A map file becomes a class of the class registry whose
 // "loadMappingInfo:" builds the tree and whose script operations run the scripts.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,16 +25,34 @@ struct MapNodeDef {
   int line = 0;
 };
 
+// A top group the map names in its order but does not hold yet, with the forms it files.
+struct MapPendingGroup {
+  std::string name;
+  std::vector<std::string> forms;
+  int line = 0;
+};
+
 struct MapDef {
   std::string path;
   std::string prefix;  // stands for the parent's name in the selectors of top groups
   std::vector<MapNodeDef> topGroups;
+  std::vector<MapPendingGroup> pending;
   std::map<std::string, formula::ScriptPtr> scripts;  // by operation name
+  std::map<std::string, std::string> scriptFiles;     // operation name -> file it is written in
 };
 using MapDefPtr = std::shared_ptr<const MapDef>;
 
-// Parses one map file. Throws formula::FormError ("file:line:column: message").
-MapDefPtr parseMapFile(const std::string& path, std::string_view text);
+// The text of a file that a map includes, by its path in the year folder ("cif/T2CIF/BCD.map");
+// nullopt when there is no such file.
+using MapFileReader = std::function<std::optional<std::string_view>(const std::string& path)>;
+
+// Parses one map file and the files it includes. Throws formula::FormError
+// ("file:line:column: message").
+MapDefPtr parseMapFile(const std::string& path, std::string_view text, const MapFileReader& reader = {});
+
+// The forms of pending top groups that the return holds (with or without copies), each once,
+// in name order. Empty when the document cannot list its forms.
+std::vector<std::string> formsWithoutTopGroup(const MapDef& def, MappingDocument* doc);
 
 // The operation name of a node's script: the parent's name with every "2" written "Two"
 // (the map's prefix for a top group), the node's name, "_", the key and ":".
@@ -56,8 +75,9 @@ private:
 };
 
 // The map files of a year, by path ("cif/T2CIF.map"); the class of "cif/<Name>.map" is
-// "<Name>T22013". A file is parsed when its class is first asked for; a file that does not
-// parse is logged once and gives no class.
+// "<Name>T22013". Files in folders below ("cif/T2CIF/BCD.map") are parts that a map includes.
+// A file is parsed when its class is first asked for; a file that does not parse is logged
+// once and gives no class.
 class MapLibrary {
 public:
   explicit MapLibrary(std::vector<formula::SourceFile> sources);
@@ -70,6 +90,7 @@ public:
 private:
   std::map<std::string, std::string_view> byClass_;
   std::map<std::string, std::string> pathOfClass_;
+  std::map<std::string, std::string_view> byPath_;
   std::map<std::string, RegisteredClassPtr> made_;
   std::map<std::string, std::string> failed_;  // class -> parse error
 };

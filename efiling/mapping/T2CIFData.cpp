@@ -87,7 +87,23 @@ std::string latin1FromUtf8(std::string_view utf8) {
   return out;
 }
 
+// A return holding a form whose part of the map is not built yet would be filed without it.
+static void checkFormsCovered(ScriptDocument* doc, std::vector<std::string>& problems) {
+  registerYearMaps();
+  auto map = std::dynamic_pointer_cast<MapClass>(
+      ClassRegistry::shared().find(ServiceContainer::formatClassNameForYear("T2CIF")));
+  if (!map) return;
+  const auto forms = formsWithoutTopGroup(map->definition(), doc);
+  if (forms.empty()) return;
+  std::string names;
+  for (size_t i = 0; i < forms.size(); ++i) names += (i ? ", " : "") + forms[i];
+  problems.push_back("the filing map does not cover the form" + std::string(forms.size() == 1 ? " " : "s ") +
+                     names + " of this return yet; a filing without " +
+                     (forms.size() == 1 ? "it" : "them") + " would be incomplete");
+}
+
 std::string runT2Map(ScriptDocument* doc, CORState& state, std::vector<std::string>& problems) {
+  checkFormsCovered(doc, problems);
   BaseCIF cif(state);
   MappingEngine engine(doc, &cif, MappingEngine::kT2CIF);
   engine.MapDocuments();

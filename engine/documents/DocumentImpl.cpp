@@ -795,6 +795,12 @@ int DocumentImpl::instanceCount(const std::string& name) {
   return form ? form->instanceCount() : 0;
 }
 
+std::vector<std::string> DocumentImpl::formNames() {
+  std::vector<std::string> out;
+  for (const auto& [name, form] : formSet_) out.push_back(name);
+  return out;
+}
+
 bool DocumentImpl::ifForm(const std::string& name) {
   auto found = findFormName(name);
   if (!found) return false;

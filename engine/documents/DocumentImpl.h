@@ -220,6 +220,7 @@ public:
   bool removeForm(const std::string& formName);
   bool removeFormInstance_instance(const std::string& formName, int instance);
   int formInstanceCount(const std::string& name) override;
+  std::vector<std::string> formNames() override;
   int instanceCount(const std::string& name);
   bool ifForm(const std::string& name) override;
   // The form's view for the steps pane, with the step views of every page of every copy.

@@ -39,6 +39,9 @@ public:
   virtual bool includeMultiples_instance(const std::string& name, int copies) = 0;
   // Copies of the form; 0 when the return does not hold it.
   virtual int formInstanceCount(const std::string& name) = 0;
+  // The names of the forms the return holds, with or without copies (a form whose pages are
+  // not built has none); empty from a document that cannot list them.
+  virtual std::vector<std::string> formNames() { return {}; }
 };
 
 // The tax year's tables as the return reaches them.

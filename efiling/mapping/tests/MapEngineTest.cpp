@@ -124,13 +124,31 @@ TEST_F(MapEngineTest, AFailingNodeFailsTheCorTextAndNamesTheNode) {
   }
 }
 
-TEST_F(MapEngineTest, MissingMapOrUnwritableCharacterIsReportedBeforeFiling) {
-  T2CIFData none(doc.get());
-  EXPECT_THROW(none.dotCorString(), CorGenerationError);
-  ASSERT_EQ(none.problems().size(), 1u);
-  EXPECT_EQ(none.problems()[0], "no map T2CIFT22013 for the year of return");
-  T2BarcodeData noBarcode(doc.get());
-  EXPECT_THROW(noBarcode.t2BarcodeString(), CorGenerationError);
+TEST_F(MapEngineTest, FormsOfTopGroupsNotBuiltYetOrAnUnwritableCharacterAreRefused) {
+  // The year's map holds the header and T2 groups; S50's top group is still to come.
+  include("S50", 1);
+  T2CIFData year(doc.get());
+  EXPECT_THROW(year.dotCorString(), CorGenerationError);
+  ASSERT_FALSE(year.problems().empty());
+  EXPECT_EQ(year.problems()[0],
+            "the filing map does not cover the form S50 of this return yet; a filing without it would be incomplete");
+  T2BarcodeData barcode(doc.get());
+  EXPECT_THROW(barcode.t2BarcodeString(), CorGenerationError);
+
+  // A map's pending groups name forms; only those the return holds are reported, once each,
+  // whether or not they have copies.
+  auto def = parseMapFile("t.map", "map prefix=CIF\ngroup BCD\nend\npending S2 forms=S9,S50\npending S3 forms=S50,XX\n");
+  EXPECT_EQ(formsWithoutTopGroup(*def, doc.get()), (std::vector<std::string>{"S50"}));
+  include("S9", 2);
+  EXPECT_EQ(formsWithoutTopGroup(*def, doc.get()), (std::vector<std::string>{"S50", "S9"}));
+  ClassRegistry::shared().registerClass(std::make_shared<MapClass>("T2CIFT22013", def));
+  T2CIFData two(doc.get());
+  EXPECT_THROW(two.dotCorString(), CorGenerationError);
+  EXPECT_EQ(two.problems()[0], "the filing map does not cover the forms S50, S9 of this return yet; a filing "
+                               "without them would be incomplete");
+  doc->removeForm_mode_runPageFunctions("S50", 1, true);
+  doc->removeForm_mode_runPageFunctions("S9", 1, true);
+  EXPECT_EQ(T2CIFData(doc.get()).dotCorString(), "EOD");
 
   maptest::registerMapFile("cor.map", "T2CIFT22013");
   setText("ID", 0, "Name", "\u20ACuro");

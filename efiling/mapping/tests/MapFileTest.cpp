@@ -85,6 +85,11 @@ TEST(MapFileTest, MalformedFilesAreRefusedWithTheirLine) {
       {"group A Name=\"open\nend\n", "t.map:1:14: text without a closing quote"},
       {"grop A\n", "t.map:1:1: unknown directive grop"},
       {"group A\nend\nmap prefix=X\n", "t.map:3:1: \"map\" must come first, once"},
+      {"include T/A.map\n", "t.map:1:1: no map file T/A.map to include"},
+      {"pending S1\n", "t.map:1:1: pending S1 names no forms="},
+      {"pending S1 forms=S1,,S2\n", "t.map:1:12: bad form name '' in forms="},
+      {"group A\nend\npending A forms=A\n", "t.map:3:1: top group A is built and pending"},
+      {"pending B forms=B\nmap prefix=X\n", "t.map:2:1: \"map\" must come first, once"},
   };
   for (const auto& c : cases) {
     try {
@@ -136,6 +141,40 @@ TEST(MapFileTest, LibraryNamesClassesByFileAndSkipsBadFiles) {
   setYearMapLibrary(nullptr);
   EXPECT_EQ(missingMapProblem("BrokenT22013"), "no map BrokenT22013 for the year of return");
   setYearMapLibrary(year);
+}
+
+TEST(MapFileTest, AMapOfTopGroupFilesKeepsTheirOrderAndItsPendingGroups) {
+  std::vector<formula::SourceFile> sources{
+      {"cif/T2CIF.map", "map prefix=CIF\ninclude T2CIF/A.map\npending B forms=B,B2\ninclude T2CIF/C.map\n"},
+      {"cif/T2CIF/A.map", "default cell Length=0\ngroup A\n  cell A_1 LineNumber=1 ProcessScript{ = 1 }\nend\n"},
+      {"cif/T2CIF/C.map", "group C PreScript{ = true }\nend\n"},
+      {"cif/Twice.map", "include Twice/A.map\ninclude Twice/A.map\n"},
+      {"cif/Twice/A.map", "group A\nend\n"},
+      {"cif/Deep.map", "include Deep/A.map\n"},
+      {"cif/Deep/A.map", "include B.map\n"},
+      {"cif/Bad.map", "include Bad/X.map\n"},
+      {"cif/Bad/X.map", "group X\n"}};
+  MapLibrary lib(sources);
+  auto cls = std::dynamic_pointer_cast<MapClass>(lib.classFor("T2CIFT22013"));
+  ASSERT_TRUE(cls);
+  const MapDef& def = cls->definition();
+  ASSERT_EQ(def.topGroups.size(), 2u);
+  EXPECT_EQ(def.topGroups[0].name, "A");
+  EXPECT_EQ(def.topGroups[0].children[0].props,
+            (PropertyDict{{"Length", "0"}, {"LineNumber", "1"}, {"ProcessScript", "AA_1_ProcessScript:"}}));
+  EXPECT_EQ(def.topGroups[1].props.at("PreScript"), "CIFC_PreScript:");
+  EXPECT_EQ(def.scriptFiles.at("AA_1_ProcessScript:"), "cif/T2CIF/A.map");
+  ASSERT_EQ(def.pending.size(), 1u);
+  EXPECT_EQ(def.pending[0].name, "B");
+  EXPECT_EQ(def.pending[0].forms, (std::vector<std::string>{"B", "B2"}));
+  EXPECT_EQ(lib.classFor("AT22013"), nullptr);  // a part is no class of its own
+
+  EXPECT_EQ(lib.classFor("TwiceT22013"), nullptr);
+  EXPECT_EQ(*lib.parseError("TwiceT22013"), "cif/Twice.map:2:1: cif/Twice/A.map is included twice");
+  EXPECT_EQ(lib.classFor("DeepT22013"), nullptr);
+  EXPECT_EQ(*lib.parseError("DeepT22013"), "cif/Deep/A.map:1:1: an included file holds groups only");
+  EXPECT_EQ(lib.classFor("BadT22013"), nullptr);
+  EXPECT_EQ(lib.parseError("BadT22013")->rfind("cif/Bad/X.map:1:1: group X has no", 0), 0u);
 }
 
 class FakeSystemValues : public SystemValues {
