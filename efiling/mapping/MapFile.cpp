@@ -313,7 +313,9 @@ private:
         if (literalsOnly || !node) fail(line, col, "a script is not allowed here");
         if (!isScriptKey(key)) fail(line, col, "only a key ending in \"Script\" takes a script");
         std::string selector = mapScriptSelector(parentName, node->name, key);
-        pendingScripts_.push_back({selector, readBlock(), line, col});
+        // Blanks before the block keep the script's positions those of the file.
+        std::string at = std::string(static_cast<size_t>(line_ - 1), '\n') + std::string(static_cast<size_t>(col_ - 1), ' ');
+        pendingScripts_.push_back({selector, at + readBlock(), line, col});
         out.push_back({{key, {line, col}}, selector});
         continue;
       }
@@ -430,6 +432,12 @@ RegisteredClassPtr MapLibrary::classFor(const std::string& className) {
     std::cerr << "Map file does not parse: " << e.what() << std::endl;
     return nullptr;
   }
+}
+
+std::vector<std::string> MapLibrary::classNames() const {
+  std::vector<std::string> out;
+  for (const auto& [name, text] : byClass_) out.push_back(name);
+  return out;
 }
 
 std::optional<std::string> MapLibrary::parseError(const std::string& className) const {

@@ -82,6 +82,8 @@ class MapLibrary {
 public:
   explicit MapLibrary(std::vector<formula::SourceFile> sources);
   RegisteredClassPtr classFor(const std::string& className);
+  // The classes of the library's map files, in name order.
+  std::vector<std::string> classNames() const;
   ClassRegistry::Provider provider();
   // Why the file of a class did not parse ("file:line:column: message"); none when it
   // parsed, is not in the library or was never asked for.

@@ -1,8 +1,11 @@
 // formcheck: parses every form-definition file of a year folder (pages and diagnostics
-// files) and checks every name it uses; with --references, prints the derived reference tables.
+// files, map files) and checks every name it uses; with --references, prints the derived
+// reference tables; with --maps, the counts of the year's maps.
 //
 //   formcheck [DIR]                         check; errors as file:line:column: message
 //   formcheck [DIR] --references [PAGE...]  print PAGE<TAB>KEY<TAB>Page.Element ...
+//   formcheck [DIR] --maps                  print MAP<TAB>TOPGROUP<TAB>GROUPS<TAB>LOOPROWS<TAB>
+//                                           ELEMENTS<TAB>NORECORD<TAB>SCRIPTS, then each map's total
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +21,10 @@
 
 #ifdef LD_HAVE_STANDARD_FUNCTIONS
 #include "engine/functions/ScriptFunctions.h"
+#endif
+#ifdef LD_FORMCHECK_MAPS
+#include "efiling/mapping/MapFile.h"
+#include "tools/formcheck/MapReports.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -160,6 +167,7 @@ public:
     }
     checkExtraRows();
     checkRollForwardMap();
+    checkMaps();
     return errors_;
   }
 
@@ -220,9 +228,9 @@ private:
 
   bool pageKnown(const std::string& page) const { return known_.count(page) || pendingPages_.count(page); }
 
-  void checkCell(const PageDef& from, const std::string& page, const std::string& cell, SrcLoc loc) {
+  void checkCell(const std::string& from, const std::string& page, const std::string& cell, SrcLoc loc) {
     if (!pageKnown(page)) {
-      error(from.path, loc, "unknown page '" + page + "'");
+      error(from, loc, "unknown page '" + page + "'");
       return;
     }
     if (!known_.count(page)) return;  // pending: its cells come later
@@ -232,7 +240,7 @@ private:
     } catch (const FormError&) {
       return;  // reported with its own file
     }
-    if (target && !target->element(cell)) error(from.path, loc, "unknown cell '" + page + "." + cell + "'");
+    if (target && !target->element(cell)) error(from, loc, "unknown cell '" + page + "." + cell + "'");
   }
 
   void checkStyle(const PageDef& p, const ElementDef& e, const char* attr, const std::set<std::string>& names,
@@ -309,6 +317,26 @@ private:
         if (e.kind == ElementKind::Diags && !page->element(e.name))
           error(f->path, e.loc, "page " + f->name + " does not register diagnostics list '" + e.name + "'");
     }
+  }
+
+  // Every map file parses, and its scripts name known functions, pages and cells.
+  void checkMaps() {
+#ifdef LD_FORMCHECK_MAPS
+    std::vector<SourceFile> sources;
+    for (auto& [path, text] : files_)
+      if (path.rfind("cif/", 0) == 0) sources.push_back(SourceFile{path, text});
+    MapLibrary library(sources);
+    for (const auto& className : library.classNames()) {
+      auto cls = std::dynamic_pointer_cast<MapClass>(library.classFor(className));
+      if (!cls) {
+        std::cout << library.parseError(className).value_or(className + " gives no map") << "\n";
+        ++errors_;
+        continue;
+      }
+      const MapDef& def = cls->definition();
+      for (auto& [selector, script] : def.scripts) checkScript(def.scriptFiles.at(selector), *script);
+    }
+#endif
   }
 
   void checkExtraRows() {
@@ -411,7 +439,7 @@ private:
           auto dot = j.find('.');
           SrcLoc l = e.attrLocs.count("jump") ? e.attrLocs.at("jump") : e.loc;
           if (dot == std::string::npos) error(p.path, l, "jump target '" + j + "' is not Page.Cell");
-          else checkCell(p, j.substr(0, dot), j.substr(dot + 1), l);
+          else checkCell(p.path, j.substr(0, dot), j.substr(dot + 1), l);
           b = c + 1;
         }
       }
@@ -423,35 +451,35 @@ private:
           error(p.path, e.attrLocs.count("rg") ? e.attrLocs.at("rg") : e.loc, "rg= must be group:record.field");
       }
       for (const ScriptPtr& sc : {e.script, e.frScript, e.comboScript})
-        if (sc) checkScript(p, *sc);
+        if (sc) checkScript(p.path, *sc);
     }
     for (auto& d : p.diags) {
       if (!ownRecord(p, d)) continue;  // checked with its diagnostics file
-      if (d.script) checkScript(p, *d.script);
+      if (d.script) checkScript(p.path, *d.script);
       for (auto& t : d.targets) {
         if (t.page.empty()) {
           continue;  // the empty target
         } else if (t.element.empty()) {
           if (!pageKnown(t.page)) error(p.path, t.loc, "unknown page '" + t.page + "'");
         } else {
-          checkCell(p, t.page, t.element, t.loc);
+          checkCell(p.path, t.page, t.element, t.loc);
         }
       }
     }
   }
 
-  void checkScript(const PageDef& p, const Script& sc) {
-    walkBlock(p, sc.body);
+  void checkScript(const std::string& path, const Script& sc) {
+    walkBlock(path, sc.body);
     for (auto& d : collectDependencies(sc, ids_)) {
       if (d.cell.empty()) {
-        if (!pageKnown(d.page)) error(p.path, d.loc, "unknown page '" + d.page + "'");
+        if (!pageKnown(d.page)) error(path, d.loc, "unknown page '" + d.page + "'");
       } else {
-        checkCell(p, d.page, d.cell, d.loc);
+        checkCell(path, d.page, d.cell, d.loc);
       }
     }
   }
 
-  void walkBlock(const PageDef& p, const Block& b) {
+  void walkBlock(const std::string& p, const Block& b) {
     for (auto& st : b) {
       if (st->expr) walkExpr(p, *st->expr);
       for (auto& [c, body] : st->branches) {
@@ -462,19 +490,19 @@ private:
     }
   }
 
-  void walkExpr(const PageDef& p, const Expr& e) {
-    for (auto& a : e.args) walkExpr(p, *a);
+  void walkExpr(const std::string& path, const Expr& e) {
+    for (auto& a : e.args) walkExpr(path, *a);
     if (e.kind != ExprKind::Call) return;
     std::string base;
     std::vector<ArgTag> tags;
     if (e.explicitSelector) {
       const ScriptFunctionInfo* f = table_.find(e.selector);
       if (!f) {
-        error(p.path, e.loc, "unknown script function '" + e.selector + "'");
+        error(path, e.loc, "unknown script function '" + e.selector + "'");
         return;
       }
       if (!f->variadic && f->tags.size() != e.args.size())
-        error(p.path, e.loc, e.selector + " takes " + std::to_string(f->tags.size()) + " arguments, given " +
+        error(path, e.loc, e.selector + " takes " + std::to_string(f->tags.size()) + " arguments, given " +
                                  std::to_string(e.args.size()));
       ScriptFunctionTable::parseSelector(e.selector, base, tags);
     } else {
@@ -486,20 +514,20 @@ private:
       }
       if (allKnown) {
         if (!resolveFunction(table_, base, tags))
-          error(p.path, e.loc, "unknown script function '" + composeSelector(base, tags) + "'");
+          error(path, e.loc, "unknown script function '" + composeSelector(base, tags) + "'");
       } else {
         bool any = false;
         for (auto* info : table_.variants(base))
           any = any || info->tags.size() == e.args.size() || (info->variadic && !e.args.empty());
         if (!any && !(e.args.empty() && table_.find(base)))
-          error(p.path, e.loc, "unknown script function '" + base + "' with " + std::to_string(e.args.size()) +
+          error(path, e.loc, "unknown script function '" + base + "' with " + std::to_string(e.args.size()) +
                                    " arguments");
       }
     }
     if (base == "IncludePage" && e.args.size() == 2 && e.args[1]->kind == ExprKind::Number) {
       const Decimal& id = e.args[1]->number;
       if (!(id.abs() < Decimal(1000000000)) || !ids_.pageFor(id.toInt64()))
-        error(p.path, e.args[1]->loc, "page id " + id.toString() + " is not in the page-number map");
+        error(path, e.args[1]->loc, "page id " + id.toString() + " is not in the page-number map");
     }
   }
 
@@ -518,13 +546,14 @@ private:
 
 int main(int argc, char** argv) {
   std::string dir = LD_FORMS_DIR;
-  bool refs = false;
+  bool refs = false, maps = false;
   std::vector<std::string> pages;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--references") refs = true;
+    else if (a == "--maps") maps = true;
     else if (a == "--help" || a == "-h") {
-      std::cout << "usage: formcheck [DIR] [--references [PAGE...]]\n";
+      std::cout << "usage: formcheck [DIR] [--references [PAGE...] | --maps]\n";
       return 0;
     } else if (refs) pages.push_back(a);
     else dir = a;
@@ -539,6 +568,17 @@ int main(int argc, char** argv) {
   if (loadSelectorList(LD_SELECTOR_LIST, table) < 0) {
     std::cerr << "formcheck: cannot read " << LD_SELECTOR_LIST << std::endl;
     return 2;
+  }
+
+  if (maps) {
+#ifdef LD_FORMCHECK_MAPS
+    int problems = 0;
+    for (const auto& report : formcheck::mapReports()) problems += report.print(dir, std::cout, std::cerr);
+    return problems ? 1 : 0;
+#else
+    std::cerr << "formcheck: --maps needs the e-filing library, which this build lacks" << std::endl;
+    return 2;
+#endif
   }
 
   Checker checker(dir, table);
