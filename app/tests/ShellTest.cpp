@@ -779,8 +779,9 @@ TEST_F(ShellTest, CreateCifReportsEveryStopAndNeverSuccessWithoutAFile) {
   EXPECT_TRUE(alerts[0].text.contains("red diagnostics"));
   EXPECT_EQ(corFiles(), 0);
 
-  // Without them, the filing map makes the text; while the year's map is missing that is an
-  // error naming it, never the question that follows a written file.
+  // Without them, the filing map makes the text; while the year's map lacks the top groups of
+  // forms the return holds, that is an error naming them, never the question that follows a
+  // written file.
   ErrorManagerImpl& errors = v->document().errMan();
   for (int round = 0; round < 5 && MainController::redDiagExist(v->document()); ++round)
     for (const auto& d : errors.getErrors(false))
@@ -796,7 +797,7 @@ TEST_F(ShellTest, CreateCifReportsEveryStopAndNeverSuccessWithoutAFile) {
     EXPECT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].kind, TaxMessageBox::Kind::Error);
     EXPECT_TRUE(alerts[0].text.startsWith(TaxMessageBox::textForMessageID("CorNotCreated")));
-    EXPECT_TRUE(alerts[0].text.contains("T2CIFT22013")) << alerts[0].text.toStdString();
+    EXPECT_TRUE(alerts[0].text.contains("G100")) << alerts[0].text.toStdString();
     EXPECT_EQ(corFiles(), 0);
   }
 }

@@ -1,0 +1,109 @@
+// The ".cor" text of a real return of the tax year: a Canadian-controlled private corporation
+// holding only the identification and T2 forms, its identification page filled and taxable
+// income of 100,000. Expected records are worked out from the tax rules and the filing map.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "efiling/mapping/T2CIFData.h"
+#include "tools/returntool/ReturnSession.h"
+
+namespace ld::returntool {
+namespace {
+
+const std::string GS = "\x1d";
+
+std::vector<std::string> records(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+class CorReturnTest : public ::testing::Test {
+protected:
+  void makeReturn() {
+    Identification id;
+    id.province = 5;  // Ontario
+    id.companyType = 1;
+    id.fyStart = "2013-01-01";
+    id.fyEnd = "2013-12-31";
+    session.createNew(id);
+    DocumentImpl& doc = session.document();
+    // What the identification tab stores.
+    doc.setSystemValue_value("CompanyName", "Maple Leaf Consulting Inc.");
+    doc.setSystemValue_value("BN", "123456789 ");
+    doc.setSystemValue_value("RCAccountNumber", "0001");
+    doc.setSystemValue_value("CoAddress1", "100 Queen St");
+    doc.setSystemValue_value("CoCity", "Toronto");
+    doc.setSystemValue_value("POProv", "ON");
+    doc.setSystemValue_value("PCode", "M5H 2N2");
+    doc.setSystemValue_value("FederalApprovalNo", "0123");  // the year's constant is still empty
+    // The identification page: a new mailing address, the main product, the certification.
+    for (const char* a : {"ID.Line020=true", "ID.Mail1=c/o Jane Roy", "ID.Mail2=200 King St W", "ID.Line023=Suite 400",
+                          "ID.Mail3=Ottawa", "ID.Mail4=ON", "ID.Line028=K1P 5E7", "ID.Product1=Consulting services",
+                          "ID.PPercent1=1", "ID.Line950=Roy", "ID.Line951=Jane",
+                          "ID.Line954=President", "ID.Line955=2014-03-31", "ID.Line956=(613) 555-0147",
+                          "ID.Line957=true", "ID.Line958=Jane Roy, President"})
+      session.set(parseAssignment(a));
+    // Net income of 100,000, all of it from an active business; the abatement typed in.
+    for (const char* a : {"T2_3.Line300=100000", "T2_4.Line400=100000", "T2_7.Line608=10000"})
+      session.set(parseAssignment(a));
+    // Only the identification and T2 forms stay.
+    for (const auto& [form, copies] : session.forms())
+      if (form != "ID" && form != "T2_1") doc.removeForm_mode_runPageFunctions(form, 1, false);
+    session.recalculate();
+  }
+
+  ToolEnvironment env;
+  ReturnSession session;
+};
+
+TEST_F(CorReturnTest, CcpcWithTaxableIncomeOf100000FilesItsHeaderAndT2Lines) {
+  makeReturn();
+  std::set<std::string> forms;
+  for (const auto& [form, copies] : session.forms()) forms.insert(form);
+  ASSERT_EQ(forms, (std::set<std::string>{"ID", "T2_1"}));
+
+  std::string text;
+  try {
+    text = T2CIFData(&session.document()).dotCorString();
+  } catch (const CorGenerationError& e) {
+    FAIL() << e.what();
+  }
+  ASSERT_GE(text.size(), 3u);
+  EXPECT_EQ(text.substr(text.size() - 3), "EOD");
+  const std::vector<std::string> expected{
+      // Header: the only form record, the software, the identification area.
+      "200" + GS + "1", "0990123", "1012013.1 - 27",
+      "0722", "0102", "0762", "0201", "0782", "0302",
+      "0401",  // a Canadian-controlled private corporation
+      "0801", "0632", "0642", "0662", "0822", "0672", "0702", "2702", "0712", "2802",
+      "284Consulting services", "285100",
+      "001123456789RC0001", "06020130101", "06120131231", "002Maple Leaf Consulting Inc.",
+      // The mailing address (line 020 answered yes); the country defaults to Canada.
+      "021c/o Jane Roy", "022200 King St W", "023Suite 400", "025Ottawa", "026ON", "027CA", "028K1P5E7",
+      // Certification and contact: the contact is the signing officer, so no second number.
+      "954President", "95520140331", "9566135550147", "950Roy", "958Jane Roy, President", "951Jane", "9571",
+      "9901",  // correspondence in English
+      // T2 page 3: the yes/no lines of the identification area (line 295 is no: the
+      // corporation is not in construction) and net income; taxable income is net income,
+      // nothing being deducted.
+      "2912", "2922", "2952", "300100000", "360100000",
+      // Page 4: the small business deduction, 17 % of the least of 100,000 (active business
+      // income and taxable income) and the 500,000 business limit.
+      "400100000", "405100000", "410500000", "425500000", "43017000",
+      // Page 7: base tax at 38 % and the 10 % federal abatement.
+      "55038000", "60810000",
+      // Page 8: Part I tax 38,000 - 10,000 - 17,000 = 11,000 and the total tax; a CCPC owing
+      // a balance with taxable income under the limit has the extra month to pay (line 896);
+      // the province of the return.
+      "70011000", "77011000", "8961", "750ON",
+  };
+  std::vector<std::string> got = records(text.substr(0, text.size() - 3));
+  EXPECT_EQ(got, expected);
+}
+
+}  // namespace
+}  // namespace ld::returntool
