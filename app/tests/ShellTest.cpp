@@ -779,26 +779,44 @@ TEST_F(ShellTest, CreateCifReportsEveryStopAndNeverSuccessWithoutAFile) {
   EXPECT_TRUE(alerts[0].text.contains("red diagnostics"));
   EXPECT_EQ(corFiles(), 0);
 
-  // Without them, the filing map makes the text; while the year's map lacks the top groups of
-  // forms the return holds, that is an error naming them, never the question that follows a
-  // written file.
+  // Without them, the filing map makes the text. While the year's map lacks the top groups of
+  // forms the return holds (a new return holds the GIFI forms), that is an error naming them,
+  // never the question that follows a written file.
   ErrorManagerImpl& errors = v->document().errMan();
-  for (int round = 0; round < 5 && MainController::redDiagExist(v->document()); ++round)
-    for (const auto& d : errors.getErrors(false))
-      if (d && d->severity() && *d->severity() == "Error" && d->page()) errors.unRegisterPageDiagnostics(*d->page());
+  auto clearRedDiagnostics = [&] {
+    for (int round = 0; round < 5 && MainController::redDiagExist(v->document()); ++round)
+      for (const auto& d : errors.getErrors(false))
+        if (d && d->severity() && *d->severity() == "Error" && d->page()) errors.unRegisterPageDiagnostics(*d->page());
+  };
+  clearRedDiagnostics();
   ASSERT_FALSE(MainController::redDiagExist(v->document()));
   alerts.clear();
   answers = {TaxMessageBox::Cancel};  // NO to the transmission, should it be asked
   window->processCIF();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].kind, TaxMessageBox::Kind::Error);
+  EXPECT_TRUE(alerts[0].text.startsWith(TaxMessageBox::textForMessageID("CorNotCreated")));
+  EXPECT_TRUE(alerts[0].text.contains("G100")) << alerts[0].text.toStdString();
+  EXPECT_EQ(corFiles(), 0);
+
+  // With the identification and T2 forms only, the file is written, then the question.
+  std::vector<std::string> others;
+  for (const auto& [form, copies] : v->document().loadedForms())
+    if (form != "ID" && form != "T2_1") others.push_back(form);
+  for (const auto& form : others) v->document().removeForm_mode_runPageFunctions(form, 1, false);
+  clearRedDiagnostics();
+  alerts.clear();
+  answers = {TaxMessageBox::Cancel};
+  window->processCIF();
   ASSERT_FALSE(alerts.empty());
-  if (alerts[0].kind == TaxMessageBox::Kind::YesNo) {
-    EXPECT_EQ(corFiles(), 1);  // the map is there: the file is written, then the question
-  } else {
-    EXPECT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, TaxMessageBox::Kind::Error);
-    EXPECT_TRUE(alerts[0].text.startsWith(TaxMessageBox::textForMessageID("CorNotCreated")));
-    EXPECT_TRUE(alerts[0].text.contains("G100")) << alerts[0].text.toStdString();
-    EXPECT_EQ(corFiles(), 0);
+  EXPECT_EQ(alerts[0].kind, TaxMessageBox::Kind::YesNo) << alerts[0].text.toStdString();
+  ASSERT_EQ(corFiles(), 1);
+  for (auto it = fs::directory_iterator(cifFolder); it != fs::directory_iterator(); ++it) {
+    if (it->path().extension() != ".cor") continue;
+    const std::string text = slurp(it->path().string());
+    EXPECT_EQ(text.rfind("200\x1d" "1\n", 0), 0u) << text.substr(0, 40);
+    EXPECT_NE(text.find("\n002Cor Test\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 4), "\nEOD");
   }
 }
 
