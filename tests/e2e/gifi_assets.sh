@@ -2,10 +2,11 @@
 # A calendar-2013 CCPC's GIFI assets: current assets over pages 2 and 3 of schedule 100,
 # tangible capital assets with their accumulated amortization over pages 4 to 6, intangible
 # assets on page 7, all reaching the asset lines of the summary page; then the income
-# statement summary and schedule 140 for one statement and for two.
+# statement summary and schedule 140 for one statement and for two, and the notes.
 RT="$1"
 . "$(dirname "$0")/e2e-lib.sh"
 A="$WORK/a.t213" B="$WORK/b.t213" C="$WORK/c.t213" D="$WORK/d.t213" E="$WORK/e.t213" F="$WORK/f.t213"
+G="$WORK/g.t213"
 
 run new "$A" --province 5 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-12-31 \
   --set G1599.G1599_1001=12000 --set G1599.G1599_1002=3000 --set G1599.G1599_1060=5000 \
@@ -86,5 +87,10 @@ run diagnostics "$E"
 run set "$E" "$F" "G125.G125_OperatingName=Retail"
 run diagnostics "$F"
 grep -q "${T}OperatingName_Diag${T}" "$WORK/out" && fail "every statement is named: $(cat "$WORK/out")"
+
+# Notes to the financial statements on two copies: each numbers itself and prints.
+run set "$B" "$G" "Notes.gifiNotes=Inventories are valued at the lower of cost and net realizable value." \
+  "Notes.gifiNotes#2=Buildings are amortized over 40 years."
+expect "$G" Notes.NotesPage=1 "Notes.NotesPage#2=2" Notes.Notes_PrintSelector=1 "Notes.Notes_PrintSelector#2=1"
 
 finish
