@@ -319,6 +319,22 @@ private:
     }
   }
 
+  // The form names of the catalogue entry files (packages/forms-*.txt).
+  std::set<std::string> catalogueForms() const {
+    std::set<std::string> out;
+    for (auto& [path, text] : files_) {
+      if (path.rfind("packages/forms-", 0) != 0) continue;
+      std::istringstream in(text);
+      std::string line;
+      while (std::getline(in, line)) {
+        std::istringstream ls(line);
+        std::string word, name;
+        if ((ls >> word) && word == "form" && (ls >> name)) out.insert(name);
+      }
+    }
+    return out;
+  }
+
   // Every map file parses, and its scripts name known functions, pages and cells.
   void checkMaps() {
 #ifdef LD_FORMCHECK_MAPS
@@ -335,6 +351,14 @@ private:
       }
       const MapDef& def = cls->definition();
       for (auto& [selector, script] : def.scripts) checkScript(def.scriptFiles.at(selector), *script);
+      // A pending top group's forms are forms of the catalogue: a name it lacks would never
+      // stop a return's text.
+      const std::set<std::string> forms = catalogueForms();
+      if (forms.empty()) continue;
+      for (const auto& g : def.pending)
+        for (const auto& f : g.forms)
+          if (!forms.count(f))
+            error(def.path, SrcLoc{g.line, 1}, "pending " + g.name + " names form '" + f + "', which no catalogue lists");
     }
 #endif
   }
