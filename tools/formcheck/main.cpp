@@ -6,6 +6,8 @@
 //   formcheck [DIR] --references [PAGE...]  print PAGE<TAB>KEY<TAB>Page.Element ...
 //   formcheck [DIR] --maps                  print MAP<TAB>TOPGROUP<TAB>GROUPS<TAB>LOOPROWS<TAB>
 //                                           ELEMENTS<TAB>NORECORD<TAB>SCRIPTS, then each map's total
+//                                           (the roll-forward map: PAGE<TAB>ENTRIES<TAB>SAMECELL<TAB>
+//                                           OTHERCELL<TAB>OTHERPAGE<TAB>SCRIPTS, environment, total)
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
