@@ -1,8 +1,11 @@
 // A return as returntool makes it: the forms Ontario requires, identification values and a
-// few amounts on the T2 pages.
+// few amounts on the T2 pages. Also: one edit against a full recalculation, a multi-copy form
+// at 100 and 1,000 copies, and allocations per script run.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <new>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -11,7 +14,20 @@
 
 #include <unistd.h>
 
+#include "savefile/FileStructure.h"
 #include "tools/returntool/ReturnSession.h"
+
+namespace {
+long long allocations = 0;
+}
+
+void* operator new(std::size_t n) {
+  ++allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -69,6 +85,97 @@ void BM_RecalculationAfterOneEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_RecalculationAfterOneEdit)->Unit(benchmark::kMicrosecond);
 
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// An edit typed over a cell, then every stale cell read (what views of all pages would read),
+// against a full recalculation. The edit alternates between two amounts.
+void editAgainstFull(benchmark::State& state, const char* cell, const char* a, const char* b) {
+  auto s = newReturn();
+  auto& host = s->document().engine();
+  const CellAssignment first = parseAssignment(std::string(cell) + "=" + a);
+  const CellAssignment second = parseAssignment(std::string(cell) + "=" + b);
+  const auto target = s->typingTarget(first);
+  s->recalculate();
+  auto start = Clock::now();
+  const long long before = host.passCount();
+  s->recalculate();
+  const double full = secondsSince(start);
+  const double fullRuns = static_cast<double>(host.passCount() - before);
+  long long runs = 0;
+  double edits = 0;
+  int n = 0;
+  for (auto _ : state) {
+    const long long p = host.passCount();
+    start = Clock::now();
+    s->type(n++ % 2 ? second : first, target);
+    s->computeStaleCells();
+    edits += secondsSince(start);
+    runs += host.passCount() - p;
+  }
+  const double k = static_cast<double>(state.iterations());
+  state.counters["scripts_per_edit"] = static_cast<double>(runs) / k;
+  state.counters["scripts_per_full"] = fullRuns;
+  state.counters["edit_vs_full"] = full > 0 ? edits / k / full : 0;
+}
+
+void BM_EditLine300VsFull(benchmark::State& state) {
+  editAgainstFull(state, "T2_3.Line300", "120000", "100000");
+}
+BENCHMARK(BM_EditLine300VsFull)->Unit(benchmark::kMicrosecond);
+
+void BM_EditLine340VsFull(benchmark::State& state) {
+  editAgainstFull(state, "T2_3.Line340", "1200", "1000");
+}
+BENCHMARK(BM_EditLine340VsFull)->Unit(benchmark::kMicrosecond);
+
+// Allocations of a full recalculation divided by the scripts it ran.
+void BM_AllocationsPerScript(benchmark::State& state) {
+  auto s = newReturn();
+  auto& host = s->document().engine();
+  s->recalculate();
+  long long allocs = 0, runs = 0;
+  for (auto _ : state) {
+    const long long a = allocations, p = host.passCount();
+    s->recalculate();
+    allocs += allocations - a;
+    runs += host.passCount() - p;
+  }
+  state.counters["allocations_per_script"] = runs ? static_cast<double>(allocs) / static_cast<double>(runs) : 0;
+}
+BENCHMARK(BM_AllocationsPerScript)->Unit(benchmark::kMillisecond);
+
+// The associated corporations work chart, a multi-copy form whose copies sum over all copies.
+const char* kCopyCell = "AssociateWorkchart.Associate_TaxableCapital";
+
+std::unique_ptr<ReturnSession> withCopies(int copies) {
+  auto s = newReturn();
+  s->set(parseAssignment(std::string(kCopyCell) + "#" + std::to_string(copies) + "=1000"));
+  return s;
+}
+
+void BM_RecalculationWithCopies(benchmark::State& state) {
+  auto s = withCopies(static_cast<int>(state.range(0)));
+  for (auto _ : state) s->recalculate();
+}
+BENCHMARK(BM_RecalculationWithCopies)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Adding the 1,000th copy (the views of a user would then read what it made stale; here the
+// copy is added and removed again, outside the timing, each round).
+void BM_AddThousandthCopy(benchmark::State& state) {
+  auto s = withCopies(999);
+  s->recalculate();
+  auto& doc = s->document();
+  for (auto _ : state) {
+    doc.includeInstance_instance("AssociateWorkchart", 999);
+    state.PauseTiming();
+    doc.removeFormInstance_instance("AssociateWorkchart", 999);
+    s->computeStaleCells();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_AddThousandthCopy)->Unit(benchmark::kMillisecond);
+
 void BM_Save(benchmark::State& state) {
   auto s = newReturn();
   const std::string path = tempFile();
@@ -76,6 +183,15 @@ void BM_Save(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+
+// What opening costs at least: reading and parsing the bytes of the file.
+void BM_ReadAndParseFile(benchmark::State& state) {
+  const std::string path = tempFile();
+  newReturn()->save(path);
+  for (auto _ : state) benchmark::DoNotOptimize(ld::FileStructure::open_checkVersion(path, true));
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_ReadAndParseFile)->Unit(benchmark::kMillisecond);
 
 void BM_Open(benchmark::State& state) {
   const std::string path = tempFile();

@@ -155,6 +155,8 @@ public:
   // ---- recalculation hooks (ScriptDocument)
   double currentExecutionID() override { return engine_->currentExecutionID(); }
   void forceExecution() override { engine_->forceExecution(); }
+  std::optional<unsigned long long> valueChangeStamp() const override { return valueChanges_; }
+  void noteValueChange() override { ++valueChanges_; }
   TaxValuePtr executeScript_element(const std::string& name, Scriptable& element) override;
   bool setElementDirty_element_fromLinkNode(const std::string& page, const std::string& element,
                                             bool fromLinkNode) override;
@@ -270,6 +272,7 @@ private:
   MainUIPtr mainUI_;
   std::unique_ptr<Constants> consts_;
   std::unique_ptr<ScriptHostImpl> engine_;
+  unsigned long long valueChanges_ = 0;
   std::unique_ptr<ReturnStepsAttachment> steps_;  // made last, dropped first
   static ReturnStepsFactory& stepsFactory();
   std::unique_ptr<ErrorManagerImpl> errMan_;

@@ -73,6 +73,10 @@ bool BaseDocElement::isCurrent() const {
   return taxDocument_ && execCycleId_ == taxDocument_->currentExecutionID();
 }
 
+void BaseDocElement::noteValueChange() const {
+  if (taxDocument_) taxDocument_->noteValueChange();
+}
+
 void BaseDocElement::stampCurrent() {
   if (taxDocument_) execCycleId_ = taxDocument_->currentExecutionID();
 }
@@ -121,6 +125,7 @@ bool BaseDocElement::mayBeOverridden() const {
 bool BaseDocElement::overRidden() const { return overRidden_ && mayBeOverridden(); }
 
 void BaseDocElement::setOverRidden(bool b) {
+  noteValueChange();
   if (mayBeOverridden()) overRidden_ = b;
   overRiddenThruLink_ = false;
 }
@@ -140,6 +145,7 @@ TaxValuePtr BaseDocElement::value() {
       TaxValuePtr answer = link->value_targetElement_targetInstance_targetDocument_taxValue(
           pg ? pg->name() : std::string(), name_, instance(), taxDocument_, objValue_);
       answer = formatScriptValue(answer);
+      if (!answer || answer->isNil() || answer->isNotEqual(objValue_.get())) noteValueChange();
       if (!answer || answer->isNil()) {
         overRidden_ = false;
         overRiddenThruLink_ = false;
@@ -158,6 +164,7 @@ TaxValuePtr BaseDocElement::value() {
 
 void BaseDocElement::setValue(const TaxValuePtr& v) {
   setObjValue(v);
+  noteValueChange();
   if (taxDocument_) taxDocument_->setDirty(true);
   if (auto* p = dynamic_cast<BaseDocElement*>(parent_)) p->setIsDirty(true);
   const std::string pageName = parent_ ? parent_->name() : std::string();
@@ -177,6 +184,7 @@ bool BaseDocElement::setElementDirty_element_callIsFromLinkedNode(const std::opt
   if (!isLinkTarget() || fromLink) {
     if (!isCurrent()) return fromLink ? dataEntry_ : false;
     execCycleId_ -= 1;
+    noteValueChange();
     handleScriptedUserEntryField();
     result = true;
   }
@@ -221,6 +229,7 @@ void BaseDocElement::execute(CurrentContext&) {
 bool BaseDocElement::keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) {
   if (!value || !value->keepCycling(previous.get())) return false;
   setObjValue(value);
+  noteValueChange();
   setElementDirty_element_callIsFromLinkedNode(std::nullopt, std::nullopt, false);
   return true;
 }
@@ -288,6 +297,7 @@ void BaseDocElement::save_Instance(Saveable& cursor, int) {
 }
 
 void BaseDocElement::load_Instance(Loadable& cursor, int) {
+  noteValueChange();
   if (canSetValue()) {
     if (auto data = cursor.elementData(name_)) setFormatedValueFromObject(*data);
   }

@@ -112,6 +112,8 @@ public:
   // Stored value without side effects.
   const TaxValuePtr& objValue() const { return objValue_; }
   void setObjValue(TaxValuePtr v) { objValue_ = v ? std::move(v) : TaxValue::initNil(); }
+  // Tells the return that a stored value changed other than by computing a stale cell.
+  void noteValueChange() const;
   double execCycleId() const { return execCycleId_; }
   void setExecCycleId(double id) { execCycleId_ = id; }
   // The stamp equals the return's current execution id.

@@ -50,6 +50,7 @@ std::vector<std::string> FormDocElement::allPageNames() const {
 
 void FormDocElement::addInnerElement_Instance(PageDocumentPtr page, int instance) {
   if (!page) return;
+  if (taxDocument_) taxDocument_->noteValueChange();
   page->setParent(this);
   page->setInstance(instance);
   const std::string pageName = page->name();
@@ -64,7 +65,9 @@ PageDocument* FormDocElement::findElement_Insatnce(const std::string& page, int 
   return p == it->second.end() ? nullptr : p->second.get();
 }
 
-void FormDocElement::addFormInstance() {
+void FormDocElement::addFormInstance() { addFormInstance(true); }
+
+void FormDocElement::addFormInstance(bool markDependents) {
   const int n = instanceCount();
   if (taxDocument_) {
     for (const auto& pageName : allPageNames()) {
@@ -76,7 +79,7 @@ void FormDocElement::addFormInstance() {
     }
     // A copy without any page still counts, so that copy numbers stay dense.
     innerElements_.try_emplace(n);
-    taxDocument_->setFormReferencesDirty(name_);
+    if (markDependents) taxDocument_->setFormReferencesDirty(name_);
     if (auto links = std::dynamic_pointer_cast<InstanceLinking>(ServiceContainer::container().documents()))
       links->addInstanceToLinkedReturn_formName(*taxDocument_, name_);
   } else {
@@ -89,7 +92,8 @@ bool FormDocElement::includeFormInstance(int instance) {
   bool added = false;
   while (instanceCount() <= instance) {
     const int before = instanceCount();
-    addFormInstance();
+    // The form's dependents are marked once, with the last copy.
+    addFormInstance(before == instance);
     if (instanceCount() == before) break;
     added = true;
   }
@@ -98,6 +102,7 @@ bool FormDocElement::includeFormInstance(int instance) {
 
 void FormDocElement::removeInstance(int k) {
   if (k < 0 || k >= instanceCount()) return;
+  if (taxDocument_) taxDocument_->noteValueChange();
   raiseFormChangeEvent_instance(FormChangeEventInfo::InstanceWillBeRemoved, k);
   InstanceMap next;
   for (auto& [number, pages] : innerElements_) {

@@ -58,6 +58,9 @@ public:
   // Instance -1: the last one.
   PageDocument* findElement_Insatnce(const std::string& page, int instance) const;
   void addFormInstance();
+  // Without markDependents the cells that read the form are not marked stale (the caller
+  // marks them once after adding several copies).
+  void addFormInstance(bool markDependents);
   bool includeFormInstance(int instance);
   void removeInstance(int instance);
 

@@ -1,5 +1,6 @@
 // Form inclusion, copies, copy codes and sums over copies.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -119,12 +120,11 @@ bool holds(const Condition& c, const TaxValuePtr& v) {
   return false;
 }
 
-Decimal sumConditionally(ScriptCallContext& ctx, const Args& a, const Condition& c, const char* selector) {
+Decimal sumOverCopies(ScriptCallContext& ctx, const Args& a, const Condition& c, int n, bool& failed) {
   const std::string name = str(a, 0);
   const std::string valueElement = str(a, 1);
   const OptText conditionElement = text(a, 2);
   CurrentContext& cc = context(ctx);
-  const int n = instanceCount(ctx, name, selector);
   Decimal sum;
   double plainSum = 0;
   for (int i = 0; i < n; ++i) {
@@ -134,6 +134,7 @@ Decimal sumConditionally(ScriptCallContext& ctx, const Args& a, const Condition&
         include = holds(c, orNil(cc.getTaxValue_instance_element(name, i, *conditionElement)));
       } catch (const std::exception& e) {
         logFailure("Exception thrown in SumAllCondionallyS:%@", e.what());
+        failed = true;
         continue;
       }
       if (!include) continue;
@@ -146,9 +147,44 @@ Decimal sumConditionally(ScriptCallContext& ctx, const Args& a, const Condition&
         sum += v;
     } catch (const std::exception& e) {
       logFailure("Exception thrown in SumAllCondionallyS:%@", e.what());
+      failed = true;
     }
   }
   return c.plainCompare ? scriptmath::decimalFromPlain(plainSum) : sum;
+}
+
+// The sum does not depend on the copy that asks for it: once its cells were all read without
+// running a script, meeting a re-entry or a failure, it is kept until a value of the document
+// changes, the copies change or the execution id moves on.
+Decimal sumConditionally(ScriptCallContext& ctx, const Args& a, const Condition& c, const char* selector) {
+  const int n = instanceCount(ctx, str(a, 0), selector);
+  CurrentContext& cc = context(ctx);
+  ScriptDocument* doc = cc.document();
+  const auto stamp = doc ? doc->valueChangeStamp() : std::nullopt;
+  bool failed = false;
+  if (!stamp) return sumOverCopies(ctx, a, c, n, failed);
+  const int execution = static_cast<int>(doc->currentExecutionID());
+  std::string key = str(a, 0);
+  char plain[32];
+  std::snprintf(plain, sizeof plain, "%.17g", c.plain);
+  for (const std::string& part :
+       {str(a, 1), text(a, 2).value_or(std::string()), c.op, c.text, c.number.toString(), std::string(plain)})
+    key += '\x1f' + part;
+  key += c.isText ? "\x1ft" : c.plainCompare ? "\x1fp" : "\x1fd";
+  auto kept = cc.keptResults.find(key);
+  if (kept != cc.keptResults.end() && kept->second.executionId == execution && kept->second.stamp == *stamp &&
+      kept->second.copies == n)
+    return kept->second.number;
+  const long long runs = cc.scriptRuns(), reentries = cc.reentries();
+  Decimal sum = sumOverCopies(ctx, a, c, n, failed);
+  auto* f = role<FormInclusion>(cc);
+  const int copiesAfter = f ? f->formInstanceCount(str(a, 0)) : 0;
+  if (!failed && cc.scriptRuns() == runs && cc.reentries() == reentries && doc->valueChangeStamp() == stamp &&
+      copiesAfter == n)
+    cc.keptResults[key] = CurrentContext::KeptResult{sum, execution, *stamp, n};
+  else
+    cc.keptResults.erase(key);
+  return sum;
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ bool CurrentContext::addContext_scriptable_currentValue_cycleCount(const std::st
   const std::string key = DocElementWrap::contextKey(pageName, name, instance);
   auto it = elements_.find(key);
   if (it != elements_.end()) {
+    ++reentries_;
     it->second->setIsCyclic(true);
     it->second->incrementCycleCount();
     loadReferences(key);
@@ -153,6 +154,7 @@ DocElementWrapPtr ScriptHostImpl::executeInner_scriptableElement_currentValue_cy
     dewCyclic_->setResult(ctx.currentValue_scriptable(pageName, element));
     return dewCyclic_;
   }
+  ctx.noteScriptRun();
   try {
     element.execute(ctx);
   } catch (const std::exception& e) {
@@ -163,7 +165,9 @@ DocElementWrapPtr ScriptHostImpl::executeInner_scriptableElement_currentValue_cy
     ctx.removeContext();
     throw;
   }
-  return ctx.removeContext();
+  DocElementWrapPtr frame = ctx.removeContext();
+  if (passObserver_) passObserver_(frame->pageName(), frame->elementName(), frame->instanceId());
+  return frame;
 }
 
 bool performScriptOperation(RegisteredClass& cls, const std::string& op, CurrentContext& ctx) {

@@ -1,10 +1,12 @@
 #pragma once
 // The script host of a document: its execution id, its script context with the evaluation
 // stack, and the evaluation of one element with cycle iteration.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/runtime/ClassRegistry.h"
@@ -105,6 +107,22 @@ public:
   TaxValuePtr getTaxValue_page_ele(ScriptDocument* doc, const std::string& pageName, const std::string& elementName);
   TaxValuePtr getTaxValue_instance_element(const std::string& pageName, int instance, const std::string& elementName);
 
+  // Scripts run and re-entries met so far: a function may keep a result only when reading
+  // its cells ran no script and met no re-entry.
+  long long scriptRuns() const { return scriptRuns_; }
+  long long reentries() const { return reentries_; }
+  void noteScriptRun() { ++scriptRuns_; }
+
+  // A result over all copies of a form kept for the rest of a recalculation pass: valid while
+  // the execution id, the document's change stamp and the number of copies stay the same.
+  struct KeptResult {
+    Decimal number;
+    int executionId = 0;
+    unsigned long long stamp = 0;
+    int copies = 0;
+  };
+  std::unordered_map<std::string, KeptResult> keptResults;
+
   // State the script functions keep on the context.
   std::optional<std::string> cachedValueForSystemText0;
   std::vector<std::vector<TaxValuePtr>> functionsargs;  // user-function arguments, last on top
@@ -118,6 +136,8 @@ private:
   ScriptDocument* hostingDocument_;
   std::map<std::string, DocElementWrapPtr> elements_;
   std::vector<DocElementWrapPtr> elementStack_;
+  long long scriptRuns_ = 0;
+  long long reentries_ = 0;
 };
 
 class ScriptHostImpl : public ScriptHost {
@@ -135,8 +155,15 @@ public:
 
   CurrentContext& currentContext() { return *currentContext_; }
 
+  // Passes that ran a script (re-entries excluded), for measurements.
+  long long passCount() const { return currentContext_->scriptRuns(); }
+  // Told of every pass that ran a script, after it ended: page, element, instance.
+  using PassObserver = std::function<void(const std::string&, const std::string&, int)>;
+  void setPassObserver(PassObserver observer) { passObserver_ = std::move(observer); }
+
 private:
   ExecutionCycleID executionCycleID_;
+  PassObserver passObserver_;
   std::unique_ptr<CurrentContext> currentContext_;
   DocElementWrapPtr dewCyclic_;
 };

@@ -79,6 +79,11 @@ public:
 
   virtual double currentExecutionID() = 0;
   virtual void forceExecution() = 0;
+  // Grows with every change of a stored cell value, of a cell's staleness or override, or of
+  // the copies of a form, except the computing of a stale cell. Nothing when the document
+  // does not keep count; results read from its cells can then not be reused.
+  virtual std::optional<unsigned long long> valueChangeStamp() const { return std::nullopt; }
+  virtual void noteValueChange() {}
   // Runs the element through the document's script host (page name "Constant" for a script
   // constant, "Diagnostics" for a diagnostic).
   virtual TaxValuePtr executeScript_element(const std::string& name, Scriptable& element) = 0;

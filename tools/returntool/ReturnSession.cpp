@@ -337,6 +337,12 @@ void ReturnSession::save(const std::string& path) {
 
 void ReturnSession::recalculate() { doc_->calculateAll(); }
 
+void ReturnSession::computeStaleCells() {
+  auto forms = doc_->loadedForms();
+  for (auto& [name, form] : forms)
+    if (form) form->calculateAll();
+}
+
 std::string ReturnSession::formOfPage(const std::string& page) {
   auto form = doc_->findFormName(page);
   if (!form || form->empty()) throw ToolError("unknown page '" + page + "'");
@@ -369,7 +375,7 @@ void ReturnSession::addForm(const FormRequest& r) {
   }
 }
 
-void ReturnSession::set(const CellAssignment& a) {
+ReturnSession::TypingTarget ReturnSession::typingTarget(const CellAssignment& a) {
   const CellAddress& at = a.address;
   const std::string formName = formOfPage(at.page);
   if (!doc_->isFormLoaded(formName)) {
@@ -404,6 +410,15 @@ void ReturnSession::set(const CellAssignment& a) {
   if (view->isCalculated && (boolCell ? !view->dataEntry && view->immutable : view->immutable))
     throw ToolError(at.text() + " cannot be typed into (a calculated cell that may not be overridden)");
 
+  return TypingTarget{cell, view};
+}
+
+void ReturnSession::set(const CellAssignment& a) { type(a, typingTarget(a)); }
+
+void ReturnSession::type(const CellAssignment& a, const TypingTarget& target) {
+  const CellAddress& at = a.address;
+  BaseDocElement* cell = target.cell;
+  const ViewSpecPtr& view = target.view;
   if (auto* entry = dynamic_cast<UserEntryDocElement*>(cell)) {
     entry->setValue(typedValue(a.value, numericFormat(view->formatterName)));
     raiseElementUpdate(*entry);

@@ -88,10 +88,21 @@ public:
   void addForm(const FormRequest& r);
   // Sets one cell as a user typing or clicking would; the form is added when missing.
   void set(const CellAssignment& a);
+  // set() in two steps: the cell and its field, checked (the form and copy are added when
+  // missing), then the typing itself.
+  struct TypingTarget {
+    BaseDocElement* cell = nullptr;
+    ViewSpecPtr view;
+  };
+  TypingTarget typingTarget(const CellAssignment& a);
+  void type(const CellAssignment& a, const TypingTarget& target);
   // The plain text of a cell's value.
   std::string get(const CellAddress& a);
   // A full recalculation of every loaded form.
   void recalculate();
+  // Reads every cell of every loaded form, as views showing all pages would: only the cells
+  // that are stale are computed.
+  void computeStaleCells();
 
   // Form name -> copy count.
   std::map<std::string, int> forms() const;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -41,7 +42,10 @@ const char* kUsage =
     "  forms IN.t213                        prints FORM<TAB>COPIES for each form of the return\n"
     "  diagnostics IN.t213                  prints SEVERITY<TAB>NAME<TAB>PAGE.ELEMENT<TAB>TITLE\n"
     "                                       for each failing diagnostic\n"
-    "  recalc IN.t213 [--times N]           forces N full recalculations, printing each one's time\n"
+    "  recalc IN.t213 [--times N] [--edit PAGE.CELL[#COPY]=VALUE]\n"
+    "      forces N full recalculations, printing each one's time; with --edit, each is followed\n"
+    "      by the edit and the recalculation of the cells it made stale (timed together, the\n"
+    "      scripts run counted), and the cells the first edit recomputed are listed\n"
     "  cor IN.t213                          the .cor text on standard output (exit status 1 when\n"
     "                                       the filing map cannot produce it)\n"
     "  pdf IN.t213 OUT.pdf                  every page of the loaded forms, in print order, to PDF\n"
@@ -222,30 +226,73 @@ int cmdDiagnostics(const std::vector<std::string>& args) {
   return 0;
 }
 
+double msSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// With --edit: each round times a full recalculation, then the edit with the recalculation of
+// the cells it made stale; the cell's first value is put back, untimed, between rounds.
 int cmdRecalc(const std::vector<std::string>& args) {
-  needArgs(args, 1, "returntool recalc IN.t213 [--times N]");
+  const char* usage = "returntool recalc IN.t213 [--times N] [--edit PAGE.CELL[#COPY]=VALUE]";
+  needArgs(args, 1, usage);
   int times = 1;
+  std::optional<CellAssignment> edit;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--times" && i + 1 < args.size())
       times = toInt(args[++i], "--times");
+    else if (args[i] == "--edit" && i + 1 < args.size())
+      edit = parseAssignment(args[++i]);
     else
       throw ToolError("unknown option '" + args[i] + "' of recalc");
   }
   if (times < 1) throw ToolError("--times must be at least 1");
   ReturnSession session;
   openChecked(session, args[0], false);
-  double total = 0;
-  for (int i = 1; i <= times; ++i) {
-    const auto start = std::chrono::steady_clock::now();
+  auto& host = session.document().engine();
+  std::string before;
+  ReturnSession::TypingTarget target;
+  if (edit) {
+    target = session.typingTarget(*edit);
     session.recalculate();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    before = session.get(edit->address);
+  }
+  std::set<std::string> recomputed;
+  double total = 0, editTotal = 0;
+  for (int i = 1; i <= times; ++i) {
+    long long passes = host.passCount();
+    auto start = std::chrono::steady_clock::now();
+    session.recalculate();
+    const double ms = msSince(start);
     total += ms;
-    std::printf("recalculation %d\t%.3f ms\n", i, ms);
+    if (!edit) {
+      std::printf("recalculation %d\t%.3f ms\n", i, ms);
+      continue;
+    }
+    std::printf("recalculation %d\t%.3f ms\t%lld scripts run\n", i, ms, host.passCount() - passes);
+    passes = host.passCount();
+    if (i == 1)
+      host.setPassObserver([&recomputed](const std::string& page, const std::string& cell, int copy) {
+        recomputed.insert(page + "." + cell + "#" + std::to_string(copy + 1));
+      });
+    start = std::chrono::steady_clock::now();
+    session.type(*edit, target);
+    session.computeStaleCells();
+    const double editMs = msSince(start);
+    host.setPassObserver(nullptr);
+    editTotal += editMs;
+    std::printf("edit %d\t%.3f ms\t%lld scripts run\t%.2f %% of the full recalculation\n", i, editMs,
+                host.passCount() - passes, ms > 0 ? 100 * editMs / ms : 0.0);
+    session.type(CellAssignment{edit->address, before}, target);
+    session.computeStaleCells();
   }
   std::printf("mean\t%.3f ms\n", total / times);
+  if (!edit) return 0;
+  std::printf("edit mean\t%.3f ms\t%.2f %% of the full recalculation\n", editTotal / times,
+              total > 0 ? 100 * editTotal / total : 0.0);
+  std::printf("cells recomputed after the edit\t%zu\n", recomputed.size());
+  for (const auto& c : recomputed) std::printf("\t%s\n", c.c_str());
   return 0;
 }
-
 
 // The ".cor" text of the return on standard output; status 1 with the problems when the
 // filing map cannot produce it.

@@ -11,6 +11,7 @@
 #include "engine/documents/ReturnOpener.h"
 #include "engine/elements/CellElements.h"
 #include "engine/elements/PageDocument.h"
+#include "engine/functions/DocumentRoles.h"
 #include "engine/runtime/ClassRegistry.h"
 #include "engine/runtime/RefMan.h"
 #include "foundation/NotificationCenter.h"
@@ -268,6 +269,82 @@ TEST_F(DocumentImplTest, CopiesComeAndGoWithTheirRecords) {
   EXPECT_EQ(doc->errorManager().pageDiags().count("S1"), 0u);
   EXPECT_EQ(doc->pageFunctions().count("S1"), 0u);
   EXPECT_TRUE(doc->value_element("S1", "Double")->isNil());
+}
+
+TEST_F(DocumentImplTest, AddingSeveralCopiesRunsThePageFunctionsOnce) {
+  doc->includeForm("S1");
+  const int before = pageFunctionRuns;
+  EXPECT_TRUE(doc->includeFormInstance_instance("S1", 3));
+  // One marking of the form's dependents: its two pages' walks and the form's own run of
+  // page functions each read the page function of the four copies.
+  EXPECT_EQ(pageFunctionRuns - before, 12);
+  EXPECT_EQ(formEvents.size(), 3u);         // each added copy is announced
+}
+
+// S3 (multi-copy): Amt typed, Total the sum of Amt over all copies, Kept = Total + Amt.
+TEST_F(DocumentImplTest, SumOverCopiesFollowsEveryChange) {
+  static ScriptFunctionTable table;
+  if (!table.find("SumAllCondionallySS:SS1:SS2:SS3:NN4:")) registerDocumentFunctions(table);
+  static int sums = 0;
+  sums = 0;
+  auto s3 = addPage("S3", [](PageBuilder& b, const std::any& page, const std::any& doc) {
+    inputCell(b, page, doc, "Amt");
+    for (const char* name : {"Total", "Kept"}) {
+      UserEntryFieldArgs f;
+      f.Name = name;
+      f.ScriptSel = std::string("S3_") + name + "_Script:";
+      f.HasScript = true;
+      f.IsCalculated = true;
+      b.initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+          page, doc, f);
+    }
+  });
+  s3->addOp("S3_Total_Script:", [](const OpArgs& a) {
+    auto& ctx = ctxOf(a);
+    ++sums;
+    auto v = table.find("SumAllCondionallySS:SS1:SS2:SS3:NN4:")
+                 ->fn(ctx, {TaxValue::initString("S3"), TaxValue::initString("Amt"), TaxValue::initString(""),
+                            TaxValue::initString("="), TaxValue::initDouble(Decimal(0))});
+    ctx.currentDocElementWrap()->setDoubleResult(v->doubleValue());
+    return std::any();
+  });
+  s3->addOp("S3_Kept_Script:", [](const OpArgs& a) {
+    auto& ctx = ctxOf(a);
+    ctx.currentDocElementWrap()->setDoubleResult(ctx.getTaxValue_element("S3", "Total")->doubleValue() +
+                                                 ctx.getTaxValue_element("S3", "Amt")->doubleValue());
+    return std::any();
+  });
+  loader->add("Ontario", entry("S3", {"S3"}, "Ontario", true, true));
+  auto refs = std::make_shared<ReferenceTable>();
+  refs->set("Amt", {Reference{"S3", "Total"}, Reference{"S3", "Kept"}});
+  refs->set("Total", {Reference{"S3", "Kept"}});
+  ServiceContainer::container().referenceManager()->setPageRefs("S3", refs);
+
+  doc->includeForm("S3");
+  doc->includeFormInstance_instance("S3", 2);
+  for (int copy = 0; copy < 3; ++copy) type(*doc, "S3", copy, "Amt", copy + 1);
+  auto totals = [&] {
+    std::vector<std::string> out;
+    for (int copy = 0; copy < doc->formInstanceCount("S3"); ++copy)
+      out.push_back(number(*doc, "S3", copy, "Total").toString() + "/" + number(*doc, "S3", copy, "Kept").toString());
+    return out;
+  };
+  EXPECT_EQ(totals(), (std::vector<std::string>{"6/7", "6/8", "6/9"}));
+  doc->forceExecution();
+  EXPECT_EQ(totals(), (std::vector<std::string>{"6/7", "6/8", "6/9"}));
+  type(*doc, "S3", 1, "Amt", 10);
+  EXPECT_EQ(totals(), (std::vector<std::string>{"14/15", "14/24", "14/17"}));
+  doc->includeFormInstance_instance("S3", 3);
+  EXPECT_EQ(totals(), (std::vector<std::string>{"14/15", "14/24", "14/17", "14/14"}));
+  type(*doc, "S3", 3, "Amt", 5);
+  EXPECT_EQ(totals(), (std::vector<std::string>{"19/20", "19/29", "19/22", "19/24"}));
+  doc->removeFormInstance_instance("S3", 0);
+  EXPECT_EQ(totals(), (std::vector<std::string>{"18/28", "18/21", "18/23"}));
+  // A full recalculation sums once the copies' values stand, not once per copy.
+  doc->forceExecution();
+  sums = 0;
+  EXPECT_EQ(totals(), (std::vector<std::string>{"18/28", "18/21", "18/23"}));
+  EXPECT_EQ(sums, 3);
 }
 
 TEST_F(DocumentImplTest, CopyNumbersAddedThroughIncludeMultiples) {

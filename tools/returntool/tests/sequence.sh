@@ -147,6 +147,17 @@ elif [ "$pdf_status" != 1 ] || ! grep -q "not available in this build" "$WORK/er
   fail "pdf failed: $(cat "$WORK/err")"
 fi
 
+# recalc with an edit: each full recalculation and the edit after it, with the cells that the
+# edit recomputed (line 340 feeds the taxable income); the file is not changed.
+before_recalc=$(cksum <"$A")
+out=$("$RT" recalc "$A" --times 2 --edit T2_3.Line340=2000) || fail "recalc --edit exited $?"
+for want in "recalculation 2${T}" "edit 2${T}" "edit mean${T}" "cells recomputed after the edit${T}" \
+  "${T}T2_3.TaxableIncome#1"; do
+  grep -q "^$want" <<<"$out" || fail "recalc --edit printed no line '$want': $out"
+done
+[ "$(cksum <"$A")" = "$before_recalc" ] || fail "recalc changed its file"
+expect_status 2 recalc "$A" --edit T2_3.NoSuchCell=1
+
 # A failed command writes nothing.
 [ "$(cksum <"$B")" = "$before" ] || fail "a failed set changed its output file"
 [ -e "$WORK/x.t213" ] && fail "a failed new wrote its file"
