@@ -62,26 +62,29 @@ grep -q "^Error${T}G2008_AccumulatedDep${T}" "$WORK/out" || fail "the amortizati
 
 # One income statement: sales 150,000, purchases 60,000: gross profit 90,000 = net income before
 # taxes. Schedule 140: 90,000 - 2,000 (extraordinary) + (-500) (unrealized loss) - 13,500
-# (current taxes) = 74,000, shown again on line 9999 of the statement; retained earnings
-# 74,000, equity 374,000.
+# (current taxes) + 700 (other comprehensive income) = 74,700, shown again on line 9999 of the
+# statement; retained earnings take the net income without line 9998: 74,000, equity 374,000.
+# The prior year's other comprehensive income of 40 reaches the prior column of schedule 140.
 run set "$B" "$D" G8299.G8299_8000=150000 G8518.G8518_8320=60000 G140.G140_G9975=2000 \
-  G140.G140_G9980=-500 G140.G140_G9990=13500
+  G140.G140_G9980=-500 G140.G140_G9990=13500 G9998.G9998_G7000=700 G9998.Prior_G9998_G7000=40
 expect "$D" G125.G125_8089=150000 G125.G125_8518=60000 G125.G125_8519=90000 G125.G125_9368=60000 \
   G125.G125_Operating=60000 G125.G125_9369=90000 G125.G125_9970=90000 G125.PrintG125=1 \
-  G140.G140_G9970=90000 G140.G140_G9999=74000 G125.sanCalc79=74000 G140.PrintG140=1 \
-  G140.G125_SequenceNo=1 S1.NetEarnings=74000 S1.S1Line101=13500 G3849.G3849_G3849=74000 \
-  G100.G100_3620=374000 "G125.seeScrLabel11=Page 1 of 13" "G140.seeScrLabel23= Page 13 of 13" \
-  G140.seeScrLabel24= G125.OperatingName=0
+  G140.G140_G9970=90000 G140.G140_G9998=700 G140.G140_G9999=74700 G125.G125_9998=700 \
+  G125.sanCalc79=74700 G140.Prior_G140_G9998=40 G140.Prior_G140_G9999=40 G125.sanCalc78=40 \
+  G140.PrintG140=1 G140.G125_SequenceNo=1 S1.NetEarnings=74700 S1.S1Line101=13500 \
+  G3849.G3849_G3849=74000 G100.G100_3620=374000 "G125.seeScrLabel11=Page 1 of 13" \
+  "G140.seeScrLabel23= Page 13 of 13" G140.seeScrLabel24= G125.OperatingName=0
 
-# A second statement with 50,000 of sales: schedule 140 adds both (140,000) and becomes a summary
-# statement of its own: 140,000 - 2,000 - 500 - 13,500 = 124,000; line 9999 of each statement
-# shows 0 and its pages count 12. The first statement has no operating name: its caution is
-# listed once, and naming it clears it.
-run set "$D" "$E" "G8299.G8299_8000#2=50000" "G125.G125_OperatingName#2=Farm stand"
-expect "$E" "G125.S125Page#2=2" "G125.G125_9970#2=50000" G140.G140_G9970=140000 G140.G140_G9999=124000 \
-  G125.sanCalc79=0 "G125.sanCalc79#2=0" G140.G125_SequenceNo=2 "G125.seeScrLabel11=Page 1 of 12" \
-  "G140.seeScrLabel24=Schedule 140" "G140.seeScrLabel23= " G125.OperatingName=1 "G125.OperatingName#2=0" \
-  S1.NetEarnings=124000
+# A second statement with 50,000 of sales and 300 of other comprehensive income: schedule 140
+# adds both statements (140,000 and 700 + 300) and becomes a summary statement of its own:
+# 140,000 - 2,000 - 500 - 13,500 + 1,000 = 125,000; lines 9998 and 9999 of each statement show
+# 0 and its pages count 12. The first statement has no operating name: its caution is listed
+# once, and naming it clears it.
+run set "$D" "$E" "G8299.G8299_8000#2=50000" "G9998.G9998_G7020#2=300" "G125.G125_OperatingName#2=Farm stand"
+expect "$E" "G125.S125Page#2=2" "G125.G125_9970#2=50000" G140.G140_G9970=140000 G140.G140_G9998=1000 \
+  G140.G140_G9999=125000 G125.G125_9998=0 "G125.G125_9998#2=0" G125.sanCalc79=0 "G125.sanCalc79#2=0" \
+  G140.G125_SequenceNo=2 "G125.seeScrLabel11=Page 1 of 12" "G140.seeScrLabel24=Schedule 140" \
+  "G140.seeScrLabel23= " G125.OperatingName=1 "G125.OperatingName#2=0" S1.NetEarnings=125000
 run diagnostics "$E"
 [ "$(grep -c "${T}OperatingName_Diag${T}" "$WORK/out")" = 1 ] || fail "one copy lacks its operating name: $(cat "$WORK/out")"
 run set "$E" "$F" "G125.G125_OperatingName=Retail"

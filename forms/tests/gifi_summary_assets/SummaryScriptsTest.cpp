@@ -244,6 +244,7 @@ TEST(GifiSummaryScripts, TangiblePagesPrintWithTheSummary) {
 struct Statements : EngineReturn {
   explicit Statements(int copies) {
     addPage("G125", copies);
+    addPage("G9998", copies);
     addPage("G140");
   }
   void detail(const std::string& page, const std::string& cell, int copy, const char* amount) {
@@ -264,8 +265,8 @@ TEST(GifiSummaryScripts, SeveralIncomeStatements) {
   s.detail("G9659_1", "G9659_9659", 1, "50000");
   s.detail("G9898_1", "G9898_G9898", 1, "35000");
   s.detail("G9898_1", "G9898_G9898", 2, "0");
-  s.detail("G9998", "G9998_G9998", 0, "200");
-  s.detail("G9998", "G9998_G9998", 1, "300");
+  s.enter("G9998", "G9998_G7000", "200", 0);
+  s.enter("G9998", "G9998_G7020", "300", 1);
   s.enterText("G125", "G125_OperatingName", "Retail", 0);
   s.enterText("G125", "G125_OperatingName", "Wholesale", 2);
   s.enter("G140", "G140_G9975", "1000");
@@ -299,7 +300,9 @@ TEST(GifiSummaryScripts, SeveralIncomeStatements) {
     EXPECT_EQ(numberOf(s, "G125", "reportFarming", k), farm[k]) << k;
     EXPECT_EQ(numberOf(s, "G125", "OperatingName", k), unnamed[k]) << k;
   }
-  // Schedule 140: 30,000 + 10,000 + 0; 40,000 - 1,000 + 500 - 6,000 + (200 + 300).
+  // Schedule 140: 30,000 + 10,000 + 0; 40,000 - 1,000 + 500 - 6,000 + (200 + 300), the other
+  // comprehensive income of both statements, which page G9998 keeps off its total lines.
+  EXPECT_EQ(s.number("G9998", "G9998_G9998", 0), "0");
   EXPECT_EQ(s.number("G140", "G125_SequenceNo"), "3");
   EXPECT_EQ(s.number("G140", "G140_G9970"), "40000");
   EXPECT_EQ(s.number("G140", "G140_G9998"), "500");
@@ -310,9 +313,8 @@ TEST(GifiSummaryScripts, SeveralIncomeStatements) {
 TEST(GifiSummaryScripts, OneIncomeStatement) {
   Statements s(1);
   s.detail("G8299_1", "G8299_8299", 0, "50000");
-  s.detail("G9998", "G9998_G9998", 0, "700");
-  s.detail("G9998", "Prior_G9998_G9998", 0, "999");
-  s.detail("G9998", "G140_Prior_Field9998", 0, "40");
+  s.enter("G9998", "G9998_G7004", "700");
+  s.enter("G9998", "Prior_G9998_G7004", "40");
   s.enter("G140", "G140_G9990", "10000");
   EXPECT_EQ(s.number("G125", "S125Page"), "1");
   EXPECT_EQ(numberOf(s, "G125", "OperatingName"), "0");  // a blank name is fine for one statement
@@ -321,10 +323,10 @@ TEST(GifiSummaryScripts, OneIncomeStatement) {
   EXPECT_EQ(s.number("G140", "G140_G9999"), "40700");
   EXPECT_EQ(s.number("G125", "G125_9998"), "700");
   EXPECT_EQ(s.number("G125", "sanCalc79"), "40700");
-  // The prior-year line 9998 of schedule 140 reads its own cell of page G9998; the summary's
-  // reads that page's prior-year total.
+  // The prior year's other comprehensive income of the single statement reaches schedule 140.
+  EXPECT_EQ(s.number("G9998", "Prior_G9998_G9998"), "40");
   EXPECT_EQ(s.number("G140", "Prior_G140_G9998"), "40");
-  EXPECT_EQ(s.number("G125", "Prior_G125_9998"), "999");
+  EXPECT_EQ(s.number("G125", "Prior_G125_9998"), "40");
   EXPECT_EQ(s.number("G125", "sanCalc78"), "40");
 }
 
