@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/elements/TaxFormatter.h"
 #include "engine/runtime/ClassRegistry.h"
 #include "forms/formbank/Formbank.h"
+#include "forms/styles/FormbankStyles.h"
 #include "forms/testing/PageCallRecorder.h"
 
 namespace ld::scheduletests {
@@ -54,6 +56,8 @@ const PageCase kPages[] = {
     {"S18_2", 1056, "S18_2_28", "S18 CGR page 2", "A18 RGC page 2", "", "", 0, 0, "", "S18_2_27", 27, 32, 1, 0, 0, 0},
     {"S18_3", 1056, "S18_3_26", "S18 CGR page 3", "A18 RGC page 3", "", "", 0, 0, "", "S18_3_27", 26, 27, 1, 0, 0, 0},
     {"S18_4", 1056, "S18_4_84", "S18 CGR page 4", "A18 RGC page 4", "", "", 0, 0, "", "S18_4_82", 70, 107, 13, 0, 0, 3},
+    {"S19", 1056, "S19_113", "S19 NR Shareholders", "A19 NR Shareholders", "", "", 0, 0, "87000011", "S19_109", 46,
+     15, 69, 0, 0, 0},
 };
 
 struct Box {
@@ -248,6 +252,58 @@ TEST(Schedule1Layout, CellKinds) {
   // The block below the do-not-print line (at 1028) is on screen only.
   EXPECT_GT(rec.field("GrossRevenue")->Y, 1028);
   EXPECT_LT(rec.field("NetIncome")->Y + 16, 1028);
+}
+
+// Schedule 19's rows: a group of 20 records of three fields, and the tab order of its inputs.
+TEST(Schedule19Layout, RowGroupAndTabOrder) {
+  const PageCallRecorder& rec = built("S19");
+  EXPECT_EQ(rec.grouped, 60);
+  std::vector<std::string> tabs{"NRShare1", "NRShareholder1"};
+  for (int k = 2; k <= 20; ++k) {
+    tabs.push_back("NRShareholder" + std::to_string(k));
+    tabs.push_back("NRShare" + std::to_string(k));
+  }
+  tabs.push_back("S19_105");
+  EXPECT_EQ(rec.tabStops(), tabs);
+  const UserEntryFieldArgs* date = rec.field("seeCalc175");
+  ASSERT_NE(date, nullptr);
+  EXPECT_EQ(date->TaxFormat, "DateFormatter2");
+  EXPECT_EQ(date->Kerning, 8);
+}
+
+// What a user may type into the pages' cells: the field's own formatter decides.
+TEST(ScheduleInput, TypingIsCheckedByTheFieldsFormatter) {
+  struct Typed {
+    const char *page, *cell;
+    std::string text;
+    EditCheck answer;
+  };
+  const Typed typed[] = {
+      {"S1", "S1Line103", "-5", EditCheck::Refused},          // no negative amounts
+      {"S1", "S1Line103", "12a", EditCheck::Refused},         // letters
+      {"S1", "S1Line103", "1234.5", EditCheck::Refused},      // whole dollars
+      {"S1", "S1_129", "1234567890123", EditCheck::Refused},  // at most 12 characters
+      {"S1", "S1Line103", "123456789012", EditCheck::Accepted},
+      {"S1", "NetEarnings", "-250000", EditCheck::Accepted},  // a loss per statements
+      {"S1_2", "S1Line600", std::string(256, 'a'), EditCheck::Accepted},
+      {"S1_2", "S1Line600", std::string(257, 'a'), EditCheck::Refused},
+      {"S16", "S16Line110", "-1", EditCheck::Refused},
+      {"S18", "S18Line169", "x", EditCheck::Refused},
+      {"S19", "NRShare1", "100", EditCheck::Accepted},
+      {"S19", "NRShare1", "101", EditCheck::Refused},  // a percentage above 100
+      {"S19", "S19_105", "33.33", EditCheck::Accepted},
+      {"S19", "S19_105", "33.333", EditCheck::Refused},
+  };
+  FormatContext ctx;
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(std::string(t.page) + "." + t.cell + " '" + t.text + "'");
+    const UserEntryFieldArgs* f = built(t.page).field(t.cell);
+    ASSERT_NE(f, nullptr);
+    TaxFormatterPtr fmt = formbankFormatter(f->TaxFormat);
+    ASSERT_NE(fmt, nullptr);
+    TextRange selection;
+    EXPECT_EQ(fmt->isPartialStringValid(t.text, selection, ctx), t.answer);
+  }
 }
 
 }  // namespace
