@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "efiling/gifi/GIFIImport.h"
 #include "efiling/mapping/T2CIFData.h"
 #include "tools/returntool/PdfCommand.h"
 #include "tools/returntool/ReturnSession.h"
@@ -49,6 +50,10 @@ const char* kUsage =
     "  cor IN.t213                          the .cor text on standard output (exit status 1 when\n"
     "                                       the filing map cannot produce it)\n"
     "  pdf IN.t213 OUT.pdf                  every page of the loaded forms, in print order, to PDF\n"
+    "  gifi IN.t213 FILE OUT.t213           imports the GIFI file FILE as the Import GIFI command\n"
+    "                                       does, prints each skipped line and its reason on\n"
+    "                                       standard error, recalculates and saves; nothing is\n"
+    "                                       saved (exit status 2) when no line was imported\n"
     "\n"
     "VALUE: a number, a text, true or false, a date as YYYY-MM-DD, or nothing to clear the\n"
     "cell (a calculated cell then goes back to its script). Numbers are stored as given, as the\n"
@@ -193,6 +198,19 @@ int cmdRollForward(const std::vector<std::string>& args) {
   if (!session.readFailures().empty())
     throw ToolError("the values of " + session.readFailures().front() + " could not be read; not saving");
   session.save(args[1]);
+  return 0;
+}
+
+int cmdGifi(const std::vector<std::string>& args, std::ostream& errors) {
+  needArgs(args, 3, "returntool gifi IN.t213 FILE OUT.t213");
+  if (args.size() > 3) throw ToolError("gifi takes three files: IN.t213 FILE OUT.t213");
+  ReturnSession session;
+  openChecked(session, args[0], true);
+  ld::GIFIImportReport report = ld::GIFIImport(&session.document()).importFile(args[1]);
+  for (const auto& m : report.messages) errors << "returntool: gifi: " << m << '\n';
+  if (report.imported == 0) throw ToolError("no line of " + args[1] + " was imported; not saving");
+  session.save(args[2]);
+  std::cout << "imported\t" << report.imported << "\nskipped\t" << report.skipped << '\n';
   return 0;
 }
 
@@ -344,13 +362,14 @@ int run(const std::vector<std::string>& argv, std::ostream& errors) {
   }
   const std::vector<std::string> args(argv.begin() + 1, argv.end());
   if (cmd == "new" || cmd == "set" || cmd == "get" || cmd == "forms" || cmd == "diagnostics" || cmd == "recalc" ||
-      cmd == "cor" || cmd == "pdf" || cmd == "rollforward") {
+      cmd == "cor" || cmd == "pdf" || cmd == "rollforward" || cmd == "gifi") {
     ToolEnvironment env;
     int status = 0;
     if (cmd == "new") status = cmdNew(args);
     if (cmd == "set") status = cmdSet(args);
     if (cmd == "rollforward") status = cmdRollForward(args);
     if (cmd == "get") status = cmdGet(args);
+    if (cmd == "gifi") status = cmdGifi(args, errors);
     if (cmd == "forms") status = cmdForms(args);
     if (cmd == "diagnostics") status = cmdDiagnostics(args);
     if (cmd == "recalc") status = cmdRecalc(args);
