@@ -99,6 +99,13 @@ TEST_F(GIFIImportTest, AmountsLandInTheFirstCopyFromAFile) {
 }
 
 TEST_F(GIFIImportTest, WithoutACodeMapEveryLineIsSkippedAndTheMapIsReported) {
+  // A year the program holds no maps for.
+  RuntimeOptions::Hooks h;
+  h.yor = [] { return 2014; };
+  h.isEnglish = [] { return true; };
+  h.appConstantValue = [](const std::string&) { return std::string(); };
+  h.formatNumber = [](const Decimal& n) -> std::optional<std::string> { return n.toString(); };
+  RuntimeOptions::setHooks(h);
   ClassRegistry::shared().clear();
   maptest::addInputPage("G100", {"G100_1000", "G100_2590"});
   GIFIImport import(doc.get());
