@@ -2,14 +2,14 @@
 # A CCPC associated with one other corporation, calendar 2013, taxable income 1,000,000: the
 # business limit reduction for the taxable capital of the associated group, entered in the
 # associated corporations work chart (copy 1 the filer, copy 2 its associate).
-# Schedule 23 has no page yet, so the limit stays 500,000 (not shared); line 608 is typed
-# over (schedule 5): 10% x 1,000,000 = 100,000.
+# Schedule 23 has no page yet, so the limit stays 500,000 (not shared); line 608 takes
+# 10% x 1,000,000 = 100,000 from schedule 5.
 RT="$1"
 . "$(dirname "$0")/e2e-lib.sh"
 A="$WORK/a.t213" B="$WORK/b.t213"
 
 run new "$A" --province 5 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-12-31 \
-  --set T2_3.Line300=1000000 --set T2_7.Line608=100000 \
+  --set T2_3.Line300=1000000 \
   --set "AssociateWorkchart.Associate_Codes#1=1" \
   --set "AssociateWorkchart.Associate_TaxableCapital#1=6000000" \
   --set "AssociateWorkchart.Associate_CorpName#2=Sister Holdings Ltd" \

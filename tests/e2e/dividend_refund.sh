@@ -5,16 +5,16 @@
 #   line 300, net income 150,000 (schedule 1);
 #   line 400, active business income 100,000 (schedule 7);
 #   line 440, aggregate investment income 50,000 (schedule 7);
-#   line 608, abatement 10% x 150,000 = 15,000 (schedule 5);
 #   taxable dividends paid, 60,000 (schedule 3).
-# Lines 460, 465 and 480 are the page's own inputs.
+# Lines 460, 465 and 480 are the page's own inputs; line 608, the abatement, takes
+# 10% x 150,000 = 15,000 from schedule 5.
 RT="$1"
 . "$(dirname "$0")/e2e-lib.sh"
 A="$WORK/a.t213" B="$WORK/b.t213" C="$WORK/c.t213" D="$WORK/d.t213"
 
 run new "$A" --province 5 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-12-31 \
   --set T2_3.Line300=150000 --set T2_4.Line400=100000 --set T2_6.Line440=50000 \
-  --set T2_7.Line608=15000 --set T2_6.Line460=20000 --set T2_6.Line465=5000 \
+  --set T2_6.Line460=20000 --set T2_6.Line465=5000 \
   --set T2_6.Line480=2000 --set T2_6.T2_6_33=60000
 
 # Page 4: least of A 100,000, B 150,000, C 500,000, F 500,000 = 100,000; SBD 17,000.

@@ -6,13 +6,13 @@
 # Amounts a real return takes from schedules are typed over the lines that read them:
 #   line 300, net income 150,000 (schedule 1); line 400, active business income 100,000
 #   (schedule 7); line 440, aggregate investment income 50,000 and line 445, foreign investment
-#   income 3,000 (schedule 7); line 608, abatement 15,000 (schedule 5); lines 632 and 636,
-#   the foreign credits 900 and 100 (schedule 21).
+#   income 3,000 (schedule 7); lines 632 and 636, the foreign credits 900 and 100 (schedule 21).
+# Line 608, the abatement, takes 10% x 150,000 = 15,000 from schedule 5.
 RT="$1"
 . "$(dirname "$0")/e2e-lib.sh"
 A="$WORK/a.t213" B="$WORK/b.t213" C="$WORK/c.t213" S="$WORK/straddle.t213"
 typed=(--set T2_3.Line300=150000 --set T2_4.Line400=100000 --set T2_6.Line440=50000
-  --set T2_6.Line445=3000 --set T2_7.Line608=15000 --set T2_7.Line632=900 --set T2_7.Line636=100)
+  --set T2_6.Line445=3000 --set T2_7.Line632=900 --set T2_7.Line636=100)
 
 run new "$A" --province 5 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-12-31 "${typed[@]}"
 

@@ -1,14 +1,13 @@
 #!/bin/bash
 # Taxable income of 1,000,000, calendar 2013: the general tax reduction of 13% on the income
 # taxed at the full rate, for a CCPC (above its business limit) and for other corporations.
-# Line 608 is typed over: schedule 5 (taxable income earned in a province) has no page yet;
-# a real return takes 10% x 1,000,000 = 100,000 from it.
+# Line 608 takes 10% x 1,000,000 = 100,000 from schedule 5 (all of it earned in Ontario).
 RT="$1"
 . "$(dirname "$0")/e2e-lib.sh"
 C="$WORK/ccpc.t213" O="$WORK/other.t213" X="$WORK/x.t213"
 
 run new "$C" --province 5 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-12-31 \
-  --set T2_3.Line300=1000000 --set T2_7.Line608=100000
+  --set T2_3.Line300=1000000
 
 # Page 4: A = B = 1,000,000, C = F = 500,000; SBD = 17% x 500,000 = 85,000.
 # Page 5: A = 1,000,000, F = 500,000, H = 500,000, I = 500,000; 2013 lies after 2011, so only
@@ -62,7 +61,7 @@ expect "$X.4" "${ccpc_full_limit[@]}"
 # Another private corporation (type 2): no SBD; the reduction of the lower section,
 # 1,000,000 x 365/365 x 13% = 130,000, goes on line 639; tax 150,000. Line 896 is for CCPCs.
 run new "$O" --province 5 --company-type 2 --fy-start 2013-01-01 --fy-end 2013-12-31 \
-  --set T2_3.Line300=1000000 --set T2_7.Line608=100000
+  --set T2_3.Line300=1000000
 expect "$O" ID.CCPC=0 T2_4.CCPCAllYear=0 T2_4.Line400=0 T2_4.Line405=0 T2_4.Line410=0 \
   T2_4.SBDBasis=0 T2_4.Line430=0 T2_4.T2Line4=500000 \
   T2_5.T2_5_1=0 T2_5.T2_5_2=0 T2_5.T2_5_9=0 T2_5.GTRCLineL=0 \
@@ -85,7 +84,7 @@ expect "$O.2" T2_5.vT2Line434=200000 T2_5.T2_5_40=200000 T2_5.T2_5_41=800000 \
 # it is not a CCPC throughout the year: SBD 85,000, M = 65,000, but M goes on line 639, not 638.
 # Tax 380,000 - (85,000 + 100,000 + 65,000) = 130,000. Line 896 is not for its type.
 run new "$WORK/coop.t213" --province 5 --company-type 4 --fy-start 2013-01-01 --fy-end 2013-12-31 \
-  --set T2_3.Line300=1000000 --set T2_7.Line608=100000 --set ID.CorpOther=Cooperative
+  --set T2_3.Line300=1000000 --set ID.CorpOther=Cooperative
 expect "$WORK/coop.t213" ID.T2_4TypeCorp=1 ID.CCPC=0 T2_4.CCPCAllYear=0 T2_4.SBDBasis=500000 \
   T2_4.Line430=85000 T2_5.T2_5_1=1 T2_5.GTRCLineL=65000 T2_5.T2_5_35=0 T2_5.GTRLineV=0 \
   T2_7.Line638=0 T2_7.Line639=65000 T2_7.Pt1TaxPayable=130000 T2_8.Line896=0 T2_8.T2_8_41=0

@@ -1,13 +1,13 @@
 #!/bin/bash
 # A public corporation that is an investment corporation, calendar 2013: taxable income
-# 500,000 of which 100,000 are taxed capital gains (line 624). Line 608 is typed over:
-# schedule 5 has no page yet; a real return takes 10% x 500,000 = 50,000 from it.
+# 500,000 of which 100,000 are taxed capital gains (line 624). Line 608 takes
+# 10% x 500,000 = 50,000 from schedule 5.
 RT="$1"
 . "$(dirname "$0")/e2e-lib.sh"
 A="$WORK/a.t213" B="$WORK/b.t213"
 
 run new "$A" --province 5 --company-type 3 --fy-start 2013-01-01 --fy-end 2013-12-31 \
-  --set T2_3.Line300=500000 --set T2_7.Line608=50000 --set T2_7.Line624=100000
+  --set T2_3.Line300=500000 --set T2_7.Line624=100000
 
 # Page 7: A = 38% x 500,000 = 190,000; investment corporation deduction 20% x (500,000 -
 # 100,000) = 80,000 (line 620). An investment corporation has no general tax reduction:

@@ -1,20 +1,20 @@
 #!/bin/bash
 # A CCPC, calendar 2013, with portfolio dividends: Part IV tax, the RDTOH it builds, the
-# dividend refund, and the summary of page 8 with instalments. Schedules 3, 5 and T7B have no
+# dividend refund, and the summary of page 8 with instalments. Schedules 3 and T7B have no
 # pages yet; the amounts they give are typed over the lines that read them:
 #   line 300, net income 130,000 (schedule 1), of which 30,000 are taxable dividends from
 #     non-connected corporations, deducted at line 320 (schedule 3);
 #   Part IV tax 33 1/3% x 30,000 = 10,000, on page 6 and at line 712 (schedule 3);
 #   taxable dividends paid 45,000 (schedule 3);
-#   line 608, abatement 10% x 100,000 = 10,000 (schedule 5);
 #   line 840, instalments paid 5,000 (T7B).
+# Line 608, the abatement, takes 10% x 100,000 = 10,000 from schedule 5.
 RT="$1"
 . "$(dirname "$0")/e2e-lib.sh"
 A="$WORK/a.t213" B="$WORK/b.t213" C="$WORK/c.t213"
 
 run new "$A" --province 5 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-12-31 \
   --set T2_3.Line300=130000 --set T2_3.Line320=30000 --set T2_6.T2_6_28=10000 \
-  --set T2_8.Line712=10000 --set T2_6.T2_6_33=45000 --set T2_7.Line608=10000 \
+  --set T2_8.Line712=10000 --set T2_6.T2_6_33=45000 \
   --set T2_8.Line840=5000
 
 # Page 3: B = 30,000; taxable income 100,000.

@@ -1,7 +1,6 @@
 #!/bin/bash
 # Short tax years of a CCPC: the business limit is prorated by days / 365 when the year is
-# shorter than 51 weeks (357 days). Line 608 is typed over with 10% of taxable income
-# (schedule 5, which a real return takes it from, has no page yet).
+# shorter than 51 weeks (357 days). Line 608 takes 10% of taxable income from schedule 5.
 RT="$1"
 . "$(dirname "$0")/e2e-lib.sh"
 
@@ -9,7 +8,7 @@ RT="$1"
 period() {
   F="$WORK/$1.t213"
   run new "$F" --province 5 --company-type 1 --fy-start 2013-01-01 --fy-end "$1" \
-    --set T2_3.Line300="$3" --set T2_7.Line608=$(($3 / 10))
+    --set T2_3.Line300="$3"
   expect "$F" T2_4.T2_4_38="$2"
 }
 
@@ -45,7 +44,7 @@ expect "$F" T2_4.Line410=123288 T2_4.SBDBasis=100000 T2_4.Line430=17000 T2_5.GTR
 # SBD 17% = 81,972.64 -> 81,973; I = 117,808, M = 13% = 15,315.04 -> 15,315.
 F="$WORK/leap.t213"
 run new "$F" --province 5 --company-type 1 --fy-start 2012-02-15 --fy-end 2013-01-31 \
-  --set T2_3.Line300=600000 --set T2_7.Line608=60000
+  --set T2_3.Line300=600000
 expect "$F" T2_4.T2_4_38=352 T2_4.Line410=482192 T2_4.T2Line4=482192 T2_4.Line430=81973 \
   T2_5.T2_5_9=117808 T2_5.GTRCLineL=15315
 
