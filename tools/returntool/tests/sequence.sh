@@ -103,6 +103,12 @@ for f in "AssociateWorkchart${T}2" "Notes${T}2"; do
 done
 expect_get "$WORK/g.t213" "AssociateWorkchart.Associate_CorpName#2${T}Beta Ltd"
 
+# Rolled forward: the fiscal period moves on a year, a cell of the map carries over, a cell
+# outside it starts empty.
+"$RT" set "$B" "$WORK/s.t213" "ID.sanUser36=Carried note" || fail "set (note) exited $?"
+"$RT" rollforward "$WORK/s.t213" "$WORK/rolled.t213" || fail "rollforward exited $?"
+expect_get "$WORK/rolled.t213" "T2_1.TaxYear${T}2014.365" "ID.sanUser36${T}Carried note" "ID.PreparerName${T}"
+
 # Errors: status 2 and one line.
 echo "not a return" >"$WORK/junk.t213"
 expect_status 2 get "$A" T2_3.NoSuchCell
