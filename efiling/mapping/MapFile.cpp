@@ -106,6 +106,7 @@ private:
         node.group = word == "group";
         node.name = name;
         node.line = line;
+        node.file = path_;
         node.props = node.group ? groupDefaults_ : cellDefaults_;
         const std::string parentName = stack.empty() ? def_->prefix : stack.back()->name;
         auto entries = readEntries(&node, parentName, stack.empty() ? std::string() : stack.back()->name, false);
@@ -185,7 +186,8 @@ private:
   void checkTopGroupNames() {
     std::map<std::string, int> seen;
     for (const auto& g : def_->topGroups)
-      if (!seen.emplace(g.name, g.line).second) fail(g.line, 1, "top group " + g.name + " is added twice");
+      if (!seen.emplace(g.name, g.line).second)
+        throw FormError(g.file, g.line, 1, "top group " + g.name + " is added twice");
     for (const auto& g : def_->pending)
       if (!seen.emplace(g.name, g.line).second) fail(g.line, 1, "top group " + g.name + " is built and pending");
   }

@@ -23,6 +23,7 @@ struct MapNodeDef {
   PropertyDict props;  // scripted keys hold their operation names
   std::vector<MapNodeDef> children;
   int line = 0;
+  std::string file;  // the file the node is written in
 };
 
 // A top group the map names in its order but does not hold yet, with the forms it files.

@@ -153,7 +153,9 @@ TEST(MapFileTest, AMapOfTopGroupFilesKeepsTheirOrderAndItsPendingGroups) {
       {"cif/Deep.map", "include Deep/A.map\n"},
       {"cif/Deep/A.map", "include B.map\n"},
       {"cif/Bad.map", "include Bad/X.map\n"},
-      {"cif/Bad/X.map", "group X\n"}};
+      {"cif/Bad/X.map", "group X\n"},
+      {"cif/Again.map", "group A\nend\ninclude Again/A.map\n"},
+      {"cif/Again/A.map", "\ngroup A\nend\n"}};
   MapLibrary lib(sources);
   auto cls = std::dynamic_pointer_cast<MapClass>(lib.classFor("T2CIFT22013"));
   ASSERT_TRUE(cls);
@@ -175,6 +177,8 @@ TEST(MapFileTest, AMapOfTopGroupFilesKeepsTheirOrderAndItsPendingGroups) {
   EXPECT_EQ(*lib.parseError("DeepT22013"), "cif/Deep/A.map:1:1: an included file holds groups only");
   EXPECT_EQ(lib.classFor("BadT22013"), nullptr);
   EXPECT_EQ(lib.parseError("BadT22013")->rfind("cif/Bad/X.map:1:1: group X has no", 0), 0u);
+  EXPECT_EQ(lib.classFor("AgainT22013"), nullptr);
+  EXPECT_EQ(*lib.parseError("AgainT22013"), "cif/Again/A.map:2:1: top group A is added twice");
 }
 
 class FakeSystemValues : public SystemValues {
