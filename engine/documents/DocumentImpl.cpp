@@ -150,6 +150,7 @@ void DocumentImpl::updateAppConstants(bool /*fileOpening*/) {
 
 void DocumentImpl::setAppSystemValue_withValue(const std::string& name, const std::optional<std::string>& text) {
   consts_->setSystemValue_Value(name, text);
+  noteValueChange();
   setDirty(true);
 }
 
@@ -396,6 +397,13 @@ void DocumentImpl::setFormReferencesDirty(const std::string& formName) {
 }
 
 void DocumentImpl::calculateAll() {
+  // Nothing changed since the last one: it would compute the same values again.
+  if (calculatedAt_ && calculatedAt_->first == valueChanges_ && calculatedAt_->second == currentExecutionID()) return;
+  calculateEverything();
+  calculatedAt_ = std::make_pair(valueChanges_, currentExecutionID());
+}
+
+void DocumentImpl::calculateEverything() {
   TaxValuePtr noted = TaxValue::initNil();
   for (int pass = 0; pass < 100; ++pass) {
     forceExecution();
@@ -620,6 +628,7 @@ FormDocElementPtr DocumentImpl::loadForm_Instance_generateView_stepMode(const Fo
         static_cast<int>(entry->pageInForm().size()), stepMode);
   form->setFormViewElement(view);
   formSet_[entry->name()] = form;
+  noteValueChange();
   loadPagesForForm_formview_pages_instance(*form, view.get(), entry->allPageNames(), 0);
   if (auto docs = openReturns())
     docs->setupSpouseLinkingFormForm_formElement(*this, LoadedFormInfo{form->name(), form->allPageNames(),
@@ -747,6 +756,7 @@ void DocumentImpl::removeForm_mode_runPageFunctions(const std::string& formName,
   it->second->raiseFormChangeEvent_instance(FormChangeEventInfo::FormRemoved, 0);
   FormDocElementPtr form = it->second;  // alive to the end of this operation
   formSet_.erase(it);
+  noteValueChange();
   form->removeAllOverridenCells();
   // Whatever the renumbering left behind goes too: no record of a removed form remains.
   legOverriddenElements_.erase(formName);

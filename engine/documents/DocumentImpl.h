@@ -163,6 +163,8 @@ public:
   void setReferencesDirty_element_dirtyPages(const std::string& page, const std::optional<std::string>& element,
                                              std::vector<std::string>* dirtyPages) override;
   void setFormReferencesDirty(const std::string& form) override;
+  // A full recalculation; none when no value, copy or system value changed and nothing was
+  // made stale since the last one.
   void calculateAll();
   void updateYourSelf(ScriptDocument& doc) override;  // EventObserver
   void preferencesChanged() { forceExecution(); }
@@ -273,6 +275,8 @@ private:
   std::unique_ptr<Constants> consts_;
   std::unique_ptr<ScriptHostImpl> engine_;
   unsigned long long valueChanges_ = 0;
+  std::optional<std::pair<unsigned long long, double>> calculatedAt_;  // change stamp, execution id
+  void calculateEverything();
   std::unique_ptr<ReturnStepsAttachment> steps_;  // made last, dropped first
   static ReturnStepsFactory& stepsFactory();
   std::unique_ptr<ErrorManagerImpl> errMan_;

@@ -322,7 +322,7 @@ void ReturnSession::rollForward(const std::string& path) {
 }
 
 void ReturnSession::save(const std::string& path) {
-  recalculate();
+  doc_->calculateAll();  // nothing when the return did not change since the last one
   auto pair = documents_->findRelatedDocumentById(doc_->documentID());
   if (!pair) throw ToolError("the return is not in the set of open returns");
   std::error_code ec;
@@ -335,7 +335,10 @@ void ReturnSession::save(const std::string& path) {
     throw ToolError("cannot save " + path + (r.error.empty() ? std::string() : ": " + r.error));
 }
 
-void ReturnSession::recalculate() { doc_->calculateAll(); }
+void ReturnSession::recalculate() {
+  doc_->forceExecution();
+  doc_->calculateAll();
+}
 
 void ReturnSession::computeStaleCells() {
   auto forms = doc_->loadedForms();

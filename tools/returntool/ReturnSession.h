@@ -80,7 +80,8 @@ public:
   void open(const std::string& path);
   // A new return rolled forward from the first return of last year's saved file.
   void rollForward(const std::string& path);
-  // Recalculates and writes the return to path.
+  // Recalculates (unless nothing changed since the last full recalculation) and writes the
+  // return to path.
   void save(const std::string& path);
 
   // Adds the form, and copies up to the number asked, as the Add Form and Add Copy
@@ -98,7 +99,7 @@ public:
   void type(const CellAssignment& a, const TypingTarget& target);
   // The plain text of a cell's value.
   std::string get(const CellAddress& a);
-  // A full recalculation of every loaded form.
+  // A full recalculation of every loaded form, forced.
   void recalculate();
   // Reads every cell of every loaded form, as views showing all pages would: only the cells
   // that are stale are computed.

@@ -468,6 +468,29 @@ TEST_F(DocumentImplTest, CalculateAllEndsWithoutTaxableIncomePages) {
   EXPECT_EQ(doc->currentExecutionID(), before + 1);
 }
 
+TEST_F(DocumentImplTest, FullRecalculationOnlyWhenSomethingChanged) {
+  doc->includeForm("S1");
+  type(*doc, "S1", 0, "Amount", 3);
+  doc->calculateAll();
+  double id = doc->currentExecutionID();
+  doc->calculateAll();  // as before saving an unchanged return
+  EXPECT_EQ(doc->currentExecutionID(), id);
+  // A typed value, a system value, a new copy and stale cells each call for one again.
+  std::vector<std::function<void()>> changes{
+      [&] { type(*doc, "S1", 0, "Amount", 4); },
+      [&] { doc->setSystemValue_value("CompanyName", "Maple Ltd."); },
+      [&] { doc->includeFormInstance_instance("S1", 1); },
+      [&] { doc->forceExecution(); },
+  };
+  for (auto& change : changes) {
+    change();
+    id = doc->currentExecutionID();
+    doc->calculateAll();
+    EXPECT_GT(doc->currentExecutionID(), id);
+  }
+  EXPECT_EQ(number(*doc, "S1", 0, "Double"), Decimal(8));
+}
+
 TEST_F(DocumentImplTest, ClosingAReturnWhoseFileCannotBeWrittenKeepsIt) {
   auto docs = ServiceContainer::container().service<Documents>("Documents");
   ASSERT_TRUE(docs);
