@@ -34,6 +34,8 @@ expect "$A" S5_7.S5Line250=38750 S5_7.S5Line700=200 S5_7.NTFTCLimit=38550 S5_7.S
   S5_7.S5Line260=40000 S5_7.S5_7_35=40000 S5_7.S5Line264=39000 S5_7.ProvTaxf=77550 S5_7.S5_7_38=77550 \
   S5.S5Line255=77550 T2_8.Line760=77550 T2_8.Line812=0 S5.IncludeT2S5=1 T2_2.Line205=1 \
   S5.CdnTaxableIncome=1000000 T2_7.Line608=100000
+# The schedule is part of the return, so its first page prints and with it all seven pages.
+expect "$A" S5.S5_387=1 S5_2.S5_2_41=1 S5_4.S5_4_48=1 S5_7.S5_7_42=1
 
 # Establishments outside Canada too: salaries 100,000 and revenue 1,000,000 (G = 500,000,
 # H = 5,000,000). NWT: (600,000 + 200,000) / 2 = 400,000; Nunavut: (200,000 + 600,000) / 2 =
