@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -29,26 +28,26 @@ struct PageFacts {
   const char* calcFormat;
   const char* footer;
   const char* pageLabel;      // English template of the page-number label
-  std::set<std::string> frenchTexts;  // the only French texts the page's labels carry
+  const char* frPageLabel;    // its French template
 };
 
 const PageFacts kPages[] = {
     {"G9367", 1054, 1056, "PrintG9367", "G9367", 124, 70, 14, "CurrencyFormatter4", "CurrencyFormatter3", "sanCalc29",
-     "Page 5 of {0}", {}},
+     "Page 5 of {0}", "Page 5 de {0}"},
     {"G9367_1", 1054, 1056, "PrintG9367_1", "", 133, 82, 10, "CurrencyFormatter4", "CurrencyFormatter3", "sanCalc37",
-     "Page 6 of {0}", {"+"}},
+     "Page 6 of {0}", "Page 6 de {0}"},
     {"G9367_2", 1076, 1078, "PrintG9367_2", "", 156, 94, 14, "CurrencyFormatter4", "CurrencyFormatter3", "sanCalc38",
-     "Page7 of {0}", {"+"}},
+     "Page7 of {0}", "Page 7 de {0}"},
     {"G9659", 1054, 1056, "Print9659", "G9659", 115, 66, 8, "CurrencyFormatter4", "CurrencyFormatter3", "sanCalc39",
-     "Page 8 of {0}", {}},
+     "Page 8 of {0}", "Page 8 de {0}"},
     {"G9659_1", 1054, 1056, "Print9659_1", "", 99, 58, 8, "CurrencyFormatter12", "CurrencyFormatter13", "sanCalc40",
-     "Page 9 of {0}", {}},
+     "Page 9 of {0}", "Page 9 de {0}"},
     {"G9898", 1054, 1056, "PrintG9898", "G9898", 64, 34, 6, "CurrencyFormatter4", "CurrencyFormatter3", "sanCalc41",
-     "Page 10 of {0}", {}},
+     "Page 10 of {0}", "Page 10 de {0}"},
     {"G9898_1", 1054, 1056, "PrintG9898_1", "", 156, 98, 4, "CurrencyFormatter4", "CurrencyFormatter3", "sanCalc42",
-     "Page11 of {0}", {"GIFI"}},
+     "Page11 of {0}", "Page 11 de {0}"},
     {"G9998", 1054, 1056, "PrintG9998", "", 29, 14, 2, "CurrencyFormatter12", "CurrencyFormatter2", "sanCalc46",
-     "Page 12 of {0}", {"7000", "7002", "7004", "7006", "7008", "7010", "7020", "9998", "+", "="}},
+     "Page 12 of {0}", "Page 12 de {0}"},
 };
 
 PageCallRecorder build(const std::string& page) {
@@ -104,13 +103,13 @@ TEST(GifiExpensesLayout, PageRecordsAndFrames) {
     EXPECT_GT(footer->Y, f.height - 80);
     ASSERT_EQ(rec.scriptLabels.size(), 1u);
     EXPECT_EQ(rec.scriptLabels[0].Text, f.pageLabel);
-    EXPECT_EQ(rec.scriptLabels[0].FrText, "");
+    EXPECT_EQ(rec.scriptLabels[0].FrText, f.frPageLabel);
     EXPECT_GT(rec.scriptLabels[0].Y, f.height - 80);
   }
 }
 
-// Every element is drawn inside its page, every label has its English text, French texts are
-// only those the page shows in French, and no two amount cells share any part of their box.
+// Every element is drawn inside its page, every label reads in both languages, and no two
+// amount cells share any part of their box.
 TEST(GifiExpensesLayout, ElementsFitTheirPageAndTheirLanguages) {
   for (const PageFacts& f : kPages) {
     SCOPED_TRACE(f.name);
@@ -122,7 +121,7 @@ TEST(GifiExpensesLayout, ElementsFitTheirPageAndTheirLanguages) {
       inside("label " + l.Text, l.X, l.Y, l.Width, l.Height);
       EXPECT_TRUE(l.X == l.frX && l.Y == l.frY && l.Width == l.FrWidth && l.Height == l.FrHeight) << l.Text;
       EXPECT_FALSE(l.Text.empty()) << "a label at " << l.X << "," << l.Y;
-      if (!l.FrText.empty()) EXPECT_TRUE(f.frenchTexts.count(l.FrText)) << l.Text << " / " << l.FrText;
+      EXPECT_FALSE(l.FrText.empty()) << l.Text;
     }
     for (size_t i = 0; i < rec.fields.size(); ++i) {
       const UserEntryFieldArgs& a = rec.fields[i];
