@@ -41,6 +41,8 @@
 #include "app/shell/ReturnView.h"
 #include "app/shell/ShellHooks.h"
 #include "app/shell/SummaryTable.h"
+#include "efiling/mapping/MapFile.h"
+#include "engine/runtime/ClassRegistry.h"
 #include "engine/views/ControlViews.h"
 #include "engine/views/PageView.h"
 #include "forms/year/TaxYear.h"
@@ -799,11 +801,15 @@ TEST_F(ShellTest, CreateCifReportsEveryStopAndNeverSuccessWithoutAFile) {
   EXPECT_TRUE(alerts[0].text.contains("G100")) << alerts[0].text.toStdString();
   EXPECT_EQ(corFiles(), 0);
 
-  // With the identification and T2 forms only, the file is written, then the question.
-  std::vector<std::string> others;
-  for (const auto& [form, copies] : v->document().loadedForms())
-    if (form != "ID" && form != "T2_1") others.push_back(form);
-  for (const auto& form : others) v->document().removeForm_mode_runPageFunctions(form, 1, false);
+  // Without those forms the file is written, then the question; the forms that no top group
+  // files (Ontario's schedule 500, the administrative pages) stay and stop nothing.
+  registerYearMaps();
+  auto map = std::dynamic_pointer_cast<MapClass>(ClassRegistry::shared().find("T2CIFT22013"));
+  ASSERT_TRUE(map);
+  const auto stopping = formsWithoutTopGroup(map->definition(), &v->document());
+  ASSERT_FALSE(stopping.empty());
+  for (const auto& form : stopping) v->document().removeForm_mode_runPageFunctions(form, 1, false);
+  for (const char* kept : {"S500", "EFileInformation", "Diags"}) EXPECT_TRUE(v->document().isFormLoaded(kept)) << kept;
   clearRedDiagnostics();
   alerts.clear();
   answers = {TaxMessageBox::Cancel};
