@@ -49,29 +49,32 @@ expect "$A" S5.IncludeT2S5=0 S5.S5_387=0 S5_4.S5_4_48=0
 expect "$A" T2_7.Line550=38000 T2_7.Line604=0 T2_7.Part1D=38000 T2_7.T2_7_26=17000 \
   T2_7.Line608=10000 T2_7.Line638=0 T2_7.Line639=0 T2_7.Part1E=27000 T2_7.Pt1TaxPayable=11000
 
-# Page 8: federal tax 11,000; no provincial schedule, no credits; balance 11,000.
+# Ontario tax (schedule 500): 11.5% x 100,000 = 11,500 less the Ontario small business
+# deduction 7% x 100,000 = 7,000: 4,500 (schedule 5 line 290, page 8 line 760).
+# Page 8: federal tax 11,000 and Ontario tax 4,500; no credits; balance 15,500.
 # A CCPC with a balance and taxable income of 300,000 or less ticks "Yes" at line 896.
-expect "$A" T2_8.Line700=11000 T2_8.FederalTax=11000 T2_8.ProvincialTax=0 T2_8.Line770=11000 \
-  T2_8.TotalCredits=0 T2_8.T2_8_31=11000 T2_8.T2Balance=11000 T2_8.T2Refund=0 T2_8.Line894= \
+expect "$A" T2_8.Line700=11000 T2_8.FederalTax=11000 T2_8.ProvincialTax=4500 T2_8.Line770=15500 \
+  T2_8.TotalCredits=0 T2_8.T2_8_31=15500 T2_8.T2Balance=15500 T2_8.T2Refund=0 T2_8.Line894= \
   T2_8.Line896=1 T2_8.T2_8_40=0 T2_8.T2_8_41=1
 
 # A second save and open keeps every figure.
 resave "$A" "$B"
-expect "$B" T2_3.Line300=100000 T2_4.Line430=17000 T2_7.Pt1TaxPayable=11000 T2_8.T2Balance=11000 \
+expect "$B" T2_3.Line300=100000 T2_4.Line430=17000 T2_7.Pt1TaxPayable=11000 T2_8.T2Balance=15500 \
   "T2_3.sanCalc98=Consulting services"
 
 # A deduction typed on the page itself: line 370 (income exempt under
 # 149(1)(t)) of 20,000 leaves taxable income 80,000. B = 360 - 370 = 80,000 < A, so the SBD is
 # 17% x 80,000 = 13,600; base 30,400; abatement 10% x 80,000 = 8,000; tax 30,400 - 21,600 = 8,800.
+# Ontario: 11.5% x 80,000 = 9,200 less 7% x 80,000 = 5,600: 3,600; balance 12,400.
 run set "$B" "$A" T2_3.Line370=20000
 expect "$A" T2_3.TaxableIncome=80000 T2_4.Line405=80000 T2_4.SBDBasis=80000 T2_4.Line430=13600 \
-  T2_7.Line550=30400 T2_7.Line608=8000 T2_7.Pt1TaxPayable=8800 T2_8.T2Balance=8800
+  T2_7.Line550=30400 T2_7.Line608=8000 T2_7.Pt1TaxPayable=8800 T2_8.T2Balance=12400
 
 # Exempt under 149(1)(e) (chosen on the identification page): no Part I tax at all; the base
 # amount is 0 and the deductions have nothing to reduce. Exempt under 149(1)(t) (an insurer of
 # farmers or fishermen), the base stays 38% x 80,000 = 30,400.
 run set "$A" "$B" ID.Exempt1491e=true
-expect "$B" T2_1.Line085=1 T2_1.TaxExempt=1 T2_7.Line550=0 T2_7.Pt1TaxPayable=0 T2_8.T2Balance=0
+expect "$B" T2_1.Line085=1 T2_1.TaxExempt=1 T2_7.Line550=0 T2_7.Pt1TaxPayable=0 T2_8.Line700=0
 run set "$A" "$B" ID.Exempt1491t=true
 expect "$B" T2_1.Line085=3 T2_1.TaxExempt=1 T2_7.Line550=30400 T2_7.Pt1TaxPayable=8800
 

@@ -16,7 +16,9 @@ run new "$C" --province 5 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-1
 #   (= 500,000 x 11% + 500,000 x 15%).
 # Page 6: D = 8/30 x (1,000,000 - 500,000) = 133,333.33 -> 133,333; E = Part I tax 130,000;
 #   no investment income, so line 450 = 0.
-# Page 8: taxable income above 300,000: line 896 "No".
+# Page 8: taxable income above 300,000: line 896 "No". Ontario tax (schedule 500): 11.5% x
+#   1,000,000 = 115,000 less the Ontario small business deduction 7% x 500,000 = 35,000:
+#   80,000; balance 130,000 + 80,000 = 210,000.
 ccpc_full_limit=(T2_4.Line400=1000000 T2_4.Line405=1000000 T2_4.Line410=500000 T2_4.Line425=500000
   T2_4.SBDBasis=500000 T2_4.Line430=85000
   T2_5.T2_5_2=1000000 T2_5.T2_5_6=500000 T2_5.T2_5_8=500000 T2_5.T2_5_9=500000
@@ -26,7 +28,7 @@ ccpc_full_limit=(T2_4.Line400=1000000 T2_4.Line405=1000000 T2_4.Line410=500000 T
   T2_6.T2_6_9=1000000 T2_6.T2_6_10=500000 T2_6.T2_6_17=133333 T2_6.T2_6_21=130000 T2_6.Line450=0
   T2_7.Line550=380000 T2_7.T2_7_26=85000 T2_7.Line638=65000 T2_7.Line639=0 T2_7.Part1E=250000
   T2_7.Pt1TaxPayable=130000
-  T2_8.Line700=130000 T2_8.T2Balance=130000 T2_8.Line896=0 T2_8.T2_8_40=1 T2_8.T2_8_41=2)
+  T2_8.Line700=130000 T2_8.ProvincialTax=80000 T2_8.T2Balance=210000 T2_8.Line896=0 T2_8.T2_8_40=1 T2_8.T2_8_41=2)
 expect "$C" "${ccpc_full_limit[@]}"
 
 # Business limit reduction for taxable capital: the prior year's capital (check box and amount
@@ -71,7 +73,7 @@ expect "$O" ID.CCPC=0 T2_4.CCPCAllYear=0 T2_4.Line400=0 T2_4.Line405=0 T2_4.Line
   T2_6.Line450=0 T2_6.T2_6_9=0 \
   T2_7.Line550=380000 T2_7.Line604=0 T2_7.T2_7_26=0 T2_7.Line638=0 T2_7.Line639=130000 \
   T2_7.Part1E=230000 T2_7.Pt1TaxPayable=150000 \
-  T2_8.T2Balance=150000 T2_8.Line896=0 T2_8.T2_8_40=0 T2_8.T2_8_41=0
+  T2_8.ProvincialTax=115000 T2_8.T2Balance=265000 T2_8.Line896=0 T2_8.T2_8_40=0 T2_8.T2_8_41=0
 
 # Personal services business income typed at line 434 (page 5), counted for a year that starts
 # after October 2011: 200,000 leaves T = 800,000, W = 13% x 800,000 = 104,000; tax 380,000 -
@@ -83,6 +85,7 @@ expect "$O.2" T2_5.vT2Line434=200000 T2_5.T2_5_40=200000 T2_5.T2_5_41=800000 \
 # A cooperative (type 4 described as "Cooperative"): the CCPC computation applies to it although
 # it is not a CCPC throughout the year: SBD 85,000, M = 65,000, but M goes on line 639, not 638.
 # Tax 380,000 - (85,000 + 100,000 + 65,000) = 130,000. Line 896 is not for its type.
+# Another private corporation pays the whole Ontario basic tax, 11.5% x 1,000,000 = 115,000.
 run new "$WORK/coop.t213" --province 5 --company-type 4 --fy-start 2013-01-01 --fy-end 2013-12-31 \
   --set T2_3.Line300=1000000 --set ID.CorpOther=Cooperative
 expect "$WORK/coop.t213" ID.T2_4TypeCorp=1 ID.CCPC=0 T2_4.CCPCAllYear=0 T2_4.SBDBasis=500000 \

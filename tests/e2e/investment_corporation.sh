@@ -13,9 +13,11 @@ run new "$A" --province 5 --company-type 3 --fy-start 2013-01-01 --fy-end 2013-1
 # 100,000) = 80,000 (line 620). An investment corporation has no general tax reduction:
 # page 5's lower section is empty and line 639 is 0. E = 50,000 + 80,000 = 130,000;
 # Part I tax 60,000. Not a CCPC: no SBD, and line 896 is not answered.
+# Ontario tax (schedule 500): 11.5% x 500,000 = 57,500, no Ontario small business deduction;
+# balance 60,000 + 57,500 = 117,500.
 expect "$A" T2_7.Line550=190000 T2_7.Line620=80000 T2_5.T2_5_35=1 T2_5.T2_5_36=0 \
   T2_5.T2_5_41=0 T2_5.T2_5_64=0 T2_5.GTRLineV=0 T2_7.Line639=0 T2_7.Part1E=130000 \
-  T2_7.Pt1TaxPayable=60000 T2_4.Line430=0 T2_8.Line700=60000 T2_8.T2Balance=60000 \
+  T2_7.Pt1TaxPayable=60000 T2_4.Line430=0 T2_8.Line700=60000 T2_8.ProvincialTax=57500 T2_8.T2Balance=117500 \
   T2_8.Line896=0 T2_8.T2_8_40=0 T2_8.T2_8_41=0
 
 # Without taxed capital gains there is no investment corporation deduction and the

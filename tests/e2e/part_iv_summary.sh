@@ -23,24 +23,25 @@ run new "$A" --province 5 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-1
 # Page 7: 38,000 - 17,000 - 10,000 = 11,000 (= 11% x 100,000).
 # Page 6: no investment income, line 450 = 0; RDTOH = Part IV tax 10,000; refund lesser of
 #   45,000 / 3 = 15,000 and 10,000 = 10,000.
-# Page 8: federal tax 11,000 + 10,000 = 21,000; credits 10,000 + 5,000 = 15,000; balance
-#   6,000. A CCPC with taxable income of 300,000 or less and a balance: line 896 "Yes".
+# Ontario tax (schedule 500): 11.5% x 100,000 = 11,500 less 7% x 100,000 = 7,000: 4,500.
+# Page 8: federal tax 11,000 + 10,000 = 21,000, with Ontario 25,500; credits 10,000 + 5,000 =
+#   15,000; balance 10,500. A CCPC with taxable income of 300,000 or less and a balance: line 896 "Yes".
 expect "$A" T2_3.T2_3_72=30000 T2_3.TaxableIncome=100000 T2_4.SBDBasis=100000 \
   T2_4.Line430=17000 T2_5.T2_5_9=0 T2_5.GTRCLineL=0 T2_7.Pt1TaxPayable=11000 \
   T2_6.Line450=0 T2_6.T2_6_30=10000 T2_6.Line485=10000 T2_6.T2_6_34=15000 \
   T2_6.DividendRefund=10000 T2_8.Line700=11000 T2_8.Line712=10000 T2_8.FederalTax=21000 \
-  T2_8.Line770=21000 T2_8.Line784=10000 T2_8.TotalCredits=15000 T2_8.T2_8_31=6000 \
-  T2_8.T2Balance=6000 T2_8.T2Refund=0 T2_8.Line894= T2_8.Line896=1 T2_8.T2_8_40=0 \
+  T2_8.ProvincialTax=4500 T2_8.Line770=25500 T2_8.Line784=10000 T2_8.TotalCredits=15000 \
+  T2_8.T2_8_31=10500 T2_8.T2Balance=10500 T2_8.T2Refund=0 T2_8.Line894= T2_8.Line896=1 T2_8.T2_8_40=0 \
   T2_8.T2_8_41=1
 
-# Instalments of 20,000: credits 30,000, overpayment 9,000 refunded (code 1); no balance, so
+# Instalments of 20,000: credits 30,000, overpayment 4,500 refunded (code 1); no balance, so
 # line 896 is "No" for the filing map (code 2) with neither button on.
 run set "$A" "$B" T2_8.Line840=20000
-expect "$B" T2_8.TotalCredits=30000 T2_8.T2_8_31=-9000 T2_8.T2Refund=9000 T2_8.T2Balance=0 \
+expect "$B" T2_8.TotalCredits=30000 T2_8.T2_8_31=-4500 T2_8.T2Refund=4500 T2_8.T2Balance=0 \
   T2_8.Line894=1 T2_8.Line896=0 T2_8.T2_8_40=0 T2_8.T2_8_41=2
 
-# Credits equal to the tax: nothing owed, nothing refunded, no refund code.
-run set "$B" "$C" T2_8.Line840=11000
+# Credits equal to the tax (instalments 15,500): nothing owed, nothing refunded, no refund code.
+run set "$B" "$C" T2_8.Line840=15500
 expect "$C" T2_8.T2_8_31=0 T2_8.T2Refund=0 T2_8.T2Balance=0 T2_8.Line894= T2_8.Line896=0
 
 finish

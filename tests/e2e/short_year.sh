@@ -18,11 +18,13 @@ period() {
 # Page 5: I = 400,000 - 247,945 = 152,055; the 13% row has 181 of 181 days: 19,767.15 -> 19,767.
 # Page 7: 152,000 - (42,151 + 40,000 + 19,767) = 50,082
 #   (247,945 x 11% + 152,055 x 15% = 50,082.20).
+# Ontario tax (schedule 500): 11.5% x 400,000 = 46,000 less 7% x 247,945 = 17,356.15 -> 17,356:
+#   28,644; balance 50,082 + 28,644 = 78,726.
 period 2013-06-30 181 400000
 expect "$F" T2_4.Line410=247945 T2_4.T2Line4=247945 T2_4.Line425=247945 \
   T2_4.SBDBasis=247945 T2_4.Line430=42151 T2_4.GeneralRateReduction_Effective=4 \
   T2_5.T2_5_9=152055 T2_5.T2_5_31=181 T2_5.T2_5_33=181 T2_5.T2_5_32=19767 T2_5.GTRCLineL=19767 \
-  T2_7.Line550=152000 T2_7.Part1E=101918 T2_7.Pt1TaxPayable=50082 T2_8.T2Balance=50082
+  T2_7.Line550=152000 T2_7.Part1E=101918 T2_7.Pt1TaxPayable=50082 T2_8.ProvincialTax=28644 T2_8.T2Balance=78726
 
 # The 51-week boundary, taxable income 600,000 (above any limit):
 #   356 days (to 2013-12-22): 500,000 x 356/365 = 487,671.23 -> 487,671; SBD 82,904.07 -> 82,904;

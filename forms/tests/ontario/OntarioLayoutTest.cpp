@@ -1,0 +1,179 @@
+// The pages of the Ontario schedules as their builders build them: page records, every
+// element inside its page in both languages, both texts on labels, no two visible fields on
+// one spot, scripts named after their cells, calculated cells neither typed into nor tab stops.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/ClassRegistry.h"
+#include "forms/formbank/Formbank.h"
+#include "forms/testing/PageCallRecorder.h"
+
+namespace ld::ontariotests {
+namespace {
+
+using testing::Kind;
+using testing::PageCallRecorder;
+
+const PageCallRecorder& built(const std::string& page) {
+  static std::map<std::string, PageCallRecorder> cache;
+  if (auto it = cache.find(page); it != cache.end()) return it->second;
+  registerFormbank();
+  PageCallRecorder& rec = cache[page];
+  auto cls = ClassRegistry::shared().find(page + "T22013");
+  EXPECT_TRUE(cls) << page;
+  if (cls) cls->perform(page + "_Func:", {static_cast<PageBuilder*>(&rec), std::string("return")});
+  return rec;
+}
+
+struct PageCase {
+  std::string name;
+  int height;
+  std::string selector, title, ftitle, help, footer;
+  size_t diagLists;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+const PageCase kPages[] = {
+    {"S500", 1056, "PrintS500", "S500 Ontario tax", "A500 Impôt de l'Ontario", "87050001", "S500_25", 0},
+    {"S500_2", 1056, "S500_2_28", "S500 Ontario tax, page 2", "A500 Impôt de l'Ontario, page 2", "87050001",
+     "S500_2_27", 0},
+    {"S500_3", 1056, "S500_3_23", "S500 Ontario tax, page 3", "A500 Impôt de l'Ontario, page 3", "87050001",
+     "S500_3_22", 0},
+    {"S501", 1072, "PrintS501", "S501 Ontario Associates", "A501 Associés de l'Ontario", "", "S501_137", 0},
+};
+
+struct Box {
+  int x, y, w, h;
+};
+bool overlap(const Box& a, const Box& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+class OntarioPage : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(OntarioPage, RecordSelectorAndFooter) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = built(c.name);
+  ASSERT_EQ(rec.pageCalls, 1);
+  const PageDocumentArgs& p = rec.page;
+  EXPECT_EQ(p.Name, c.name);
+  EXPECT_TRUE(p.Visible && p.SplitPage);
+  EXPECT_EQ(p.Width, 816);
+  EXPECT_EQ(p.Height, c.height);
+  EXPECT_EQ(p.PrnDepth, 1056);
+  EXPECT_EQ(p.PrintSelector, c.selector);
+  EXPECT_EQ(p.Title, c.title);
+  EXPECT_EQ(p.FTitle, c.ftitle);
+  EXPECT_EQ(p.Tooltip, c.title);
+  EXPECT_EQ(p.FTooltip, c.ftitle);
+  EXPECT_EQ(p.ValidityCell, "");
+  EXPECT_EQ(p.HelpID, c.help);
+  EXPECT_EQ(rec.count(Kind::Diags), c.diagLists);
+  for (auto& f : rec.pageFunctions) EXPECT_TRUE(f.Register) << f.Name;
+  EXPECT_NE(rec.hiddenCell(c.selector), nullptr);
+  const UserEntryFieldArgs* v = rec.field(c.footer);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->TaxFormat, "TextFormatter2");
+  EXPECT_TRUE(v->IsCalculated);
+  EXPECT_FALSE(v->ZSuppress || v->TabStop || v->DataEntry);
+  EXPECT_EQ(v->HAlign, 2);
+}
+
+TEST_P(OntarioPage, ScriptsAreNamedAfterTheirCells) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = built(c.name);
+  auto expectSel = [&](const std::string& sel, const std::string& name) {
+    if (!sel.empty()) EXPECT_EQ(sel, c.name + "_" + name + "_Script:");
+  };
+  for (auto& f : rec.fields) {
+    SCOPED_TRACE(f.Name);
+    expectSel(f.ScriptSel, f.Name);
+    EXPECT_EQ(f.HasScript, !f.ScriptSel.empty());
+    if (f.IsCalculated) EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop);
+    if (f.DataEntry) EXPECT_TRUE(f.TabStop);
+    EXPECT_EQ(f.Language, "Both");
+    EXPECT_FALSE(f.TaxFormat.empty());
+  }
+  for (auto& h : rec.nulls) expectSel(h.ScriptSel, h.Name);
+  for (auto& h : rec.pageFunctions) expectSel(h.ScriptSel, h.Name);
+  for (auto& s : rec.scriptLabels) expectSel(s.ScriptSel, s.Name);
+  for (auto& k : rec.checks) expectSel(k.Script, k.Name);
+}
+
+TEST_P(OntarioPage, ElementsLieInsideThePageInBothLanguages) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = built(c.name);
+  const int W = rec.page.Width, H = rec.page.Height;
+  auto inside = [&](const std::string& what, int x, int y, int w, int h) {
+    EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= W && y + h <= H)
+        << what << " at " << x << "," << y << " " << w << "x" << h;
+  };
+  for (auto& f : rec.fields) {
+    inside(f.Name, f.X, f.Y, f.Width, f.Height);
+    inside(f.Name + " (French)", f.frX, f.frY, f.FrWidth, f.FrHeight);
+  }
+  for (auto& l : rec.labels) {
+    inside(l.Name + "[" + l.Text + "]", l.X, l.Y, l.Width, l.Height);
+    inside(l.Name + "[" + l.FrText + "]", l.frX, l.frY, l.FrWidth, l.FrHeight);
+  }
+  for (auto& l : rec.scriptLabels) {
+    inside(l.Name, l.X, l.Y, l.Width, l.Height);
+    inside(l.Name + " (French)", l.frX, l.frY, l.FrWidth, l.FrHeight);
+  }
+  for (auto& k : rec.checks) {
+    inside(k.Name, k.X, k.Y, k.Width, k.Height);
+    inside(k.Name + " (French)", k.frX, k.frY, k.Width, k.Height);
+  }
+  for (auto& l : rec.lines) {
+    for (int v : {l.X, l.X1, l.fX, l.fX1}) EXPECT_TRUE(v >= 0 && v <= W) << "line x " << v;
+    for (int v : {l.Y, l.Y1, l.fY, l.fY1}) EXPECT_TRUE(v >= 0 && v <= H) << "line y " << v;
+  }
+}
+
+TEST_P(OntarioPage, LabelsHaveBothTextsAndFieldsDoNotOverlap) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = built(c.name);
+  for (auto& l : rec.labels) EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Name << " " << l.Text;
+  for (auto& l : rec.scriptLabels) EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Name;
+  struct Spot {
+    std::string name;
+    Box en, fr;
+  };
+  std::vector<Spot> spots;
+  for (auto& f : rec.fields)
+    if (f.Visible) spots.push_back({f.Name, {f.X, f.Y, f.Width, f.Height}, {f.frX, f.frY, f.FrWidth, f.FrHeight}});
+  for (auto& k : rec.checks) spots.push_back({k.Name, {k.X, k.Y, k.Width, k.Height}, {k.frX, k.frY, k.Width, k.Height}});
+  for (auto& r : rec.radios) spots.push_back({r.Name, {r.X, r.Y, r.Width, r.Height}, {r.frX, r.frY, r.Width, r.Height}});
+  for (size_t i = 0; i < spots.size(); ++i)
+    for (size_t j = i + 1; j < spots.size(); ++j) {
+      EXPECT_FALSE(overlap(spots[i].en, spots[j].en)) << spots[i].name << " and " << spots[j].name;
+      EXPECT_FALSE(overlap(spots[i].fr, spots[j].fr)) << spots[i].name << " and " << spots[j].name << " (French)";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, OntarioPage, ::testing::ValuesIn(kPages),
+                         [](const auto& info) { return info.param.name; });
+
+// Schedule 501 files its rows through one row group: ten records of ten fields and the
+// page-level record 10.
+TEST(Schedule501Layout, RowGroupAndBuilderOrder) {
+  const PageCallRecorder& rec = built("S501");
+  // The 149 cells and labels of the form come first; the drawn texts follow them.
+  ASSERT_GE(rec.calls.size(), 149u);
+  EXPECT_EQ(rec.grouped, 108);
+  EXPECT_EQ(rec.calls.front().name, "S501_1");
+  EXPECT_EQ(rec.calls[148].name, "S501_137");
+  const UserEntryFieldArgs* amount = rec.field("S501_126");
+  ASSERT_NE(amount, nullptr);
+  EXPECT_EQ(amount->TaxFormat, "CurrencyFormatter20");
+  EXPECT_EQ(amount->Y, 623);
+  EXPECT_EQ(rec.field("S501_124")->TaxFormat, "FederalBusinessNumberFormatter2");
+  EXPECT_EQ(rec.field("S501_17")->TaxFormat, "DateFormatter1");
+}
+
+}  // namespace
+}  // namespace ld::ontariotests
