@@ -44,6 +44,10 @@ const PageCase kPages[] = {
     {"S500_3", 1056, "S500_3_23", "S500 Ontario tax, page 3", "A500 Impôt de l'Ontario, page 3", "87050001",
      "S500_3_22", 0},
     {"S501", 1072, "PrintS501", "S501 Ontario Associates", "A501 Associés de l'Ontario", "", "S501_137", 0},
+    {"S502", 1056, "PrintS502", "S502 Ontario M&P Tax credit", "A502 Crédit d'impôt pour F&P de l'Ontario", "",
+     "S502_12", 0},
+    {"S502_2", 1056, "S502_2_37", "S502 Ontario M&P, page 2", "A502 F&P de l'Ontario, page 2", "", "S502_2_36", 0},
+    {"S502_3", 1056, "S502_3_19", "S502 Ontario M&P, page 3", "A502 F&P de l'Ontario, page 3", "", "S502_3_18", 0},
 };
 
 struct Box {
