@@ -48,6 +48,14 @@ const PageCase kPages[] = {
      "S502_12", 0},
     {"S502_2", 1056, "S502_2_37", "S502 Ontario M&P, page 2", "A502 F&P de l'Ontario, page 2", "", "S502_2_36", 0},
     {"S502_3", 1056, "S502_3_19", "S502 Ontario M&P, page 3", "A502 F&P de l'Ontario, page 3", "", "S502_3_18", 0},
+    {"S508", 1056, "PrintT2S508", "S508 Ontario R&D Tax credit", "A508 Crédit d'impôt pour RS&DE de l'Ontario", "",
+     "S508_25", 0},
+    {"S508_2", 1056, "S508_2_34", "S508 Ontario R&D Tax credit, page 2",
+     "A508 Crédit d'impôt pour RS&DE de l'Ontario, page 2", "", "S508_2_33", 1},
+    {"S508_3", 1056, "S508_3_132", "S508 Ontario R&D Tax credit, page 3",
+     "A508 Crédit d'impôt pour RS&DE de l'Ontario, page 3", "", "S508_3_131", 0},
+    {"S508_4", 1056, "S508_4_61", "S508 Ontario R&D Tax credit, page 4",
+     "A508 Crédit d'impôt pour RS&DE de l'Ontario, page 4", "", "S508_4_60", 0},
 };
 
 struct Box {
@@ -177,6 +185,34 @@ TEST(Schedule501Layout, RowGroupAndBuilderOrder) {
   EXPECT_EQ(amount->Y, 623);
   EXPECT_EQ(rec.field("S501_124")->TaxFormat, "FederalBusinessNumberFormatter2");
   EXPECT_EQ(rec.field("S501_17")->TaxFormat, "DateFormatter1");
+}
+
+// The amounts the user types: no negative amount but at line 205 of schedule 508, rates as
+// percentages, the claim of line U proposed by its script.
+TEST(OntarioLayout, EntryCellsAndTheirFormats) {
+  struct Case {
+    std::string page, cell, format;
+    bool scripted;
+  };
+  const Case cases[] = {
+      {"S502_3", "S502Line175", "CurrencyFormatter1", false}, {"S508", "S508Line100", "CurrencyFormatter1", false},
+      {"S508", "S508Line205", "CurrencyFormatter11", false},  {"S508_2", "S508LineU", "CurrencyFormatter1", true},
+      {"S508_2", "S508Line901", "CurrencyFormatter1", false}, {"S508_4", "S508_4_8", "PercentFormatter6", false},
+      {"S508_4", "S508Line760", "CurrencyFormatter1", false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.page + "." + c.cell);
+    const UserEntryFieldArgs* f = built(c.page).field(c.cell);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->TaxFormat, c.format);
+    EXPECT_TRUE(f->DataEntry && f->TabStop && !f->IsCalculated);
+    EXPECT_EQ(f->HasScript, c.scripted);
+  }
+  EXPECT_EQ(built("S508_2").diags.size(), 6u);
+  const RadioButtonArgs* yes = built("S508_2").radio("S508Line315");
+  ASSERT_NE(yes, nullptr);
+  EXPECT_TRUE(yes->DataEntry && yes->TabStop);
+  EXPECT_TRUE(built("S502_3").check("S502Mining")->DataEntry);
 }
 
 }  // namespace
