@@ -40,8 +40,9 @@ expect "$A" T2_6.Line440=0 T2_6.Line450=0 T2_6.Line485=0 T2_6.DividendRefund=0
 # taxable income; none of it is earned outside Canada. Line 608 takes 10% x 100,000 = 10,000.
 expect "$A" S5.ONTaxableIncome=100000 S5.ForeignTaxableIncome=0 S5.CdnTaxableIncome=100000 \
   S5.AllocIncome=100000 S5.MultipleAlloc=0 S5.S5Line100=402
-# Nothing on the schedule's pages (the Ontario tax comes with schedule 500): it does not print.
-expect "$A" S5.IncludeT2S5=0 S5.S5_387=0 S5_4.S5_4_48=0
+# The Ontario tax of schedule 500 (below) stands on page 4 and differs from the basic tax of
+# line 270, so the schedule is included and prints, its Ontario page with it.
+expect "$A" S5.IncludeT2S5=1 S5.S5_387=1 S5_4.S5_4_48=1
 
 # Base 38% x 100,000 = 38,000; no refundable tax on investment income.
 # Deductions: SBD 17,000, abatement 10,000, no general reduction.
