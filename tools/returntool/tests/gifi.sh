@@ -99,5 +99,15 @@ expect_get "$C" \
   "G9898_1.Prior_G9898_G9870${T}-200" "G9898_1.Prior_G9898_G9898${T}500" "G1599.Prior_G1599_1001${T}15000" \
   "G140.Prior_G140_G9990${T}3000" "G125.Prior_G125_9970${T}26500" "G125.G125_OperatingName${T}Farmshop"
 
+# Two income statements: each copy rolls into the same copy next year.
+M="$WORK/m.t213" N="$WORK/n.t213"
+"$RT" new "$M" --fy-start 2013-01-01 --fy-end 2013-12-31 --add-form 'G125#2' --set 'G9367.G9367_8521#1=3' \
+  --set 'G9367.G9367_8521#2=7' --set 'G9898_1.G9898_G9870#2=-40' --set 'G125.G125_OperatingName#2=Orchard' \
+  || fail "new $M exited $?"
+"$RT" rollforward "$M" "$N" || fail "rollforward $M exited $?"
+expect_get "$N" \
+  "G9367.Prior_G9367_8521#1${T}3" "G9367.Prior_G9367_8521#2${T}7" "G9367_2.Prior_G9367_9367#2${T}7" \
+  "G9898_1.Prior_G9898_G9898#2${T}-40" "G9898_1.Prior_G9898_G9898#1${T}0" "G125.G125_OperatingName#2${T}Orchard"
+
 [ "$failures" -eq 0 ] && echo "gifi: all passed"
 exit $((failures > 0))
