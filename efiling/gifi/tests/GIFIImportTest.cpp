@@ -118,5 +118,33 @@ TEST_F(GIFIImportTest, WithoutACodeMapEveryLineIsSkippedAndTheMapIsReported) {
   EXPECT_EQ(r.messages[1], "Line 1 skipped: GIFI code 1000 cannot be placed without a code map.");
 }
 
+// The year's own code map: every code of the GIFI pages, totals left out.
+class YearCodeMapTest : public maptest::ReturnFixture {
+protected:
+  void SetUp() override { setUpReturn({{"G100", {{"G100", {"G100_2590"}}}, false}}); }
+};
+
+TEST_F(YearCodeMapTest, EveryDetailCodeHasItsPageAndCell) {
+  GIFIImport import(doc.get());
+  import.LoadGMAP();
+  const auto& map = import.gfiMapD();
+  EXPECT_EQ(map.size(), 708u);
+  const std::pair<const char*, const char*> placed[] = {
+      {"1000", "G1599::G1599_1000"},     {"1486", "G1599_1::G1599_1486"},   {"2600", "G3139::G3139_G2600"},
+      {"3580", "G3620::G3620_G3580"},   {"7020", "G9998::G9998_G7020"},   {"8000", "G8299::G8299_8000"},
+      {"8810", "G9367_1::G9367_8810"},  {"9286", "G9367_2::G9367_9286"},  {"9524", "G9659::G9659_9524"},
+      {"9650", "G9659_1::G9659_9650"},  {"9765", "G9898::G9898_G9765"},   {"9790", "G9898_1::G9898_G9790"},
+      {"9870", "G9898_1::G9898_G9870"}, {"9975", "G140::G140_G9975"},     {"0001", "G125::G125_OperatingName"},
+      {"0002", "G125::G125_Description"}};
+  for (auto& [code, target] : placed) {
+    auto it = map.find(code);
+    ASSERT_NE(it, map.end()) << code;
+    EXPECT_EQ(it->second, target) << code;
+  }
+  for (const char* total : {"1008", "1500", "1599", "2599", "3499", "3600", "8299", "8518", "9367", "9659", "9898", "9970",
+                            "9998", "9999"})
+    EXPECT_EQ(map.count(total), 0u) << total;
+}
+
 }  // namespace
 }  // namespace ld
