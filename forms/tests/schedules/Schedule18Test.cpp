@@ -168,6 +168,31 @@ TEST(Schedule18, NewfoundlandCapsAndOrdinals) {
   EXPECT_EQ(r.number("S18_4", "S18NSn"), "1");
 }
 
+// Page 1 without data still prints when page 4 has a refund: the print selectors of pages 1
+// and 4 read each other and settle true together.
+TEST(Schedule18, PrintSelectorsSettleThroughTheirCycle) {
+  Schedule18 r;
+  r.give("S5", "ONTaxableIncome", "50000");
+  r.give("T2_1", "ONHarmonized", "1");
+  r.enter("S18_2", "S18Line192", "2000");
+  EXPECT_FALSE(r.flag("S18", "IncludeT2S18"));
+  EXPECT_EQ(r.number("S18_2", "S18Line198"), "2000");
+  EXPECT_EQ(r.number("S18_2", "S18LineNN"), "0");  // no dividends or redemptions
+  EXPECT_FALSE(r.flag("S18", "S18_39"));
+  // A refund on page 4 alone: line 290 is not 0.
+  r.give("S18_2", "S18LineNN", "0");
+  r.give("S18_3", "S18LineDDD", "250");
+  r.forceExecution();
+  EXPECT_EQ(r.number("S18_4", "S18Line290"), "250");
+  EXPECT_TRUE(r.flag("S18_4", "S18_4_84"));
+  EXPECT_TRUE(r.flag("S18", "S18_39"));
+  // The T2 return not printed: none of them prints.
+  r.give("T2_1", "PrintT2", "0");
+  r.forceExecution();
+  EXPECT_FALSE(r.flag("S18_4", "S18_4_84"));
+  EXPECT_FALSE(r.flag("S18", "S18_39"));
+}
+
 TEST(Schedule18, ManitobaPageAndIncludedPages) {
   Schedule18 r;
   r.fillPageOne();
