@@ -165,6 +165,22 @@ TEST(Schedule500, MinimumTaxScheduleThresholds) {
   }
 }
 
+// The 2009 version computes nothing: a notice when the Ontario calculation does not apply,
+// a blank amount, and print selectors that never select its pages.
+TEST(Schedule500For2009, NoticeAndNoPrintSelection) {
+  for (const char* harmonized : {"1", "0"}) {
+    Ontario r("2009.001", "2009.365", "365");
+    for (auto p : {"S500_9", "S500_9_2", "S500_9_3"}) r.addPage(p);
+    r.num("T2_1", "ONHarmonized", harmonized);
+    EXPECT_EQ(r.read("S500_9", "S500_9_6")->stringValue(),
+              std::string(harmonized) == "1" ? "" : "Not used for fiscal years ending before 2009");
+    EXPECT_FALSE(r.flag("S500_9", "PrintS500x"));
+    EXPECT_FALSE(r.flag("S500_9_2", "S500_9_2_14"));
+    EXPECT_FALSE(r.flag("S500_9_3", "S500_9_3_13"));
+    EXPECT_EQ(r.number("S500_9_2", "S500_9_2_8"), "0");
+  }
+}
+
 struct Associates : Ontario {
   explicit Associates(int scheduleCopies, const char* start = "2010.001", const char* end = "2010.365")
       : Ontario(start, end, "365") {
