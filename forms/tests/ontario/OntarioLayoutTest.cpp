@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/elements/TaxFormatter.h"
 #include "engine/runtime/ClassRegistry.h"
 #include "forms/formbank/Formbank.h"
+#include "forms/styles/FormbankStyles.h"
 #include "forms/testing/PageCallRecorder.h"
 
 namespace ld::ontariotests {
@@ -222,6 +224,31 @@ TEST(OntarioLayout, EntryCellsAndTheirFormats) {
   ASSERT_NE(yes, nullptr);
   EXPECT_TRUE(yes->DataEntry && yes->TabStop);
   EXPECT_TRUE(built("S502_3").check("S502Mining")->DataEntry);
+}
+
+// Bad keys on the entry cells are refused by their formatters: negative amounts but at line
+// 205, letters, a rate above 100 %.
+TEST(OntarioLayout, BadKeysAreRefusedByTheCellsFormatters) {
+  struct Typed {
+    const char *page, *cell, *text;
+    EditCheck answer;
+  };
+  const Typed typed[] = {
+      {"S508", "S508Line100", "-500", EditCheck::Refused},   {"S508", "S508Line100", "12a", EditCheck::Refused},
+      {"S508", "S508Line100", "125000", EditCheck::Accepted}, {"S508", "S508Line205", "-500", EditCheck::Accepted},
+      {"S508_2", "S508LineU", "-1", EditCheck::Refused},      {"S508_4", "S508_4_8", "10", EditCheck::Accepted},
+      {"S508_4", "S508_4_8", "150", EditCheck::Refused},      {"S508_4", "S508_4_8", "-5", EditCheck::Refused},
+      {"S502_3", "S502Line175", "-1", EditCheck::Refused},    {"S504", "S504Line105", "abc", EditCheck::Refused},
+      {"S504_2", "S504_2_15", "-1", EditCheck::Refused},
+  };
+  FormatContext ctx;
+  for (const auto& t : typed) {
+    const UserEntryFieldArgs* f = built(t.page).field(t.cell);
+    ASSERT_NE(f, nullptr) << t.cell;
+    TextRange selection;
+    EXPECT_EQ(formbankFormatter(f->TaxFormat)->isPartialStringValid(t.text, selection, ctx), t.answer)
+        << t.cell << " " << t.text;
+  }
 }
 
 }  // namespace
