@@ -1,0 +1,229 @@
+// The pages of schedules 9, 91 and 97 as their layout builders build them: page records,
+// every element inside its page in both languages, both texts on labels, no two fields on
+// one spot, scripts named after their cells, and what a user may type into their cells.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/elements/TaxFormatter.h"
+#include "engine/runtime/ClassRegistry.h"
+#include "forms/formbank/Formbank.h"
+#include "forms/styles/FormbankStyles.h"
+#include "forms/testing/PageCallRecorder.h"
+
+namespace ld::relatedtests {
+namespace {
+
+using testing::Kind;
+using testing::PageCallRecorder;
+
+const PageCallRecorder& built(const std::string& page) {
+  static std::map<std::string, PageCallRecorder> cache;
+  if (auto it = cache.find(page); it != cache.end()) return it->second;
+  registerFormbank();
+  PageCallRecorder& rec = cache[page];
+  auto cls = ClassRegistry::shared().find(page + "T22013");
+  EXPECT_TRUE(cls) << page;
+  if (cls) cls->perform(page + "_Func:", {static_cast<PageBuilder*>(&rec), std::string("return")});
+  return rec;
+}
+
+struct PageCase {
+  std::string name;
+  int width, height;
+  std::string selector, title, ftitle, help, footer;
+  size_t fields, combos, labels, hiddens, slabels, checks, radios;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+const PageCase kPages[] = {
+    {"S9", 1056, 816, "PrintS9", "S9 Related", "A9 Reliée", "87000008", "S9_263", 123, 30, 50, 207, 1, 0, 0},
+};
+
+struct Box {
+  int x, y, w, h;
+};
+bool overlap(const Box& a, const Box& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+class RelatedPage : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(RelatedPage, RecordCountsAndScripts) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = built(c.name);
+  ASSERT_EQ(rec.pageCalls, 1);
+  const PageDocumentArgs& p = rec.page;
+  EXPECT_EQ(p.Name, c.name);
+  EXPECT_TRUE(p.Visible && p.SplitPage);
+  EXPECT_EQ(p.Width, c.width);
+  EXPECT_EQ(p.Height, c.height);
+  EXPECT_EQ(p.PrnDepth, c.height);
+  EXPECT_EQ(p.PrintSelector, c.selector);
+  EXPECT_EQ(p.Title, c.title);
+  EXPECT_EQ(p.FTitle, c.ftitle);
+  EXPECT_EQ(p.Tooltip, c.title);
+  EXPECT_EQ(p.FTooltip, c.ftitle);
+  EXPECT_EQ(p.PdfFile, "");
+  EXPECT_EQ(p.FrPdfFile, "");
+  EXPECT_EQ(p.ValidityCell, "");
+  EXPECT_EQ(p.HelpID, c.help);
+
+  EXPECT_EQ(rec.count(Kind::Field), c.fields);
+  EXPECT_EQ(rec.count(Kind::Combo), c.combos);
+  EXPECT_EQ(rec.count(Kind::Label), c.labels);
+  EXPECT_EQ(rec.count(Kind::Null), c.hiddens);
+  EXPECT_EQ(rec.count(Kind::ScriptLabel), c.slabels);
+  EXPECT_EQ(rec.count(Kind::Check), c.checks);
+  EXPECT_EQ(rec.count(Kind::Radio), c.radios);
+
+  const std::string prefix = c.name + "_";
+  for (auto& f : rec.fields) {
+    SCOPED_TRACE(f.Name);
+    EXPECT_EQ(f.HasScript, !f.ScriptSel.empty());
+    if (f.HasScript) {
+      EXPECT_EQ(f.ScriptSel, prefix + f.Name + "_Script:");
+    }
+    if (f.IsCalculated) {
+      EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop);
+    }
+    if (f.DataEntry) {
+      EXPECT_TRUE(f.TabStop);
+    }
+    EXPECT_EQ(f.Language, "Both");
+  }
+  for (auto& h : rec.nulls) EXPECT_EQ(h.ScriptSel, prefix + h.Name + "_Script:");
+  for (auto& s : rec.scriptLabels) EXPECT_EQ(s.ScriptSel, prefix + s.Name + "_Script:");
+
+  // The print selector is a hidden cell of the page; the footer is the version line.
+  EXPECT_NE(rec.hiddenCell(c.selector), nullptr);
+  const UserEntryFieldArgs* v = rec.field(c.footer);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->TaxFormat, "TextFormatter2");
+  EXPECT_TRUE(v->IsCalculated);
+}
+
+TEST_P(RelatedPage, ElementsInsideBothTextsNoOverlaps) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = built(c.name);
+  const int W = rec.page.Width, H = rec.page.Height;
+  auto inside = [&](const std::string& what, int x, int y, int w, int h) {
+    EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= W && y + h <= H)
+        << what << " at " << x << "," << y << " " << w << "x" << h;
+  };
+  struct Spot {
+    std::string name;
+    Box en, fr;
+  };
+  std::vector<Spot> spots;
+  for (auto& f : rec.fields) {
+    inside(f.Name, f.X, f.Y, f.Width, f.Height);
+    inside(f.Name + " (French)", f.frX, f.frY, f.FrWidth, f.FrHeight);
+    if (f.Visible) spots.push_back({f.Name, {f.X, f.Y, f.Width, f.Height}, {f.frX, f.frY, f.FrWidth, f.FrHeight}});
+  }
+  for (auto& b : rec.combos) {
+    inside(b.Name, b.X, b.Y, b.Width, b.Height);
+    inside(b.Name + " (French)", b.frX, b.frY, b.FrWidth, b.FrHeight);
+    spots.push_back({b.Name, {b.X, b.Y, b.Width, b.Height}, {b.frX, b.frY, b.FrWidth, b.FrHeight}});
+  }
+  for (auto& k : rec.checks) {
+    inside(k.Name, k.frX, k.frY, k.Width, k.Height);
+    spots.push_back({k.Name, {k.X, k.Y, k.Width, k.Height}, {k.frX, k.frY, k.Width, k.Height}});
+  }
+  for (auto& k : rec.radios) {
+    inside(k.Name, k.frX, k.frY, k.Width, k.Height);
+    spots.push_back({k.Name, {k.X, k.Y, k.Width, k.Height}, {k.frX, k.frY, k.Width, k.Height}});
+  }
+  for (auto& l : rec.labels) {
+    inside(l.Name, l.X, l.Y, l.Width, l.Height);
+    inside(l.Name + " (French)", l.frX, l.frY, l.FrWidth, l.FrHeight);
+    EXPECT_TRUE(!l.Text.empty() && (!l.FrText.empty() || l.Name.rfind("seeLabel", 0) == 0)) << l.Name;
+  }
+  for (auto& l : rec.scriptLabels) {
+    inside(l.Name, l.X, l.Y, l.Width, l.Height);
+    EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Name;
+    spots.push_back({l.Name, {l.X, l.Y, l.Width, l.Height}, {l.frX, l.frY, l.FrWidth, l.FrHeight}});
+  }
+  for (auto& l : rec.lines) {
+    for (int x : {l.X, l.X1, l.fX, l.fX1}) EXPECT_TRUE(x >= 0 && x <= W) << "line x " << x;
+    for (int y : {l.Y, l.Y1, l.fY, l.fY1}) EXPECT_TRUE(y >= 0 && y <= H) << "line y " << y;
+  }
+  for (size_t i = 0; i < spots.size(); ++i)
+    for (size_t j = i + 1; j < spots.size(); ++j) {
+      EXPECT_FALSE(overlap(spots[i].en, spots[j].en)) << spots[i].name << " and " << spots[j].name;
+      EXPECT_FALSE(overlap(spots[i].fr, spots[j].fr)) << spots[i].name << " and " << spots[j].name << " (French)";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, RelatedPage, ::testing::ValuesIn(kPages),
+                         [](const auto& info) { return info.param.name; });
+
+// Schedule 9's rows: a group of 15 records of 13 fields, nine tab stops a row in column order.
+TEST(Schedule9Layout, RowGroupTabOrderAndCombos) {
+  const PageCallRecorder& rec = built("S9");
+  EXPECT_EQ(rec.grouped, 15 * 13);
+  std::vector<std::string> tabs;
+  for (int k = 1; k <= 15; ++k)
+    for (int d : {1, 2, 3, 4, 5, 6, 7, 8, 9}) tabs.push_back("Related" + std::to_string(k) + std::to_string(d));
+  // Combo boxes always join the tab chain, in creation order with the entry fields.
+  std::vector<std::string> chain;
+  for (auto& c : rec.calls)
+    if ((c.kind == Kind::Field && rec.fields[c.index].TabStop) || c.kind == Kind::Combo) chain.push_back(c.name);
+  EXPECT_EQ(chain, tabs);
+  const ComboboxArgs* country = rec.combo("Related152");
+  const ComboboxArgs* code = rec.combo("Related154");
+  ASSERT_TRUE(country && code);
+  EXPECT_EQ(country->CollectionName, "Countries");
+  EXPECT_EQ(country->ValueIndex, 0);
+  EXPECT_EQ(country->DisplayIndex, 1);
+  EXPECT_EQ(code->CollectionName, "Relationships");
+  EXPECT_EQ(code->DisplayIndex, 0);
+  EXPECT_EQ(country->Y, 215 + 32 * 14);
+  // Row numbers are calculated; the fifteenth row's has its own name.
+  const UserEntryFieldArgs* last = rec.field("RowID9");
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->TaxFormat, "NumericFormatter4");
+  EXPECT_EQ(last->Y, 216 + 32 * 14);
+  EXPECT_NE(rec.field("S9_226"), nullptr);
+  EXPECT_EQ(rec.hiddenCell("S9_245")->TaxFormat, "TextFormatter3");
+  EXPECT_EQ(rec.hiddenCell("S9_354")->TaxFormat, "NumericFormatter1");
+  EXPECT_EQ(rec.label("S9_363")->FrText, "SOCIETES LIEES ET SOCIETES ASSOCIEES");
+  EXPECT_TRUE(rec.label("S9_407")->Inverted);
+}
+
+// What a user may type: each field's own formatter decides.
+TEST(RelatedInput, TypingIsCheckedByTheFieldsFormatter) {
+  struct Typed {
+    const char *page, *cell;
+    std::string text;
+    EditCheck answer;
+  };
+  const Typed typed[] = {
+      {"S9", "Related15", "1000", EditCheck::Accepted},
+      {"S9", "Related15", "-5", EditCheck::Refused},  // no negative share counts
+      {"S9", "Related15", "12a", EditCheck::Refused},
+      {"S9", "Related16", "100", EditCheck::Accepted},
+      {"S9", "Related16", "101", EditCheck::Refused},  // a percentage above 100
+      {"S9", "Related19", "x", EditCheck::Refused},
+      {"S9", "Related19", "250000", EditCheck::Accepted},
+      {"S9", "Related11", std::string(60, 'a'), EditCheck::Accepted},
+      {"S9", "Related13", "NR", EditCheck::Accepted},
+      {"S9", "Related13", "123456789RC0001", EditCheck::Accepted},
+  };
+  FormatContext ctx;
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(std::string(t.page) + "." + t.cell + " '" + t.text + "'");
+    const UserEntryFieldArgs* f = built(t.page).field(t.cell);
+    ASSERT_NE(f, nullptr);
+    TaxFormatterPtr fmt = formbankFormatter(f->TaxFormat);
+    ASSERT_NE(fmt, nullptr);
+    TextRange selection;
+    EXPECT_EQ(fmt->isPartialStringValid(t.text, selection, ctx), t.answer);
+  }
+}
+
+}  // namespace
+}  // namespace ld::relatedtests

@@ -1,0 +1,80 @@
+#!/bin/bash
+# Schedule 9 in whole returns: two related corporations, what page 2 of the T2 return and the
+# diagnostics read of it, its row checks, a second copy, saved, reopened and read back.
+set -u
+RT="$1"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+T=$'\t'
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+expect_get() {
+  local file="$1"; shift
+  local cells=() want="" line
+  for line in "$@"; do cells+=("${line%%$'\t'*}"); want+="$line"$'\n'; done
+  "$RT" get "$file" "${cells[@]}" >"$WORK/got" 2>"$WORK/err" || fail "get $file exited $?: $(cat "$WORK/err")"
+  local got
+  got=$(cat "$WORK/got"; echo x)
+  got="${got%x}"
+  [ "$got" = "$want" ] || fail "get $file: expected
+$want-- got
+$got"
+}
+
+# Names of the failing diagnostics of a return, one a line.
+diags() { "$RT" diagnostics "$1" | cut -f2 | grep -E '^(Diags_3[89]|Diags_4[01])$' | sort | tr '\n' ' '; }
+
+A="$WORK/a.t213" B="$WORK/b.t213" C="$WORK/c.t213"
+
+# A wholly-owned Canadian subsidiary (100 common shares, book value 1,000) and a related US
+# corporation that is not associated, unregistered, 40 preferred shares of 25 %, book value 400.
+"$RT" new "$A" --fy-start 2013-01-01 --fy-end 2013-12-31 --add-form S9 \
+  --set 'S9.Related11=Alpha Holdings Ltd' --set 'S9.Related13=123456789RC0001' --set S9.Related14=2 \
+  --set S9.Related15=100 --set S9.Related16=1 --set S9.Related19=1000 \
+  --set 'S9.Related21=Beta Inc' --set S9.Related22=2 --set S9.Related23=NR --set S9.Related24=4 \
+  --set S9.Related27=40 --set S9.Related28=0.25 --set S9.Related29=400 || fail "new $A exited $?"
+expect_get "$A" \
+  "T2_2.Line150${T}1" \
+  "S9.nRelateds${T}2" \
+  "S9.AssociatedS9${T}1" \
+  "S9.S9_7${T}Alpha Holdings Ltd*FI*123456789RC0001" \
+  "S9.S9_35${T}US" \
+  "S9.S9_36${T}NR" \
+  "S9.S9_34${T}0.25" \
+  "S9.InvalidS9100${T}0" \
+  "S9.InvalidS9300${T}0" \
+  "S9.InvalidS9400${T}0" \
+  "S9.InvalidS9500${T}0" \
+  "S9.InvalidS9700${T}0"
+# No schedule 33 in the return: the caution on related corporations, nothing else.
+[ "$(diags "$A")" = "Diags_41 " ] || fail "diagnostics of $A: $(diags "$A")"
+
+# Row checks: a business number of 9 characters, the code "0", preferred shares without a
+# percentage; each shows in the diagnostics.
+"$RT" set "$A" "$B" S9.Related13=123456789 S9.Related24=0 S9.Related28= || fail "set $B exited $?"
+expect_get "$B" \
+  "S9.S9_270${T}1" \
+  "S9.S9_272${T}1" \
+  "S9.S9_273${T}1" \
+  "S9.AssociatedS9${T}1" \
+  "S9.InvalidS9300${T}1" \
+  "S9.InvalidS9400${T}1" \
+  "S9.InvalidS9500${T}1"
+[ "$(diags "$B")" = "Diags_38 Diags_39 Diags_40 Diags_41 " ] || fail "diagnostics of $B: $(diags "$B")"
+
+# A second copy numbers its rows from 16 and adds its names to the first copy's; the last
+# copy answers for the form, saved and reopened.
+"$RT" set "$A" "$C" --add-form 'S9#2' 'S9.Related11#2=Gamma Corp' 'S9.Related13#2=NR' 'S9.Related14#2=3' \
+  || fail "set $C exited $?"
+expect_get "$C" \
+  "S9.S9_5#2${T}16" \
+  "S9.RowID9#2${T}30" \
+  "S9.nRelateds#2${T}3" \
+  "S9.AssociatedS9#2${T}2" \
+  "S9.Related11#2${T}Gamma Corp" \
+  "T2_2.Line150${T}1"
+
+[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
+echo "all schedule 9 return checks passed"
