@@ -48,4 +48,24 @@ expect "$S" S501.S501_18=1000000 S501.S501_30=50000 S501.S501_42=0 S501.S501_12=
   S500_2.LastS501Page=1 S500_2.S500_2_4=500000 S500_2.S500LineD=500000 S500_2.OSBD=35000 \
   S5_4.S5Line290=80000 Diags3.Diags3_10=0
 
+# The Ontario credits and the transitional debit together: the CCPC of the first return with
+# schedule 506 (a federal tax balance of 100,000 typed at line 300, an Ontario balance of 0)
+# and schedule 508 (eligible expenditures of 100,000).
+# Debit: 11.5% x 100,000 = 11,500, x 1 (Ontario), x 365 / 1,825 (no reference period starts
+# in 2013: five years) = 2,300 at line 276. Amount C6 = 9,000 + 2,300 = 11,300.
+# R&D credit 4.5% x 100,000 = 4,500, claimed in full (less than the Ontario tax left, 11,300)
+# at line 416. Ontario tax 11,300 - 4,500 = 6,800 at line 760.
+C="$WORK/c.t213"
+run new "$C" --province 5 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-12-31 \
+  --set T2_3.Line300=200000 --add-form S506 --add-form S508 \
+  --set S506_4.S506Line300=100000 --set S508.S508Line100=100000
+expect "$C" S506_4.S506Line390=100000 S506_5.S506Line410=1825 S506_6.S506LineM=2300 \
+  S5_4.S5Line276=2300 S5_4.S5LineC6=11300 S508.S508Line230=4500 S508_2.S508LineU=4500 \
+  S5_4.S5Line416=4500 S508_2.S508Line325=0 S5_4.S5Line290=6800 T2_8.Line760=6800
+resave "$C" "$B"
+expect "$B" S506_6.S506LineM=2300 S508_2.S508LineU=4500 T2_8.Line760=6800
+# Every page of the return prints (both Ontario schedules included) without a failure.
+run pdf "$B" "$WORK/c.pdf"
+[ -s "$WORK/c.pdf" ] || fail "no PDF was printed"
+
 finish
