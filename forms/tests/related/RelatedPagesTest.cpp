@@ -41,6 +41,8 @@ void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
 const PageCase kPages[] = {
     {"S9", 1056, 816, "PrintS9", "S9 Related", "A9 Reliée", "87000008", "S9_263", 123, 30, 50, 207, 1, 0, 0},
+    {"S97", 816, 1056, "PrintS97", "S97 Non-resident", "A97 non résident", "0", "S97_24", 5, 1, 24, 11, 0, 0, 7},
+    {"S97_2", 816, 1056, "S97_2_15", "S97 Non-resident 2", "A97 non résident 2", "0", "S97_2_16", 1, 0, 9, 8, 0, 0, 6},
 };
 
 struct Box {
