@@ -225,6 +225,15 @@ void ReturnSession::applyIdentification(const Identification& id) {
     d.setSystemValue_value("CompanyType", std::to_string(code));
   }
 
+  // Federal business number, checked as the identification tab checks it.
+  if (id.businessNumber) {
+    const std::string& bn = *id.businessNumber;
+    if (bn.size() != 9 || !SINValidation::ValidateSIN(bn))
+      throw ToolError("bad --bn '" + bn + "': expected a valid nine-digit business number");
+    d.setSystemValue_value("FedCorpNumber", bn);
+    d.setSystemValue_value("BN", bn);
+  }
+
   // Fiscal period, within the limits of the identification tab's date fields.
   const int yor = OptionsMgr::yor();
   const double earliest = DateConversions::dateToYearNoOfDays(CivilDate{yor - 2, 1, 1});

@@ -52,6 +52,7 @@ struct Identification {
   int province = 5;                   // the options library's province code
   std::optional<int> companyType;     // 1..6
   std::optional<std::string> fyStart, fyEnd;  // YYYY-MM-DD
+  std::optional<std::string> businessNumber;  // nine digits
 };
 
 // Points the preferences at a temporary folder (unless LEDGERDESK_RETURNTOOL_USE_PREFS=1),

@@ -29,7 +29,7 @@ const char* kUsage =
     "usage: returntool COMMAND ...\n"
     "\n"
     "  new OUT.t213 [--province CODE] [--company-type CODE] [--fy-start YYYY-MM-DD]\n"
-    "               [--fy-end YYYY-MM-DD] [--add-form FORM[#COPIES]]...\n"
+    "               [--fy-end YYYY-MM-DD] [--bn NINE_DIGITS] [--add-form FORM[#COPIES]]...\n"
     "               [--set PAGE.CELL[#COPY]=VALUE]...\n"
     "      creates a return (province code as the province tables number them, default 5,\n"
     "      Ontario; company type 1 to 6, 1 a Canadian-controlled private corporation), loads\n"
@@ -139,6 +139,8 @@ int cmdNew(const std::vector<std::string>& args) {
       id.fyStart = value();
     else if (opt == "--fy-end")
       id.fyEnd = value();
+    else if (opt == "--bn")
+      id.businessNumber = value();
     else if (opt == "--set")
       actions.push_back(Action{parseAssignment(value()), {}});
     else if (opt == "--add-form")
