@@ -28,6 +28,10 @@ struct PageCase {
 void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
 const PageCase kPages[] = {
+    {"S20", 816, 1056, 1056, "PrintS20", "S20 Branch tax", "A20 Impôt de la partie XIV", "T2S20E.pdf", "T2S20F.pdf",
+     "S20_26", {"S20_7", "S20_10", "S20_11", "S20_12", "S20_13", "S20_18", "S20_19", "S20_20", "S20_23"}},
+    {"S20_2", 816, 1056, 1056, "S20_2_29", "S20 Branch tax 2", "A20 Impôt de la partie XIV 2", "T2S20E.pdf",
+     "T2S20F.pdf", "S20_2_28", {"S20Line117", "S20_2_8", "S20_2_9", "S20_2_10", "S20_2_23", "S20Line510"}},
     {"S23", 816, 1188, 1056, "S23_124", "S23 Associates", "A23 Associés", "T2S23E.pdf", "T2S23F.pdf", "S23_125",
      {"S23Line075"}},
 };
