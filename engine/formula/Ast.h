@@ -66,6 +66,11 @@ struct Expr {
   // Run-time cache of the resolved function (keyed by the argument tags seen).
   mutable const ScriptFunctionInfo* cached = nullptr;
   mutable std::string cachedKey;
+  // Read: the read function found in the table of that serial, and the page and cell
+  // arguments, made once.
+  mutable unsigned long long readTable = 0;
+  mutable const ScriptFunctionInfo* readFunction = nullptr;
+  mutable TaxValuePtr pageArg, cellArg;
 };
 
 struct Stmt;
@@ -83,6 +88,11 @@ struct Stmt {
   std::vector<std::pair<ExprPtr, Block>> branches;  // If: if / elif conditions and bodies
   bool hasElse = false;
   Block elseBlock;
+  // Assign: the functions last found for it in the table of that serial.
+  mutable unsigned long long assignTable = 0;
+  mutable const char* assignSelector = nullptr;
+  mutable const ScriptFunctionInfo* assignFunction = nullptr;
+  mutable const ScriptFunctionInfo* currentMultiple = nullptr;
 };
 
 // One script: the body of a cell, label, combo, do-not-print line or diagnostic condition.
@@ -93,6 +103,8 @@ struct Script {
   SrcLoc loc;
   Block body;
   int letSlots = 0;      // let variables
+  // The page and cell as assignment arguments, made once.
+  mutable TaxValuePtr pageArg, cellArg;
 };
 using ScriptPtr = std::shared_ptr<Script>;
 

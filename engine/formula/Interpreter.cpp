@@ -236,12 +236,20 @@ private:
     }
     const char* sel = force == 's' ? kAssignStr : force == 'b' ? kAssignBool : force == 'n' ? kAssignNum : kAssignDec;
     ArgTag tag = force == 's' ? ArgTag::SS : force == 'b' ? ArgTag::BB : force == 'n' ? ArgTag::NN : ArgTag::DD;
-    auto f = mustFind(sel, st.loc);
-    auto cm = mustFind(kCurrentMultiple, st.loc);
+    if (st.assignTable != table_.serial() || st.assignSelector != sel) {
+      st.assignFunction = mustFind(sel, st.loc);
+      st.currentMultiple = mustFind(kCurrentMultiple, st.loc);
+      st.assignSelector = sel;
+      st.assignTable = table_.serial();
+    }
+    auto f = st.assignFunction;
     std::vector<TaxValuePtr> none;
-    Val copy = Val::result(cm->fn(ctx_, none));
-    std::vector<TaxValuePtr> args{TaxValue::initString(sc_.page), TaxValue::initString(sc_.cell),
-                                  TaxValue::initDouble(decOf(copy)), argFor(v, tag)};
+    Val copy = Val::result(st.currentMultiple->fn(ctx_, none));
+    if (!sc_.pageArg) {
+      sc_.pageArg = TaxValue::initString(sc_.page);
+      sc_.cellArg = TaxValue::initString(sc_.cell);
+    }
+    std::vector<TaxValuePtr> args{sc_.pageArg, sc_.cellArg, TaxValue::initDouble(decOf(copy)), argFor(v, tag)};
     // An absent decimal stays absent; other kinds always hand over a value.
     if (!args[3] && tag != ArgTag::DD) args[3] = argFor(Val::dec(Decimal()), tag);
     f->fn(ctx_, args);
@@ -293,10 +301,18 @@ private:
       case ExprKind::Boolean: return Val::boolean(e.text == "true");
       case ExprKind::Var: return slots_[static_cast<size_t>(e.slot)];
       case ExprKind::Read: {
-        const char* sel = e.readKind == ReadKind::Str ? kReadStr : e.readKind == ReadKind::Bool ? kReadBool : kReadDec;
-        auto f = mustFind(sel, e.loc);
-        std::vector<TaxValuePtr> args{TaxValue::initString(e.page), TaxValue::initString(e.cell)};
-        return invoke(f, args);
+        if (e.readTable != table_.serial()) {
+          const char* sel =
+              e.readKind == ReadKind::Str ? kReadStr : e.readKind == ReadKind::Bool ? kReadBool : kReadDec;
+          e.readFunction = mustFind(sel, e.loc);
+          e.readTable = table_.serial();
+        }
+        if (!e.pageArg) {
+          e.pageArg = TaxValue::initString(e.page);
+          e.cellArg = TaxValue::initString(e.cell);
+        }
+        std::vector<TaxValuePtr> args{e.pageArg, e.cellArg};
+        return invoke(e.readFunction, args);
       }
       case ExprKind::UserCall: {
         auto f = mustFind(kUserFunction, e.loc);

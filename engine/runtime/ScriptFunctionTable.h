@@ -34,7 +34,18 @@ struct ScriptFunctionInfo {
 
 class ScriptFunctionTable {
 public:
+  ScriptFunctionTable() : serial_(nextSerial()) {}
+  ScriptFunctionTable(const ScriptFunctionTable& o) : bySelector_(o.bySelector_), serial_(nextSerial()) {}
+  ScriptFunctionTable& operator=(const ScriptFunctionTable& o) {
+    bySelector_ = o.bySelector_;
+    serial_ = nextSerial();
+    return *this;
+  }
   static ScriptFunctionTable& shared();
+
+  // Distinct for every table made in the process: what a script keeps of a look-up in a
+  // table is kept with the table's serial.
+  unsigned long long serial() const { return serial_; }
 
   // Registers a function; tags and base name are read from the selector unless given.
   void add(const std::string& selector, ScriptFunction fn, bool variadic = false);
@@ -49,7 +60,12 @@ public:
   static std::vector<std::string> selectorLabels(const std::string& selector);
 
 private:
+  static unsigned long long nextSerial() {
+    static unsigned long long n = 0;
+    return ++n;
+  }
   std::map<std::string, ScriptFunctionInfo> bySelector_;
+  unsigned long long serial_;
 };
 
 }  // namespace ld

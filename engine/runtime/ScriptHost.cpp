@@ -21,6 +21,16 @@ DocElementWrap::DocElementWrap(const std::string& pageName, const std::string& e
   if (!pageName_.empty()) contextId_ = contextKey(pageName_, elementName_, instanceId_);
 }
 
+DocElementWrap::DocElementWrap(const std::string& pageName, const std::string& elementName,
+                               TaxValuePtr currentValue, int instance, std::string contextKey)
+    : currentValue_(currentValue ? std::move(currentValue) : TaxValue::initNil()),
+      result_(TaxValue::initNil()),
+      pageName_(pageName),
+      elementName_(elementName),
+      instanceId_(instance) {
+  if (!pageName_.empty()) contextId_ = std::move(contextKey);
+}
+
 void DocElementWrap::setSchValueResult_format(const Decimal& n, const std::string& format) {
   result_ = TaxValue::initSchedule_format(n, format);
 }
@@ -44,7 +54,7 @@ bool CurrentContext::addContext_scriptable_currentValue_cycleCount(const std::st
                                                                    TaxValuePtr currentValue, int cycleCount) {
   const std::string name = element.name();
   const int instance = element.currentInstance();
-  const std::string key = DocElementWrap::contextKey(pageName, name, instance);
+  std::string key = DocElementWrap::contextKey(pageName, name, instance);
   auto it = elements_.find(key);
   if (it != elements_.end()) {
     ++reentries_;
@@ -53,10 +63,10 @@ bool CurrentContext::addContext_scriptable_currentValue_cycleCount(const std::st
     loadReferences(key);
     return false;
   }
-  auto frame = std::make_shared<DocElementWrap>(pageName, name, std::move(currentValue), instance);
+  auto frame = std::make_shared<DocElementWrap>(pageName, name, std::move(currentValue), instance, key);
   frame->setCycleCount(cycleCount);
   frame->setIsCyclic(false);
-  elements_[key] = frame;
+  elements_.emplace(std::move(key), frame);
   elementStack_.push_back(std::move(frame));
   return true;
 }
@@ -71,7 +81,9 @@ DocElementWrapPtr CurrentContext::removeContext() {
   if (elementStack_.empty()) throw std::out_of_range("CurrentContext: the evaluation stack is empty");
   DocElementWrapPtr top = elementStack_.back();
   elementStack_.pop_back();
-  auto it = elements_.find(DocElementWrap::contextKey(top->pageName(), top->elementName(), top->instanceId()));
+  auto it = top->pageName().empty()
+                ? elements_.find(DocElementWrap::contextKey(top->pageName(), top->elementName(), top->instanceId()))
+                : elements_.find(top->contextId());
   if (it != elements_.end() && it->second == top) elements_.erase(it);
   return top;
 }

@@ -33,6 +33,9 @@ public:
 
   DocElementWrap(const std::string& pageName, const std::string& elementName, TaxValuePtr currentValue,
                  int instance);  // initWithPageName:elementName:currentValue:instance:
+  // The same with the context key already formed.
+  DocElementWrap(const std::string& pageName, const std::string& elementName, TaxValuePtr currentValue,
+                 int instance, std::string contextKey);
 
   void setDoubleResult(const Decimal& n) { result_->setDoubleValue(n); }
   void setBoolResult(bool b) { result_->setBoolValue(b); }

@@ -2,6 +2,7 @@
 
 #include "FakeFunctions.h"
 #include "engine/formula/FormLibrary.h"
+#include "engine/formula/Interpreter.h"
 
 namespace ld::testing {
 namespace {
@@ -78,6 +79,24 @@ TEST_F(InterpreterTest, EveryConstructCallsTheTableInWrittenOrder) {
       {"NotOp", {"read P.A", "assign BB P.NotOp@0 YES"}},
   };
   for (auto& c : cases) EXPECT_EQ(run(c.cell), c.log) << c.cell;
+}
+
+// A script run with another table (or a table made anew where an old one was) reads
+// through that table's functions, not those it found before.
+TEST_F(InterpreterTest, ReadsFollowTheTableTheScriptRunsWith) {
+  formula::ScriptPtr script;
+  for (auto& e : lib_->page("P")->elements)
+    if (e.name == "DecSum") script = e.script;  // A + 2 x B
+  ASSERT_TRUE(script);
+  for (int k : {1, 2, 3}) {
+    ScriptFunctionTable table = ScriptFunctionTable::shared();
+    table.add("GetValueSS:SS1:", [k](ScriptCallContext&, const std::vector<TaxValuePtr>&) {
+      return TaxValue::initDouble(Decimal(k));
+    });
+    ctx_.log.clear();
+    formula::runScript(*script, ctx_, table);
+    EXPECT_EQ(ctx_.log, std::vector<std::string>{"assign DD P.DecSum@0 " + std::to_string(3 * k)});
+  }
 }
 
 TEST_F(InterpreterTest, DivisionIsExactAndNotFolded) {
