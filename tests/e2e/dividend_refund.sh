@@ -4,8 +4,9 @@
 # Amounts a real return takes from schedules are typed over the lines that read them:
 #   line 300, net income 150,000 (schedule 1);
 #   line 400, active business income 100,000 (schedule 7);
-#   line 440, aggregate investment income 50,000 (schedule 7);
-#   taxable dividends paid, 60,000 (schedule 3).
+#   line 440, aggregate investment income 50,000 (schedule 7).
+# Taxable dividends paid, 60,000, are typed on schedule 3 (line 450, to non-connected
+# shareholders), from which page 6 takes them.
 # Lines 460, 465 and 480 are the page's own inputs; line 608, the abatement, takes
 # 10% x 150,000 = 15,000 from schedule 5.
 RT="$1"
@@ -15,7 +16,7 @@ A="$WORK/a.t213" B="$WORK/b.t213" C="$WORK/c.t213" D="$WORK/d.t213"
 run new "$A" --province 5 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-12-31 \
   --set T2_3.Line300=150000 --set T2_4.Line400=100000 --set T2_6.Line440=50000 \
   --set T2_6.Line460=20000 --set T2_6.Line465=5000 \
-  --set T2_6.Line480=2000 --set T2_6.T2_6_33=60000
+  --set T2_6.Line480=2000 --set S3B.S3Line450=60000
 
 # Page 4: least of A 100,000, B 150,000, C 500,000, F 500,000 = 100,000; SBD 17,000.
 # Page 5: H = investment income 50,000 + SBD basis 100,000 = 150,000 = A: no reduction.
@@ -46,7 +47,7 @@ expect "$A" T2_4.SBDBasis=100000 T2_4.Line430=17000 \
 
 # Dividends of 120,000: one third, 40,000, is more than the RDTOH, so the refund is 30,333;
 # 28,333 + 10,250 - 30,333 leaves 8,250 owing: no refund code, line 896 "Yes".
-run set "$A" "$B" T2_6.T2_6_33=120000
+run set "$A" "$B" S3B.S3Line450=120000
 expect "$B" T2_6.T2_6_34=40000 T2_6.T2_6_35=30333 T2_6.DividendRefund=30333 \
   T2_8.Line784=30333 T2_8.T2_8_31=8250 T2_8.T2Refund=0 T2_8.T2Balance=8250 T2_8.Line894= \
   T2_8.Line896=1 T2_8.T2_8_40=0
@@ -55,9 +56,9 @@ expect "$B" T2_6.T2_6_34=40000 T2_6.T2_6_35=30333 T2_6.DividendRefund=30333 \
 resave "$B" "$C"
 expect "$C" T2_6.Line485=30333 T2_6.DividendRefund=30333 T2_8.T2Balance=8250
 
-# Clearing the typed dividends gives the line back to schedule 3 (blank): no refund;
+# Clearing the dividends paid on schedule 3 leaves nothing to refund;
 # 28,333 + 10,250 = 38,583 owing.
-run set "$C" "$D" T2_6.T2_6_33=
+run set "$C" "$D" S3B.S3Line450=
 expect "$D" T2_6.T2_6_34=0 T2_6.DividendRefund=0 T2_8.Line784=0 T2_8.T2Balance=38583
 
 # The refundable portion limited by amount D (taxable income test): the same return with an SBD basis of
