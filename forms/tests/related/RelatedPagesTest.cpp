@@ -3,6 +3,7 @@
 // one spot, scripts named after their cells, and what a user may type into their cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
 const PageCase kPages[] = {
     {"S9", 1056, 816, "PrintS9", "S9 Related", "A9 Reliée", "87000008", "S9_263", 123, 30, 50, 207, 1, 0, 0},
+    {"S91", 816, 1056, "PrintS91", "S91 Treaty Exemption", "A91 Convention fiscale", "0", "S91_102", 40, 0, 81, 27, 3,
+     27, 0},
+    {"S91_2", 816, 1056, "S91_2_114", "S91 Treaty Exemption page 2", "A91 Convention fiscale page 2", "0", "S91_2_113",
+     66, 0, 57, 6, 3, 4, 0},
     {"S97", 816, 1056, "PrintS97", "S97 Non-resident", "A97 non résident", "0", "S97_24", 5, 1, 24, 11, 0, 0, 7},
     {"S97_2", 816, 1056, "S97_2_15", "S97 Non-resident 2", "A97 non résident 2", "0", "S97_2_16", 1, 0, 9, 8, 0, 0, 6},
 };
@@ -196,6 +201,28 @@ TEST(Schedule9Layout, RowGroupTabOrderAndCombos) {
   EXPECT_TRUE(rec.label("S9_407")->Inverted);
 }
 
+// Schedule 91 registers its two diagnostics, last on its page; no other page registers any.
+TEST(Schedule91Layout, DiagnosticsAndTabOrder) {
+  const PageCallRecorder& rec = built("S91");
+  ASSERT_EQ(rec.count(Kind::Diags), 1u);
+  EXPECT_EQ(rec.calls.back().kind, Kind::Diags);
+  ASSERT_EQ(rec.diags.size(), 2u);
+  EXPECT_EQ(rec.diags[0].Identifier, "S91_106");
+  EXPECT_EQ(rec.diags[1].Identifier, "TypeOfBusiness");
+  for (const char* p : {"S9", "S91_2", "S97", "S97_2"}) EXPECT_EQ(built(p).count(Kind::Diags), 0u) << p;
+  std::vector<std::string> tabs{"S91Line105", "S91Line110"};
+  for (int k : {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18}) tabs.push_back("S91_" + std::to_string(k));
+  for (int k = 24; k <= 33; ++k) tabs.push_back("S91_" + std::to_string(k));
+  for (const char* c : {"S91Line113", "S91Line115", "S91Line116", "S91Line117", "S91Line118", "S91Line135",
+                        "S91Line146", "S91Line1551", "S91Line1581", "S91Line1591"})
+    tabs.push_back(c);
+  std::vector<std::string> got = rec.tabStops();
+  got.resize(std::min(got.size(), tabs.size()));
+  EXPECT_EQ(got, tabs);
+  EXPECT_EQ(rec.tabStops().size(), tabs.size() + 27);
+  EXPECT_EQ(built("S91_2").grouped, 10 * 5 + 5);
+}
+
 // What a user may type: each field's own formatter decides.
 TEST(RelatedInput, TypingIsCheckedByTheFieldsFormatter) {
   struct Typed {
@@ -213,6 +240,11 @@ TEST(RelatedInput, TypingIsCheckedByTheFieldsFormatter) {
       {"S9", "Related19", "250000", EditCheck::Accepted},
       {"S9", "Related11", std::string(60, 'a'), EditCheck::Accepted},
       {"S9", "Related13", "NR", EditCheck::Accepted},
+      {"S91", "S91Line115", "-1", EditCheck::Refused},
+      {"S91", "S91Line118", "12a", EditCheck::Refused},
+      {"S91_2", "S91_2_53", "-100", EditCheck::Refused},  // proceeds are never negative
+      {"S91_2", "S91_2_54", "-100", EditCheck::Accepted},  // a cost may be
+      {"S91_2", "S91Line160", "3", EditCheck::Accepted},
       {"S9", "Related13", "123456789RC0001", EditCheck::Accepted},
   };
   FormatContext ctx;

@@ -1,6 +1,7 @@
 #!/bin/bash
-# Schedule 9 in whole returns: two related corporations, what page 2 of the T2 return and the
-# diagnostics read of it, its row checks, a second copy, saved, reopened and read back.
+# Schedules 9, 91 and 97 in whole returns. Schedule 9: two related corporations, what page 2
+# of the T2 return and the diagnostics read of it, its row checks, a second copy, saved,
+# reopened and read back. Schedule 91 and 97: a non-resident's treaty exemption and its code.
 set -u
 RT="$1"
 WORK=$(mktemp -d)
@@ -76,5 +77,30 @@ expect_get "$C" \
   "S9.Related11#2${T}Gamma Corp" \
   "T2_2.Line150${T}1"
 
+# Schedule 91 of a non-resident: revenues of 5,000 and 2,500, business type 04, no province
+# box (so "MJ"), a customer without dates and a property sold for 1,000 without its cost.
+N="$WORK/n.t213" M="$WORK/m.t213"
+"$RT" new "$N" --province 15 --add-form S91 --add-form S97 \
+  --set S91.S91Line105=DE-123 --set S91.S91Line115=5000 --set S91.S91Line116=2500 --set S91.S91_27=true \
+  --set 'S91.S91Line1551=Client' --set 'S91_2.S91_2_22=Shares' --set S91_2.S91_2_53=1000 \
+  --set S97.S97_20=true || fail "new $N exited $?"
+expect_get "$N" \
+  "S91.IncludeS91${T}1" \
+  "S91.S91Line125${T}7500" \
+  "S91.S91_41${T}04" \
+  "S91.S91Line111${T}MJ" \
+  "S91_2.S91_2_55${T}1000" \
+  "S91_2.S91_2_114${T}1" \
+  "S97.S97Line300${T}4" \
+  "S97.S97_29${T}04" \
+  "S97_2.S97_2_15${T}1"
+nr() { "$RT" diagnostics "$1" | cut -f2 | grep -E '^Diags2_5[23]$' | sort | tr '\n' ' '; }
+[ "$(nr "$N")" = "Diags2_52 Diags2_53 " ] || fail "diagnostics of $N: $(nr "$N")"
+# Both dates and the cost of 1,200 complete the rows: a loss of 200 and no error.
+"$RT" set "$N" "$M" S91.S91Line1581=2013-02-01 S91.S91Line1591=2013-06-30 S91_2.S91_2_54=1200 \
+  || fail "set $M exited $?"
+expect_get "$M" "S91_2.S91_2_55${T}-200" "S91.S91_55${T}0" "S91_2.S91_2_56${T}0"
+[ "$(nr "$M")" = "" ] || fail "diagnostics of $M: $(nr "$M")"
+
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
-echo "all schedule 9 return checks passed"
+echo "all schedule 9, 91 and 97 return checks passed"
