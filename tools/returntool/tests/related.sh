@@ -77,6 +77,16 @@ expect_get "$C" \
   "S9.Related11#2${T}Gamma Corp" \
   "T2_2.Line150${T}1"
 
+# Rolled forward, both copies keep their corporations as they stand.
+R="$WORK/r.t213"
+"$RT" rollforward "$C" "$R" || fail "rollforward $R exited $?"
+expect_get "$R" \
+  "S9.Related13${T}123456789RC0001" \
+  "S9.Related22${T}2" \
+  "S9.Related11#2${T}Gamma Corp" \
+  "S9.nRelateds#2${T}3" \
+  "S9.AssociatedS9#2${T}2"
+
 # Schedule 91 of a non-resident: revenues of 5,000 and 2,500, business type 04, no province
 # box (so "MJ"), a customer without dates and a property sold for 1,000 without its cost.
 N="$WORK/n.t213" M="$WORK/m.t213"
