@@ -23,6 +23,8 @@ struct Branch : EngineReturn {
     given("S5_7", "S5Line264", TaxValue::initDouble(Decimal::parse("0.5")));
     addPage("S20");
     addPage("S20_2");
+    addPage("S20_3");
+    addPage("S20_4");
   }
   std::string p1(const char* c) { return number("S20", c); }
   std::string p2(const char* c) { return number("S20_2", c); }
@@ -109,6 +111,39 @@ TEST(Schedule20Scripts, ProrationDeductionAndTax) {
     EXPECT_EQ(b.p2("S20Line126"), c.tax);
     EXPECT_EQ(b.p2("S20Line520"), c.line520);
   }
+}
+
+TEST(Schedule20Scripts, LineTwoTwentyThreeBecomesLineOneEighteen) {
+  Branch b;
+  // Four thirds, rounded once at the end.
+  const char* thirds[][2] = {{"100", "133"}, {"2", "3"}, {"300", "400"}};
+  for (auto& t : thirds) {
+    b.enter("S20_3", "S20_3_3", t[0]);
+    EXPECT_EQ(b.number("S20_3", "S20_3_4"), t[1]) << t[0];
+  }
+  b.enter("S20_3", "S20_3_13", "9000");
+  EXPECT_EQ(b.number("S20_3", "S20_3_14"), "0");  // a blank line 210 is the smaller
+  b.enter("S20_3", "S20_3_12", "4000");
+  b.enter("S20_3", "S20_3_1", "50000");
+  b.enter("S20_3", "S20_3_10", "1000");
+  // 50,000 + 400 + 1,000 + the lesser of 4,000 and 9,000.
+  EXPECT_EQ(b.number("S20_3", "S20Line213"), "55400");
+  b.enter("S20_4", "S20_4_1", "3000");
+  b.enter("S20_4", "S20_4_6", "2400");
+  EXPECT_EQ(b.number("S20_4", "S20_4_10"), "50000");
+  // R 1,000,000; lines 116 (150,000 + 100,000.50 prorated in full: 250,001) and 117 (0):
+  // R leaves 749,999, so line 222 stands.
+  EXPECT_EQ(b.number("S20_4", "S20Line223"), "50000");
+  EXPECT_EQ(b.number("S20_2", "S20_2_7"), "50000");
+  // R leaves 30,000: line 223 is cut to it.
+  b.enter("S20_2", "S20LineR", "280001");
+  EXPECT_EQ(b.number("S20_4", "S20Line223"), "30000");
+  EXPECT_EQ(b.number("S20_2", "S20_2_7"), "30000");
+  // Less than lines 116, 117 and 123: 0, whatever line 222 holds.
+  b.enter("S20_2", "S20LineR", "1000");
+  EXPECT_EQ(b.number("S20_4", "S20Line223"), "0");
+  b.enter("S20_4", "S20_4_3", "90000");  // line 221 above line 213
+  EXPECT_EQ(b.number("S20_4", "S20_4_10"), "0");
 }
 
 }  // namespace

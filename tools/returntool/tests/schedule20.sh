@@ -56,6 +56,12 @@ expect_get "$A" \
 "$RT" set "$A" "$B" S20_2.S20_2_23=0.05 S1.S1Line103=2000 || fail "set $B exited $?"
 expect_get "$B" "S20_2.S20Line117${T}2000" "S20_2.S20Line126${T}25650" "T2_8.Line728${T}25650"
 
+# 40,000 at line 200 of page 3: line 223 is the lesser of 40,000 and R less lines 116, 117
+# and 123 (813,000), and comes back as line 118: line 125 773,000, 473,000 x 5 % = 23,650.
+"$RT" set "$B" "$WORK/b2.t213" S20_3.S20_3_1=40000 || fail "set b2 exited $?"
+expect_get "$WORK/b2.t213" "S20_3.S20Line213${T}40000" "S20_4.S20Line223${T}40000" "S20_2.S20_2_7${T}40000" \
+  "S20_2.S20_2_18${T}773000" "S20_2.S20Line126${T}23650"
+
 # A resident corporation: amount A and the proration stay 0; nothing on page 1, so the
 # schedule is neither filed nor printed.
 "$RT" new "$C" --province 5 --company-type 2 --fy-start 2013-01-01 --fy-end 2013-12-31 --add-form S20 \
