@@ -46,6 +46,13 @@ void prepareForPrinting(DocumentImpl& doc, bool recalculate) {
   } catch (const std::exception& e) {
     std::cerr << "the barcode pages cannot be made: " << e.what() << std::endl;
   }
+  // The T2 symbols are made now, so the continuation pages they need exist before the pages
+  // to print are listed.
+  try {
+    doc.pdfImage_isPrinting(2000, true);
+  } catch (const std::exception& e) {
+    std::cerr << "the barcode pages cannot be made: " << e.what() << std::endl;
+  }
 }
 
 }  // namespace

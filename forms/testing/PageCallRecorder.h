@@ -42,6 +42,7 @@ public:
   std::vector<Call> calls;
   int grouped = 0;  // row-group variants
   int others = 0;   // images, barcodes, do-not-print lines, meshes, diagnostics
+  std::vector<Pdf417Args> barcodes;
 
   size_t count(Kind k) const {
     size_t n = 0;
@@ -163,6 +164,7 @@ public:
   }
   void initPdf417_Document_Pdf417Index_Width_Height_X_Y_Name_TaxFormat(const std::any&, const std::any&,
                                                                       const Pdf417Args& a) override {
+    barcodes.push_back(a);
     other(a.Name);
   }
   void initRectangle_Document_X_Y_W_H_fX_fY_fW_fH_arcRadius_eCaption_fCaption_CaptionFont_captionTextColor_captionFillColor_bodyFillColor_lineWidth_rectType(

@@ -17,7 +17,57 @@
 #include "engine/views/PagePrinter.h"
 #include "engine/views/PageView.h"
 
+#ifdef LD_RETURNTOOL_BARCODES
+#include <iostream>
+
+#include "efiling/barcode/BarcodeImage.h"
+#include "efiling/barcode/BarcodeItem.h"
+#include "engine/documents/MainUI.h"
+#endif
+
 namespace ld {
+
+#ifdef LD_RETURNTOOL_BARCODES
+namespace {
+
+struct BarcodeUI : MainUI {
+  BarCodeItemPtr barCodeItemForDocument(ReturnDocument& doc) override { return BarcodeItem::forDocument(doc); }
+};
+
+QImage barcodeImage(Document* doc, int index, bool printing) {
+  auto* ret = dynamic_cast<DocumentImpl*>(doc);
+  if (!ret) return QImage();
+  TaxImagePtr img;
+  try {
+    img = ret->pdfImage_isPrinting(index, printing);
+  } catch (const std::exception&) {
+    return QImage();  // reported when the symbols were made
+  }
+  auto* bc = dynamic_cast<const BarcodeImage*>(img.get());
+  if (!bc) return QImage();
+  const PDF417Image& p = bc->image();
+  if (p.width <= 0 || p.height <= 0 || p.pixels.size() < static_cast<size_t>(p.width) * p.height) return QImage();
+  QImage out(p.width, p.height, QImage::Format_Grayscale8);
+  for (int y = 0; y < p.height; ++y)
+    std::copy_n(p.pixels.data() + static_cast<size_t>(y) * p.width, p.width, out.scanLine(y));
+  return out;
+}
+
+// The symbols are made before the pages are listed, so the continuation pages they need print.
+void prepareBarcodes(DocumentImpl& doc) {
+  doc.setMainUI(std::make_shared<BarcodeUI>());
+  PageView::setBarcodeSource(barcodeImage);
+  doc.setPrintBarCode(true);
+  try {
+    doc.pdfImage_isPrinting(2000, true);
+  } catch (const std::exception& e) {
+    std::cerr << "returntool: the barcode pages print without symbols: " << e.what() << std::endl;
+  }
+  doc.calculateAll();
+}
+
+}  // namespace
+#endif
 
 std::string printReturnToPdf(DocumentImpl& doc, const std::string& outPath) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -27,6 +77,9 @@ std::string printReturnToPdf(DocumentImpl& doc, const std::string& outPath) {
   static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
   std::setlocale(LC_NUMERIC, "C");  // numbers are read with a point, whatever the user's locale
   (void)app;
+#ifdef LD_RETURNTOOL_BARCODES
+  prepareBarcodes(doc);
+#endif
 
   // Forms in print order, then the loaded forms the sequence does not name.
   std::vector<std::string> order;
