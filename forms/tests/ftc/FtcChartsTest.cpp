@@ -1,0 +1,155 @@
+// The business foreign tax credit work chart: its layout as the page builder receives it, and
+// its scripts over hand-worked cases (credit lines, oldest-first spending, expiry, checks).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/elements/TaxFormatter.h"
+#include "engine/runtime/ClassRegistry.h"
+#include "forms/formbank/Formbank.h"
+#include "forms/styles/FormbankStyles.h"
+#include "forms/testing/EngineReturn.h"
+#include "forms/testing/PageCallRecorder.h"
+
+namespace ld::ftctests {
+namespace {
+
+using testing::EngineReturn;
+using testing::PageCallRecorder;
+
+PageCallRecorder build(const std::string& page) {
+  registerFormbank();
+  PageCallRecorder rec;
+  auto cls = ClassRegistry::shared().find(page + "T22013");
+  EXPECT_TRUE(cls) << page;
+  if (cls) cls->perform(page + "_Func:", {static_cast<PageBuilder*>(&rec), std::string("return")});
+  return rec;
+}
+
+bool overlap(const UserEntryFieldArgs& a, const UserEntryFieldArgs& b) {
+  return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
+}
+
+TEST(FtcLayout, PagesInsideWithBothTextsAndNoOverlap) {
+  for (const char* page : {"FTC_Bus"}) {
+    auto rec = build(page);
+    EXPECT_EQ(rec.page.Width, 816);
+    EXPECT_EQ(rec.page.Height, 1056);
+    for (const auto& f : rec.fields) {
+      EXPECT_TRUE(f.X >= 0 && f.Y >= 0 && f.X + f.Width <= 816 && f.Y + f.Height <= 1056) << page << "." << f.Name;
+      EXPECT_EQ(f.TabStop, f.DataEntry) << page << "." << f.Name;
+    }
+    for (size_t i = 0; i < rec.fields.size(); ++i)
+      for (size_t j = i + 1; j < rec.fields.size(); ++j)
+        EXPECT_FALSE(overlap(rec.fields[i], rec.fields[j])) << rec.fields[i].Name << " and " << rec.fields[j].Name;
+    for (const auto& l : rec.labels) {
+      EXPECT_TRUE(l.X + l.Width <= 816 && l.Y + l.Height <= 1056) << page << " " << l.Text;
+      // Two labels carry only the second French line of a heading and of the footnote.
+      const bool frenchOnly = (l.Text.empty() || l.Text == "\u00a0") && !l.FrText.empty();
+      if (!frenchOnly) {
+        EXPECT_FALSE(l.Text.empty()) << page << " " << l.Name;
+        EXPECT_FALSE(l.FrText.empty()) << page << " " << l.Name;
+      }
+    }
+  }
+  auto bus = build("FTC_Bus");
+  EXPECT_EQ(bus.fields.size(), 71u);
+  EXPECT_EQ(bus.nulls.size(), 4u);
+  EXPECT_EQ(bus.pageFunctions.size(), 2u);
+  EXPECT_EQ(bus.combos.size(), 1u);
+  EXPECT_EQ(bus.scriptLabels.size(), 3u);
+  EXPECT_EQ(bus.page.PrintSelector, "FTC_Bus_80");
+}
+
+TEST(FtcLayout, AmountCellsRefuseBadKeys) {
+  std::map<std::string, std::string> format;
+  for (const auto& f : build("FTC_Bus").fields) format[f.Name] = f.TaxFormat;
+  struct Typed {
+    const char* cell;
+    const char* text;
+    EditCheck answer;
+  };
+  const Typed typed[] = {{"BFTCIncome", "1200", EditCheck::Accepted}, {"BFTaxPaid", "-5", EditCheck::Refused},
+                         {"BFTCIncome", "12a", EditCheck::Refused},   {"FTC_Bus_28", "abc", EditCheck::Refused}};
+  FormatContext ctx;
+  for (const auto& t : typed) {
+    ASSERT_TRUE(format.count(t.cell)) << t.cell;
+    TextRange selection;
+    EXPECT_EQ(formbankFormatter(format[t.cell])->isPartialStringValid(t.text, selection, ctx), t.answer)
+        << t.cell << " " << t.text;
+  }
+}
+
+struct BusinessChart : EngineReturn {
+  explicit BusinessChart(const char* year, int copies = 1) {
+    addPage("FTC_Bus", copies);
+    values["FiscalYear"] = year;
+  }
+  std::string at(const std::string& cell, int copy = 0) { return number("FTC_Bus", cell, copy); }
+};
+
+// Tax paid 1,000 and 200 transferred; balances of 300 (1st year back), 400 (8th), 500 (10th)
+// and 600 (11th); carried back 100 and 50, no claim on schedule 21.
+void typeChart(BusinessChart& c, const char* firstBack) {
+  for (auto [cell, v] : std::vector<std::pair<const char*, const char*>>{{"BFTCIncome", "5000"}, {"BFTaxPaid", "1000"},
+                                                                        {"BFTTransfer", "200"}, {"FTC_Bus_28", "300"},
+                                                                        {"FTC_Bus_56", "400"}, {"FTC_Bus_65", "500"},
+                                                                        {"FTC_Bus_69", "600"}, {"BFTCBFirst", firstBack},
+                                                                        {"BFTCBSecond", "50"}})
+    c.enter("FTC_Bus", cell, v);
+}
+
+TEST(FtcBusiness, CreditLinesAndContinuityByHand) {
+  {
+    // 2013: the 8th year back is 2005, so only the 11th year's 600 expires. N = 150 goes to
+    // the oldest balance still open, the 10th year's.
+    BusinessChart c("2013");
+    typeChart(c, "100");
+    const std::vector<std::pair<const char*, const char*>> want{
+        {"BFTBalance", "1800"}, {"BFTExpired", "600"}, {"BFTOBalance", "1200"}, {"FTC_Bus_11", "2400"},
+        {"FTC_Bus_12", "0"},    {"FTC_Bus_13", "2400"}, {"FTC_Bus_17", "150"},  {"FTC_Bus_18", "2250"},
+        {"FTC_Bus_23", "2013"}, {"FTC_Bus_55", "2005"}, {"FTC_Bus_68", "2002"}, {"FTC_Bus_57", "0"},
+        {"FTC_Bus_70", "600"},  {"FTC_Bus_24", "1200"}, {"FTC_Bus_66", "150"},  {"FTC_Bus_62", "0"},
+        {"FTC_Bus_58", "0"},    {"FTC_Bus_25", "0"},    {"FTCExpired10", "350"}, {"UnusedFTC8", "400"},
+        {"UnusedFTC7", "1200"}, {"FTC_Bus_71", "1800"}, {"FTC_Bus_72", "600"},  {"FTC_Bus_73", "1200"},
+        {"FTC_Bus_74", "150"},  {"FTC_Bus_75", "2250"}, {"BFTCPage", "1"},      {"TotalBFTC", "0"}};
+    for (auto [cell, v] : want) EXPECT_EQ(c.at(cell), v) << cell;
+  }
+  {
+    // 2011: the 8th year back is 2003, before 2004, so its 400 expires too. N = 5,050 takes
+    // every open balance oldest first; what is left of N shows nowhere.
+    BusinessChart c("2011");
+    typeChart(c, "5000");
+    const std::vector<std::pair<const char*, const char*>> want{
+        {"FTC_Bus_55", "2003"}, {"FTC_Bus_57", "400"},  {"BFTExpired", "1000"}, {"FTC_Bus_11", "2000"},
+        {"FTC_Bus_66", "500"},  {"FTC_Bus_58", "0"},    {"FTC_Bus_29", "300"},  {"FTC_Bus_25", "1200"},
+        {"UnusedFTC8", "0"},    {"UnusedFTC6", "0"},    {"UnusedFTC7", "0"},    {"FTC_Bus_74", "2000"},
+        {"FTC_Bus_75", "0"},    {"FTC_Bus_18", "0"},    {"FTC_Bus_13", "2000"}};
+    for (auto [cell, v] : want) EXPECT_EQ(c.at(cell), v) << cell;
+  }
+}
+
+TEST(FtcBusiness, CountryCheckCarriesToLaterCopiesAndPrintNeedsAmounts) {
+  BusinessChart c("2013", 3);
+  c.enter("FTC_Bus", "BFTCIncome", "100", 0);  // income, no country code
+  c.enterText("FTC_Bus", "BFTCCode", "12", 1);
+  c.enter("FTC_Bus", "BFTCIncome", "100", 1);
+  EXPECT_TRUE(c.read("FTC_Bus", "BadBFTC", 0)->boolValue());
+  EXPECT_TRUE(c.read("FTC_Bus", "BadBFTC", 2)->boolValue());
+  EXPECT_EQ(c.at("BFTCPage", 2), "3");
+
+  BusinessChart ok("2013", 2);
+  ok.enterText("FTC_Bus", "BFTCCode", "12", 0);
+  ok.enter("FTC_Bus", "BFTCIncome", "100", 0);
+  EXPECT_FALSE(ok.read("FTC_Bus", "BadBFTC", 1)->boolValue());
+
+  ok.given("T2_1", "PrintT2", TaxValue::initDouble(Decimal::parse("1")));
+  ok.enter("FTC_Bus", "BFTaxPaid", "10", 0);
+  EXPECT_TRUE(ok.read("FTC_Bus", "FTC_Bus_80", 0)->boolValue());
+  EXPECT_FALSE(ok.read("FTC_Bus", "FTC_Bus_80", 1)->boolValue());
+}
+
+}  // namespace
+}  // namespace ld::ftctests
