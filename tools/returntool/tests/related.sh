@@ -112,5 +112,16 @@ nr() { "$RT" diagnostics "$1" | cut -f2 | grep -E '^Diags2_5[23]$' | sort | tr '
 expect_get "$M" "S91_2.S91_2_55${T}-200" "S91.S91_55${T}0" "S91_2.S91_2_56${T}0"
 [ "$(nr "$M")" = "" ] || fail "diagnostics of $M: $(nr "$M")"
 
+# The type of business: none ticked makes it "Other", which needs line 113; "Other" turned off
+# by hand leaves no type at all.
+tb() { "$RT" diagnostics "$1" | cut -f2 | grep -E '^(S91_106|TypeOfBusiness)$' | sort | tr '\n' ' '; }
+O="$WORK/o.t213" P="$WORK/p.t213" Q="$WORK/q.t213"
+"$RT" new "$O" --province 15 --add-form S91 --set S91.S91Line105=X || fail "new $O exited $?"
+[ "$(tb "$O")" = "S91_106 " ] || fail "diagnostics of $O: $(tb "$O")"
+"$RT" set "$O" "$P" S91.S91Line113=Mining || fail "set $P exited $?"
+[ "$(tb "$P")" = "" ] || fail "diagnostics of $P: $(tb "$P")"
+"$RT" set "$O" "$Q" S91.S91_34=false || fail "set $Q exited $?"
+[ "$(tb "$Q")" = "TypeOfBusiness " ] || fail "diagnostics of $Q: $(tb "$Q")"
+
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "all schedule 9, 91 and 97 return checks passed"
