@@ -33,7 +33,7 @@ bool overlap(const UserEntryFieldArgs& a, const UserEntryFieldArgs& b) {
 }
 
 TEST(FtcLayout, PagesInsideWithBothTextsAndNoOverlap) {
-  for (const char* page : {"FTC_Bus"}) {
+  for (const char* page : {"FTC_Bus", "FTC_NB"}) {
     auto rec = build(page);
     EXPECT_EQ(rec.page.Width, 816);
     EXPECT_EQ(rec.page.Height, 1056);
@@ -61,6 +61,15 @@ TEST(FtcLayout, PagesInsideWithBothTextsAndNoOverlap) {
   EXPECT_EQ(bus.combos.size(), 1u);
   EXPECT_EQ(bus.scriptLabels.size(), 3u);
   EXPECT_EQ(bus.page.PrintSelector, "FTC_Bus_80");
+  auto nb = build("FTC_NB");
+  EXPECT_EQ(nb.fields.size(), 111u);
+  EXPECT_EQ(nb.nulls.size(), 31u);
+  EXPECT_EQ(nb.pageFunctions.size(), 4u);
+  EXPECT_EQ(nb.scriptLabels.size(), 3u);
+  EXPECT_EQ(nb.checks.size(), 2u);
+  EXPECT_EQ(nb.combos.size(), 1u);
+  EXPECT_EQ(nb.labels.size(), 99u);
+  EXPECT_EQ(nb.page.PrintSelector, "FTC_NB_154");
 }
 
 TEST(FtcLayout, AmountCellsRefuseBadKeys) {
@@ -149,6 +158,43 @@ TEST(FtcBusiness, CountryCheckCarriesToLaterCopiesAndPrintNeedsAmounts) {
   ok.enter("FTC_Bus", "BFTaxPaid", "10", 0);
   EXPECT_TRUE(ok.read("FTC_Bus", "FTC_Bus_80", 0)->boolValue());
   EXPECT_FALSE(ok.read("FTC_Bus", "FTC_Bus_80", 1)->boolValue());
+}
+
+// Ontario income only: taxable income 100,000, all of it in Ontario at 11.5 %; foreign
+// income 10,000 taxed 1,500 abroad, no federal credit (schedule 21 absent), Ontario's limit
+// 500. (G) = 10,000 x 11.5 % x 1 = 1,150; (K) = 1,500; (M) = 1,500; (N) = least of 500 and
+// 1,500 = 500. The second country finds the limit used up.
+TEST(FtcNonBusiness, OntarioCreditLimitedAcrossCopies) {
+  EngineReturn r;
+  r.addPage("FTC_NB", 2);
+  auto num = [](const char* n) { return TaxValue::initDouble(Decimal::parse(n)); };
+  r.given("T2_3", "TaxableIncome", num("100000"));
+  r.given("S5", "CdnTaxableIncome", num("100000"));
+  r.given("S5", "ONTaxableIncome", num("100000"));
+  r.given("S5", "ONRate", num("0.115"));
+  r.given("S5_4", "ONFTCLimit", num("500"));
+  for (int copy : {0, 1}) {
+    r.enter("FTC_NB", "NBFTIncome", "10000", copy);
+    r.enter("FTC_NB", "NBFTaxPaid", "1500", copy);
+  }
+  r.enter("FTC_NB", "FTC_NB_8", TaxValue::initBool(true), 0);
+  auto at = [&](const char* cell, int copy = 0) { return r.number("FTC_NB", cell, copy); };
+  const std::vector<std::pair<const char*, const char*>> first{
+      {"NBFTCPage", "1"},   {"FTC_NB_14", "100000"}, {"FTC_NB_15", "100000"}, {"FTC_NB_21", "1500"},
+      {"FTC_NB_70", "100000"}, {"FTC_NB_72", "1"},  {"FTC_NB_73", "1150"},    {"FTC_NB_74", "1"},
+      {"FTC_NB_75", "1500"},  {"FTC_NB_76", "500"}, {"ONTClaim", "500"},      {"FTC_NB_144", "500"},
+      {"FTC_NB_145", "1000"}, {"Alloc2012", "1000"}, {"Used2012", "1000"},    {"ProvNBFTC", "0"},
+      {"FTC_NB_62", "0.1625"}, {"FTC_NB_67", "0"},  {"TotalSection2012", "1000"}, {"NetPFTCAvailable", "1500"}};
+  for (auto [cell, v] : first) EXPECT_EQ(at(cell), v) << cell;
+  // Second copy: the 500 limit is spent, nothing is claimed, the whole tax is unused.
+  EXPECT_EQ(at("NBFTCPage", 1), "2");
+  EXPECT_EQ(at("FTC_NB_77", 1), "500");
+  EXPECT_EQ(at("FTC_NB_76", 1), "0");
+  EXPECT_EQ(at("ONTClaim", 1), "500");
+  EXPECT_EQ(at("Alloc2012", 1), "0");
+  EXPECT_EQ(at("TotalSection2012", 1), "2500");
+  EXPECT_EQ(at("NetPFTCAvailable", 1), "3000");
+  EXPECT_TRUE(r.read("FTC_NB", "BadNBFTC", 1)->boolValue());  // no country code on either copy
 }
 
 }  // namespace
