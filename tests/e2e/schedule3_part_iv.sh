@@ -56,4 +56,24 @@ expect "$D" S3B.S3ColumnD=30000 S3B.S3Line460=45000 S3B.S3DividendsPaidB=45000 \
 resave "$D" "$A"
 expect "$A" 'S3A.S3ColumnI#2=13000' T2_6.DividendRefund=13000 T2_3.Line320=45000
 
+# Rolled forward, each copy keeps its payers and payees (names, connected box, business
+# numbers) and none of last year's amounts.
+run rollforward "$A" "$B"
+expect "$B" S3A.Dividend2='Sub Ltd' S3A.Connected2=1 S3A.PayerBN2=123456782RC0001 \
+  S3A.DivReceived2= 'S3A.Dividend1#2=Other Bank' 'S3A.DivReceived1#2=' S3B.Payee1='Sub Ltd' \
+  S3B.PayeeBN1=123456782RC0001 S3B.S3B_35= S3B.S3Line450=0 T2_3.Line320=0
+
+# Bad particulars reach the diagnostics: a payer's business number of five digits, a section 83
+# dividend without its payer, a payee's number of three digits.
+run new "$C" --province 5 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-12-31 \
+  --set S3A.PayerBN3=12345 --set S3A.S3A_183=500 --set S3B.PayeeBN2=123
+"$RT" diagnostics "$C" >"$WORK/diags" 2>&1 || fail "diagnostics exited $?"
+for d in "Error${T}S3A_InvalidBN210${T}S3A" "Error${T}InvalidBN${T}S3B" "Error${T}Diags_12${T}Diags"; do
+  grep -q "^$d" "$WORK/diags" || fail "diagnostic ${d//$T/ } missing: $(cat "$WORK/diags")"
+done
+# Corrected, the business-number errors go.
+run set "$C" "$D" S3A.PayerBN3=123456782RC0001 S3B.PayeeBN2=
+"$RT" diagnostics "$D" >"$WORK/diags" 2>&1 || fail "diagnostics exited $?"
+grep -q "S3A_InvalidBN210\|${T}InvalidBN${T}" "$WORK/diags" && fail "business-number errors stay: $(cat "$WORK/diags")"
+
 finish
