@@ -1,0 +1,130 @@
+// Schedule 4's pages as their layout builders build them: page records, every element inside
+// its page in both languages, both texts on labels, no two fields on one spot, scripts named
+// after their cells, entry cells as tab stops.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/ClassRegistry.h"
+#include "forms/formbank/Formbank.h"
+#include "forms/testing/PageCallRecorder.h"
+
+namespace ld::schedule4tests {
+namespace {
+
+using testing::Kind;
+using testing::PageCallRecorder;
+
+const PageCallRecorder& built(const std::string& page) {
+  static std::map<std::string, PageCallRecorder> cache;
+  if (auto it = cache.find(page); it != cache.end()) return it->second;
+  registerFormbank();
+  PageCallRecorder& rec = cache[page];
+  auto cls = ClassRegistry::shared().find(page + "T22013");
+  EXPECT_TRUE(cls) << page;
+  if (cls) cls->perform(page + "_Func:", {static_cast<PageBuilder*>(&rec), std::string("return")});
+  return rec;
+}
+
+struct PageCase {
+  std::string name;
+  int width, height;
+  std::string selector, title, ftitle, footer;
+  size_t inputs, calcs, hiddens, diags;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+const PageCase kPages[] = {
+    {"S4", 816, 1056, "PrintS4", "S4 Loss Continuity", "A4 Pertes...", "S4_41", 3, 17, 6, 1},
+    {"SCH4_2", 816, 1013, "SCH4_2_56", "S4 Farm and Capital losses", "A4 Pertes agricoles et en capital", "SCH4_2_54",
+     15, 15, 10, 1},
+    {"Sch4_5", 814, 1054, "PrintS4_5", "Corporation loss continuity", "", "sanCalc17", 10, 15, 100, 0},
+    {"Sch4_6", 814, 1054, "PrintS4_6", "Corporation loss continuity", "", "sanCalc18", 51, 141, 6, 0},
+};
+
+struct Box {
+  int x, y, w, h;
+};
+bool overlap(const Box& a, const Box& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+class Schedule4Page : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(Schedule4Page, RecordCellsAndScripts) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = built(c.name);
+  ASSERT_EQ(rec.pageCalls, 1);
+  const PageDocumentArgs& p = rec.page;
+  EXPECT_EQ(p.Name, c.name);
+  EXPECT_TRUE(p.Visible && p.SplitPage);
+  EXPECT_EQ(p.Width, c.width);
+  EXPECT_EQ(p.Height, c.height);
+  EXPECT_EQ(p.PrnDepth, 1056);
+  EXPECT_EQ(p.PrintSelector, c.selector);
+  EXPECT_EQ(p.Title, c.title);
+  EXPECT_EQ(p.FTitle, c.ftitle);
+  EXPECT_EQ(p.HelpID, "87000003");
+  EXPECT_EQ(p.PdfFile, "");
+  EXPECT_EQ(rec.count(Kind::Diags), c.diags);
+  EXPECT_NE(rec.hiddenCell(c.selector), nullptr);
+
+  size_t inputs = 0, calcs = 0;
+  for (auto& f : rec.fields) {
+    SCOPED_TRACE(f.Name);
+    if (!f.ScriptSel.empty()) EXPECT_EQ(f.ScriptSel, c.name + "_" + f.Name + "_Script:");
+    EXPECT_EQ(f.HasScript, !f.ScriptSel.empty());
+    EXPECT_EQ(f.DataEntry, f.TabStop);
+    EXPECT_EQ(f.Language, "Both");
+    if (f.IsCalculated) {
+      EXPECT_TRUE(f.HasScript && !f.DataEntry);
+      ++calcs;
+    } else {
+      EXPECT_TRUE(f.DataEntry);
+      ++inputs;
+    }
+  }
+  EXPECT_EQ(inputs, c.inputs);
+  EXPECT_EQ(calcs, c.calcs);
+  EXPECT_EQ(rec.count(Kind::Null), c.hiddens);
+  for (auto& h : rec.nulls) EXPECT_EQ(h.ScriptSel, c.name + "_" + h.Name + "_Script:");
+
+  const UserEntryFieldArgs* v = rec.field(c.footer);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->TaxFormat, "TextFormatter2");
+  EXPECT_FALSE(v->ZSuppress);
+  EXPECT_EQ(v->HAlign, 2);
+}
+
+TEST_P(Schedule4Page, ElementsInsideBothTextsNoOverlap) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = built(c.name);
+  const int W = rec.page.Width, H = rec.page.Height;
+  auto inside = [&](const std::string& what, int x, int y, int w, int h) {
+    EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= W && y + h <= H)
+        << what << " at " << x << "," << y << " " << w << "x" << h;
+  };
+  for (auto& f : rec.fields) {
+    inside(f.Name, f.X, f.Y, f.Width, f.Height);
+    inside(f.Name + " (French)", f.frX, f.frY, f.FrWidth, f.FrHeight);
+  }
+  for (auto& l : rec.labels) {
+    inside(l.Name, l.X, l.Y, l.Width, l.Height);
+    EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Name << " " << l.Text;
+  }
+
+  std::vector<std::pair<std::string, Box>> spots;
+  for (auto& f : rec.fields) spots.push_back({f.Name, {f.X, f.Y, f.Width, f.Height}});
+  for (size_t i = 0; i < spots.size(); ++i)
+    for (size_t j = i + 1; j < spots.size(); ++j)
+      EXPECT_FALSE(overlap(spots[i].second, spots[j].second)) << spots[i].first << " and " << spots[j].first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, Schedule4Page, ::testing::ValuesIn(kPages),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace ld::schedule4tests
