@@ -112,7 +112,7 @@ const ListCase kLists[] = {
      {{"InvalidBN", "Error", "S3A", "S3B", G, ""},
       {"InvalidPayeesInfo", "Error", "S3A", "S3B", G, ""},
       {"Diag_30010Error", "Error", "S3B", "S3B", G, "S3B.S3Line450a"}}},
-    {"Diags_S4", {{"S4_CarrybackLoss", "Error", "S4", "S4", G, "S4.S4Line901"}}},
+    {"Diags_S4", {{"S4_CarrybackLoss", "Error", "S4", "S4", G, "SCH4_2.S4Line901"}}},
     {"Diags_S50", {{"S50_InvalidSINorBN", "Error", "S50", "S50", G, ""}}},
     {"Diags_S7", {{"S7_62", "Error", "S7", "S7", G, ""}, {"S7_63", "Error", "S7", "S7", G, ""}}},
     {"Diags_S91",

@@ -151,6 +151,8 @@ TaxValuePtr FakeReturn::value(const std::string& page, const std::string& cell, 
     return list[static_cast<size_t>(i)];
   }
   if (auto done = computed.find(key); done != computed.end()) return done->second;
+  // A cell read again while its own script runs (a cycle between pages) reads as blank.
+  if (running.count(key)) return TaxValue::initNil();
   auto cls = ClassRegistry::shared().find(page + "T22013");
   if (cls && cls->respondsTo(page + "_" + cell + "_Script:")) return run(page, cell);
   return TaxValue::initNil();
@@ -159,10 +161,12 @@ TaxValuePtr FakeReturn::value(const std::string& page, const std::string& cell, 
 TaxValuePtr FakeReturn::run(const std::string& page, const std::string& cell) {
   auto cls = ClassRegistry::shared().find(page + "T22013");
   if (!cls) return TaxValue::initNil();
+  running.insert(page + "." + cell);
   frames.push_back(Frame{page, cell, TaxValue::initNil()});
   cls->perform(page + "_" + cell + "_Script:", {static_cast<ScriptCallContext*>(this)});
   TaxValuePtr result = frames.back().result;
   frames.pop_back();
+  running.erase(page + "." + cell);
   computed[page + "." + cell] = result;
   return result;
 }

@@ -40,6 +40,7 @@ public:
   std::vector<std::string> log;       // every cell read, in order: "Page.Cell"
 
   // The frame of the cell being computed.
+  std::set<std::string> running;  // cells whose scripts are running
   struct Frame {
     std::string page, cell;
     TaxValuePtr result;

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/elements/TaxFormatter.h"
 #include "engine/runtime/ClassRegistry.h"
 #include "forms/formbank/Formbank.h"
+#include "forms/styles/FormbankStyles.h"
 #include "forms/testing/PageCallRecorder.h"
 
 namespace ld::schedule4tests {
@@ -41,6 +43,7 @@ const PageCase kPages[] = {
     {"S4", 816, 1056, "PrintS4", "S4 Loss Continuity", "A4 Pertes...", "S4_41", 3, 17, 6, 1},
     {"SCH4_2", 816, 1013, "SCH4_2_56", "S4 Farm and Capital losses", "A4 Pertes agricoles et en capital", "SCH4_2_54",
      15, 15, 10, 1},
+    {"SCH4_3", 816, 1054, "PrintS4_3", "S4 Analysis of losses", "A4 Analyse des pertes", "sanCalc15", 5, 10, 1, 0},
     {"Sch4_5", 814, 1054, "PrintS4_5", "Corporation loss continuity", "", "sanCalc17", 10, 15, 100, 0},
     {"Sch4_6", 814, 1054, "PrintS4_6", "Corporation loss continuity", "", "sanCalc18", 51, 141, 6, 0},
 };
@@ -121,6 +124,23 @@ TEST_P(Schedule4Page, ElementsInsideBothTextsNoOverlap) {
   for (size_t i = 0; i < spots.size(); ++i)
     for (size_t j = i + 1; j < spots.size(); ++j)
       EXPECT_FALSE(overlap(spots[i].second, spots[j].second)) << spots[i].first << " and " << spots[j].first;
+}
+
+// Every amount typed on these pages is a positive amount: a minus sign and letters are
+// refused by the cell's formatter, a plain amount is taken.
+TEST_P(Schedule4Page, EntryCellsRefuseNegativeAmountsAndLetters) {
+  const PageCallRecorder& rec = built(GetParam().name);
+  FormatContext ctx;
+  for (auto& f : rec.fields) {
+    if (!f.DataEntry) continue;
+    auto fmt = formbankFormatter(f.TaxFormat);
+    ASSERT_TRUE(fmt) << f.Name;
+    for (auto [text, answer] : {std::pair{"-500", EditCheck::Refused}, {"12a", EditCheck::Refused},
+                                {"abc", EditCheck::Refused}, {"125000", EditCheck::Accepted}}) {
+      TextRange selection;
+      EXPECT_EQ(fmt->isPartialStringValid(text, selection, ctx), answer) << f.Name << " " << text;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, Schedule4Page, ::testing::ValuesIn(kPages),

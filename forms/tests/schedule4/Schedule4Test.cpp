@@ -14,7 +14,7 @@ using testing::EngineReturn;
 
 struct Schedule4 : EngineReturn {
   Schedule4() {
-    for (auto p : {"S4", "SCH4_2", "Sch4_5", "Sch4_6"}) addPage(p);
+    for (auto p : {"S4", "SCH4_2", "SCH4_3", "Sch4_5", "Sch4_6"}) addPage(p);
     values["FYEnd"] = "2013.365";
   }
   void givenNumber(const std::string& page, const std::string& cell, const char* v) {
@@ -228,6 +228,44 @@ TEST(Schedule4, CapitalLossLines) {
   EXPECT_FALSE(r.flag("SCH4_2", "CLError"));
   r.enter("SCH4_2", "SCH4_2_10", "-3000");
   r.expectNumbers("SCH4_2", {{"S4Line215", "0"}, {"S4Line220", "0"}});
+}
+
+// Capital losses of 3,000 available, a capital gain of 5,000, income of 1,000 before losses:
+// at the 50 % inclusion rate 2,000 of capital losses absorb the 1,000, so line 225 proposes
+// 2,000 and 1,000 is left. Without a gain nothing is proposed: capital losses go against
+// capital gains only.
+TEST(Schedule4, CapitalLossesAppliedAgainstCapitalGainsOnly) {
+  Schedule4 r;
+  r.enter("SCH4_2", "S4Line200", "3000");
+  r.givenNumber("T2_3", "NIPreLosses", "1000");
+  r.givenNumber("S6_3", "S6Line890", "5000");
+  r.expectNumbers("SCH4_3", {{"S4Line225", "2000"}, {"SCH4_2_17", "1000"}, {"SCH4_2_21", "0"}, {"S4Line280", "1000"}});
+  r.expectNumbers("SCH4_2", {{"CLApplied", "2000"}});
+  EXPECT_FALSE(r.flag("SCH4_2", "CLError"));
+  r.enter("SCH4_3", "S4Line951", "1500");
+  r.expectNumbers("SCH4_3", {{"SCH4_2_21", "1500"}, {"S4Line280", "-500"}});
+  EXPECT_TRUE(r.flag("SCH4_2", "CLError"));
+  r.expectNumbers("SCH4_2", {{"CLApplied", "3000"}});
+
+  Schedule4 noGain;
+  noGain.enter("SCH4_2", "S4Line200", "3000");
+  noGain.givenNumber("T2_3", "NIPreLosses", "1000");
+  noGain.expectNumbers("SCH4_3", {{"S4Line225", "0"}, {"S4Line280", "3000"}});
+}
+
+// A farm loss of 8,000 on schedule 1 is the year's farm loss unless it is a restricted one.
+TEST(Schedule4, CurrentYearFarmLoss) {
+  Schedule4 r;
+  r.givenNumber("S1", "FarmIncome", "-8000");
+  r.enter("Sch4_6", "SCH4_3_49", "1000");
+  r.enter("Sch4_6", "FarmLossExpiry", "300");
+  r.expectNumbers("SCH4_3", {{"S4Line310", "8000"}, {"SCH4_2_26", "1300"}, {"S4Line300", "300"}, {"S4Line302", "1000"},
+                             {"SCH4_2_31", "9000"}});
+  EXPECT_TRUE(r.flag("S4", "T2CYLosses"));
+  Schedule4 restricted;
+  restricted.givenNumber("S1", "FarmIncome", "-8000");
+  restricted.given("S1", "RFL", TaxValue::initTrue());
+  EXPECT_EQ(restricted.number("SCH4_3", "S4Line310"), "0");
 }
 
 }  // namespace
