@@ -87,6 +87,13 @@ int ComboDocElement::indexOfItemWithStringValue(const std::string& text) {
   return -1;
 }
 
+std::optional<std::string> ComboDocElement::nestedPathOfValue(const std::string& text) {
+  initDS();
+  auto item = PickList::findItem_value_index(dataSource_, text, valueIndex_);
+  if (!item || !item->parent() || item->childeren()) return std::nullopt;
+  return item->complexValue();
+}
+
 std::optional<std::string> ComboDocElement::completedString(const std::string& prefix) {
   initDS();
   for (auto& item : dataSource_) {

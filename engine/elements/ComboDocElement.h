@@ -60,6 +60,9 @@ public:
   int numberOfItems() override;
   std::string displayValueAtIndex(int index) override;
   int indexOfItemWithStringValue(const std::string& text) override;
+  // The multi-level path of the entry under a heading whose value column is `text` (what
+  // choosing it in nested menus commits); nothing when no such entry is under a heading.
+  std::optional<std::string> nestedPathOfValue(const std::string& text);
   std::optional<std::string> completedString(const std::string& prefix) override;
   std::string displayString() override;
   void setMultiLevelValue(const std::string& path) override;

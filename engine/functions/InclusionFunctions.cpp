@@ -170,7 +170,7 @@ Decimal sumConditionally(ScriptCallContext& ctx, const Args& a, const Condition&
   for (const std::string& part :
        {str(a, 1), text(a, 2).value_or(std::string()), c.op, c.text, c.number.toString(), std::string(plain)})
     key += '\x1f' + part;
-  key += c.isText ? "\x1ft" : c.plainCompare ? "\x1fp" : "\x1fd";
+  key += c.isText ? "\x1f" "t" : c.plainCompare ? "\x1f" "p" : "\x1f" "d";
   auto kept = cc.keptResults.find(key);
   if (kept != cc.keptResults.end() && kept->second.executionId == execution && kept->second.stamp == *stamp &&
       kept->second.copies == n)

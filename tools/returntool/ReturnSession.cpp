@@ -162,14 +162,22 @@ bool numericFormat(const std::string& formatter) {
          starts("Default");
 }
 
-// The value a typed text stands for.
-TaxValuePtr typedValue(const std::string& text, bool numericCell) {
+// Amount, number and percentage formatters refuse every key that is not part of a number.
+bool refusesLetters(const std::string& formatter) {
+  auto starts = [&](const char* p) { return formatter.rfind(p, 0) == 0; };
+  if (starts("NumericText")) return false;
+  return starts("Currency") || starts("Numeric") || starts("Percent");
+}
+
+// The value a typed text stands for; nothing when a cell that refuses letters gets a text.
+TaxValuePtr typedValue(const std::string& text, bool numericCell, bool strict) {
   if (text.empty()) return TaxValue::initNil();
   if (text == "true") return TaxValue::initTrue();
   if (text == "false") return TaxValue::initFalse();
   if (auto date = parseIsoDate(text)) return TaxValue::initDouble(Decimal::parse(format3(*date)));
   if (numericCell && text.find_first_of(" \t") == std::string::npos)
     if (auto n = Decimal::tryParse(text)) return TaxValue::initDouble(*n);
+  if (strict) return nullptr;
   return TaxValue::initString(text);
 }
 
@@ -432,7 +440,10 @@ void ReturnSession::type(const CellAssignment& a, const TypingTarget& target) {
   BaseDocElement* cell = target.cell;
   const ViewSpecPtr& view = target.view;
   if (auto* entry = dynamic_cast<UserEntryDocElement*>(cell)) {
-    entry->setValue(typedValue(a.value, numericFormat(view->formatterName)));
+    TaxValuePtr typed =
+        typedValue(a.value, numericFormat(view->formatterName), refusesLetters(view->formatterName));
+    if (!typed) throw ToolError("'" + a.value + "' is not a number, as " + at.text() + " needs");
+    entry->setValue(std::move(typed));
     raiseElementUpdate(*entry);
   } else if (auto* box = dynamic_cast<CheckboxDocElement*>(cell)) {
     const bool state = typedBool(at, a.value);
@@ -444,8 +455,13 @@ void ReturnSession::type(const CellAssignment& a, const TypingTarget& target) {
     commitRadioClick(*radio, state);
   } else if (auto* combo = dynamic_cast<ComboDocElement*>(cell)) {
     const int index = combo->indexOfItemWithStringValue(a.value);
-    if (index < 0) throw ToolError("'" + a.value + "' is not a choice of " + at.text());
-    commitComboChoice(*combo, index);
+    if (index >= 0) {
+      commitComboChoice(*combo, index);
+    } else if (auto path = combo->nestedPathOfValue(a.value)) {
+      commitComboPath(*combo, *path);  // an entry of a nested list, as its menus choose it
+    } else {
+      throw ToolError("'" + a.value + "' is not a choice of " + at.text());
+    }
   } else {
     throw ToolError(at.text() + " cannot be typed into");
   }

@@ -3,6 +3,7 @@
 // a new return.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <filesystem>
 #include <map>
 
@@ -94,8 +95,10 @@ std::map<std::string, std::string> everyCell(ReturnSession& s) {
 
 TEST(RollForward, MapTargetsTakeLastYearsCellsAndEveryOtherCellStartsNew) {
   ToolEnvironment env;
-  const fs::path dir = fs::temp_directory_path() / "ld-returntool-rollforward";
-  fs::create_directories(dir);
+  // A folder of this run's own: two runs at once must not share the files.
+  std::string pattern = (fs::temp_directory_path() / "ld-returntool-rollforward-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
   const std::string last = lastYearFile(dir, "last.t212", true);
   // The same return with no cells: what a new return of that identification holds.
   const std::string empty = lastYearFile(dir, "empty.t212", false);

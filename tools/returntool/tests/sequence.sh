@@ -52,6 +52,10 @@ expect_get "$A" \
   "ID.CCPC${T}1" \
   "ID.T2_1_56${T}0"
 
+# An industry code is chosen from the nested NAICS list by its code.
+"$RT" set "$A" "$C" ID.Line299=541611 || fail "set of a nested NAICS code exited $?"
+expect_get "$C" "ID.Line299${T}541611"
+
 # A script label of a page built without views answers its computed text, not its template.
 expect_get "$A" "Diags.Diags_71${T}Year End:  2013/12/31"
 
@@ -119,6 +123,8 @@ expect_status 2 get "$WORK/junk.t213" T2_3.Line300
 expect_status 2 get "$A" T2_3.Line300#2
 before=$(cksum <"$B")
 expect_status 2 set "$A" "$B" ID.CCPC=true
+# Letters in an amount cell are refused, as its formatter refuses them.
+expect_status 2 set "$A" "$B" T2_3.Line340=12a
 expect_status 2 set "$A" "$B" T2_1.T2_1_1=3
 expect_status 2 set "$A" "$B" T2_3.Line262=maybe
 expect_status 2 set "$A" "$B" ID.Mail4=ZZ
