@@ -48,11 +48,13 @@ std::vector<PageBox> valueBoxes(const PageCallRecorder& rec, bool french) {
 // Pages whose stated layout departs from a property, by property: the diagnostics pages'
 // French texts run past the page's right edge, two cells stand below their page's height,
 // English-only labels of the identification, filing-information, amendment and T2 page 7,
-// and cells that stand one over another where only one of them shows at a time.
+// cells that stand one over another where only one of them shows at a time, schedule 8's row
+// numbers drawn under the class cell, and schedule 569's radio buttons, which keep their French
+// position in English too.
 const std::map<std::string, std::set<std::string>> kStatedExceptions = {
     {"inside", {"Diags", "Diags2", "E2_1", "ID"}},
     {"bilingual", {"Amendment", "EFileInformation", "ID", "T2_7"}},
-    {"apart", {"Amendment", "Diags", "ID"}},
+    {"apart", {"Amendment", "Diags", "ID", "S8", "S569"}},
 };
 
 bool stated(const std::string& property, const std::string& page) {
