@@ -62,70 +62,81 @@ bool stated(const std::string& property, const std::string& page) {
   return it != kStatedExceptions.end() && it->second.count(page);
 }
 
-class EveryPage : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(EveryPage, HasOneRecordOfItsName) {
-  const PageCallRecorder& rec = builtPage(GetParam());
-  ASSERT_EQ(rec.pageCalls, 1);
-  EXPECT_EQ(rec.page.Name, GetParam());
-  EXPECT_GT(rec.page.Width, 0);
-  EXPECT_GT(rec.page.Height, 0);
-}
-
-TEST_P(EveryPage, ElementsLieInsideThePage) {
-  if (stated("inside", GetParam())) GTEST_SKIP() << "stated layout";
-  const PageCallRecorder& rec = builtPage(GetParam());
-  const int w = rec.page.Width, h = std::max(rec.page.Height, rec.page.PrnDepth);
-  auto inside = [&](const PageBox& b) {
-    EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= w && b.y + b.h <= h)
-        << b.what << " at " << b.x << "," << b.y << " size " << b.w << "x" << b.h;
-  };
-  for (bool french : {false, true})
-    for (const PageBox& b : valueBoxes(rec, french)) inside(b);
-  auto label = [&](const LabelArgs& l) {
-    inside({"label \"" + l.Text + "\"", l.X, l.Y, l.Width, l.Height});
-    inside({"French label \"" + l.FrText + "\"", l.frX, l.frY, l.FrWidth, l.FrHeight});
-  };
-  for (auto& l : rec.labels) label(l);
-  for (auto& l : rec.scriptLabels) label(l);
-}
-
-TEST_P(EveryPage, LabelsReadInBothLanguages) {
-  if (stated("bilingual", GetParam())) GTEST_SKIP() << "stated texts";
-  const PageCallRecorder& rec = builtPage(GetParam());
-  for (auto& l : rec.labels)
-    if (!l.Text.empty()) {
-      EXPECT_FALSE(l.FrText.empty()) << "\"" << l.Text << "\" at " << l.X << "," << l.Y;
-    }
-}
-
-TEST_P(EveryPage, NoTwoValueCellsShareASpot) {
-  if (stated("apart", GetParam())) GTEST_SKIP() << "stated layout";
-  const PageCallRecorder& rec = builtPage(GetParam());
-  for (bool french : {false, true}) {
-    std::vector<PageBox> boxes = valueBoxes(rec, french);
-    for (size_t i = 0; i < boxes.size(); ++i)
-      for (size_t j = i + 1; j < boxes.size(); ++j)
-        EXPECT_FALSE(boxes[i].overlaps(boxes[j]))
-            << (french ? "French: " : "") << boxes[i].what << " overlaps " << boxes[j].what;
+TEST(EveryPage, HasOneRecordOfItsName) {
+  for (const std::string& page : everyPage()) {
+    SCOPED_TRACE(page);
+    const PageCallRecorder& rec = builtPage(page);
+    EXPECT_EQ(rec.pageCalls, 1);
+    EXPECT_EQ(rec.page.Name, page);
+    EXPECT_GT(rec.page.Width, 0);
+    EXPECT_GT(rec.page.Height, 0);
   }
 }
 
-TEST_P(EveryPage, TabStopsHaveTheirOwnIndex) {
-  const PageCallRecorder& rec = builtPage(GetParam());
-  std::map<int, std::string> seen;
-  auto stop = [&](bool tab, int index, const std::string& name) {
-    if (!tab) return;
-    auto [it, fresh] = seen.emplace(index, name);
-    EXPECT_TRUE(fresh) << name << " and " << it->second << " share tab index " << index;
-  };
-  for (auto& f : rec.fields) stop(f.TabStop, f.TabIndex, f.Name);
-  for (auto& c : rec.checks) stop(c.TabStop, c.TabIndex, c.Name);
-  for (auto& r : rec.radios) stop(r.TabStop, r.TabIndex, r.Name);
+TEST(EveryPage, ElementsLieInsideThePage) {
+  for (const std::string& page : everyPage()) {
+    if (stated("inside", page)) continue;
+    SCOPED_TRACE(page);
+    const PageCallRecorder& rec = builtPage(page);
+    const int w = rec.page.Width, h = std::max(rec.page.Height, rec.page.PrnDepth);
+    auto inside = [&](const PageBox& b) {
+      EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= w && b.y + b.h <= h)
+          << b.what << " at " << b.x << "," << b.y << " size " << b.w << "x" << b.h;
+    };
+    for (bool french : {false, true})
+      for (const PageBox& b : valueBoxes(rec, french)) inside(b);
+    auto label = [&](const LabelArgs& l) {
+      inside({"label \"" + l.Text + "\"", l.X, l.Y, l.Width, l.Height});
+      inside({"French label \"" + l.FrText + "\"", l.frX, l.frY, l.FrWidth, l.FrHeight});
+    };
+    for (auto& l : rec.labels) label(l);
+    for (auto& l : rec.scriptLabels) label(l);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Year, EveryPage, ::testing::ValuesIn(everyPage()),
-                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+TEST(EveryPage, LabelsReadInBothLanguages) {
+  for (const std::string& page : everyPage()) {
+    if (stated("bilingual", page)) continue;
+    SCOPED_TRACE(page);
+    const PageCallRecorder& rec = builtPage(page);
+    for (auto& l : rec.labels)
+      if (!l.Text.empty()) {
+        EXPECT_FALSE(l.FrText.empty()) << "\"" << l.Text << "\" at " << l.X << "," << l.Y;
+      }
+  }
+}
+
+TEST(EveryPage, NoTwoValueCellsShareASpot) {
+  for (const std::string& page : everyPage()) {
+    if (stated("apart", page)) continue;
+    SCOPED_TRACE(page);
+    const PageCallRecorder& rec = builtPage(page);
+    for (bool french : {false, true}) {
+      std::vector<PageBox> boxes = valueBoxes(rec, french);
+      for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+          EXPECT_FALSE(boxes[i].overlaps(boxes[j]))
+              << (french ? "French: " : "") << boxes[i].what << " overlaps " << boxes[j].what;
+    }
+  }
+}
+
+TEST(EveryPage, TabStopsHaveTheirOwnIndex) {
+  for (const std::string& page : everyPage()) {
+    SCOPED_TRACE(page);
+    const PageCallRecorder& rec = builtPage(page);
+    std::map<int, std::string> seen;
+    auto stop = [&](bool tab, int index, const std::string& name) {
+      if (!tab) return;
+      auto [it, fresh] = seen.emplace(index, name);
+      EXPECT_TRUE(fresh) << name << " and " << it->second << " share tab index " << index;
+    };
+    for (auto& f : rec.fields) stop(f.TabStop, f.TabIndex, f.Name);
+    for (auto& c : rec.checks) stop(c.TabStop, c.TabIndex, c.Name);
+    for (auto& r : rec.radios) stop(r.TabStop, r.TabIndex, r.Name);
+  }
+}
+
 
 }  // namespace
 }  // namespace ld::layouttests
