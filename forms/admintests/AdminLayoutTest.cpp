@@ -110,7 +110,7 @@ const PageCase kPages[] = {
     {"AssociateWorkchart", 814, 1106, 1116, false, "AssociatePrint", "Associates", "Associés",
      31, 57, 1, 12, 1, 3, 0, 1, 0, 1},
     {"EFileInformation", 814, 1054, 1056, true, "", "", "", 6, 7, 1, 0, 0, 0, 0, 0, 2, 0},
-    {"Amendment", 814, 1054, 1056, true, "PrintAmend", "Amendment", "", 2, 4, 3, 2, 0, 0, 1, 0, 0, 1},
+    {"Amendment", 814, 1054, 1056, true, "PrintAmend", "Amendment", "Modification", 2, 4, 3, 2, 0, 0, 1, 0, 0, 1},
     {"Cert", 816, 1056, 1056, true, "Cert_14", "Signatures", "Signatures", 6, 17, 4, 1, 0, 0, 7, 0, 4, 0},
     {"DoNotSubmit", 814, 1054, 1056, true, "PrintDoNotSubmit", "", "", 0, 0, 1, 1, 0, 0, 0, 0, 0, 0},
 };
@@ -434,7 +434,7 @@ TEST(EFileInformation, HeaderAndResultCells) {
   ASSERT_EQ(rec.boxes.size(), 2u);
   const CaptionedRectangleArgs& b = rec.boxes[1];
   EXPECT_EQ(b.eCaption, "Efile Information");
-  EXPECT_EQ(b.fCaption, "");
+  EXPECT_EQ(b.fCaption, "Renseignements sur la TED");
   EXPECT_EQ(std::vector<int>({b.X, b.Y, b.W, b.H, b.fX, b.fY, b.fW, b.fH}),
             std::vector<int>({46, 161, 725, 475, 46, 161, 725, 475}));
   EXPECT_EQ(b.CaptionFont, "Font2");
@@ -449,7 +449,7 @@ TEST(EFileInformation, HeaderAndResultCells) {
   std::vector<std::string> captions;
   for (auto& l : rec.labels) {
     captions.push_back(l.Text);
-    EXPECT_EQ(l.FrText, "");
+    EXPECT_FALSE(l.FrText.empty()) << l.Text;
     EXPECT_EQ(l.TaxFont, "Font1");
     EXPECT_EQ(l.Height, 16);
   }
@@ -525,8 +525,9 @@ TEST(Amendment, Elements) {
   const std::string& note = rec.labels[1].Text;
   EXPECT_EQ(std::count(note.begin(), note.end(), '\n'), 6) << "seven lines";
   EXPECT_NE(note.find("•\t         Language of correspondence"), std::string::npos);
+  EXPECT_EQ(rec.labels[0].FrText, "Modification");
   for (auto& l : rec.labels) {
-    EXPECT_EQ(l.FrText, "");
+    EXPECT_FALSE(l.FrText.empty()) << l.Text;
     EXPECT_EQ(l.X, 47);
     EXPECT_EQ(l.Width, 720);
   }

@@ -51,9 +51,9 @@ TEST(IdPage, PageRecord) {
   EXPECT_EQ(p.FrPdfFile, "");
   EXPECT_EQ(p.frPdfIndex, 0);
   EXPECT_EQ(p.Title, "Corporation Identification");
-  EXPECT_EQ(p.FTitle, "");
+  EXPECT_EQ(p.FTitle, "Identification de la société");
   EXPECT_EQ(p.Tooltip, "Corporation Identification");
-  EXPECT_EQ(p.FTooltip, "");
+  EXPECT_EQ(p.FTooltip, "Identification de la société");
   EXPECT_EQ(p.ValidityCell, "");
   EXPECT_EQ(p.HelpID, "");
 }
@@ -130,18 +130,21 @@ TEST(IdPage, StyleUsePerName) {
 
 TEST(IdPage, SectionFrames) {
   struct Case {
-    std::string caption;
+    std::string caption, french;
     int y, h;
-  } cases[] = {{"Internal Information", 22, 143}, {"Identification", 186, 264},
-               {"Address Info", 464, 739},        {"Other Information", 1216, 576},
-               {"Additional Information", 1810, 362}, {"Certification", 2186, 291}};
+  } cases[] = {{"Internal Information", "Renseignements internes", 22, 143},
+               {"Identification", "Identification", 186, 264},
+               {"Address Info", "Adresses", 464, 739},
+               {"Other Information", "Autres renseignements", 1216, 576},
+               {"Additional Information", "Renseignements supplémentaires", 1810, 362},
+               {"Certification", "Attestation", 2186, 291}};
   const auto& r = page();
   ASSERT_EQ(r.frames.size(), std::size(cases));
   for (size_t i = 0; i < r.frames.size(); ++i) {
     auto& f = r.frames[i];
     SCOPED_TRACE(cases[i].caption);
     EXPECT_EQ(f.eCaption, cases[i].caption);
-    EXPECT_EQ(f.fCaption, "");
+    EXPECT_EQ(f.fCaption, cases[i].french);
     EXPECT_EQ(std::vector<int>({f.X, f.Y, f.W, f.H}), std::vector<int>({46, cases[i].y, 725, cases[i].h}));
     EXPECT_EQ(std::vector<int>({f.fX, f.fY, f.fW, f.fH}), std::vector<int>({f.X, f.Y, f.W, f.H}));
     EXPECT_EQ(f.arcRadius, 0);
@@ -409,17 +412,17 @@ TEST(IdPage, LabelFamilies) {
   EXPECT_EQ(choices, (std::map<std::string, int>{{"1", 2}, {"2", 2}, {"3", 2}, {"4", 2}, {"5", 1}}));
   EXPECT_EQ(captions.size(), 81u);
 
-  // Sample captions, as stored, with their French text (empty where none is drawn).
+  // Sample captions, as stored, with their French text.
   struct Case {
     std::string text, fr, font;
     int ha, x, y, w, h, fw, fh;
   } cases[] = {
-      {"Preparer", "", "Font1", 1, 50, 49, 75, 16, 75, 16},
-      {"Corporation Name", "", "Font1", 1, 50, 210, 145, 16, 145, 16},
-      {"to", "to", "Font1", 1, 322, 245, 20, 16, 20, 16},
+      {"Preparer", "Préparateur", "Font1", 1, 50, 49, 75, 16, 75, 16},
+      {"Corporation Name", "Nom de la société", "Font1", 1, 50, 210, 145, 16, 145, 16},
+      {"to", "au", "Font1", 1, 322, 245, 20, 16, 20, 16},
       {"Type of corporation at the end of the tax year", "Type de société à la fin de l'année d'imposition", "Font4",
        1, 50, 270, 309, 16, 509, 16},
-      {"Public corporation", "", "Font1", 1, 88, 346, 300, 16, 300, 16},
+      {"Public corporation", "Société publique", "Font1", 1, 88, 346, 300, 16, 300, 16},
       {"Address of head office", "Adresse du siège social", "Font4", 1, 50, 490, 300, 16, 300, 15},
       {"Has there been an acquisition of control to which subsection 249(4) applies since the previous tax year?",
        "Y a-t-il eu un changement de contrôle depuis l'année  d'imposition précédente ? ", "Font1", 1, 50, 1247, 500,
@@ -428,8 +431,9 @@ TEST(IdPage, LabelFamilies) {
        305, 16},
       {"What is the corporation's main revenue-generating  business activity?",
        "Quelle est la principale activité commerciale ?", "Font1", 1, 50, 1906, 510, 16, 510, 16},
-      {"Title", "", "Font1", 1, 50, 2234, 510, 16, 509, 16},
-      {"Contact person if different from authorized signing officer", "", "Font1", 1, 50, 2402, 265, 32, 475, 16},
+      {"Title", "Titre", "Font1", 1, 50, 2234, 510, 16, 509, 16},
+      {"Contact person if different from authorized signing officer",
+       "Personne-ressource, si ce n'est pas le signataire autorisé", "Font1", 1, 50, 2402, 265, 32, 475, 16},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -409,13 +409,15 @@ TEST(T2Pages, PageOneDrawing) {
 
 TEST(T2Pages, PageThreeFramesAndRadios) {
   Recorder r = build("T2_3");
-  const std::tuple<std::string, int, int> frames[] = {
-      {"Attachments", 19, 332}, {"Additional information", 360, 231}, {"Taxable income", 597, 435}};
+  const std::tuple<std::string, int, int, std::string> frames[] = {
+      {"Attachments", 19, 332, "Pièces jointes"},
+      {"Additional information", 360, 231, "Renseignements supplémentaires"},
+      {"Taxable income", 597, 435, "Revenu imposable"}};
   ASSERT_EQ(r.frames.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
     auto& b = r.frames[i];
     EXPECT_EQ(b.eCaption, std::get<0>(frames[i]));
-    EXPECT_EQ(b.fCaption, "");
+    EXPECT_EQ(b.fCaption, std::get<3>(frames[i]));
     EXPECT_EQ(b.X, 46);
     EXPECT_EQ(b.W, 727);
     EXPECT_EQ(b.Y, std::get<1>(frames[i]));

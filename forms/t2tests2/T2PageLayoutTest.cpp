@@ -272,7 +272,7 @@ TEST(T2PageLayout, Page4FurnitureAndCheckBoxes) {
   EXPECT_EQ(std::vector<int>({b.X, b.Y, b.W, b.H, b.fX, b.fY, b.fW, b.fH}),
             std::vector<int>({47, 25, 724, 859, 47, 25, 724, 859}));
   EXPECT_EQ(b.eCaption, "Small business deduction");
-  EXPECT_EQ(b.fCaption, "");
+  EXPECT_EQ(b.fCaption, "Déduction accordée aux petites entreprises");
   EXPECT_EQ(b.CaptionFont, "Font2");
   EXPECT_EQ(b.captionTextColor + b.captionFillColor + b.bodyFillColor, "Color1Color2Color3");
   EXPECT_EQ(b.lineWidth, 1);
@@ -337,8 +337,10 @@ TEST(T2PageLayout, Page6HiddenCells) {
   EXPECT_EQ(rec.nulls[10].Y, 954);
   std::vector<std::string> captions;
   for (auto& b : rec.frames) captions.push_back(b.eCaption + "|" + b.fCaption);
-  EXPECT_EQ(captions, (std::vector<std::string>{"Refundable portion of Part I tax|",
-                                                 "Refundable dividend tax on hand (RDTOH)|", "Dividend refund|"}));
+  EXPECT_EQ(captions, (std::vector<std::string>{
+                          "Refundable portion of Part I tax|Partie remboursable de l'impôt de la partie I",
+                          "Refundable dividend tax on hand (RDTOH)|Impôt en main remboursable au titre de dividendes (IMRTD)",
+                          "Dividend refund|Remboursement au titre de dividendes"}));
 }
 
 TEST(T2PageLayout, Page7FrenchLettersAndInstruction) {
@@ -349,7 +351,7 @@ TEST(T2PageLayout, Page7FrenchLettersAndInstruction) {
   EXPECT_EQ(letters, (std::vector<std::string>{"AA", "BC", "CD", "DE", "EF", "FG"}));
   const LabelArgs* enter = rec.labelWithText("Enter amount F on line 700 on page 8.");
   ASSERT_TRUE(enter);
-  EXPECT_EQ(enter->FrText, "");
+  EXPECT_EQ(enter->FrText, "Inscrivez le montant F à la ligne 700 à la page 8.");
   int boxes = 0;
   for (auto& l : rec.labels)
     if (l.Inverted) {

@@ -53,7 +53,7 @@ std::vector<PageBox> valueBoxes(const PageCallRecorder& rec, bool french) {
 // position in English too.
 const std::map<std::string, std::set<std::string>> kStatedExceptions = {
     {"inside", {"Diags", "Diags2", "E2_1", "ID"}},
-    {"bilingual", {"Amendment", "EFileInformation", "ID", "T2_7"}},
+    {"bilingual", {}},
     {"apart", {"Amendment", "Diags", "ID", "S8", "S569"}},
 };
 
