@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 
 #include "DocumentFixture.h"
@@ -349,8 +351,10 @@ TEST_F(RollForwardTest, LastYearsFileBecomesANewReturn) {
 }
 
 TEST_F(RollForwardTest, OpeningAnOlderFormsVersionConverts) {
-  const auto dir = std::filesystem::temp_directory_path() / "ld-rollforward-tests";
-  std::filesystem::create_directories(dir);
+  // A folder of this run's own: two runs at once must not share the files.
+  std::string pattern = (std::filesystem::temp_directory_path() / "ld-rollforward-tests-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path dir = pattern;
   struct Case {
     const char* version;
     bool converts;
