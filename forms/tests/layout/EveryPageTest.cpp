@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -46,14 +47,12 @@ std::vector<PageBox> valueBoxes(const PageCallRecorder& rec, bool french) {
 }
 
 // Pages whose stated layout departs from a property, by property: the diagnostics pages'
-// French texts run past the page's right edge, two cells stand below their page's height,
-// English-only labels of the identification, filing-information, amendment and T2 page 7,
-// cells that stand one over another where only one of them shows at a time, schedule 8's row
+// French texts run past the page's right edge, cells kept below their page's drawn area
+// (among them the bar-code worksheet's), cells that stand one over another where only one of them shows at a time, schedule 8's row
 // numbers drawn under the class cell, and schedule 569's radio buttons, which keep their French
 // position in English too.
 const std::map<std::string, std::set<std::string>> kStatedExceptions = {
-    {"inside", {"Diags", "Diags2", "E2_1", "ID"}},
-    {"bilingual", {}},
+    {"inside", {"BCD", "Diags", "Diags2", "E2_1", "ID"}},
     {"apart", {"Amendment", "Diags", "ID", "S8", "S569"}},
 };
 
@@ -96,11 +95,14 @@ TEST(EveryPage, ElementsLieInsideThePage) {
 
 TEST(EveryPage, LabelsReadInBothLanguages) {
   for (const std::string& page : everyPage()) {
-    if (stated("bilingual", page)) continue;
     SCOPED_TRACE(page);
     const PageCallRecorder& rec = builtPage(page);
+    // A label without letters ("$", "+", a line number) reads the same in both languages.
+    auto hasLetters = [](const std::string& t) {
+      return std::any_of(t.begin(), t.end(), [](unsigned char c) { return std::isalpha(c) || c >= 0x80; });
+    };
     for (auto& l : rec.labels)
-      if (!l.Text.empty()) {
+      if (hasLetters(l.Text)) {
         EXPECT_FALSE(l.FrText.empty()) << "\"" << l.Text << "\" at " << l.X << "," << l.Y;
       }
   }
