@@ -27,6 +27,19 @@ struct PageCase {
 
 void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
+// Row by row through the upper table (A, B, D, E, F), then column H of the lower one.
+std::vector<std::string> s20p5TabChain() {
+  const char* dates[] = {"sanUser13", "sanUser14", "sanUser16", "sanUser15", "sanUser18", "sanUser21",
+                         "sanUser17", "sanUser20", "sanUser23", "sanUser19", "sanUser22", "sanUser24"};
+  std::vector<std::string> out;
+  for (int n = 1; n <= 12; ++n) {
+    out.push_back(dates[n - 1]);
+    for (const char* c : {"B", "D", "E", "F"}) out.push_back(std::string("S20_Part") + c + "_Line" + std::to_string(n));
+  }
+  for (int n = 1; n <= 12; ++n) out.push_back("S20_PartH_Line" + std::to_string(n));
+  return out;
+}
+
 const PageCase kPages[] = {
     {"S20", 816, 1056, 1056, "PrintS20", "S20 Branch tax", "A20 Impôt de la partie XIV", "T2S20E.pdf", "T2S20F.pdf",
      "S20_26", {"S20_7", "S20_10", "S20_11", "S20_12", "S20_13", "S20_18", "S20_19", "S20_20", "S20_23"}},
@@ -38,6 +51,7 @@ const PageCase kPages[] = {
       "S20_3_13"}},
     {"S20_4", 816, 1056, 1056, "S20_4_13", "S20 Branch tax 4", "A20 Impôt de la partie XIV 4", "T2S20E.pdf",
      "T2S20F.pdf", "S20_4_12", {"S20_4_1", "S20_4_2", "S20_4_3", "S20_4_4", "S20_4_5", "S20_4_6"}},
+    {"S20_5", 814, 1054, 1056, "PrintS20_5", "", "", "T2S20E.pdf", "", "seeCalc206", s20p5TabChain()},
     {"S23", 816, 1188, 1056, "S23_124", "S23 Associates", "A23 Associés", "T2S23E.pdf", "T2S23F.pdf", "S23_125",
      {"S23Line075"}},
 };

@@ -25,6 +25,7 @@ struct Branch : EngineReturn {
     addPage("S20_2");
     addPage("S20_3");
     addPage("S20_4");
+    addPage("S20_5");
   }
   std::string p1(const char* c) { return number("S20", c); }
   std::string p2(const char* c) { return number("S20_2", c); }
@@ -144,6 +145,40 @@ TEST(Schedule20Scripts, LineTwoTwentyThreeBecomesLineOneEighteen) {
   EXPECT_EQ(b.number("S20_4", "S20Line223"), "0");
   b.enter("S20_4", "S20_4_3", "90000");  // line 221 above line 213
   EXPECT_EQ(b.number("S20_4", "S20_4_10"), "0");
+}
+
+TEST(Schedule20Scripts, PageFiveRowsAndColumnK) {
+  Branch b;
+  // Row 3: C = 5 % of 12,345 = 617.25 -> 617; G = 100 + 50.5; I = G + 49.5 = 200;
+  // J = 1,000 - 200 = 800; K the greater, 800.
+  b.enter("S20_5", "S20_PartB_Line3", "12345");
+  b.enter("S20_5", "S20_PartD_Line3", "1000");
+  b.enter("S20_5", "S20_PartE_Line3", "100");
+  b.enter("S20_5", "S20_PartF_Line3", "50.5");
+  b.enter("S20_5", "S20_PartH_Line3", "49.5");
+  EXPECT_EQ(b.number("S20_5", "S20_PartC_Line3"), "617");
+  EXPECT_EQ(b.number("S20_5", "S20_PartG_Line3"), "150.5");
+  EXPECT_EQ(b.number("S20_5", "S20_PartI_Line3"), "200");
+  EXPECT_EQ(b.number("S20_5", "S20_PartJ_Line3"), "800");
+  EXPECT_EQ(b.number("S20_5", "S20_PartK_Line3"), "800");
+  // Column H above column D: J is 0 and K takes C.
+  b.enter("S20_5", "S20_PartH_Line3", "5000");
+  EXPECT_EQ(b.number("S20_5", "S20_PartJ_Line3"), "0");
+  EXPECT_EQ(b.number("S20_5", "S20_PartK_Line3"), "617");
+  // Line L from row 12; N from page 4; 660 may fall below 0; 665 the lesser with line 118.
+  b.enter("S20_5", "S20_PartB_Line12", "40000");
+  b.enter("S20_4", "S20_4_1", "500");
+  b.enter("S20_4", "S20_4_6", "250");
+  b.enter("S20_4", "S20_4_3", "9999");  // line 216 is not in line N
+  EXPECT_EQ(b.number("S20_5", "S20_PartK_LineL"), "2000");
+  EXPECT_EQ(b.number("S20_5", "S20_PartK_LineN"), "750");
+  EXPECT_EQ(b.number("S20_5", "S20_PartK_Field660"), "1250");
+  b.enter("S20_2", "S20_2_7", "900");
+  EXPECT_EQ(b.number("S20_5", "S20_PartK_Field665"), "900");
+  b.enter("S20_4", "S20_4_2", "3000");
+  EXPECT_EQ(b.number("S20_5", "S20_PartK_Field660"), "-1750");
+  EXPECT_EQ(b.number("S20_5", "S20_PartK_Field665"), "-1750");
+  EXPECT_TRUE(b.read("S20_5", "PrintS20_5")->boolValue() == b.read("S20", "PrintS20")->boolValue());
 }
 
 }  // namespace
