@@ -120,6 +120,18 @@ TEST(Schedule3Totals, RunningTotalsPortionsAndInclusion) {
   EXPECT_NE(std::find(r.included.begin(), r.included.end(), "S1"), r.included.end());
 }
 
+// Dividends received alone (no Part IV tax, nothing paid) still print page 1 from the first
+// copy that holds them, since the T2 return then says the schedule is attached.
+TEST(Schedule3Printing, DividendsReceivedAlonePrintPage1) {
+  Schedule3 r(2);
+  r.enter(A, "S3A_183", "500", 1);
+  EXPECT_TRUE(r.flag(A, "IncludeT2S3", 1));
+  EXPECT_FALSE(r.flag(B, "IncludeT2S3B", 1));
+  EXPECT_EQ(r.number(A, "PrintS3", 0), "0");
+  EXPECT_EQ(r.number(A, "PrintS3", 1), "1");
+  EXPECT_EQ(r.number(B, "S3B_143", 1), "0");
+}
+
 // The business-number check of each copy: a blank number passes, a short one is checked whole.
 TEST(Schedule3Checks, BusinessNumbersPerCopy) {
   Schedule3 r(2);
