@@ -55,7 +55,7 @@ TEST(Schedule525, Credit) {
 
 TEST(Schedule525Layout, PagesInsideBothTextsNoOverlap) {
   registerFormbank();
-  for (const char* page : {"S525"}) {
+  for (const char* page : {"S525", "S524"}) {
     SCOPED_TRACE(page);
     PageCallRecorder rec;
     auto cls = ClassRegistry::shared().find(std::string(page) + "T22013");
