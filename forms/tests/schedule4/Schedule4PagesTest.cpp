@@ -44,6 +44,7 @@ const PageCase kPages[] = {
     {"SCH4_2", 816, 1013, "SCH4_2_56", "S4 Farm and Capital losses", "A4 Pertes agricoles et en capital", "SCH4_2_54",
      15, 15, 10, 1},
     {"SCH4_3", 816, 1054, "PrintS4_3", "S4 Analysis of losses", "A4 Analyse des pertes", "sanCalc15", 5, 10, 1, 0},
+    {"S4_4", 816, 1056, "PrintS4_4", "S4 Partnerships", "A4 Membre de sociétés", "sanCalc16", 10, 16, 1, 0},
     {"Sch4_5", 814, 1054, "PrintS4_5", "Corporation loss continuity", "", "sanCalc17", 10, 15, 100, 0},
     {"Sch4_6", 814, 1054, "PrintS4_6", "Corporation loss continuity", "", "sanCalc18", 51, 141, 6, 0},
 };

@@ -14,7 +14,7 @@ using testing::EngineReturn;
 
 struct Schedule4 : EngineReturn {
   Schedule4() {
-    for (auto p : {"S4", "SCH4_2", "SCH4_3", "Sch4_5", "Sch4_6"}) addPage(p);
+    for (auto p : {"S4", "SCH4_2", "SCH4_3", "S4_4", "Sch4_5", "Sch4_6"}) addPage(p);
     values["FYEnd"] = "2013.365";
   }
   void givenNumber(const std::string& page, const std::string& cell, const char* v) {
@@ -266,6 +266,49 @@ TEST(Schedule4, CurrentYearFarmLoss) {
   restricted.givenNumber("S1", "FarmIncome", "-8000");
   restricted.given("S1", "RFL", TaxValue::initTrue());
   EXPECT_EQ(restricted.number("SCH4_3", "S4Line310"), "0");
+}
+
+// Farm losses of 10,000 from 2011, income of 50,000 before losses, farming income of 3,000:
+// 3,000 applied (farm losses go against farming income), 7,000 carried forward, taken from
+// the 2011 row.
+TEST(Schedule4, FarmLossesAppliedAgainstFarmingIncome) {
+  Schedule4 r;
+  r.enter("Sch4_6", "SCH4_3_49", "10000");
+  r.givenNumber("T2_3", "NIPreLosses", "50000");
+  r.givenNumber("S1", "FarmIncome", "3000");
+  r.expectNumbers("SCH4_3", {{"SCH4_2_31", "10000"}});
+  r.expectNumbers("S4_4", {{"S4Line330", "3000"}, {"S4Line335", "0"}, {"SCH4_2_36", "3000"}, {"SCH4_2_37", "7000"},
+                           {"S4Line380", "7000"}});
+  r.expectNumbers("SCH4_2", {{"FLApplied", "3000"}});
+  r.expectNumbers("Sch4_6", {{"FarmLoss8", "7000"}, {"FarmLoss10", "0"}});
+  EXPECT_TRUE(r.flag("SCH4_2", "SCH4_2_25"));
+  // Carry-back requests above what is left stop the closing balance at 0.
+  r.enter("S4_4", "S4Line921", "9000");
+  r.expectNumbers("S4_4", {{"SCH4_2_44", "9000"}, {"S4Line380", "0"}});
+}
+
+// Restricted farm losses: of a farming loss C, 2,500 plus half the rest up to 6,250 is
+// deductible; what remains is the year's restricted farm loss (line 410).
+TEST(Schedule4, CurrentYearRestrictedFarmLoss) {
+  struct Case {
+    const char *farmIncome, *c, *d, *deductible, *rfl;
+  } cases[] = {
+      {"-20000", "20000", "8750", "8750", "11250"},
+      {"-4000", "4000", "750", "3250", "750"},
+      {"-2000", "2000", "0", "2500", "0"},
+  };
+  for (const auto& k : cases) {
+    Schedule4 r;
+    r.givenNumber("S1", "FarmIncome", k.farmIncome);
+    r.given("S1", "RFL", TaxValue::initTrue());
+    r.expectNumbers("S4_4", {{"S4Line485", k.c}, {"SCH4_2_50", k.d}, {"SCH4_2_51", k.deductible},
+                             {"SCH4_2_52", k.deductible}, {"RFLoss", k.rfl}, {"S4Line410", k.rfl},
+                             {"SCH4_3_6", k.rfl}});
+    EXPECT_EQ(r.number("SCH4_3", "S4Line310"), "0") << k.farmIncome;
+  }
+  Schedule4 notRestricted;
+  notRestricted.givenNumber("S1", "FarmIncome", "-20000");
+  notRestricted.expectNumbers("S4_4", {{"S4Line485", "0"}, {"SCH4_2_51", "2500"}, {"RFLoss", "0"}});
 }
 
 }  // namespace

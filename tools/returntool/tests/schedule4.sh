@@ -66,6 +66,15 @@ expect_get "$E" \
   "S4.S4_16${T}10000" "S4.S4Line100${T}9000" "S4.S4Line102${T}1000" "T2_3.Line331${T}1000" \
   "T2_3.Line360${T}119000" "Sch4_6.NCLosses10${T}0" "Sch4_6.NCLosses2${T}0"
 
+# Net capital losses go against taxable capital gains only: 10,000 of capital losses and no
+# capital gain leave taxable income at 120,000; 6,000 applied against a gain (typed on line
+# 225) deduct 3,000 at the 50 % rate on line 332, and 4,000 is carried forward.
+F="$WORK/f.t213" G="$WORK/g.t213"
+"$RT" new "$F" "${YEAR[@]}" --set SCH4_2.S4Line200=10000 --set S1.NetEarnings=120000 || fail "new $F exited $?"
+expect_get "$F" "SCH4_3.S4Line225${T}0" "T2_3.Line332${T}0" "T2_3.Line360${T}120000" "SCH4_3.S4Line280${T}10000"
+"$RT" set "$F" "$G" SCH4_3.S4Line225=6000 || fail "set $G exited $?"
+expect_get "$G" "T2_3.Line332${T}3000" "T2_3.Line360${T}117000" "SCH4_3.S4Line280${T}4000" "SCH4_2.CLApplied${T}6000"
+
 # Claiming more than is available fails the page's check.
 "$RT" set "$A" "$WORK/a2.t213" SCH4_2.S4Line135=70000 || fail "set a2 exited $?"
 "$RT" diagnostics "$WORK/a2.t213" >"$WORK/diags" 2>&1
