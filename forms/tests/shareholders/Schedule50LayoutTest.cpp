@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/elements/TaxFormatter.h"
 #include "engine/runtime/ClassRegistry.h"
 #include "forms/formbank/Formbank.h"
+#include "forms/styles/FormbankStyles.h"
 #include "forms/testing/PageCallRecorder.h"
 
 namespace ld::shareholdertests {
@@ -123,6 +125,30 @@ TEST(Schedule50Layout, InsidePageBothTextsNoOverlap) {
       EXPECT_FALSE(overlap(spots[i].second.second, spots[j].second.second))
           << spots[i].first << " " << spots[j].first << " (French)";
     }
+}
+
+// What the entry cells let the user type: letters in a percentage or SIN, a negative
+// percentage, a business number over its length.
+TEST(Schedule50Layout, BadKeysAreRefusedByTheCellsFormatters) {
+  struct Typed {
+    const char *cell, *text;
+    bool accepted;
+  };
+  const Typed typed[] = {
+      {"S50Common1", "25", true},          {"S50Common1", "12a", false},
+      {"S50Common1", "-5", false},         {"S50SIN1", "046454286", true},
+      {"S50SIN1", "04645x", false},        {"S50SIN1", "0464542861", false},
+      {"S50BN1", "046454286RC0001", true}, {"S50BN1", "046454286RC00011", false},
+  };
+  FormatContext ctx;
+  for (const auto& t : typed) {
+    const UserEntryFieldArgs* f = built().field(t.cell);
+    ASSERT_NE(f, nullptr) << t.cell;
+    TextRange selection;
+    EXPECT_EQ(formbankFormatter(f->TaxFormat)->isPartialStringValid(t.text, selection, ctx) == EditCheck::Accepted,
+              t.accepted)
+        << t.cell << " " << t.text;
+  }
 }
 
 }  // namespace
