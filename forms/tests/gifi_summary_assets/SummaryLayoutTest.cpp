@@ -14,6 +14,7 @@
 #include "engine/runtime/Reference.h"
 #include "forms/formbank/Formbank.h"
 #include "forms/styles/FormbankStyles.h"
+#include "forms/testing/BuiltPage.h"
 #include "forms/testing/PageCallRecorder.h"
 
 namespace ld::gifitests {
@@ -44,17 +45,7 @@ const PageFacts kPages[] = {
     {"G140", 1054, 1056, "PrintG140", "G140", 12, 6, "sanCalc59", "", ""},
 };
 
-const PageCallRecorder& built(const std::string& page) {
-  static std::map<std::string, PageCallRecorder> cache;
-  auto it = cache.find(page);
-  if (it != cache.end()) return it->second;
-  registerFormbank();
-  PageCallRecorder& rec = cache[page];
-  auto cls = ClassRegistry::shared().find(page + "T22013");
-  EXPECT_TRUE(cls) << page;
-  if (cls) cls->perform(page + "_Func:", {static_cast<PageBuilder*>(&rec), std::string("return")});
-  return rec;
-}
+const PageCallRecorder& built(const std::string& page) { return testing::builtPage(page); }
 
 bool isAmount(const UserEntryFieldArgs& a) { return a.TaxFormat.rfind("CurrencyFormatter", 0) == 0; }
 

@@ -11,6 +11,7 @@
 #include "engine/runtime/ClassRegistry.h"
 #include "forms/formbank/Formbank.h"
 #include "forms/styles/FormbankStyles.h"
+#include "forms/testing/BuiltPage.h"
 #include "forms/testing/PageCallRecorder.h"
 
 namespace ld::schedule3tests {
@@ -19,16 +20,7 @@ namespace {
 using testing::Kind;
 using testing::PageCallRecorder;
 
-const PageCallRecorder& built(const std::string& page) {
-  static std::map<std::string, PageCallRecorder> cache;
-  if (auto it = cache.find(page); it != cache.end()) return it->second;
-  registerFormbank();
-  PageCallRecorder& rec = cache[page];
-  auto cls = ClassRegistry::shared().find(page + "T22013");
-  EXPECT_TRUE(cls) << page;
-  if (cls) cls->perform(page + "_Func:", {static_cast<PageBuilder*>(&rec), std::string("return")});
-  return rec;
-}
+const PageCallRecorder& built(const std::string& page) { return testing::builtPage(page); }
 
 struct PageCase {
   std::string name;

@@ -4,25 +4,7 @@
 # reopened and read back. Schedule 91 and 97: a non-resident's treaty exemption and its code.
 set -u
 RT="$1"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-T=$'\t'
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-expect_get() {
-  local file="$1"; shift
-  local cells=() want="" line
-  for line in "$@"; do cells+=("${line%%$'\t'*}"); want+="$line"$'\n'; done
-  "$RT" get "$file" "${cells[@]}" >"$WORK/got" 2>"$WORK/err" || fail "get $file exited $?: $(cat "$WORK/err")"
-  local got
-  got=$(cat "$WORK/got"; echo x)
-  got="${got%x}"
-  [ "$got" = "$want" ] || fail "get $file: expected
-$want-- got
-$got"
-}
+source "$(dirname "$0")/testlib.sh"
 
 # Names of the failing diagnostics of a return, one a line.
 diags() { "$RT" diagnostics "$1" | cut -f2 | grep -E '^(Diags_3[89]|Diags_4[01])$' | sort | tr '\n' ' '; }

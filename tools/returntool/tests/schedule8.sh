@@ -3,25 +3,7 @@
 # and the class 13 hand-over, saved, reopened and read back. Figures worked out by hand.
 set -u
 RT="$1"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-T=$'\t'
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-expect_get() {
-  local file="$1"; shift
-  local cells=() want="" line
-  for line in "$@"; do cells+=("${line%%$'\t'*}"); want+="$line"$'\n'; done
-  "$RT" get "$file" "${cells[@]}" >"$WORK/got" 2>"$WORK/err" || fail "get $file exited $?: $(cat "$WORK/err")"
-  local got
-  got=$(cat "$WORK/got"; echo x)
-  got="${got%x}"
-  [ "$got" = "$want" ] || fail "get $file: expected
-$want-- got
-$got"
-}
+source "$(dirname "$0")/testlib.sh"
 
 A="$WORK/a.t213" B="$WORK/b.t213" C="$WORK/c.t213"
 
