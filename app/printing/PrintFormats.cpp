@@ -204,10 +204,7 @@ std::optional<std::vector<PrintFormatPtr>> PrintFormatsFile::read(const fs::path
 
 FormatterCollection::Locations FormatterCollection::defaultLocations() {
   Locations where;
-  fs::path data;
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') data = x;
-  else if (auto home = homeFolder(); !home.empty()) data = home / ".local" / "share";
-  if (!data.empty()) where.userFile = data / "ledgerdesk" / kFileName;
+  if (fs::path data = dataFolder(); !data.empty()) where.userFile = data / kFileName;
   if (auto r = pathForResource("PrintFormatsT2", "fmt")) where.resourceFile = *r;
   return where;
 }

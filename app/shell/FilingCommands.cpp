@@ -439,7 +439,7 @@ void MainController::showCurrentPageViewer() {
 void MainController::showHelp() {
   // The online documentation when the internet answers, else the local help page.
   const QString online = qs(OptionsMgr::appConstantValue("HelpURL"));
-  const QUrl url(online.isEmpty() ? QString("https://www.ledgerdesk.ca/help/t2-2013") : online);
+  const QUrl url(online.isEmpty() ? QString("https://www.corvane.ca/help/t2-2013") : online);
   if (url.scheme() == "https" && connectedToInternet()) {
     QDesktopServices::openUrl(url);
     return;

@@ -23,10 +23,10 @@ int main(int argc, char** argv) {
   // Qt set the C library's locale from the user's; saved files and scripts write numbers with a
   // point, so the C library's number reading stays as in "C" (Qt's own locale is unaffected).
   std::setlocale(LC_NUMERIC, "C");
-  QApplication::setApplicationName("Ledgerdesk");
+  QApplication::setApplicationName("Corvane");
   QApplication::setOrganizationName("Corvane");
-  QApplication::setDesktopFileName("ledgerdesk");
-  if (auto icon = ld::pathForResource("ledgerdesk", "svg")) QApplication::setWindowIcon(QIcon(QString::fromStdString(icon->string())));
+  QApplication::setDesktopFileName("corvane");
+  if (auto icon = ld::pathForResource("corvane", "svg")) QApplication::setWindowIcon(QIcon(QString::fromStdString(icon->string())));
   ld::OptionsMgr::initialize();
   ld::registerTaxYear();
   ld::registerAlbertaPages();  // the barcode pages rebuild the Alberta summary through it

@@ -19,7 +19,7 @@
 namespace ld::apptest {
 
 struct AppTestSetup {
-  const char* name = "ledgerdesk_tests";  // the application's name and the temporary folder's prefix
+  const char* name = "corvane_tests";  // the application's name and the temporary folder's prefix
   const char* resources = nullptr;        // LEDGERDESK_RESOURCES, when given
   void (*registerYear)() = nullptr;       // run last, e.g. registerTaxYear
 };

@@ -71,7 +71,7 @@ bool PagePrinter::writePdf(const QString& path, const std::vector<PageView*>& pa
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(path);
-  printer.setCreator(QStringLiteral("Ledgerdesk"));
+  printer.setCreator(QStringLiteral("Corvane"));
   return printPages(printer, pages);
 }
 

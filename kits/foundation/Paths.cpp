@@ -48,6 +48,37 @@ fs::path documentsFromUserDirs() {
   return {};
 }
 
+constexpr const char* kFolderName = "corvane";
+constexpr const char* kFormerFolderName = "ledgerdesk";
+
+// The program's folders once carried its former name: an existing former folder is moved into
+// place the first time it is looked for. When both exist, each entry the new folder lacks is
+// moved over; entries both hold stay in the former folder, so nothing is lost.
+fs::path adoptFormerFolder(const fs::path& parent) {
+  const fs::path to = parent / kFolderName, from = parent / kFormerFolderName;
+  std::error_code ec;
+  if (!fs::is_directory(from, ec) || fs::is_symlink(from, ec)) return to;
+  if (!fs::exists(to, ec)) {
+    fs::rename(from, to, ec);
+    if (!ec) return to;
+  }
+  if (!fs::is_directory(to, ec)) return to;
+  for (const auto& entry : fs::directory_iterator(from, ec)) {
+    const fs::path target = to / entry.path().filename();
+    std::error_code one;
+    if (!fs::exists(fs::symlink_status(target, one))) fs::rename(entry.path(), target, one);
+  }
+  if (fs::is_empty(from, ec)) fs::remove(from, ec);
+  return to;
+}
+
+fs::path dataHome() {
+  std::string x = env("XDG_DATA_HOME");
+  if (!x.empty() && x[0] == '/') return x;
+  fs::path h = homeFolder();
+  return h.empty() ? fs::path() : h / ".local" / "share";
+}
+
 bool isSafeComponent(std::string_view s) {
   if (s.empty()) return true;
   fs::path p{std::string(s)};
@@ -68,7 +99,12 @@ fs::path homeFolder() {
 
 fs::path configFolder() {
   fs::path c = configHome();
-  return c.empty() ? fs::path() : c / "ledgerdesk";
+  return c.empty() ? fs::path() : adoptFormerFolder(c);
+}
+
+fs::path dataFolder() {
+  fs::path d = dataHome();
+  return d.empty() ? fs::path() : adoptFormerFolder(d);
 }
 
 fs::path documentsFolder() {
@@ -91,7 +127,7 @@ fs::path resourceFolder() {
   if (!r.empty()) return r;
   fs::path exe = executableFolder();
   std::error_code ec;
-  for (fs::path cand : {exe / "resources", exe / ".." / "share" / "ledgerdesk", exe / ".." / "resources"}) {
+  for (fs::path cand : {exe / "resources", exe / ".." / "share" / kFolderName, exe / ".." / "resources"}) {
     if (fs::is_directory(cand, ec)) return cand.lexically_normal();
   }
   return exe / "resources";

@@ -24,7 +24,7 @@ class OptionsFixture : public ::testing::Test {
   }
   void TearDown() override { OptionsMgr::resetForTesting(); }
 
-  std::filesystem::path configDir() const { return tmp_.path() / "config" / "ledgerdesk"; }
+  std::filesystem::path configDir() const { return tmp_.path() / "config" / "corvane"; }
   std::filesystem::path prefsFile() const { return configDir() / "preferences.json"; }
   std::filesystem::path credFile() const { return configDir() / "credentials.json"; }
   std::filesystem::path docs() const { return tmp_.path() / "Documents"; }

@@ -675,7 +675,7 @@ int main(int argc, char** argv) {
   }
 
   // A throwaway home, as the program's tests have.
-  std::string pattern = "/tmp/ledgerdesk-monkey-XXXXXX";
+  std::string pattern = "/tmp/corvane-monkey-XXXXXX";
   if (!::mkdtemp(pattern.data())) return 2;
   const std::string home = pattern;
   for (const char* sub : {"config", "data", "Documents", "returns"}) fs::create_directories(fs::path(home) / sub);
@@ -688,7 +688,7 @@ int main(int argc, char** argv) {
   std::cout << "home " << home << " seed " << seed << std::endl;
 
   int qargc = 1;
-  char name[] = "ledgerdesk_monkey";
+  char name[] = "corvane_monkey";
   char* qargv[] = {name, nullptr};
   QApplication app(qargc, qargv);
   OptionsMgr::resetForTesting();

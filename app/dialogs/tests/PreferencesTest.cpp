@@ -122,7 +122,7 @@ TEST_F(PreferencesTest, AFailedSaveSaysSoAndKeepsTheWindowOpen) {
     return int(TaxMessageBox::OK);
   });
   // A file where the preferences folder goes: nothing can be written there.
-  const auto blocked = tmp_.path() / "config" / "ledgerdesk";
+  const auto blocked = tmp_.path() / "config" / "corvane";
   std::filesystem::create_directories(blocked.parent_path());
   std::ofstream(blocked) << "not a folder";
   bool redrawn = false;

@@ -14,18 +14,58 @@ namespace fs = std::filesystem;
 class PathsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "LEDGERDESK_RESOURCES"}) ::unsetenv(v);
+    for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "LEDGERDESK_RESOURCES"}) ::unsetenv(v);
     ::setenv("HOME", tmp_.path().c_str(), 1);
   }
   testing::TempDir tmp_;
 };
 
 TEST_F(PathsTest, ConfigFolderFollowsXdg) {
-  EXPECT_EQ(configFolder(), tmp_.path() / ".config" / "ledgerdesk");
+  EXPECT_EQ(configFolder(), tmp_.path() / ".config" / "corvane");
+  EXPECT_EQ(dataFolder(), tmp_.path() / ".local" / "share" / "corvane");
   ::setenv("XDG_CONFIG_HOME", (tmp_.path() / "cfg").c_str(), 1);
-  EXPECT_EQ(configFolder(), tmp_.path() / "cfg" / "ledgerdesk");
+  ::setenv("XDG_DATA_HOME", (tmp_.path() / "data").c_str(), 1);
+  EXPECT_EQ(configFolder(), tmp_.path() / "cfg" / "corvane");
+  EXPECT_EQ(dataFolder(), tmp_.path() / "data" / "corvane");
   ::setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
-  EXPECT_EQ(configFolder(), tmp_.path() / ".config" / "ledgerdesk");
+  EXPECT_EQ(configFolder(), tmp_.path() / ".config" / "corvane");
+}
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A folder under the former name is moved once, whole or entry by entry; nothing in it is lost.
+TEST_F(PathsTest, FormerFolderMovedOnce) {
+  struct Case {
+    fs::path (*folder)();
+    fs::path parent;
+  };
+  for (const Case& c : {Case{configFolder, tmp_.path() / ".config"},
+                        Case{dataFolder, tmp_.path() / ".local" / "share"}}) {
+    SCOPED_TRACE(c.parent.string());
+    const fs::path former = c.parent / "ledgerdesk", now = c.parent / "corvane";
+    fs::create_directories(former / "sub");
+    std::ofstream(former / "preferences") << "old prefs";
+    std::ofstream(former / "sub" / "kept.txt") << "nested";
+    EXPECT_EQ(c.folder(), now);
+    EXPECT_FALSE(fs::exists(former));
+    EXPECT_EQ(readFile(now / "preferences"), "old prefs");
+    EXPECT_EQ(readFile(now / "sub" / "kept.txt"), "nested");
+    EXPECT_EQ(c.folder(), now);  // a second look changes nothing
+    EXPECT_EQ(readFile(now / "preferences"), "old prefs");
+
+    // Both exist: what the new folder lacks moves over, what both hold stays where it was.
+    fs::create_directories(former);
+    std::ofstream(former / "preferences") << "older prefs";
+    std::ofstream(former / "recent-files.txt") << "a.t213";
+    EXPECT_EQ(c.folder(), now);
+    EXPECT_EQ(readFile(now / "preferences"), "old prefs");
+    EXPECT_EQ(readFile(now / "recent-files.txt"), "a.t213");
+    EXPECT_EQ(readFile(former / "preferences"), "older prefs");
+    EXPECT_FALSE(fs::exists(former / "recent-files.txt"));
+  }
 }
 
 TEST_F(PathsTest, DocumentsFolderSources) {
