@@ -8,6 +8,8 @@
 //                                           ELEMENTS<TAB>NORECORD<TAB>SCRIPTS, then each map's total
 //                                           (the roll-forward map: PAGE<TAB>ENTRIES<TAB>SAMECELL<TAB>
 //                                           OTHERCELL<TAB>OTHERPAGE<TAB>SCRIPTS, environment, total)
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -572,18 +574,28 @@ private:
 
 int main(int argc, char** argv) {
   std::string dir = LD_FORMS_DIR;
-  bool refs = false, maps = false;
+  bool maps = false;
   std::vector<std::string> pages;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--references") refs = true;
-    else if (a == "--maps") maps = true;
-    else if (a == "--help" || a == "-h") {
-      std::cout << "usage: formcheck [DIR] [--references [PAGE...] | --maps]\n";
-      return 0;
-    } else if (refs) pages.push_back(a);
-    else dir = a;
+  CLI::App app("formcheck: checks every form-definition file of a tax year's folder; exit status 0 when\n"
+               "all are sound, 1 when a file has faults (each named by file and line), 2 when the folder\n"
+               "cannot be read",
+               "formcheck");
+  app.add_option("DIR", dir, "the tax year's folder (default " LD_FORMS_DIR ")")->type_name("");
+  auto* refs = app.add_option("--references", pages, "prints the derived reference table of each PAGE (every page when none)")
+                   ->expected(0, CLI::detail::expected_max_vector_size)
+                   ->type_name("PAGE");
+  app.add_flag("--maps", maps, "prints, for each map, one line a top group and a total line");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "formcheck: " << e.what() << " (see formcheck --help)" << std::endl;
+    return 2;
   }
+  // --references given alone leaves one empty value.
+  pages.erase(std::remove(pages.begin(), pages.end(), std::string()), pages.end());
 
   ScriptFunctionTable& table = ScriptFunctionTable::shared();
 #ifdef LD_HAVE_STANDARD_FUNCTIONS
@@ -609,7 +621,7 @@ int main(int argc, char** argv) {
 
   Checker checker(dir, table);
   if (!checker.load()) return 2;
-  if (refs) return checker.printReferences(pages);
+  if (*refs) return checker.printReferences(pages);
   int errors = checker.check();
   if (errors) {
     std::cout << errors << " error" << (errors == 1 ? "" : "s") << "\n";

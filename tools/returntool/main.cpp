@@ -4,6 +4,9 @@
 // 2 on any error (one line on standard error).
 #include <signal.h>
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,36 +28,8 @@ namespace {
 
 using namespace ld::returntool;
 
-const char* kUsage =
-    "usage: returntool COMMAND ...\n"
-    "\n"
-    "  new OUT.t213 [--province CODE] [--company-type CODE] [--fy-start YYYY-MM-DD]\n"
-    "               [--fy-end YYYY-MM-DD] [--bn NINE_DIGITS] [--add-form FORM[#COPIES]]...\n"
-    "               [--set PAGE.CELL[#COPY]=VALUE]...\n"
-    "      creates a return (province code as the province tables number them, default 5,\n"
-    "      Ontario; company type 1 to 6, 1 a Canadian-controlled private corporation), loads\n"
-    "      the forms the province requires, adds the forms and sets the values in the order\n"
-    "      given, recalculates, saves\n"
-    "  set IN.t213 OUT.t213 [--add-form FORM[#COPIES]]... [PAGE.CELL[#COPY]=VALUE]...\n"
-    "      opens, adds forms and sets values in the order given, recalculates and saves\n"
-    "  rollforward LAST OUT.t213            a new return rolled forward from the first return of\n"
-    "                                       last year's saved file (.t212 or .t213), saved as OUT\n"
-    "  get IN.t213 PAGE.CELL[#COPY]...      prints PAGE.CELL<TAB>VALUE for each cell\n"
-    "  forms IN.t213                        prints FORM<TAB>COPIES for each form of the return\n"
-    "  diagnostics IN.t213                  prints SEVERITY<TAB>NAME<TAB>PAGE.ELEMENT<TAB>TITLE\n"
-    "                                       for each failing diagnostic\n"
-    "  recalc IN.t213 [--times N] [--edit PAGE.CELL[#COPY]=VALUE]\n"
-    "      forces N full recalculations, printing each one's time; with --edit, each is followed\n"
-    "      by the edit and the recalculation of the cells it made stale (timed together, the\n"
-    "      scripts run counted), and the cells the first edit recomputed are listed\n"
-    "  cor IN.t213                          the .cor text on standard output (exit status 1 when\n"
-    "                                       the filing map cannot produce it)\n"
-    "  pdf IN.t213 OUT.pdf                  every page of the loaded forms, in print order, to PDF\n"
-    "  gifi IN.t213 FILE OUT.t213           imports the GIFI file FILE as the Import GIFI command\n"
-    "                                       does, prints each skipped line and its reason on\n"
-    "                                       standard error, recalculates and saves; nothing is\n"
-    "                                       saved (exit status 2) when no line was imported\n"
-    "\n"
+// What the generated help adds after the commands and their options.
+const char* kFooter =
     "VALUE: a number, a text, true or false, a date as YYYY-MM-DD, or nothing to clear the\n"
     "cell (a calculated cell then goes back to its script). Numbers are stored as given, as the\n"
     "cell holds them: a rate of 8 % is 0.08; an amount cell refuses a text. A pick-list cell\n"
@@ -104,10 +79,6 @@ int toInt(const std::string& text, const std::string& option) {
   return std::stoi(text);
 }
 
-void needArgs(const std::vector<std::string>& args, size_t n, const char* usage) {
-  if (args.size() < n) throw ToolError(std::string("missing arguments: ") + usage);
-}
-
 // One step of new or set: a value to set or a form to add.
 struct Action {
   std::optional<CellAssignment> set;
@@ -121,56 +92,22 @@ void applyActions(ReturnSession& session, const std::vector<Action>& actions) {
   }
 }
 
-int cmdNew(const std::vector<std::string>& args) {
-  needArgs(args, 1, "returntool new OUT.t213 [options]");
-  const std::string out = args[0];
+// new's options, the values and forms in the order given.
+struct NewArgs {
+  std::string out;
+  std::string province, companyType;
   Identification id;
   std::vector<Action> actions;
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& opt = args[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= args.size()) throw ToolError(opt + " needs a value");
-      return args[++i];
-    };
-    if (opt == "--province")
-      id.province = toInt(value(), opt);
-    else if (opt == "--company-type")
-      id.companyType = toInt(value(), opt);
-    else if (opt == "--fy-start")
-      id.fyStart = value();
-    else if (opt == "--fy-end")
-      id.fyEnd = value();
-    else if (opt == "--bn")
-      id.businessNumber = value();
-    else if (opt == "--set")
-      actions.push_back(Action{parseAssignment(value()), {}});
-    else if (opt == "--add-form")
-      actions.push_back(Action{{}, parseFormRequest(value())});
-    else
-      throw ToolError("unknown option '" + opt + "' of new");
-  }
-  ReturnSession session;
-  session.createNew(id);
-  applyActions(session, actions);
-  session.save(out);
-  return 0;
-}
+};
 
-// set's arguments after the two files: --add-form FORM[#COPIES] and PAGE.CELL=VALUE, in order.
-std::vector<Action> setActions(const std::vector<std::string>& args, size_t from) {
-  std::vector<Action> out;
-  for (size_t i = from; i < args.size(); ++i) {
-    if (args[i] == "--add-form") {
-      if (i + 1 >= args.size()) throw ToolError("--add-form needs a value");
-      out.push_back(Action{{}, parseFormRequest(args[++i])});
-    } else if (args[i].rfind("--", 0) == 0) {
-      throw ToolError("unknown option '" + args[i] + "' of set");
-    } else {
-      out.push_back(Action{parseAssignment(args[i]), {}});
-    }
-  }
-  if (out.empty()) throw ToolError("missing arguments: returntool set IN.t213 OUT.t213 [--add-form FORM[#COPIES]]... [PAGE.CELL[#COPY]=VALUE]...");
-  return out;
+int cmdNew(NewArgs& a) {
+  if (!a.province.empty()) a.id.province = toInt(a.province, "--province");
+  if (!a.companyType.empty()) a.id.companyType = toInt(a.companyType, "--company-type");
+  ReturnSession session;
+  session.createNew(a.id);
+  applyActions(session, a.actions);
+  session.save(a.out);
+  return 0;
 }
 
 void openChecked(ReturnSession& session, const std::string& path, bool writing) {
@@ -179,19 +116,17 @@ void openChecked(ReturnSession& session, const std::string& path, bool writing) 
     throw ToolError("the values of " + session.readFailures().front() + " could not be read; not saving");
 }
 
-int cmdSet(const std::vector<std::string>& args) {
-  needArgs(args, 3, "returntool set IN.t213 OUT.t213 [--add-form FORM[#COPIES]]... [PAGE.CELL[#COPY]=VALUE]...");
-  auto actions = setActions(args, 2);
+int cmdSet(const std::string& in, const std::string& out, const std::vector<Action>& actions) {
+  if (actions.empty())
+    throw ToolError("missing arguments: returntool set IN.t213 OUT.t213 [--add-form FORM[#COPIES]]... [PAGE.CELL[#COPY]=VALUE]...");
   ReturnSession session;
-  openChecked(session, args[0], true);
+  openChecked(session, in, true);
   applyActions(session, actions);
-  session.save(args[1]);
+  session.save(out);
   return 0;
 }
 
 int cmdRollForward(const std::vector<std::string>& args) {
-  needArgs(args, 2, "returntool rollforward LAST OUT.t213");
-  if (args.size() > 2) throw ToolError("rollforward takes two files: LAST OUT.t213");
   std::error_code ec, ec2;
   if (std::filesystem::exists(args[1], ec) &&
       std::filesystem::equivalent(args[0], args[1], ec2) && !ec2)
@@ -205,8 +140,6 @@ int cmdRollForward(const std::vector<std::string>& args) {
 }
 
 int cmdGifi(const std::vector<std::string>& args, std::ostream& errors) {
-  needArgs(args, 3, "returntool gifi IN.t213 FILE OUT.t213");
-  if (args.size() > 3) throw ToolError("gifi takes three files: IN.t213 FILE OUT.t213");
   ReturnSession session;
   openChecked(session, args[0], true);
   ld::GIFIImportReport report = ld::GIFIImport(&session.document()).importFile(args[1]);
@@ -218,7 +151,6 @@ int cmdGifi(const std::vector<std::string>& args, std::ostream& errors) {
 }
 
 int cmdGet(const std::vector<std::string>& args) {
-  needArgs(args, 2, "returntool get IN.t213 PAGE.CELL[#COPY]...");
   std::vector<CellAddress> cells;
   for (size_t i = 1; i < args.size(); ++i) cells.push_back(parseCellAddress(args[i]));
   ReturnSession session;
@@ -229,20 +161,16 @@ int cmdGet(const std::vector<std::string>& args) {
   return 0;
 }
 
-int cmdForms(const std::vector<std::string>& args) {
-  needArgs(args, 1, "returntool forms IN.t213");
-  if (args.size() > 1) throw ToolError("forms takes one file");
+int cmdForms(const std::string& in) {
   ReturnSession session;
-  openChecked(session, args[0], false);
+  openChecked(session, in, false);
   for (const auto& [name, copies] : session.forms()) std::cout << name << '\t' << copies << '\n';
   return 0;
 }
 
-int cmdDiagnostics(const std::vector<std::string>& args) {
-  needArgs(args, 1, "returntool diagnostics IN.t213");
-  if (args.size() > 1) throw ToolError("diagnostics takes one file");
+int cmdDiagnostics(const std::string& in) {
   ReturnSession session;
-  openChecked(session, args[0], false);
+  openChecked(session, in, false);
   for (const auto& line : session.failingDiagnostics()) std::cout << line << '\n';
   return 0;
 }
@@ -253,22 +181,13 @@ double msSince(std::chrono::steady_clock::time_point start) {
 
 // With --edit: each round times a full recalculation, then the edit with the recalculation of
 // the cells it made stale; the cell's first value is put back, untimed, between rounds.
-int cmdRecalc(const std::vector<std::string>& args) {
-  const char* usage = "returntool recalc IN.t213 [--times N] [--edit PAGE.CELL[#COPY]=VALUE]";
-  needArgs(args, 1, usage);
-  int times = 1;
+int cmdRecalc(const std::string& in, const std::string& timesText, const std::string& editText) {
+  const int times = timesText.empty() ? 1 : toInt(timesText, "--times");
   std::optional<CellAssignment> edit;
-  for (size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--times" && i + 1 < args.size())
-      times = toInt(args[++i], "--times");
-    else if (args[i] == "--edit" && i + 1 < args.size())
-      edit = parseAssignment(args[++i]);
-    else
-      throw ToolError("unknown option '" + args[i] + "' of recalc");
-  }
+  if (!editText.empty()) edit = parseAssignment(editText);
   if (times < 1) throw ToolError("--times must be at least 1");
   ReturnSession session;
-  openChecked(session, args[0], false);
+  openChecked(session, in, false);
   auto& host = session.document().engine();
   std::string before;
   ReturnSession::TypingTarget target;
@@ -317,10 +236,9 @@ int cmdRecalc(const std::vector<std::string>& args) {
 
 // The ".cor" text of the return on standard output; status 1 with the problems when the
 // filing map cannot produce it.
-Failure cmdCor(const std::vector<std::string>& args) {
-  needArgs(args, 1, "returntool cor IN.t213");
+Failure cmdCor(const std::string& in) {
   ReturnSession session;
-  openChecked(session, args[0], false);
+  openChecked(session, in, false);
   session.recalculate();
   try {
     ld::T2CIFData cif(&session.document());
@@ -340,7 +258,6 @@ Failure cmdCor(const std::vector<std::string>& args) {
 }
 
 Failure cmdPdf(const std::vector<std::string>& args) {
-  needArgs(args, 2, "returntool pdf IN.t213 OUT.pdf");
   ReturnSession session;
   openChecked(session, args[0], false);
   session.recalculate();
@@ -353,50 +270,162 @@ Failure cmdPdf(const std::vector<std::string>& args) {
 #endif
 }
 
-int run(const std::vector<std::string>& argv, std::ostream& errors) {
-  if (argv.empty()) {
-    errors << kUsage;
+// The values and forms in the order the command line gave them: the n-th appearance of an option
+// in the parse order takes its n-th value.
+std::vector<Action> actionsInOrder(const CLI::App& command, const CLI::Option* assignments, const CLI::Option* forms) {
+  std::vector<Action> out;
+  size_t nextAssignment = 0, nextForm = 0;
+  for (const CLI::Option* o : command.parse_order()) {
+    if (o == assignments) out.push_back(Action{parseAssignment(o->results().at(nextAssignment++)), {}});
+    if (o == forms) out.push_back(Action{{}, parseFormRequest(o->results().at(nextForm++))});
+  }
+  return out;
+}
+
+// An option that takes one value each time it is given.
+CLI::Option* repeated(CLI::App* command, const std::string& name, std::vector<std::string>& into,
+                      const std::string& help) {
+  return command->add_option(name, into, help)->allow_extra_args(false)->type_name("");
+}
+
+int run(int argc, char** argv, std::ostream& errors) {
+  CLI::App app("returntool: drives the engine without a display, for end-to-end tests, benchmarks and\n"
+               "batch checks",
+               "returntool");
+  app.footer(kFooter);
+  app.require_subcommand(1);
+  app.get_formatter()->column_width(36);
+
+  auto* cNew = app.add_subcommand("new",
+      "creates a return (province code as the province tables number them, default 5, Ontario;\n"
+      "company type 1 to 6, 1 a Canadian-controlled private corporation), loads the forms the\n"
+      "province requires, adds the forms and sets the values in the order given, recalculates, saves");
+  NewArgs newArgs;
+  std::vector<std::string> newSets, newForms;
+  cNew->add_option("OUT.t213", newArgs.out)->required();
+  cNew->add_option("--province", newArgs.province, "CODE")->type_name("");
+  cNew->add_option("--company-type", newArgs.companyType, "CODE")->type_name("");
+  cNew->add_option("--fy-start", newArgs.id.fyStart, "YYYY-MM-DD")->type_name("");
+  cNew->add_option("--fy-end", newArgs.id.fyEnd, "YYYY-MM-DD")->type_name("");
+  cNew->add_option("--bn", newArgs.id.businessNumber, "NINE_DIGITS")->type_name("");
+  auto* newSet = repeated(cNew, "--set", newSets, "PAGE.CELL[#COPY]=VALUE (repeatable)");
+  auto* newForm = repeated(cNew, "--add-form", newForms, "FORM[#COPIES] (repeatable)");
+
+  auto* cSet = app.add_subcommand("set", "opens, adds forms and sets values in the order given, recalculates and saves");
+  std::string setIn, setOut;
+  std::vector<std::string> setValues, setForms;
+  cSet->add_option("IN.t213", setIn)->required();
+  cSet->add_option("OUT.t213", setOut)->required();
+  auto* setForm = repeated(cSet, "--add-form", setForms, "FORM[#COPIES] (repeatable)");
+  auto* setValue = cSet->add_option("PAGE.CELL[#COPY]=VALUE", setValues);
+
+  auto* cRoll = app.add_subcommand("rollforward",
+      "a new return rolled forward from the first return of last year's saved file (.t212 or .t213),\n"
+      "saved as OUT");
+  std::vector<std::string> rollFiles(2);
+  cRoll->add_option("LAST", rollFiles[0])->required();
+  cRoll->add_option("OUT.t213", rollFiles[1])->required();
+
+  auto* cGet = app.add_subcommand("get", "prints PAGE.CELL<TAB>VALUE for each cell");
+  std::vector<std::string> getArgs(1);
+  std::vector<std::string> getCells;
+  cGet->add_option("IN.t213", getArgs[0])->required();
+  cGet->add_option("PAGE.CELL[#COPY]", getCells)->required();
+
+  auto* cForms = app.add_subcommand("forms", "prints FORM<TAB>COPIES for each form of the return");
+  std::string formsIn;
+  cForms->add_option("IN.t213", formsIn)->required();
+
+  auto* cDiag = app.add_subcommand("diagnostics",
+      "prints SEVERITY<TAB>NAME<TAB>PAGE.ELEMENT<TAB>TITLE for each failing diagnostic");
+  std::string diagIn;
+  cDiag->add_option("IN.t213", diagIn)->required();
+
+  auto* cRecalc = app.add_subcommand("recalc",
+      "forces N full recalculations, printing each one's time; with --edit, each is followed by the\n"
+      "edit and the recalculation of the cells it made stale (timed together, the scripts run\n"
+      "counted), and the cells the first edit recomputed are listed");
+  std::string recalcIn, recalcTimes, recalcEdit;
+  cRecalc->add_option("IN.t213", recalcIn)->required();
+  cRecalc->add_option("--times", recalcTimes, "N")->type_name("")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  cRecalc->add_option("--edit", recalcEdit, "PAGE.CELL[#COPY]=VALUE")->type_name("")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+
+  auto* cCor = app.add_subcommand("cor",
+      "the .cor text on standard output (exit status 1 when the filing map cannot produce it)");
+  std::string corIn;
+  cCor->add_option("IN.t213", corIn)->required();
+
+  auto* cPdf = app.add_subcommand("pdf", "every page of the loaded forms, in print order, to PDF");
+  std::vector<std::string> pdfFiles(2);
+  cPdf->add_option("IN.t213", pdfFiles[0])->required();
+  cPdf->add_option("OUT.pdf", pdfFiles[1])->required();
+
+  auto* cGifi = app.add_subcommand("gifi",
+      "imports the GIFI file FILE as the Import GIFI command does, prints each skipped line and its\n"
+      "reason on standard error, recalculates and saves; nothing is saved (exit status 2) when no\n"
+      "line was imported");
+  std::vector<std::string> gifiFiles(3);
+  cGifi->add_option("IN.t213", gifiFiles[0])->required();
+  cGifi->add_option("FILE", gifiFiles[1])->required();
+  cGifi->add_option("OUT.t213", gifiFiles[2])->required();
+
+  if (argc < 2) {
+    errors << app.help();
     return 2;
   }
-  const std::string cmd = argv[0];
-  if (cmd == "--help" || cmd == "-h" || cmd == "help") {
-    std::cout << kUsage;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.front() == "help") args.front() = "--help";
+  const auto known = app.get_subcommands([&](const CLI::App* c) { return c->check_name(args.front()); });
+  if (args.front().rfind("-", 0) != 0 && known.empty())
+    throw ToolError("unknown command '" + args.front() + "' (see returntool --help)");
+  std::reverse(args.begin(), args.end());
+  try {
+    app.parse(args);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
     return 0;
+  } catch (const CLI::CallForAllHelp&) {
+    std::cout << app.help("", CLI::AppFormatMode::All);
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    throw ToolError(std::string(e.what()) + " (see returntool --help)");
   }
-  const std::vector<std::string> args(argv.begin() + 1, argv.end());
-  if (cmd == "new" || cmd == "set" || cmd == "get" || cmd == "forms" || cmd == "diagnostics" || cmd == "recalc" ||
-      cmd == "cor" || cmd == "pdf" || cmd == "rollforward" || cmd == "gifi") {
-    ToolEnvironment env;
-    int status = 0;
-    if (cmd == "new") status = cmdNew(args);
-    if (cmd == "set") status = cmdSet(args);
-    if (cmd == "rollforward") status = cmdRollForward(args);
-    if (cmd == "get") status = cmdGet(args);
-    if (cmd == "gifi") status = cmdGifi(args, errors);
-    if (cmd == "forms") status = cmdForms(args);
-    if (cmd == "diagnostics") status = cmdDiagnostics(args);
-    if (cmd == "recalc") status = cmdRecalc(args);
-    if (cmd == "cor" || cmd == "pdf") {
-      Failure f = cmd == "cor" ? cmdCor(args) : cmdPdf(args);
-      std::cout.flush();
-      if (f.status != 0) errors << "returntool: " << f.message << std::endl;
-      return f.status;
-    }
+
+  ToolEnvironment env;
+  int status = 0;
+  if (*cNew) {
+    newArgs.actions = actionsInOrder(*cNew, newSet, newForm);
+    status = cmdNew(newArgs);
+  }
+  if (*cSet) status = cmdSet(setIn, setOut, actionsInOrder(*cSet, setValue, setForm));
+  if (*cRoll) status = cmdRollForward(rollFiles);
+  if (*cGet) {
+    getArgs.insert(getArgs.end(), getCells.begin(), getCells.end());
+    status = cmdGet(getArgs);
+  }
+  if (*cGifi) status = cmdGifi(gifiFiles, errors);
+  if (*cForms) status = cmdForms(formsIn);
+  if (*cDiag) status = cmdDiagnostics(diagIn);
+  if (*cRecalc) status = cmdRecalc(recalcIn, recalcTimes, recalcEdit);
+  if (*cCor || *cPdf) {
+    Failure f = *cCor ? cmdCor(corIn) : cmdPdf(pdfFiles);
     std::cout.flush();
-    return status;
+    if (f.status != 0) errors << "returntool: " << f.message << std::endl;
+    return f.status;
   }
-  throw ToolError("unknown command '" + cmd + "' (see returntool --help)");
+  std::cout.flush();
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
   // A closed output pipe ends the output, not the process: the temporary folder still goes.
   signal(SIGPIPE, SIG_IGN);
   EngineLog log;
   try {
-    return run(args, log.errors());
+    return run(argc, argv, log.errors());
   } catch (const std::exception& e) {
     std::cout.flush();
     log.errors() << "returntool: " << e.what() << std::endl;

@@ -116,6 +116,17 @@ expect_status 2 rollforward "$WORK/missing.t212" "$WORK/x.t213"
 expect_status 2 rollforward "$WORK/junk.t213" "$WORK/x.t213"
 expect_status 2 rollforward "$A" "$A"
 expect_status 2 rollforward "$A"
+expect_status 2 nosuchcommand "$A"
+expect_status 2 get "$A" --nosuchoption T2_3.Line300
+expect_status 2 recalc "$A" --times
+expect_status 2 forms "$A" "$B"
+
+# The help names every command and answers status 0, on standard output.
+"$RT" --help >"$WORK/help" || fail "--help exited $?"
+for c in new set rollforward get forms diagnostics recalc cor pdf gifi; do
+  grep -q "^  $c " "$WORK/help" || fail "--help names no command $c"
+done
+"$RT" new --help | grep -q -- "--add-form" || fail "new --help names no --add-form"
 
 # The return printed to PDF: one sheet per page, with the pages' texts.
 # A build without the views answers status 1 ("not available"); that is no failure.
