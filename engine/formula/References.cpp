@@ -288,9 +288,10 @@ DerivedTables deriveReferences(const std::vector<PageDefPtr>& pages, const PageI
     std::vector<std::string> order;
     for (auto& [k, list] : keys)
       if (!list.empty()) order.push_back(k);
+    // A key that no element bears (a form's anchor, added by its references file) stands first.
     std::stable_sort(order.begin(), order.end(), [&](const std::string& a, const std::string& b) {
       Order oa = orderOf(page, a), ob = orderOf(page, b);
-      if (oa.known != ob.known) return oa.known;
+      if (oa.known != ob.known) return ob.known;
       if (!oa.known) return a < b;
       if (oa.major != ob.major) return oa.major < ob.major;
       return oa.creation < ob.creation;

@@ -389,8 +389,11 @@ private:
         p = known_.count(page) ? lib_->page(page) : nullptr;
       } catch (const FormError&) {
       }
+      // A whole row may name a key no element bears (the form's anchor); adding to or
+      // removing a row needs the page's cell.
       for (auto& r : rows)
-        if (p && !p->element(r.key)) error(path, r.loc, "unknown cell '" + page + "." + r.key + "'");
+        if (p && !p->element(r.key) && !(r.whole && !r.refs.empty()))
+          error(path, r.loc, "unknown cell '" + page + "." + r.key + "'");
     }
   }
 

@@ -35,7 +35,7 @@ protected:
 };
 
 // Worked out by hand: readers by page in byte order, each page's readers in design order,
-// keys in design order; untaken branches, other copies, form tests and page ids count.
+// keys in design order (a key no element bears first); untaken branches, other copies, form tests and page ids count.
 TEST_F(ReferencesTest, DerivedTablesFollowTheGenerationRule) {
   const DerivedTables& all = lib_->references();
   ASSERT_EQ(all.size(), 3u);
@@ -49,6 +49,7 @@ TEST_F(ReferencesTest, DerivedTablesFollowTheGenerationRule) {
             "B_1: A.A_5 B.B_9 C.C_7\n"
             "B_2: A.A_4\n");
   EXPECT_EQ(render(all.at("C")),
+            "Anchor: B.B_3\n"
             "Zeta: B.B_3\n"
             "C_1: B.B_9 C.C_7\n"
             "C_2: A.A_5 AT_RSI_Map.C_2_Process\n"
