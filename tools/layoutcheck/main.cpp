@@ -54,7 +54,7 @@ public:
       if (!s) continue;
       DocumentImpl& doc = s->document();
       auto formName = doc.findFormName(name);
-      if (!formName || formName->empty()) return nullptr;
+      if (!formName || formName->empty()) continue;  // not in this province's catalogue
       if (!doc.isFormLoaded(*formName)) doc.includeForm(*formName);
       if (!doc.isFormLoaded(*formName)) continue;
       FormDocElement* form = doc.findForm(*formName);
