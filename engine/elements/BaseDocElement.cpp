@@ -104,6 +104,16 @@ bool BaseDocElement::isLinkTarget() const {
   return f && f->isLinkTarget_Instance_IsCalculated(name_, instance(), isCalculated_);
 }
 
+Scriptable* BaseDocElement::stalePreviousCopy() {
+  auto* pg = page();
+  if (!pg || pg->instance() <= 0) return nullptr;
+  FormDocElement* form = dynamic_cast<FormDocElement*>(pg->parent());
+  if (!form) return nullptr;
+  PageDocument* before = form->findElement_Insatnce(pg->name(), pg->instance() - 1);
+  BaseDocElement* cell = before ? before->findElement_Insatnce(name_) : nullptr;
+  return cell && cell != this && cell->readComputesStale() ? cell : nullptr;
+}
+
 bool BaseDocElement::hasScript() const {
   if (auto* link = sourceLink(); link && link->isLinked_instance_isCalculated(taxDocument_, instance(), isCalculated_))
     return false;

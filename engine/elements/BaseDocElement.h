@@ -104,6 +104,11 @@ public:
   TaxValuePtr currentValue() override { return objValue_; }
   int currentInstance() const override { return instance(); }
   bool keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) override;
+  Scriptable* stalePreviousCopy() override;
+  void computeForRead() override { value(); }
+  // Whether a read runs the script because the stored value is stale (not for cells whose
+  // every read runs it).
+  virtual bool readComputesStale() const { return scriptDefined_ && !isCurrent(); }
 
   // Cursors. A page saves and loads all its cells.
   virtual void save_Instance(Saveable& cursor, int instance);

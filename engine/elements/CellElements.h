@@ -48,6 +48,7 @@ public:
   TaxValuePtr value() override;
   TaxValuePtr currentValue() override;
   bool keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) override;
+  bool readComputesStale() const override { return false; }
   std::optional<ElementData> formatedValueObject() override { return std::nullopt; }
   void setFormatedValueFromObject(ElementData) override {}
   bool canSetValue() const override { return false; }
@@ -73,6 +74,7 @@ public:
   void setFormatedValueFromObject(ElementData data) override;
   void execute(CurrentContext& ctx) override;
 
+  bool readComputesStale() const override { return !isPageFunction_ && BaseDocElement::readComputesStale(); }
   bool isPageFunction() const { return isPageFunction_; }
   void setIsPageFunction(bool b) { isPageFunction_ = b; }
   const std::string& sel() const { return sel_; }

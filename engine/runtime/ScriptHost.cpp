@@ -77,6 +77,10 @@ TaxValuePtr CurrentContext::currentValue_scriptable(const std::string& pageName,
   return it->second->currentValue();
 }
 
+bool CurrentContext::isBeingComputed(const std::string& pageName, const Scriptable& element) const {
+  return elements_.count(DocElementWrap::contextKey(pageName, element.name(), element.currentInstance())) > 0;
+}
+
 DocElementWrapPtr CurrentContext::removeContext() {
   if (elementStack_.empty()) throw std::out_of_range("CurrentContext: the evaluation stack is empty");
   DocElementWrapPtr top = elementStack_.back();
@@ -140,8 +144,28 @@ ScriptHostImpl::ScriptHostImpl(ScriptDocument* doc)
     : currentContext_(std::make_unique<CurrentContext>(doc)),
       dewCyclic_(std::make_shared<DocElementWrap>("", "", TaxValue::initNil(), 0)) {}
 
+void ScriptHostImpl::computeEarlierCopies(const std::string& pageName, Scriptable& element) {
+  CurrentContext& ctx = *currentContext_;
+  // Only along a chain: a later copy of the same element is waiting for this one.
+  const std::string name = element.name();
+  const int instance = element.currentInstance();
+  bool chain = false;
+  for (const auto& f : ctx.frames())
+    if (f->instanceId() > instance && f->elementName() == name && f->pageName() == pageName) {
+      chain = true;
+      break;
+    }
+  if (!chain) return;
+  std::vector<Scriptable*> earlier;
+  for (Scriptable* p = element.stalePreviousCopy(); p && !ctx.isBeingComputed(pageName, *p);
+       p = p->stalePreviousCopy())
+    earlier.push_back(p);
+  for (auto it = earlier.rbegin(); it != earlier.rend(); ++it) (*it)->computeForRead();
+}
+
 TaxValuePtr ScriptHostImpl::execute_scriptableElement_cycleCount(const std::string& pageName, Scriptable& element,
                                                                  int cycleCount) {
+  if (currentContext_->frames().size() >= kCopyChainDepth) computeEarlierCopies(pageName, element);
   TaxValuePtr previous = orNil(element.currentValue());
   TaxValuePtr value = previous->copy();
   int c = cycleCount;

@@ -97,6 +97,7 @@ public:
   bool addContext_scriptable_currentValue_cycleCount(const std::string& pageName, Scriptable& element,
                                                      TaxValuePtr currentValue, int cycleCount);
   TaxValuePtr currentValue_scriptable(const std::string& pageName, Scriptable& element) const;
+  bool isBeingComputed(const std::string& pageName, const Scriptable& element) const;
   DocElementWrapPtr removeContext();
   void loadReferences(const std::string& contextKey);
   void setElementDirty(DocElementWrap& frame);
@@ -164,7 +165,13 @@ public:
   using PassObserver = std::function<void(const std::string&, const std::string&, int)>;
   void setPassObserver(PassObserver observer) { passObserver_ = std::move(observer); }
 
+  // Evaluation depth from which a read along a chain of copies computes the earlier copies
+  // first to last, so that the depth stays bounded whatever the number of copies.
+  static constexpr size_t kCopyChainDepth = 16;
+
 private:
+  void computeEarlierCopies(const std::string& pageName, Scriptable& element);
+
   ExecutionCycleID executionCycleID_;
   PassObserver passObserver_;
   std::unique_ptr<CurrentContext> currentContext_;

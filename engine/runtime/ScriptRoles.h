@@ -29,6 +29,11 @@ public:
   // Whether cycle iteration goes on with the new value; an element that answers YES has
   // stored the new value and marked itself stale.
   virtual bool keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) = 0;
+  // The same element in the copy before this one when reading it would run its script now;
+  // null otherwise (first copy, computed already, or not a copied cell).
+  virtual Scriptable* stalePreviousCopy() { return nullptr; }
+  // Computes and stores the element the way a read of it does.
+  virtual void computeForRead() {}
 };
 
 class ScriptHost {

@@ -39,6 +39,8 @@ public:
 
   inline TaxValuePtr read();
   inline bool markDirty();
+  inline Scriptable* stalePreviousCopy() override;
+  void computeForRead() override { read(); }
 
   TaxValuePtr value = TaxValue::initNil();
   double stamp = 0;
@@ -147,6 +149,11 @@ TaxValuePtr FakeCell::read() {
     stamp = id;
   }
   return value;
+}
+
+Scriptable* FakeCell::stalePreviousCopy() {
+  FakeCell* c = instance_ > 0 ? doc_.cell(page_, name_, instance_ - 1) : nullptr;
+  return c && c->scripted_ && c->stamp != doc_.currentExecutionID() ? c : nullptr;
 }
 
 bool FakeCell::markDirty() {

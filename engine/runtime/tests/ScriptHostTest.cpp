@@ -161,6 +161,32 @@ TEST_F(ScriptHostTest, SameElementInAnotherInstanceIsNoCycle) {
   EXPECT_EQ(second.runs, 1);
 }
 
+// Running totals over copies, read from the last copy first: each cell runs once and the
+// evaluation depth stays bounded whatever the number of copies.
+TEST_F(ScriptHostTest, ChainOfCopiesReadFromTheEndStaysShallow) {
+  const int copies = 5000;
+  std::vector<FakeCell*> totals;
+  for (int i = 0; i < copies; ++i) {
+    doc.addCell("P", "Amount", i, false).value = TaxValue::initDouble(i + 1);
+    totals.push_back(&doc.addCell("P", "Total", i));
+    doc.addCell("P", "Before", i);
+  }
+  size_t deepest = 0;
+  addScript("P", "Before", [&](CurrentContext& ctx) {
+    const int k = ctx.CurrentMultiple();
+    assign(ctx, k == 0 ? Decimal(0) : ctx.getTaxValue_instance_element("P", k - 1, "Total")->doubleValue());
+  });
+  addScript("P", "Total", [&](CurrentContext& ctx) {
+    deepest = std::max(deepest, ctx.frames().size());
+    assign(ctx, readNumber(ctx, "P", "Before") + readNumber(ctx, "P", "Amount"));
+  });
+  EXPECT_EQ(valueOf("P", "Total", copies - 1), Decimal(copies) * Decimal(copies + 1) / Decimal(2));
+  EXPECT_LE(deepest, 3 * ScriptHostImpl::kCopyChainDepth);
+  for (int i : {0, copies / 2, copies - 1}) EXPECT_EQ(totals[static_cast<size_t>(i)]->runs, 1) << i;
+  EXPECT_EQ(valueOf("P", "Total", 2), Decimal(6));
+  EXPECT_TRUE(doc.host.currentContext().frames().empty());
+}
+
 TEST_F(ScriptHostTest, OwnPageReadsRunningCopyOtherPageReadsLastCopy) {
   for (int i = 0; i < 3; ++i) {
     doc.addCell("S", "V", i, false).value = TaxValue::initDouble(10 + i);

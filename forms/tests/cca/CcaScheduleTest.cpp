@@ -197,10 +197,7 @@ TEST(Schedule8, ManyCopies) {
   const int copies = 60;
   Schedule8 s(copies);
   for (int c = 0; c < copies; ++c) s.row(1, "8", "100", "", "", "", c);
-  // Copies are read first to last, as a recalculation reaches them, so that each copy's
-  // running values rest on the copy before it already computed.
-  for (int c = 0; c < copies; ++c)
-    for (const char* cell : {"T2S8PageNo", "RowID8", "CCA", "UCCForward"}) s.at(cell, c);
+  // The last copy is read first: its running values rest on every copy before it.
   EXPECT_EQ(s.at("T2S8PageNo", copies - 1), "60");
   EXPECT_EQ(s.at("RowID8", copies - 1), "960");
   EXPECT_EQ(s.at("CCA", copies - 1), "1200");
