@@ -196,8 +196,6 @@ const CondCase kConditions[] = {
     // Caution
     {"AT1_D", "AT1_D_3", {{"AT1_D.AT1_D_3", true}}, true},
     {"AT1_D", "AT1_D_3", {{"AT1_D.AT1_D_3", false}}, false},
-    {"S29", "S29_125", {{"S29.S29_125", -1.0}}, true},  // a negative number applies too
-    {"S29", "S29_125", {}, false},
     // Error
     {"AT1_D", "AT1_D_23", {{"AT1_D.AT1_D_23", true}}, true},  // the box the user ticks
     {"AT1_D", "AT1_D_23", {{"AT1_D.AT1_D_24", true}}, false},

@@ -1,0 +1,29 @@
+#!/bin/bash
+# Schedules 29 and 28 in whole returns: the payees' checks and the copy-by-copy postal-code
+# caution; the list of corporations numbered across copies and its business-number checks.
+set -u
+RT="$1"
+source "$(dirname "$0")/testlib.sh"
+
+YEAR=(--fy-start 2013-01-01 --fy-end 2013-12-31)
+
+# A payee with a United States postal code on the first of two copies and a payee with only a
+# name on the second: the caution names the first copy's count, the second copy's incomplete
+# payee fails the diagnostics page's check, and the schedule is filed (T2 line 170).
+A="$WORK/a.t213"
+"$RT" new "$A" "${YEAR[@]}" --add-form "S29#2" --set "S29.S29_5#1=Payee" --set "S29.S29_6#1=1 Road" \
+  --set "S29.S29_7#1=2" --set "S29.S29_8#1=500" --set "S29.S29_16#1=Boston" --set "S29.S29_21#1=02134" \
+  --set "S29.S29_34#2=Other" || fail "new $A exited $?"
+expect_get "$A" "S29.S29_125#1${T}1" "S29.S29_125#2${T}0" "S29.InvalidS29#1${T}0" "S29.InvalidS29#2${T}1" \
+  "T2_2.Line170${T}1" "Diags2.Diags2_11${T}1"
+"$RT" diagnostics "$A" >"$WORK/diags" 2>&1
+grep -q "^Caution${T}S29_125${T}" "$WORK/diags" || fail "the first copy's postal code not reported: $(cat "$WORK/diags")"
+grep -q "^Error${T}Diags2_11${T}" "$WORK/diags" || fail "the incomplete payee not reported: $(cat "$WORK/diags")"
+# A Canadian postal code clears the caution.
+"$RT" set "$A" "$WORK/a2.t213" "S29.S29_21#1=K1A 0B1" "S29.S29_35#2=2 Lane" "S29.S29_36#2=9" "S29.S29_37#2=40" \
+  || fail "set a2 exited $?"
+"$RT" diagnostics "$WORK/a2.t213" >"$WORK/diags" 2>&1
+grep -q "S29_125\|Diags2_11" "$WORK/diags" && fail "cleared checks still reported: $(cat "$WORK/diags")"
+
+[ "$failures" -eq 0 ] && echo "schedules 29 and 28: all passed"
+exit $((failures > 0))
