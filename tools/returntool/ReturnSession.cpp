@@ -387,10 +387,10 @@ void ReturnSession::addForm(const FormRequest& r) {
   if (!form) throw ToolError("form " + r.form + " could not be loaded");
   if (r.copies > form->instanceCount() && !form->multiple())
     throw ToolError("form " + r.form + " has a single copy: it cannot have " + std::to_string(r.copies));
-  while (form->instanceCount() < r.copies) {
-    const int next = form->instanceCount();
-    if (!doc_->includeInstance_instance(r.form, next) || form->instanceCount() <= next)
-      throw ToolError("could not add copy " + std::to_string(next + 1) + " of " + r.form);
+  if (form->instanceCount() < r.copies) {
+    // The copies are added together, so that the form's dependents are marked once.
+    if (!doc_->includeInstance_instance(r.form, r.copies - 1) || form->instanceCount() < r.copies)
+      throw ToolError("could not add copy " + std::to_string(form->instanceCount() + 1) + " of " + r.form);
     doc_->setDirty(true);
   }
 }
