@@ -25,5 +25,21 @@ grep -q "^Error${T}Diags2_11${T}" "$WORK/diags" || fail "the incomplete payee no
 "$RT" diagnostics "$WORK/a2.t213" >"$WORK/diags" 2>&1
 grep -q "S29_125\|Diags2_11" "$WORK/diags" && fail "cleared checks still reported: $(cat "$WORK/diags")"
 
+# Schedule 28 over two copies: "NR" typed for a corporation not registered passes the check,
+# an eight-digit number on the first copy fails it though the last copy is clean, and a name
+# without a number on the second copy is an incomplete row; the second copy numbers on from 21.
+B="$WORK/b.t213"
+"$RT" new "$B" "${YEAR[@]}" --add-form "S28#2" --set "S28.S28Line1001#1=Alpha Ltd" --set "S28.S28Line2001#1=NR" \
+  --set "S28.S28Line1002#1=Beta Ltd" --set "S28.S28Line2002#1=12345678" --set "S28.S28Line1003#2=Gamma Ltd" \
+  || fail "new $B exited $?"
+expect_get "$B" "S28.S28_22#1${T}NR" "S28.S28_15#2${T}21" "S28.nT2S28Entries#2${T}40" "S28.S28_ValidBN#2${T}1" \
+  "Diags2.Diags2_9${T}1"
+"$RT" diagnostics "$B" >"$WORK/diags" 2>&1
+grep -q "${T}incorrectBNS28${T}" "$WORK/diags" || fail "the first copy's business number not reported: $(cat "$WORK/diags")"
+grep -q "${T}Diags2_9${T}" "$WORK/diags" || fail "the incomplete row not reported: $(cat "$WORK/diags")"
+"$RT" set "$B" "$WORK/b2.t213" "S28.S28Line2002#1=046454286" "S28.S28NR3#2=true" || fail "set b2 exited $?"
+"$RT" diagnostics "$WORK/b2.t213" >"$WORK/diags" 2>&1
+grep -q "incorrectBNS28\|Diags2_9" "$WORK/diags" && fail "cleared checks still reported: $(cat "$WORK/diags")"
+
 [ "$failures" -eq 0 ] && echo "schedules 29 and 28: all passed"
 exit $((failures > 0))
