@@ -41,5 +41,10 @@ grep -q "${T}Diags2_9${T}" "$WORK/diags" || fail "the incomplete row not reporte
 "$RT" diagnostics "$WORK/b2.t213" >"$WORK/diags" 2>&1
 grep -q "incorrectBNS28\|Diags2_9" "$WORK/diags" && fail "cleared checks still reported: $(cat "$WORK/diags")"
 
+# Rolled forward, the list keeps its names and numbers; the not-registered box starts afresh.
+"$RT" rollforward "$WORK/b2.t213" "$WORK/b3.t213" || fail "rollforward exited $?"
+expect_get "$WORK/b3.t213" "S28.S28Line1001${T}Alpha Ltd" "S28.S28Line2002${T}046454286" "S28.S28Line1003#2${T}Gamma Ltd" \
+  "S28.S28NR3#2${T}" "S28.S28_15#2${T}21"
+
 [ "$failures" -eq 0 ] && echo "schedules 29 and 28: all passed"
 exit $((failures > 0))
