@@ -9,6 +9,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/Paths.h"
 #include "options/OptionLists.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -116,12 +117,12 @@ const PlistDict& Options::options() const {
 void Options::loadOptions() {
   try {
     opts_ = PlistDict{};
-    if (defaults_->loadFailed()) std::cerr << "Options couldn't be loaded; using the defaults\n";
+    if (defaults_->loadFailed()) logger("options").warn("Options couldn't be loaded; using the defaults");
     if (auto entry = defaults_->objectForKey(entryKey())) {
       if (const PlistDict* d = entry->asDictionary()) {
         opts_ = *d;
       } else {
-        std::cerr << "Options couldn't be loaded; using the defaults\n";
+        logger("options").warn("Options couldn't be loaded; using the defaults");
       }
     }
     takeOverCredentials();
@@ -176,35 +177,35 @@ void Options::loadOptions() {
       try {
         g(*this);
       } catch (const std::exception&) {
-        std::cerr << "Could not load default options\n";
+        logger("options").warn("Could not load default options");
       }
     }
   } catch (const std::exception&) {
-    std::cerr << "Options couldn't be loaded\n";
+    logger("options").warn("Options couldn't be loaded");
   }
 }
 
 bool Options::saveOptions() {
   if (!opts_) {
-    std::cerr << "Options could not be saved: they were never loaded\n";
+    logger("options").warn("Options could not be saved: they were never loaded");
     return false;
   }
   try {
     for (const char* k : kCredentialKeys) opts_->erase(k);
     if (credentialsChanged_) {
       if (!credentials_->synchronize()) {
-        std::cerr << "Options could not be saved: the credential file could not be written\n";
+        logger("options").warn("Options could not be saved: the credential file could not be written");
         return false;
       }
       credentialsChanged_ = false;
     }
     defaults_->setObject_forKey(PlistValue(*opts_), entryKey());
     if (!defaults_->synchronize()) {
-      std::cerr << "Options could not be saved\n";
+      logger("options").warn("Options could not be saved");
       return false;
     }
   } catch (const std::exception& e) {
-    std::cerr << "Options could not be saved: " << e.what() << "\n";
+    logger("options").warn("Options could not be saved: {}", e.what());
     return false;
   }
   NotificationCenter::defaultCenter().postNotificationName_object(kPreferenceChangeEvt, this);
@@ -220,7 +221,7 @@ void Options::takeOverCredentials() {
     if (plain && !plain->empty() && (!held || held->empty())) credentials_->setSecret_forKey(*plain, key);
     opts_->erase(it);
     credentialsChanged_ = true;
-    std::cerr << "Moved the credential \"" << key << "\" out of the plain preferences\n";
+    logger("options").info("Moved the credential \"{}\" out of the plain preferences", key);
   }
 }
 
@@ -470,7 +471,7 @@ std::string Options::folder(const char* key, const std::function<std::string()>&
   std::error_code ec;
   if (!fs::exists(path, ec)) {
     fs::create_directories(path, ec);
-    if (ec) std::cerr << logLine << " (" << ec.message() << ")\n";
+    if (ec) logger("options").warn("{} ({})", logLine, ec.message());
   }
   return path;
 }

@@ -5,6 +5,7 @@
 #include "savefile/ReturnYear.h"
 #include "xmldock/XMLWriter.h"
 #include "xmldock/XmlParse.h"
+#include "foundation/Log.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -182,7 +183,7 @@ bool FileStructure::save(const std::string& path, std::string* error) {
   } catch (const std::exception& e) {
     why = e.what();
   }
-  std::cerr << "returnsaver: could not save " << path << ": " << why << "\n";
+  logger("savefile").warn("could not save {}: {}", path, why);
   if (error) *error = why;
   return false;
 }
@@ -208,10 +209,10 @@ void FileStructure::setByteRepresentation(std::string_view image) {
     if (fs->listReturns_.empty()) damage("no return");
     fs->hdrDataBytes_ = std::make_shared<Bytes>(headerPart.data(), static_cast<int32_t>(headerPart.size()));
   } catch (const Damage& d) {
-    std::cerr << "returnsaver: " << d.reason << "\n";
+    logger("savefile").warn("{}", d.reason);
     throw ReturnFileError::damaged();
   } catch (const InternalConsistencyError& e) {
-    std::cerr << "returnsaver: " << e.what() << "\n";
+    logger("savefile").warn("{}", e.what());
     throw ReturnFileError::damaged();
   }
   fs->endStepsData();
@@ -241,7 +242,7 @@ std::shared_ptr<FileStructure> FileStructure::fromPlainImage(std::string_view im
   const StringMap& env = fs->returnData_->readEnvironmentValues();
   auto yor = env.find(kYearOfReturnName);
   if (yor == env.end() || yor->second.empty()) {  // an empty value would not be saved again
-    std::cerr << "returnsaver: the first return has no " << kYearOfReturnName << "\n";
+    logger("savefile").warn("the first return has no {}", kYearOfReturnName);
     throw ReturnFileError::damaged();
   }
   return fs;
@@ -258,7 +259,7 @@ std::shared_ptr<FileStructure> FileStructure::open_checkVersion(const std::strin
     }
     if (static_cast<unsigned long long>(st.st_size) > kMaxFileSize) {
       ::close(fd);
-      std::cerr << "returnsaver: " << path << " is too large for a return file\n";
+      logger("savefile").warn("{} is too large for a return file", path);
       throw ReturnFileError::damaged();
     }
     std::string buffer;
@@ -295,7 +296,7 @@ std::shared_ptr<FileStructure> FileStructure::open_checkVersion(const std::strin
     }
     return fs;
   } catch (const ReturnFileError& e) {
-    std::cerr << "main: Caught ReturnFileError: " << e.what() << "\n";
+    logger("savefile").warn("the file could not be read: {}", e.what());
     throw;
   }
 }

@@ -1,6 +1,7 @@
 #include "savefile/ReturnData.h"
 
 #include "xmldock/XMLWriter.h"
+#include "foundation/Log.h"
 
 #include <cstdio>
 #include <iostream>
@@ -235,7 +236,7 @@ const ElementData* SectionData::readElementData_CIID_CPID_eleName(const std::str
                                                                   const std::string& ele) const {
   auto it = steps_.find(form);
   if (it == steps_.end()) {
-    std::cerr << "SectionData: section " << name_ << " holds no form " << form << "\n";
+    logger("savefile").warn("SectionData: section {} holds no form {}", name_, form);
     return nullptr;
   }
   return it->second->readElementData_CPID_eleName(instanceKey, page, ele);
@@ -247,7 +248,7 @@ const std::string* SectionData::readElementDataPrevious_CIID_CPID_eleName(const 
                                                                           const std::string& ele) const {
   auto it = steps_.find(form);
   if (it == steps_.end()) {
-    std::cerr << "SectionData: section " << name_ << " holds no form " << form << "\n";
+    logger("savefile").warn("SectionData: section {} holds no form {}", name_, form);
     return nullptr;
   }
   return it->second->readElementDataPrevious_CPID_eleName(instanceKey, page, ele);
@@ -256,7 +257,7 @@ const std::string* SectionData::readElementDataPrevious_CIID_CPID_eleName(const 
 std::vector<std::string> SectionData::instancesForForm(const std::string& form) const {
   auto it = steps_.find(form);
   if (it == steps_.end()) {
-    std::cerr << "SectionData: section " << name_ << " holds no form " << form << "\n";
+    logger("savefile").warn("SectionData: section {} holds no form {}", name_, form);
     return {};
   }
   return it->second->instancesForForm();

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "savefile/FileStructure.h"
+#include "foundation/Log.h"
 #include "tools/returntool/ReturnSession.h"
 
 namespace {
@@ -43,7 +44,10 @@ ToolEnvironment& environment() {
   static bool once = [] {
     const char* log = std::getenv("LEDGERDESK_RETURNTOOL_LOG");
     // Never freed: std::cerr may still be written to while the process ends.
-    if (!(log && std::string(log) == "1")) std::cerr.rdbuf(new NullBuffer);
+    if (!(log && std::string(log) == "1")) {
+      std::cerr.rdbuf(new NullBuffer);
+      ld::setLogLevel(spdlog::level::off);
+    }
     return true;
   }();
   (void)once;

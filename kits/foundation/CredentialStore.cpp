@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "foundation/Paths.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -15,7 +16,7 @@ std::shared_ptr<CredentialStore> gStandard;
 CredentialStore::CredentialStore(std::filesystem::path file) : store_(std::move(file), 0600) {
   struct stat st {};
   if (!store_.path().empty() && ::stat(store_.path().c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
-    std::cerr << "Credential file " << store_.path().string() << " was readable by others; restricting it\n";
+    logger("foundation").warn("Credential file {} was readable by others; restricting it", store_.path().string());
     ::chmod(store_.path().c_str(), 0600);
   }
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/Paths.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -35,15 +36,13 @@ void UserDefaults::load() {
   std::string err;
   auto text = readWholeFile(path_, &err);
   if (!text) {
-    std::cerr << "User defaults " << path_.string() << " could not be read (" << err
-              << "); starting with empty defaults\n";
+    logger("foundation").warn("User defaults {} could not be read ({}); starting with empty defaults", path_.string(), err);
     loadFailed_ = true;
     return;
   }
   auto v = parseJson(*text, &err);
   if (!v || !v->asDictionary()) {
-    std::cerr << "User defaults " << path_.string() << " are not a valid store ("
-              << (v ? std::string("not a dictionary") : err) << "); starting with empty defaults\n";
+    logger("foundation").warn("User defaults {} are not a valid store ({}); starting with empty defaults", path_.string(), (v ? std::string("not a dictionary") : err));
     loadFailed_ = true;
     return;
   }
@@ -89,7 +88,7 @@ bool UserDefaults::synchronize() {
   std::lock_guard<std::mutex> lock(mu_);
   if (!dirty_) return true;
   if (path_.empty()) {
-    std::cerr << "User defaults could not be written: no home or config folder is known\n";
+    logger("foundation").warn("User defaults could not be written: no home or config folder is known");
     return false;
   }
   std::error_code ec;
@@ -99,15 +98,14 @@ bool UserDefaults::synchronize() {
     keep += ".corrupt";
     std::filesystem::rename(path_, keep, ec);
     if (ec) {
-      std::cerr << "User defaults " << path_.string() << " could not be set aside (" << ec.message()
-                << "); not written\n";
+      logger("foundation").warn("User defaults {} could not be set aside ({}); not written", path_.string(), ec.message());
       return false;
     }
-    std::cerr << "Unreadable user defaults kept as " << keep.string() << "\n";
+    logger("foundation").warn("Unreadable user defaults kept as {}", keep.string());
   }
   std::string err;
   if (!writeFileAtomically(path_, toJson(PlistValue(entries_)), mode_, &err)) {
-    std::cerr << "User defaults could not be written: " << err << "\n";
+    logger("foundation").warn("User defaults could not be written: {}", err);
     return false;
   }
   loadFailed_ = false;

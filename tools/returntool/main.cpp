@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "efiling/gifi/GIFIImport.h"
+#include "foundation/Log.h"
 #include "efiling/mapping/T2CIFData.h"
 #include "tools/returntool/PdfCommand.h"
 #include "tools/returntool/ReturnSession.h"
@@ -55,7 +56,10 @@ class EngineLog {
 public:
   EngineLog() : saved_(std::cerr.rdbuf()), errors_(saved_) {
     const char* log = std::getenv("LEDGERDESK_RETURNTOOL_LOG");
-    if (!(log && std::string(log) == "1")) std::cerr.rdbuf(&null_);
+    if (!(log && std::string(log) == "1")) {
+      std::cerr.rdbuf(&null_);
+      ld::setLogLevel(spdlog::level::off);
+    }
   }
   ~EngineLog() { std::cerr.rdbuf(saved_); }
   EngineLog(const EngineLog&) = delete;
