@@ -16,6 +16,13 @@ expect_get "$A" \
   "S1.S1Line112${T}5000" "T2_3.Line300${T}60000" "S2.S2Line210${T}5000" "S2.S2_14${T}45000" "S2.S2_25${T}5000" \
   "T2_3.Line311${T}5000" "S2.S2Line280${T}0" "T2_3.Line360${T}55000" "T2_2.Line202${T}1"
 
+# Typing 1,000 over the maximum deduction claims 1,000 and carries 4,000; clearing it gives
+# the deduction back to its script.
+"$RT" set "$A" "$WORK/a2.t213" S2.S2_25=1000 || fail "set a2 exited $?"
+expect_get "$WORK/a2.t213" "T2_3.Line311${T}1000" "S2.S2Line280${T}4000" "T2_3.Line360${T}59000"
+"$RT" set "$WORK/a2.t213" "$WORK/a3.t213" S2.S2_25= || fail "set a3 exited $?"
+expect_get "$WORK/a3.t213" "T2_3.Line311${T}5000" "S2.S2Line280${T}0"
+
 # Donations of 50,000 against the same net income of 60,000: 45,000 deducted, 5,000 carried.
 B="$WORK/b.t213"
 "$RT" new "$B" "${YEAR[@]}" --set S1.NetEarnings=10000 --add-form S2_S --set S2_S.S2Gift1=50000 || fail "new $B exited $?"
