@@ -8,6 +8,10 @@
 #include "efiling/mapping/BaseSegments.h"
 #include "efiling/mapping/MapFile.h"
 #include "engine/documents/DocumentImpl.h"
+#include "engine/elements/CellElements.h"
+#include "engine/elements/FieldEditing.h"
+#include "engine/elements/FormDocElement.h"
+#include "engine/elements/PageDocument.h"
 #include "engine/runtime/ServiceContainer.h"
 #include "helperkit/Misc.h"
 #include "helperkit/Utf8.h"
@@ -53,6 +57,20 @@ bool GIFIImport::addDataToPage_element_value(const std::string& page, const std:
     return false;
   }
   try {
+    // A cell with a field takes the amount as if typed into it, under its own rules.
+    BaseDocElement* element = nullptr;
+    if (auto form = currentReturn_->findFormName(page))
+      if (FormDocElement* f = currentReturn_->findForm(*form))
+        if (PageDocument* p = f->findElement_Insatnce(page, 0)) element = p->findElement_Insatnce(cell);
+    if (auto* entry = dynamic_cast<UserEntryDocElement*>(element); entry && entry->formatter()) {
+      const TypingOutcome typed = typeIntoCell(*entry, number->toString());
+      if (typed.refused) {
+        if (reason) *reason = "the amount " + typed.reason + " (" + page + "." + cell + ")";
+        return false;
+      }
+      if (!typed.notice.empty()) notices_.push_back(page + "." + cell + ": the amount " + typed.notice);
+      return true;
+    }
     currentReturn_->setValue_instance_element_value(page, 0, cell, TaxValue::initDouble(*number));
   } catch (const std::exception& e) {
     if (reason) *reason = std::string("the amount could not be set: ") + e.what();
@@ -117,6 +135,8 @@ GIFIImportReport GIFIImport::importText(const std::string& input) {
       report.messages.push_back("Line " + std::to_string(lineNo) + " skipped: " + reason + ".");
     }
   }
+  for (auto& n : notices_) report.messages.push_back(n + ".");
+  notices_.clear();
   return report;
 }
 

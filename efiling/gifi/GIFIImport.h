@@ -62,6 +62,7 @@ private:
   std::map<std::string, std::string> gfiMapD_;
   DocumentImpl* currentReturn_;
   bool mapFound_ = false;
+  std::vector<std::string> notices_;  // amounts set that are far beyond any return's
 };
 
 }  // namespace ld

@@ -1,7 +1,10 @@
 #include "engine/elements/FieldEditing.h"
 
+#include <optional>
+
 #include "engine/elements/CellElements.h"
 #include "engine/elements/ComboDocElement.h"
+#include "engine/elements/DateFormatters.h"
 #include "engine/elements/PageDocument.h"
 #include "engine/elements/TaxFormatter.h"
 #include "engine/runtime/Events.h"
@@ -53,29 +56,153 @@ std::string FieldEditor::editingText() {
   return f->editingStringForObjectValue(control, context_);
 }
 
-bool FieldEditor::commitEdit(const std::string& typed) {
+namespace {
+
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A plain decimal number in the field's language: an optional "-", digits, at most one
+// separator. Answers the count of significant digits, or -1 when the text is no such number.
+int plainNumberDigits(const std::string& text, const FormatContext& ctx) {
+  const char sep = ctx.isEnglish() ? '.' : ',';
+  std::size_t i = text.empty() || text[0] != '-' ? 0 : 1;
+  int digits = 0, separators = 0;
+  bool leading = true;
+  const std::size_t start = i;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == sep || (c == '.' && sep == ',')) {
+      if (++separators > 1) return -1;
+      continue;
+    }
+    if (!isAsciiDigit(c)) return -1;
+    if (c != '0') leading = false;
+    if (!leading) ++digits;
+  }
+  return i == start || (i == start + 1 && separators == 1) ? -1 : digits;
+}
+
+// "2013-02-01" or "2013/02/01" as the eight digits a date field is typed with.
+std::string dateDigits(const std::string& text) {
+  if (text.size() != 10 || text[4] != text[7] || (text[4] != '-' && text[4] != '/')) return text;
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i == 4 || i == 7) continue;
+    if (!isAsciiDigit(text[i])) return text;
+    out += text[i];
+  }
+  return out;
+}
+
+bool isDateKind(const TaxFormatter& f) { return dynamic_cast<const DateFormatter*>(&f) != nullptr; }
+
+TypingOutcome refusal(std::string reason) {
+  TypingOutcome out;
+  out.refused = true;
+  out.reason = std::move(reason);
+  return out;
+}
+
+}  // namespace
+
+TypingOutcome FieldEditor::typeText(const std::string& given) {
+  const TaxFormatter* f = element_.formatter();
+  const std::string typed = f && isDateKind(*f) ? dateDigits(given) : given;
   // The text the editor started with is no edit: an empty amount reads "0" there, and
   // committing it must not store a zero.
-  if (typed == editingText()) return false;
+  if (typed == editingText()) return {};
   refresh();
   TaxValuePtr current = element_.value();
-  const TaxFormatter* f = element_.formatter();
   TaxValuePtr next;
   if (f) {
-    ControlValue control = f->getObjectValue_forString(typed, context_);
-    next = f->taxValueFromControl_originalValue_isBoolean(control, current.get(), false, context_);
+    TextRange selection{0, 0};
+    if (f->isPartialStringValid(typed, selection, context_) == EditCheck::Refused)
+      return refusal("is not a value this field can hold");
+    if (!f->isStringFormatter() && !typed.empty()) {
+      const int digits = plainNumberDigits(typed, context_);
+      if (digits < 0) return refusal("is not a number");
+      if (digits > Decimal::kMaxDigits) return refusal("has more digits than an amount can hold");
+    }
+    if (isDateKind(*f) && !typed.empty() && typed.size() != 8)
+      return refusal("is not a date (YYYY-MM-DD)");
+    // A message of the formatter (a date that does not exist or is out of bounds) refuses.
+    FormatContext checked = context_;
+    std::string messageId;
+    checked.showMessage = [&messageId](const std::string& id) { messageId = id; };
+    ControlValue control = f->getObjectValue_forString(typed, checked);
+    next = f->taxValueFromControl_originalValue_isBoolean(control, current.get(), false, checked);
+    if (!messageId.empty()) {
+      // The formatter would clear the field; here it keeps its value, and says so.
+      context_.message(messageId == "DateInvalid" ? "DateRefused" : messageId);
+      return refusal(isDateKind(*f) ? "is no date this field allows" : "is refused by this field");
+    }
   } else {
     next = typed.empty() ? TaxValue::initNil() : TaxValue::initString(typed);
     if (current && next->isEqual(current.get())) next.reset();
   }
-  if (!next) return false;
+  if (!next) return {};
   // Clearing an input cell that holds nothing changes nothing (computed cells rerun their
   // script on a clear, so they keep it).
   if (next->isNil() && (!current || current->isNil()) && !element_.isCalculated() && !element_.hasScript())
-    return false;
+    return {};
   element_.setValue(next);
   raiseElementUpdate(element_);
-  return true;
+  TypingOutcome out;
+  out.stored = true;
+  if (f && !f->isStringFormatter() && next->isDouble() &&
+      next->doubleValue().abs() >= Decimal::fromDouble(kLargestPlausibleAmount))
+    out.notice = "is far beyond the amounts of any return";
+  return out;
+}
+
+namespace {
+
+std::optional<bool> typedBool(const std::string& text) {
+  if (text == "true" || text == "1") return true;
+  if (text == "false" || text == "0") return false;
+  return std::nullopt;
+}
+
+}  // namespace
+
+TypingOutcome typeIntoCell(BaseDocElement& cell, const std::string& text, bool typedInEnglish) {
+  TypingOutcome out;
+  if (auto* entry = dynamic_cast<UserEntryDocElement*>(&cell)) {
+    FieldEditor editor(*entry);
+    if (typedInEnglish) {
+      FormatContext ctx = formatContextForField(editor.facts());
+      ctx.language = Language::English;
+      editor.setFrozenContext(ctx);
+    }
+    return editor.typeText(text);
+  }
+  if (auto* box = dynamic_cast<CheckboxDocElement*>(&cell)) {
+    const auto state = typedBool(text);
+    if (!state) return refusal("is not true or false, as a check box takes");
+    commitCheckBoxClick(*box, *state);
+    out.stored = true;
+    return out;
+  }
+  if (auto* radio = dynamic_cast<RadioButtonDocElement*>(&cell)) {
+    const auto state = typedBool(text);
+    if (!state) return refusal("is not true or false, as a radio button takes");
+    commitRadioClick(*radio, *state);
+    out.stored = true;
+    return out;
+  }
+  if (auto* combo = dynamic_cast<ComboDocElement*>(&cell)) {
+    const int index = combo->indexOfItemWithStringValue(text);
+    if (index >= 0) {
+      out.stored = index != combo->selectedValueIndex();
+      commitComboChoice(*combo, index);
+    } else if (auto path = combo->nestedPathOfValue(text)) {
+      commitComboPath(*combo, *path);  // an entry of a nested list, as its menus choose it
+      out.stored = true;
+    } else {
+      return refusal("is not a choice of this list");
+    }
+    return out;
+  }
+  return refusal("cannot be typed into this cell");
 }
 
 void commitCheckBoxClick(CheckboxDocElement& box, bool state) {

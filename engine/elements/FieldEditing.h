@@ -21,6 +21,19 @@ class UserEntryDocElement;
 // Raises the update event of an element's edit on its return.
 void raiseElementUpdate(BaseDocElement& element);
 
+// What typing a text into a cell came to. A refused text leaves the cell as it was.
+struct TypingOutcome {
+  bool stored = false;   // a new value is in the cell and its update event was raised
+  bool refused = false;  // the cell cannot hold the text
+  // Why it was refused, and the notice of a stored amount far beyond any return's: each a
+  // phrase that follows the value ("'abc' is not a number"), naming neither it nor the cell.
+  std::string reason;
+  std::string notice;
+};
+
+// Largest magnitude of an amount a real return holds; larger typed amounts are reported.
+inline constexpr double kLargestPlausibleAmount = 1e11;
+
 class FieldEditor {
 public:
   explicit FieldEditor(UserEntryDocElement& element);
@@ -42,7 +55,10 @@ public:
   // A finished edit: answers whether a new value was stored (and the event raised). An
   // unchanged or refused text stores nothing, nor does the untouched editing text or a
   // clear of an empty input cell.
-  bool commitEdit(const std::string& typed);
+  bool commitEdit(const std::string& typed) { return typeText(typed).stored; }
+  // The same finished edit with its answer: the whole text passes the keystroke check
+  // and the formatter's reading of it, or nothing is stored.
+  TypingOutcome typeText(const std::string& typed);
 
   UserEntryDocElement& element() { return element_; }
 
@@ -60,5 +76,12 @@ void commitCheckBoxClick(CheckboxDocElement& box, bool state);
 void commitRadioClick(RadioButtonDocElement& button, bool state);
 void commitComboChoice(ComboDocElement& combo, int topLevelIndex);
 void commitComboPath(ComboDocElement& combo, const std::string& path);
+
+// Typing a text into any cell, as every entry path does (the page view, returntool, the
+// GIFI import, the roll-forward, paste): an input field reads it through its formatter and
+// bounds; a check box or radio button takes "true"/"false" (or "1"/"0"); a pick list takes
+// one of its values. A date field also takes YYYY-MM-DD. Numbers typed in English use "."
+// whatever the program's language (a file, a command line), else the field's language.
+TypingOutcome typeIntoCell(BaseDocElement& cell, const std::string& text, bool typedInEnglish = true);
 
 }  // namespace ld

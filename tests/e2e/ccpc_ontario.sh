@@ -14,7 +14,7 @@ run new "$A" --province 5 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-1
 # and 3 copy the mailing address and the product line.
 expect "$A" ID.CCPC=1 T2_1.T2_1_6=2013.001 T2_1.TaxYear=2013.365 T2_4.T2_4_38=365 \
   "T2_1.sanCalc84=100 King Street West" T2_1.TaxExempt=0 \
-  "T2_3.sanCalc98=Consulting services" T2_3.sanCalc101=100 ID.IncorporationDate=2005.074
+  "T2_3.sanCalc98=Consulting services" T2_3.sanCalc101=1 ID.IncorporationDate=2005.074
 
 # Page 3: no deductions, so taxable income (Z) = line 360 = line 300 = 100,000.
 # Page 4: A = line 300 (no schedule 7) = 100,000; B = line 360 = 100,000; C = 500,000 (not

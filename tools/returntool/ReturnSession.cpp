@@ -155,38 +155,6 @@ SuiteCataloguePtr catalogue() {
   return cat;
 }
 
-bool numericFormat(const std::string& formatter) {
-  auto starts = [&](const char* p) { return formatter.rfind(p, 0) == 0; };
-  if (starts("NumericText")) return false;
-  return formatter.empty() || starts("Currency") || starts("Numeric") || starts("Percent") || starts("Date") ||
-         starts("Default");
-}
-
-// Amount, number and percentage formatters refuse every key that is not part of a number.
-bool refusesLetters(const std::string& formatter) {
-  auto starts = [&](const char* p) { return formatter.rfind(p, 0) == 0; };
-  if (starts("NumericText")) return false;
-  return starts("Currency") || starts("Numeric") || starts("Percent");
-}
-
-// The value a typed text stands for; nothing when a cell that refuses letters gets a text.
-TaxValuePtr typedValue(const std::string& text, bool numericCell, bool strict) {
-  if (text.empty()) return TaxValue::initNil();
-  if (text == "true") return TaxValue::initTrue();
-  if (text == "false") return TaxValue::initFalse();
-  if (auto date = parseIsoDate(text)) return TaxValue::initDouble(Decimal::parse(format3(*date)));
-  if (numericCell && text.find_first_of(" \t") == std::string::npos)
-    if (auto n = Decimal::tryParse(text)) return TaxValue::initDouble(*n);
-  if (strict) return nullptr;
-  return TaxValue::initString(text);
-}
-
-bool typedBool(const CellAddress& a, const std::string& text) {
-  if (text == "true" || text == "1") return true;
-  if (text == "false" || text == "0") return false;
-  throw ToolError(a.text() + " is a check box or radio button: give true or false, not '" + text + "'");
-}
-
 }  // namespace
 
 ReturnSession::ReturnSession() {
@@ -436,35 +404,13 @@ ReturnSession::TypingTarget ReturnSession::typingTarget(const CellAssignment& a)
 void ReturnSession::set(const CellAssignment& a) { type(a, typingTarget(a)); }
 
 void ReturnSession::type(const CellAssignment& a, const TypingTarget& target) {
-  const CellAddress& at = a.address;
   BaseDocElement* cell = target.cell;
-  const ViewSpecPtr& view = target.view;
-  if (auto* entry = dynamic_cast<UserEntryDocElement*>(cell)) {
-    TaxValuePtr typed =
-        typedValue(a.value, numericFormat(view->formatterName), refusesLetters(view->formatterName));
-    if (!typed) throw ToolError("'" + a.value + "' is not a number, as " + at.text() + " needs");
-    entry->setValue(std::move(typed));
-    raiseElementUpdate(*entry);
-  } else if (auto* box = dynamic_cast<CheckboxDocElement*>(cell)) {
-    const bool state = typedBool(at, a.value);
-    if (!box->formView()) box->setFormView(view);
-    commitCheckBoxClick(*box, state);
-  } else if (auto* radio = dynamic_cast<RadioButtonDocElement*>(cell)) {
-    const bool state = typedBool(at, a.value);
-    if (!radio->formView()) radio->setFormView(view);
-    commitRadioClick(*radio, state);
-  } else if (auto* combo = dynamic_cast<ComboDocElement*>(cell)) {
-    const int index = combo->indexOfItemWithStringValue(a.value);
-    if (index >= 0) {
-      commitComboChoice(*combo, index);
-    } else if (auto path = combo->nestedPathOfValue(a.value)) {
-      commitComboPath(*combo, *path);  // an entry of a nested list, as its menus choose it
-    } else {
-      throw ToolError("'" + a.value + "' is not a choice of " + at.text());
-    }
-  } else {
-    throw ToolError(at.text() + " cannot be typed into");
-  }
+  // Clicks need the field's view; the page view gives it one when it is drawn.
+  if (!cell->formView()) cell->setFormView(target.view);
+  TypingOutcome outcome = typeIntoCell(*cell, a.value);
+  const std::string said = a.address.text() + ": '" + a.value + "' ";
+  if (outcome.refused) throw ToolError(said + outcome.reason + "; the cell keeps its value");
+  if (!outcome.notice.empty()) notices_.push_back(said + outcome.notice);
 }
 
 std::string ReturnSession::get(const CellAddress& a) {

@@ -114,6 +114,8 @@ public:
   DocumentImpl& document() { return *doc_; }
   // Forms of the opened file whose values could not be read.
   const std::vector<std::string>& readFailures() const { return failures_; }
+  // Values typed that are far beyond any return's amounts, one line a cell.
+  const std::vector<std::string>& notices() const { return notices_; }
 
 private:
   void applyIdentification(const Identification& id);
@@ -125,6 +127,7 @@ private:
   std::shared_ptr<Documents> documents_;
   DocumentImplPtr doc_;
   std::vector<std::string> failures_;
+  std::vector<std::string> notices_;
 };
 
 }  // namespace ld::returntool

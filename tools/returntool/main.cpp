@@ -32,8 +32,11 @@ using namespace ld::returntool;
 // What the generated help adds after the commands and their options.
 const char* kFooter =
     "VALUE: a number, a text, true or false, a date as YYYY-MM-DD, or nothing to clear the\n"
-    "cell (a calculated cell then goes back to its script). Numbers are stored as given, as the\n"
-    "cell holds them: a rate of 8 % is 0.08; an amount cell refuses a text. A pick-list cell\n"
+    "cell (a calculated cell then goes back to its script). A value is typed as into the page:\n"
+    "the cell's field reads it and refuses what it cannot hold (exit status 2 naming the cell,\n"
+    "its value kept), so a rate of 8 % is 8 and an amount cell refuses a text, a negative it\n"
+    "does not allow or more digits than it holds; an amount far beyond any return's is stored\n"
+    "with a warning on standard error. A pick-list cell\n"
     "takes the code its list stores, also under a heading of a nested list (ID.Mail4=ON,\n"
     "ID.Line299=541611). #COPY counts from 1. --add-form adds a form as the Add Form\n"
     "command does, and copies until the form has COPIES of them (default 1). A value typed over a\n"
@@ -89,11 +92,12 @@ struct Action {
   std::optional<FormRequest> form;
 };
 
-void applyActions(ReturnSession& session, const std::vector<Action>& actions) {
+void applyActions(ReturnSession& session, const std::vector<Action>& actions, std::ostream& errors) {
   for (const auto& a : actions) {
     if (a.form) session.addForm(*a.form);
     if (a.set) session.set(*a.set);
   }
+  for (const auto& n : session.notices()) errors << "returntool: warning: " << n << '\n';
 }
 
 // new's options, the values and forms in the order given.
@@ -104,12 +108,12 @@ struct NewArgs {
   std::vector<Action> actions;
 };
 
-int cmdNew(NewArgs& a) {
+int cmdNew(NewArgs& a, std::ostream& errors) {
   if (!a.province.empty()) a.id.province = toInt(a.province, "--province");
   if (!a.companyType.empty()) a.id.companyType = toInt(a.companyType, "--company-type");
   ReturnSession session;
   session.createNew(a.id);
-  applyActions(session, a.actions);
+  applyActions(session, a.actions, errors);
   session.save(a.out);
   return 0;
 }
@@ -120,12 +124,12 @@ void openChecked(ReturnSession& session, const std::string& path, bool writing) 
     throw ToolError("the values of " + session.readFailures().front() + " could not be read; not saving");
 }
 
-int cmdSet(const std::string& in, const std::string& out, const std::vector<Action>& actions) {
+int cmdSet(const std::string& in, const std::string& out, const std::vector<Action>& actions, std::ostream& errors) {
   if (actions.empty())
     throw ToolError("missing arguments: returntool set IN.t213 OUT.t213 [--add-form FORM[#COPIES]]... [PAGE.CELL[#COPY]=VALUE]...");
   ReturnSession session;
   openChecked(session, in, true);
-  applyActions(session, actions);
+  applyActions(session, actions, errors);
   session.save(out);
   return 0;
 }
@@ -400,9 +404,9 @@ int run(int argc, char** argv, std::ostream& errors) {
   int status = 0;
   if (*cNew) {
     newArgs.actions = actionsInOrder(*cNew, newSet, newForm);
-    status = cmdNew(newArgs);
+    status = cmdNew(newArgs, errors);
   }
-  if (*cSet) status = cmdSet(setIn, setOut, actionsInOrder(*cSet, setValue, setForm));
+  if (*cSet) status = cmdSet(setIn, setOut, actionsInOrder(*cSet, setValue, setForm), errors);
   if (*cRoll) status = cmdRollForward(rollFiles);
   if (*cGet) {
     getArgs.insert(getArgs.end(), getCells.begin(), getCells.end());

@@ -69,5 +69,47 @@ TEST_F(EditCommitTest, UntouchedEditingTextIsNoChange) {
   }
 }
 
+// A typed text passes the field's keystroke check and reading as a whole, or nothing is
+// stored: the cell keeps its value and the answer says why. A stored amount far beyond any
+// return's carries a notice.
+TEST_F(EditCommitTest, TypingRefusesWhatTheFieldCannotHold) {
+  const std::string digits39(39, '7');
+  struct Case {
+    bool currency;
+    std::string typed;
+    const char* reason;  // nullptr: stored
+    std::string after;
+    bool notice = false;
+  };
+  const Case cases[] = {
+      {true, "abc", "is not a value this field can hold", "5"},
+      {true, "1,000", "is not a value this field can hold", "5"},
+      {true, "12.50", "is not a value this field can hold", "5"},  // no cents in a dollars field
+      {true, "1234567890123", "is not a value this field can hold", "5"},
+      {true, "-40", nullptr, "-40"},
+      {true, "100000000000", nullptr, "100000000000", true},
+      {false, "nan", "is not a number", "5"},
+      {false, "1e5", "is not a number", "5"},
+      {false, "-", "is not a number", "5"},
+      {false, "12.5.1", "is not a number", "5"},
+      {false, digits39, "has more digits than an amount can hold", "5"},
+      {false, "0000" + std::string(38, '1'), nullptr, std::string(38, '1'), true},
+      {false, "-12.25", nullptr, "-12.25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.currency ? "currency " : "plain ") + c.typed);
+    build(c.currency);
+    in()->setValue(TaxValue::initDouble(5));
+    doc->referencesDirty.clear();
+    const TypingOutcome out = typeIntoCell(*in(), c.typed);
+    EXPECT_EQ(out.refused, c.reason != nullptr);
+    EXPECT_EQ(out.reason, c.reason ? c.reason : "");
+    EXPECT_EQ(out.stored, c.reason == nullptr);
+    EXPECT_EQ(stored(), c.after);
+    EXPECT_EQ(events(), c.reason ? 0 : 1);
+    EXPECT_EQ(!out.notice.empty(), c.notice);
+  }
+}
+
 }  // namespace
 }  // namespace ld::test

@@ -151,7 +151,7 @@ TEST_F(ViewTest, LanguageSwitchDuringAnEditKeepsTheTypedAmount) {
   EXPECT_EQ(valueText(cell("Amount")), "7");
 }
 
-// A date outside the field's limits is refused with the application's "DateInvalid" message.
+// A date outside the field's limits is refused with the "DateRefused" message; the cell keeps its date.
 TEST_F(ViewTest, DateOutsideTheLimitsShowsTheMessage) {
   struct Messages : MainUI {
     void showTaxMessageDialog_arguments(const std::string& key, const std::vector<std::string>&) override {
@@ -176,8 +176,8 @@ TEST_F(ViewTest, DateOutsideTheLimitsShowsTheMessage) {
   QTest::keyClicks(v.editor(), "20990101");  // past the year of return and its extension
   v.commitEditing();
   QCoreApplication::processEvents();  // the message waits for the end of the edit's event
-  EXPECT_EQ(ui->shown, std::vector<std::string>{"DateInvalid"});
-  EXPECT_EQ(valueText(cell("Note")), "0");
+  EXPECT_EQ(ui->shown, std::vector<std::string>{"DateRefused"});
+  EXPECT_EQ(valueText(cell("Note")), "2013.091");  // refused: the cell keeps its date
   ServiceContainer::container().addService("MainUI", nullptr);
   v.controlFor("Note")->specPtr()->formatter = text.get();
   cell("Note")->setFormatter(text.get());

@@ -50,7 +50,7 @@ protected:
     doc.setSystemValue_value("RCAccountNumber", "0001");
     doc.setSystemValue_value("FederalApprovalNo", "0123");
     for (const char* a : {"ID.Line950=Roy", "ID.Line951=Jane", "ID.Line954=President", "ID.Line955=2014-03-31",
-                          "ID.Line956=(613) 555-0147", "ID.Line957=true"})
+                          "ID.Line956=6135550147", "ID.Line957=true"})
       session.set(parseAssignment(a));
     for (const char* a : {"T2_3.Line300=100000", "T2_4.Line400=100000", "T2_7.Line608=10000"})
       session.set(parseAssignment(a));

@@ -42,9 +42,9 @@ protected:
     doc.setSystemValue_value("FederalApprovalNo", "0123");  // the year's constant is still empty
     // The identification page: a new mailing address, the main product, the certification.
     for (const char* a : {"ID.Line020=true", "ID.Mail1=c/o Jane Roy", "ID.Mail2=200 King St W", "ID.Line023=Suite 400",
-                          "ID.Mail3=Ottawa", "ID.Mail4=ON", "ID.Line028=K1P 5E7", "ID.Product1=Consulting services",
-                          "ID.PPercent1=1", "ID.Line950=Roy", "ID.Line951=Jane",
-                          "ID.Line954=President", "ID.Line955=2014-03-31", "ID.Line956=(613) 555-0147",
+                          "ID.Mail3=Ottawa", "ID.Mail4=ON", "ID.Line028=K1P5E7", "ID.Product1=Consulting services",
+                          "ID.PPercent1=100", "ID.Line950=Roy", "ID.Line951=Jane",
+                          "ID.Line954=President", "ID.Line955=2014-03-31", "ID.Line956=6135550147",
                           "ID.Line957=true", "ID.Line958=Jane Roy, President"})
       session.set(parseAssignment(a));
     // Net income of 100,000, all of it from an active business; the abatement typed in.

@@ -28,7 +28,7 @@ const std::map<std::string, std::vector<Cell>> kLastYear = {
     {"T2_1",
      {{"T2_1", "Mail1", "Care of Ann Lee"}, {"T2_1", "Mail2", "12 Main Street", "1"}, {"T2_1", "Mail3", "Toronto", "1"},
       {"T2_1", "Line028", "M5V2T6", "1"}, {"T2_1", "Books1", "40 King Street", "1"}, {"T2_3", "Product1", "Widgets"},
-      {"T2_3", "PPercent1", "100"}, {"T2_3", "Line300", "50000"}, {"T2_6", "Line485", "1234"},
+      {"T2_3", "PPercent1", "1"}, {"T2_3", "Line300", "50000"}, {"T2_6", "Line485", "1234"},
       {"T2_6", "DividendRefund", "500"}, {"T2_6", "Line460", "999"}, {"T2_8", "Line950", "Lee"},
       {"T2_8", "Line951", "Ann"}, {"T2_8", "Line990", "2"}}},
     {"ID", {{"ID", "sanUser36", "Kept from last year"}, {"ID", "PreparerName", "Not carried"}}},
@@ -42,7 +42,7 @@ const std::map<std::string, std::vector<Cell>> kLastYear = {
 const std::vector<Cell> kFilled = {
     {"ID", "Mail1", "Care of Ann Lee"}, {"ID", "Mail2", "12 Main Street"}, {"ID", "Mail3", "Toronto"},
     {"ID", "Line028", "M5V2T6"},        {"ID", "Books1", "40 King Street"}, {"ID", "Product1", "Widgets"},
-    {"ID", "PPercent1", "100"},         {"ID", "Line950", "Lee"},           {"ID", "Line951", "Ann"},
+    {"ID", "PPercent1", "1"},           {"ID", "Line950", "Lee"},           {"ID", "Line951", "Ann"},
     {"ID", "sanUser36", "Kept from last year"}, {"T2_6", "Line460", "1234"}, {"T2_6", "Line465", "500"},
     {"H1", "HOntIncorporation", "2005.123"},
 };
@@ -123,7 +123,12 @@ TEST(RollForward, MapTargetsTakeLastYearsCellsAndEveryOtherCellStartsNew) {
   // overrides a proposed value as last year's typing did).
     ReturnSession fresh;
     fresh.rollForward(empty);
-    for (const auto& c : kFilled) fresh.set(CellAssignment{CellAddress{c.page, c.element, 1}, c.text});
+    // Typed as the fields take them: a percentage in percent, a date as a date.
+    const std::map<std::string, std::string> typed = {{"PPercent1", "100"}, {"HOntIncorporation", "2005-05-03"}};
+    for (const auto& c : kFilled) {
+      auto t = typed.find(c.element);
+      fresh.set(CellAssignment{CellAddress{c.page, c.element, 1}, t == typed.end() ? c.text : t->second});
+    }
     base = everyCell(fresh);
   }
   for (const auto& c : kFilled) {

@@ -15,9 +15,9 @@ A="$WORK/a.t213" B="$WORK/b.t213" C="$WORK/c.t213"
 # corporation that is not associated, unregistered, 40 preferred shares of 25 %, book value 400.
 "$RT" new "$A" --fy-start 2013-01-01 --fy-end 2013-12-31 --add-form S9 \
   --set 'S9.Related11=Alpha Holdings Ltd' --set 'S9.Related13=123456789RC0001' --set S9.Related14=2 \
-  --set S9.Related15=100 --set S9.Related16=1 --set S9.Related19=1000 \
+  --set S9.Related15=100 --set S9.Related16=100 --set S9.Related19=1000 \
   --set 'S9.Related21=Beta Inc' --set S9.Related22=2 --set S9.Related23=NR --set S9.Related24=4 \
-  --set S9.Related27=40 --set S9.Related28=0.25 --set S9.Related29=400 || fail "new $A exited $?"
+  --set S9.Related27=40 --set S9.Related28=25 --set S9.Related29=400 || fail "new $A exited $?"
 expect_get "$A" \
   "T2_2.Line150${T}1" \
   "S9.nRelateds${T}2" \

@@ -35,7 +35,7 @@ expect_get "$A" \
 # A treaty rate of 5 % (stored as 0.05): 515,000 x 5 % = 25,750; interest and penalties
 # typed on schedule 1 line 103 (2,000) come to line 117 and lower line 125 to 813,000:
 # 513,000 x 5 % = 25,650.
-"$RT" set "$A" "$B" S20_2.S20_2_23=0.05 S1.S1Line103=2000 || fail "set $B exited $?"
+"$RT" set "$A" "$B" S20_2.S20_2_23=5 S1.S1Line103=2000 || fail "set $B exited $?"
 expect_get "$B" "S20_2.S20Line117${T}2000" "S20_2.S20Line126${T}25650" "T2_8.Line728${T}25650"
 
 # 40,000 at line 200 of page 3: line 223 is the lesser of 40,000 and R less lines 116, 117

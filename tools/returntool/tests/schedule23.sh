@@ -13,11 +13,11 @@ A="$WORK/a.t213" B="$WORK/b.t213" C="$WORK/c.t213" D="$WORK/d.t213" E="$WORK/e6.
 # 400,000, so the business limit is the least amount: 17 % of 300,000 = 51,000.
 group=(--company-type 1 --fy-start 2013-01-01 --fy-end 2013-12-31 --bn 123456782
   --add-form 'AssociateWorkchart#2'
-  --set AssociateWorkchart.Associate_Codes=1 --set AssociateWorkchart.BusLimitPercent=0.6
+  --set AssociateWorkchart.Associate_Codes=1 --set AssociateWorkchart.BusLimitPercent=60
   --set 'AssociateWorkchart.Associate_Codes#2=1' --set 'AssociateWorkchart.Associate_CorpName#2=Birch Holdings Inc.'
   --set 'AssociateWorkchart.Associate_FedBN#2=987654324RC0001'
   --set 'AssociateWorkchart.Associate_TaxStart#2=2013-01-01' --set 'AssociateWorkchart.Associate_TaxEnd#2=2013-12-31'
-  --set 'AssociateWorkchart.BusLimitPercent#2=0.4' --set T2_3.Line300=400000)
+  --set 'AssociateWorkchart.BusLimitPercent#2=40' --set T2_3.Line300=400000)
 "$RT" new "$A" "${group[@]}" || fail "new $A exited $?"
 "$RT" forms "$A" | grep -q "^S23${T}1$" || fail "the work chart did not bring in one copy of schedule 23"
 expect_get "$A" \
@@ -43,7 +43,7 @@ expect_get "$A" \
 
 # Birch raised to 60 %: 600,000 allocated in all, which the diagnostics report; the filer
 # keeps its 300,000.
-"$RT" set "$A" "$B" 'AssociateWorkchart.BusLimitPercent#2=0.6' || fail "set $B exited $?"
+"$RT" set "$A" "$B" 'AssociateWorkchart.BusLimitPercent#2=60' || fail "set $B exited $?"
 expect_get "$B" "S23.BusLimit2${T}300000" "S23.S23_115${T}600000" "T2_4.Line410${T}300000"
 "$RT" diagnostics "$B" | grep -q "^Error${T}Associate_SBDLimit${T}AssociateWorkchart.BusLimitPercent${T}" ||
   fail "an allocation above 500,000 is not reported"

@@ -9,10 +9,10 @@ A="$WORK/a.t213" B="$WORK/b.t213"
 
 # 40 % + 35 % + 25 % = 100 %: filed (line 173 of the T2 return), no diagnostic of the schedule.
 "$RT" new "$A" --province 5 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-12-31 --add-form S50 \
-  --set 'S50.S50Shareholder1=Maple Holdings Inc.' --set S50.S50BN1=046454286RC0001 --set S50.S50Common1=0.40 \
-  --set 'S50.S50Shareholder2=Jean Roy' --set S50.S50SIN2=046454286 --set S50.S50Common2=0.35 \
-  --set S50.S50Preferred2=1 \
-  --set 'S50.S50Shareholder3=Roy Family Trust' --set S50.S50TN3=12345678 --set S50.S50Common3=0.25 \
+  --set 'S50.S50Shareholder1=Maple Holdings Inc.' --set S50.S50BN1=046454286RC0001 --set S50.S50Common1=40 \
+  --set 'S50.S50Shareholder2=Jean Roy' --set S50.S50SIN2=046454286 --set S50.S50Common2=35 \
+  --set S50.S50Preferred2=100 \
+  --set 'S50.S50Shareholder3=Roy Family Trust' --set S50.S50TN3=12345678 --set S50.S50Common3=25 \
   || fail "new $A exited $?"
 expect_get "$A" \
   "S50.PerComShares${T}1" \
@@ -30,7 +30,7 @@ expect_get "$A" \
 
 # A second copy numbers its rows from 11; its 10 % makes 110 % and its SIN fails the check.
 "$RT" set "$A" "$B" --add-form 'S50#2' 'S50.S50Shareholder1#2=A. Smith' 'S50.S50SIN1#2=123456789' \
-  'S50.S50Common1#2=0.10' || fail "set $B exited $?"
+  'S50.S50Common1#2=10' || fail "set $B exited $?"
 expect_get "$B" \
   "S50.S50_5#2${T}11" \
   "S50.RowID50#2${T}20" \

@@ -10,10 +10,10 @@ A="$WORK/a.t213" B="$WORK/b.t213" C="$WORK/c.t213" L="$WORK/leap.t213"
 
 # A new return: identification values, two inputs and an override of the calculated line 300.
 "$RT" new "$A" --province 5 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-12-31 \
-  --set T2_3.Line340=1000 --set T2_3.Line350=500.75 --set T2_3.Line300=100000 || fail "new exited $?"
+  --set T2_3.Line340=1000 --set T2_3.Line350=500 --set T2_3.Line300=100000 || fail "new exited $?"
 expect_get "$A" \
   "T2_3.Line300${T}100000" \
-  "T2_3.Line350${T}500.75" \
+  "T2_3.Line350${T}500" \
   "T2_3.T2_3_72${T}1500" \
   "T2_3.T2_3_74${T}98500" \
   "T2_3.TaxableIncome${T}98500" \
