@@ -51,8 +51,8 @@ const PageCase kPages[] = {
     {"S62_2", 816, 1056, "S62_2_1", 8},
 };
 
-// Every element inside its page in both languages, both texts on every label (the one the
-// form leaves blank in French excepted), no two cells on each other, calculated cells never
+// Every element inside its page in both languages, both texts on every label, no two cells
+// on each other, calculated cells never
 // typed into or tabbed to, and each script named after its page and cell.
 TEST(CapitalGainsLayout, PagesInsideBothTextsNoOverlap) {
   for (const auto& pc : kPages) {
@@ -69,10 +69,7 @@ TEST(CapitalGainsLayout, PagesInsideBothTextsNoOverlap) {
     for (const auto& l : rec.labels) {
       inside(l.Text, l.X, l.Y, l.Width, l.Height);
       inside(l.FrText, l.frX, l.frY, l.FrWidth, l.FrHeight);
-      EXPECT_FALSE(l.Text.empty()) << l.Name;
-      if (l.Name != "sanLabel2543") {
-        EXPECT_FALSE(l.FrText.empty()) << l.Name;
-      }
+      EXPECT_FALSE(l.Text.empty() || l.FrText.empty()) << l.Name;
     }
     for (const auto& f : rec.frames) inside("frame " + f.eCaption, f.X, f.Y, f.W, f.H);
     std::vector<Box> en, fr;
