@@ -8,7 +8,7 @@ set -u
 RT="$1"
 source "$(dirname "$0")/testlib.sh"
 
-A="$WORK/a.t213" B="$WORK/b.t213" C="$WORK/c.t213"
+A="$WORK/a.t213" B="$WORK/b.t213" C="$WORK/c.t213" L="$WORK/loss.t213" N="$WORK/next.t213"
 
 # Assets 60,000,000 and revenue 120,000,000 (liable), an associate of 3,000,000 / 4,000,000
 # on the work chart (schedule 511 comes in; lines 116 and 146). Book income 2,000,000 less a
@@ -60,6 +60,20 @@ expect_get "$B" \
   "S510_4.S510Line670${T}0" \
   "S5_4.S5Line418${T}40000" \
   "T2_8.Line760${T}190000"
+
+# An adjusted net loss of 30,000 and a loss of 7,000 brought forward: nothing is taxed, the
+# loss carried forward is 7,000 + 30,000 = 37,000 and the credit of 10,000 stays unused. Next
+# year's return opens with both.
+"$RT" set "$A" "$L" S1.NetEarnings=-30000 S1.S1Line410= S510_5.S510_5_13=7000 || fail "set $L exited $?"
+expect_get "$L" \
+  "S510_3.S510Line540${T}0" \
+  "S510_5.S510Line760${T}30000" \
+  "S510_5.S510Line770${T}37000" \
+  "S510_4.S510Line670${T}10000"
+"$RT" rollforward "$L" "$N" || fail "rollforward $N exited $?"
+expect_get "$N" \
+  "S510_4.S510_4_1${T}10000" \
+  "S510_5.S510_5_13${T}37000"
 
 # Letters or a negative amount in an amount cell are refused; the cell keeps its value.
 expect_status 2 set "$A" "$C" S510.S510Line112=abc
