@@ -46,12 +46,13 @@ expect_get "$D" \
   "S6.S6LineB${T}-2000" "S6_3.S6Line890${T}41500" "S6_4.NetCapitalGains${T}20750"
 
 # Bad input: letters in an amount, negative proceeds, an impossible date, a second copy of
-# schedule 6, a hidden cell; each is refused with one message and nothing is saved. A negative
+# schedule 6, a work chart past its 999 copies, a hidden cell; each is refused with one message and nothing is saved. A negative
 # adjusted cost base is a value the column takes.
 expect_status 2 set "$A" "$WORK/x.t213" S6W1.ShProceeds2a=abc
 expect_status 2 set "$A" "$WORK/x.t213" S6W2.RealProceeds1a=-5
 expect_status 2 set "$A" "$WORK/x.t213" S6W1.ShDate1a=2013-02-30
 expect_status 2 set "$A" "$WORK/x.t213" --add-form "S6#2"
+expect_status 2 set "$A" "$WORK/x.t213" --add-form "S6W1#1000"
 expect_status 2 set "$A" "$WORK/x.t213" S6.IncludeT2S6=1
 [ -e "$WORK/x.t213" ] && fail "a refused edit saved a file"
 "$RT" set "$A" "$WORK/y.t213" S6W1.ShBase2a=-500 || fail "a negative cost base refused"
