@@ -37,7 +37,8 @@ struct Associates : EngineReturn {
 // seventh work-chart copy, assets of -500 floored at 0.1, revenue 100.
 // Totals: assets 1,000 + 3,000 + 0.1 + 500 + 0.1 = 4,500.2; revenue 2,000 + 4,000 + 0.1 + 100
 // = 6,100.1; the filer's own 1,000 and 2,000. Line 550 = 6,100.1 - 2,000 = 4,100.1; schedule
-// 510 line 116 = 4,500.2 - 1,000 = 3,500.2 and line 146 = 4,100.1 - 2,000 = 2,100.1.
+// 510 line 116 = 4,500.2 - 1,000 = 3,500.2 and line 146 = line 550, 4,100.1 (the filer's own
+// revenue is taken off once only).
 TEST(CmtAssociates, RowsByPositionAndRunningTotals) {
   Associates a;
   const std::string longName = std::string(60, 'A') + std::string(60, 'B') + std::string(10, 'C');
@@ -69,8 +70,9 @@ TEST(CmtAssociates, RowsByPositionAndRunningTotals) {
   EXPECT_TRUE(a.read("S511", "S511Used", 1)->boolValue());
 
   EXPECT_EQ(a.number("S510", "S510Line116"), "3500.2");
-  EXPECT_EQ(a.number("S510", "S510Line146"), "2100.1");
+  EXPECT_EQ(a.number("S510", "S510Line146"), "4100.1");
   EXPECT_EQ(a.number("S510", "S510_12"), "60003500.2");
+  EXPECT_EQ(a.number("S510", "S510_16"), "4100.1");
   // Liable with associates on the work chart: schedule 511 is asked for by its page number.
   EXPECT_TRUE(a.read("S510", "S510_20")->boolValue());
   EXPECT_NE(std::find(a.included.begin(), a.included.end(), "S511"), a.included.end());

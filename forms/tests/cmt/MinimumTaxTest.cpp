@@ -197,6 +197,14 @@ TEST(MinimumTax, LossCarriedForward) {
   EXPECT_EQ(r.number("S510_3", "S510Line540"), "0");
   EXPECT_EQ(r.number("S510_3", "S510LineC"), "30000");
   EXPECT_TRUE(r.flag("S510", "IncludeS510"));
+  // Line 518 above the loss available takes nothing off: amount C is 0, not negative, and
+  // the income taxed stays line 515.
+  r.enter("S510", "S510Line112", "60000000");
+  r.enter("S510_3", "S510Line518", "80000");
+  EXPECT_EQ(r.number("S510_3", "S510LineC"), "0");
+  EXPECT_EQ(r.number("S510_3", "S510Line520"), "100000");
+  EXPECT_EQ(r.number("S510_5", "S510_5_19"), "0");
+  EXPECT_EQ(r.number("S510_5", "S510Line770"), "50000");
   // Line 700 above the balance: line 720 is negative and nothing is carried but the loss.
   r.enter("S510_5", "S510Line700", "60000");
   EXPECT_EQ(r.number("S510_5", "S510Line720"), "-10000");
