@@ -78,6 +78,8 @@ expect_get "$N" \
 # Letters or a negative amount in an amount cell are refused; the cell keeps its value.
 expect_status 2 set "$A" "$C" S510.S510Line112=abc
 expect_status 2 set "$A" "$C" S510_4.S510Line600=-5
+# Schedule 510 has one copy a return: a second is refused by name.
+expect_status 2 set "$A" "$C" --add-form 'S510#2'
 expect_get "$A" "S510.S510Line112${T}60000000"
 
 [ "$failures" -eq 0 ] && echo "schedule 510 returns: ok"
