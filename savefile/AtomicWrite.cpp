@@ -1,5 +1,7 @@
 #include "savefile/AtomicWrite.h"
 
+#include "savefile/FileGuard.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -50,14 +52,20 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
   if (path.empty()) return fail(error, "no file name", EINVAL);
   const fs::path target = targetOf(path);
   if (target.filename().empty()) return fail(error, "not a file name: " + path, EINVAL);
+  if (auto refused = saveRefusalReason(target.string())) {
+    if (error) *error = target.string() + " " + *refused;
+    return false;
+  }
   const std::string tmp = temporaryPathFor(path);
+  removeStaleTemporaries(target.string());  // copies left by saves that were killed
 
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  // The temporary holds the whole return: readable by its owner only until it is in place.
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0 && errno == EEXIST) {
     // A leftover of an earlier run of this process id: remove it if it is a plain file.
     struct stat st;
     if (::lstat(tmp.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(tmp.c_str()) == 0)
-      fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     else
       errno = EEXIST;
   }
@@ -68,9 +76,6 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     ::unlink(tmp.c_str());
     return fail(error, what, err);
   };
-
-  struct stat old;
-  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
 
   const char* p = bytes.data();
   std::size_t left = bytes.size();
@@ -84,6 +89,9 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     left -= static_cast<std::size_t>(n);
   }
   if (::fsync(fd) != 0) return abandon("cannot flush " + tmp, errno);
+  // A file saved over keeps the mode its owner gave it; a new one stays 0600.
+  struct stat old;
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
   const int closed = ::close(fd);
   fd = -1;
   if (closed != 0) return abandon("cannot close " + tmp, errno);

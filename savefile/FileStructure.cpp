@@ -8,6 +8,7 @@
 #include "foundation/Log.h"
 
 #include <algorithm>
+#include <openssl/evp.h>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -27,6 +28,43 @@ struct Damage {
 };
 
 [[noreturn]] void damage(std::string reason) { throw Damage{std::move(reason)}; }
+
+// The checksum comment that ends the header: the SHA-256 of the header before it and the body.
+constexpr std::string_view kSumStart = "\n<!-- sha256 ";
+constexpr std::string_view kSumEnd = " -->";
+constexpr std::size_t kSumLength = kSumStart.size() + 64 + kSumEnd.size();
+
+std::string sha256Hex(std::string_view header, std::string_view body) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  const bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1 &&
+                  EVP_DigestUpdate(ctx, header.data(), header.size()) == 1 &&
+                  EVP_DigestUpdate(ctx, body.data(), body.size()) == 1 && EVP_DigestFinal_ex(ctx, digest, &n) == 1;
+  EVP_MD_CTX_free(ctx);
+  if (!ok) throw std::runtime_error("the file's checksum could not be computed");
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned int i = 0; i < n; ++i) {
+    out += hex[digest[i] >> 4];
+    out += hex[digest[i] & 15];
+  }
+  return out;
+}
+
+// What the checksum comment that ends a header says of the header before it and the body.
+FileIntegrity checkSum(std::string_view header, std::string_view body) {
+  if (header.size() < kSumLength) return FileIntegrity::NoChecksum;
+  const std::size_t at = header.size() - kSumLength;
+  const std::string_view tail = header.substr(at);
+  const bool starts = tail.substr(0, kSumStart.size()) == kSumStart;
+  const bool ends = tail.substr(kSumStart.size() + 64) == kSumEnd;
+  if (!starts && !ends) return FileIntegrity::NoChecksum;
+  // One of the two marks damaged is a changed file too, not one without a checksum.
+  const std::string_view stored = tail.substr(kSumStart.size(), 64);
+  if (!starts || !ends || stored != sha256Hex(header.substr(0, at), body)) return FileIntegrity::Changed;
+  return FileIntegrity::Intact;
+}
 
 const char* requiredAttribute(const pugi::xml_node& n, const char* name) {
   const pugi::xml_attribute a = n.attribute(name);
@@ -163,8 +201,12 @@ std::string FileStructure::byteRepresentation() const {
   for (const auto& r : listReturns_) r->writeHeaderKeys(header);
   header.writeEndDocument();
 
-  const std::string& h = header.toData();
   const std::string& b = body.toData();
+  std::string h = header.toData();
+  const std::string sum = sha256Hex(h, b);
+  h += kSumStart;
+  h += sum;
+  h += kSumEnd;
   if (h.size() > UINT32_MAX) throw std::length_error("FileStructure: header too large");
   std::string image;
   image.reserve(4 + h.size() + b.size());
@@ -207,6 +249,7 @@ void FileStructure::setByteRepresentation(std::string_view image) {
     if (std::strcmp(rs.name(), "RS") != 0) damage("no return set");
     readBody(*fs, rs);
     if (fs->listReturns_.empty()) damage("no return");
+    fs->integrity_ = checkSum(headerPart, bodyPart);
     fs->hdrDataBytes_ = std::make_shared<Bytes>(headerPart.data(), static_cast<int32_t>(headerPart.size()));
   } catch (const Damage& d) {
     logger("savefile").warn("{}", d.reason);
@@ -232,6 +275,7 @@ void FileStructure::setByteRepresentation(std::string_view image) {
   currentFormInstanceID_ = -1;
   currentPageID_.reset();
   spouseLinks_ = std::move(fs->spouseLinks_);
+  integrity_ = fs->integrity_;
   curLoadingReturn_ = 0;
   includedThroughStep_.reset();
 }

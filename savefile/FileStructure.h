@@ -5,6 +5,8 @@
 //
 // File image: 4-byte little-endian length N of the header XML, the header
 // XML, the body XML; the whole image scrambled with Hashkit under the file key.
+// The body ends with an XML comment holding the SHA-256 of everything before
+// it, which XML readers (and so older programs) pass over.
 #include "savefile/FormsVersion.h"
 #include "savefile/Loadable.h"
 #include "savefile/ReturnData.h"
@@ -17,6 +19,13 @@
 #include <vector>
 
 namespace ld {
+
+// What the checksum of a file read says of its content.
+enum class FileIntegrity {
+  NoChecksum,  // written before files carried one: opened as before
+  Intact,      // the content is what the program saved
+  Changed,     // changed outside the program since it was saved
+};
 
 class FileStructure : public Saveable, public Loadable {
  public:
@@ -98,6 +107,8 @@ class FileStructure : public Saveable, public Loadable {
   const AddedThroughStepsRef& includedThroughStep() const { return includedThroughStep_; }
   // Set by open_checkVersion with checkVersion; UseAsIs otherwise.
   FormsVersionUse formsVersionUse() const { return formsVersionUse_; }
+  // Set when an image is read.
+  FileIntegrity integrity() const { return integrity_; }
 
  private:
   void checkCursor(const char* operation) const;
@@ -114,6 +125,7 @@ class FileStructure : public Saveable, public Loadable {
   int32_t curLoadingReturn_ = 0;
   AddedThroughStepsRef includedThroughStep_;
   FormsVersionUse formsVersionUse_ = FormsVersionUse::UseAsIs;
+  FileIntegrity integrity_ = FileIntegrity::NoChecksum;
   StringMap noEnvironment_;
 };
 

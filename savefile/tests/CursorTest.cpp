@@ -94,11 +94,16 @@ TEST(FileImage, LayoutOfHeaderAndBody) {
       "  </R>\n"
       "  <SLM>&lt;l/&gt;</SLM>\n"
       "</RS>";
+  // The header ends with the checksum comment of the header before it and the body.
+  const std::size_t sum = std::string("\n<!-- sha256  -->").size() + 64;
   const std::string image = f.byteRepresentation();
-  ASSERT_EQ(image.size(), 4 + header.size() + body.size());
-  EXPECT_EQ(image.substr(0, 4), std::string({static_cast<char>(header.size()), 0, 0, 0}));
+  ASSERT_EQ(image.size(), 4 + header.size() + sum + body.size());
+  EXPECT_EQ(image.substr(0, 4), std::string({static_cast<char>(header.size() + sum), 0, 0, 0}));
   EXPECT_EQ(image.substr(4, header.size()), header);
-  EXPECT_EQ(image.substr(4 + header.size()), body);
+  const std::string comment = image.substr(4 + header.size(), sum);
+  EXPECT_EQ(comment.substr(0, 13), "\n<!-- sha256 ");
+  EXPECT_EQ(comment.substr(13 + 64), " -->");
+  EXPECT_EQ(image.substr(4 + header.size() + sum), body);
 }
 
 TEST(SavingCursor, ChecksOfStoring) {

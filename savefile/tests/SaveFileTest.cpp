@@ -1,5 +1,6 @@
 #include "hashkit/Hashkit.h"
 #include "savefile/AtomicWrite.h"
+#include "savefile/FileGuard.h"
 #include "savefile/FileStructure.h"
 #include "savefile/ReturnYear.h"
 #include "savefile/tests/ReturnWalk.h"
@@ -10,6 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -380,6 +384,136 @@ TEST_F(SaveFileTest, VersionCheckOfTheFirstReturn) {
         << c.version.value_or("none");
     EXPECT_EQ(FileStructure::open_checkVersion(path("v.t213"), false)->formsVersionUse(), FormsVersionUse::UseAsIs);
   }
+}
+
+}  // namespace
+}  // namespace ld
+
+namespace ld {
+namespace {
+
+// The checksum at the end of the header: a saved file is intact; a file with one changed byte
+// of an amount opens as changed; a file written before files carried one opens as before;
+// a damaged checksum mark is a change, not a missing checksum.
+TEST_F(SaveFileTest, ChecksumTellsAChangedFileFromAnOldOne) {
+  FileStructure out;
+  Return r;
+  r.env = {{"YOR", "2013"}, {"BN", "1"}};
+  r.forms = {Form{"F", true, std::nullopt, {{0, {{"P", {{"c", "12345", "1", ""}}}}}}}};
+  test::saveReturn(out, r);
+  ASSERT_TRUE(out.save(path("sum.t213")));
+  const std::string plain = scramble(readAll(path("sum.t213")));
+  const std::size_t amount = plain.find("12345");
+  const std::size_t mark = plain.find("<!-- sha256 ");
+  ASSERT_NE(amount, std::string::npos);
+  ASSERT_NE(mark, std::string::npos);
+  const uint32_t headerLength = static_cast<unsigned char>(plain[0]) | static_cast<unsigned char>(plain[1]) << 8;
+  std::string old = plain.substr(4, mark - 1 - 4) + plain.substr(4 + headerLength);
+  const uint32_t oldLength = static_cast<uint32_t>(mark - 1 - 4);
+  old.insert(0, std::string({static_cast<char>(oldLength & 255), static_cast<char>(oldLength >> 8), 0, 0}));
+
+  struct Case {
+    const char* name;
+    std::string image;
+    FileIntegrity integrity;
+  };
+  std::string changedAmount = plain, changedSum = plain, brokenMark = plain;
+  changedAmount[amount + 1] = '9';  // 12345 becomes 19345
+  changedSum[mark + 12] = changedSum[mark + 12] == 'a' ? 'b' : 'a';
+  brokenMark[mark + 5] = 'x';  // "sha256" becomes "xha256": still a comment
+  const Case cases[] = {
+      {"as saved", plain, FileIntegrity::Intact},
+      {"one byte of an amount", changedAmount, FileIntegrity::Changed},
+      {"one digit of the checksum", changedSum, FileIntegrity::Changed},
+      {"the checksum's mark", brokenMark, FileIntegrity::Changed},
+      {"written without a checksum", old, FileIntegrity::NoChecksum},
+  };
+  for (const Case& c : cases) {
+    writeAll(path("c.t213"), scramble(c.image));
+    auto in = FileStructure::open_checkVersion(path("c.t213"), true);
+    EXPECT_EQ(in->integrity(), c.integrity) << c.name;
+    EXPECT_EQ(in->environmentValues().at("BN"), "1") << c.name;
+  }
+}
+
+// New files and temporaries are readable by their owner only; a read-only file is refused
+// and stays as it was; the temporaries of saves whose process is gone are removed by the
+// next save, those of live processes are left alone.
+TEST_F(SaveFileTest, SavesAreOwnerOnlyRefuseReadOnlyFilesAndClearKilledSaves) {
+  FileStructure out;
+  test::saveReturn(out, stressReturn("modes"));
+  const std::string target = path("m.t213");
+  ::umask(022);
+  ASSERT_TRUE(out.save(target));
+  struct stat st;
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  // A process that is gone: a child that has exited and been reaped.
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = path(".m.t213." + std::to_string(child) + ".tmp");
+  const std::string alive = path(".m.t213." + std::to_string(::getppid()) + ".tmp");
+  const std::string other = path(".other.t213." + std::to_string(child) + ".tmp");
+  for (const auto& p : {dead, alive, other}) writeAll(p, "partial copy");
+  ASSERT_TRUE(out.save(target));
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(alive));
+  EXPECT_TRUE(fs::exists(other));
+
+  const std::string before = readAll(target);
+  ::chmod(target.c_str(), 0400);
+  std::string error;
+  EXPECT_FALSE(out.save(target, &error));
+  EXPECT_NE(error.find("is read-only"), std::string::npos) << error;
+  EXPECT_EQ(readAll(target), before);
+  EXPECT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0400u);
+}
+
+// What a path names that is no return file, in words.
+TEST_F(SaveFileTest, FoldersFifosAndDevicesAreNamed) {
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+  writeAll(path("plain.t213"), "x");
+  EXPECT_EQ(notAFileReason(dir_.string()), "is a folder, not a return file");
+  EXPECT_EQ(notAFileReason(path("pipe")), "is a FIFO (named pipe), not a return file");
+  EXPECT_EQ(notAFileReason("/dev/null"), "is a device, not a return file");
+  EXPECT_EQ(notAFileReason(path("plain.t213")), std::nullopt);
+  EXPECT_EQ(notAFileReason(path("missing.t213")), std::nullopt);
+  EXPECT_EQ(saveRefusalReason(path("pipe")), "is a FIFO (named pipe), not a return file");
+}
+
+// One holder of a return's lock at a time; the lock goes with its holder, also one that died.
+TEST_F(SaveFileTest, LockIsHeldByOneProcessAndFreedWhenItDies) {
+  const std::string target = path("l.t213");
+  int ready[2], done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    auto lock = ReturnFileLock::acquire(target);
+    char c = lock ? 'y' : 'n';
+    [[maybe_unused]] auto w = ::write(ready[1], &c, 1);
+    [[maybe_unused]] auto r = ::read(done[0], &c, 1);  // until the parent has looked
+    ::_exit(0);                                          // dies holding it
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  std::string holder;
+  EXPECT_EQ(ReturnFileLock::acquire(target, &holder), nullptr);
+  EXPECT_EQ(holder, "process " + std::to_string(child));
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  auto mine = ReturnFileLock::acquire(target, &holder);
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(ReturnFileLock::acquire(target), nullptr);  // held, also against this process
+  mine.reset();
+  EXPECT_FALSE(fs::exists(lockPathFor(target)));
+  EXPECT_NE(ReturnFileLock::acquire(target), nullptr);
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
 }
 
 }  // namespace
