@@ -88,7 +88,8 @@ std::shared_ptr<ReturnFileLock> ReturnFileLock::acquire(const std::string& path,
       if (holder) {
         char buf[32] = {};
         const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
-        const std::string pid = n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+        std::string pid = n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+        while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
         *holder = pid.find_first_not_of("0123456789") == std::string::npos && !pid.empty() ? "process " + pid
                                                                                              : "another program";
       }

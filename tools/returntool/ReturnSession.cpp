@@ -23,6 +23,7 @@
 #include "helperkit/Validations.h"
 #include "options/OptionsMgr.h"
 #include "options/ProvinceCodeMapping.h"
+#include "savefile/FileGuard.h"
 #include "savefile/FileStructure.h"
 #include "savefile/SaveFileTypes.h"
 
@@ -133,17 +134,26 @@ ToolEnvironment::ToolEnvironment() {
     setenv("XDG_DATA_HOME", (tempFolder_ + "/data").c_str(), 1);
     setenv("XDG_DOCUMENTS_DIR", (tempFolder_ + "/Documents").c_str(), 1);
   }
-  OptionsMgr::initialize();
-  // Kept in memory only: the preferences are never saved by returntool.
-  OptionsMgr::setAllowOverriding(true);
-  registerTaxYear();
+  try {
+    OptionsMgr::initialize();
+    // Kept in memory only: the preferences are never saved by returntool.
+    OptionsMgr::setAllowOverriding(true);
+    registerTaxYear();
+  } catch (...) {
+    removeTempFolder();
+    throw;
+  }
+  // The preferences are read: the folder goes now, so that not even a killed run leaves it.
+  removeTempFolder();
 }
 
-ToolEnvironment::~ToolEnvironment() {
+void ToolEnvironment::removeTempFolder() {
   if (tempFolder_.empty()) return;
   std::error_code ec;
   fs::remove_all(tempFolder_, ec);
 }
+
+ToolEnvironment::~ToolEnvironment() { removeTempFolder(); }
 
 // ---- the return ------------------------------------------------------------------------------
 
@@ -267,16 +277,39 @@ void ReturnSession::publishIdentificationCheck() {
   d.setSystemValue_value("T2IDErrors", ok ? "0" : "1");
 }
 
-void ReturnSession::open(const std::string& path) {
+std::shared_ptr<FileStructure> ReturnSession::readFile(const std::string& path, const std::string& what,
+                                                      bool checkVersion) {
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) throw ToolError("cannot open " + path + ": no such file");
+  if (auto kind = notAFileReason(path)) throw ToolError("cannot " + what + " " + path + ": it " + *kind);
+  if (!fs::is_regular_file(path, ec)) throw ToolError("cannot " + what + " " + path + ": no such file");
+  lockFile(path);
   std::shared_ptr<FileStructure> file;
   try {
-    file = FileStructure::open_checkVersion(path, true);
+    file = FileStructure::open_checkVersion(path, checkVersion);
   } catch (const std::exception& e) {
-    throw ToolError("cannot open " + path + ": " + e.what());
+    throw ToolError("cannot " + what + " " + path + ": " + e.what());
   }
-  if (!file) throw ToolError("cannot open " + path);
+  if (!file) throw ToolError("cannot " + what + " " + path + ": not a saved return file");
+  if (file->integrity() == FileIntegrity::Changed && !acceptChanged_)
+    throw ToolError("cannot " + what + " " + path +
+                    ": it was changed outside the program (its checksum does not match its content); "
+                    "--accept-changed opens it anyway");
+  return file;
+}
+
+void ReturnSession::lockFile(const std::string& path) {
+  std::error_code ec;
+  const fs::path key = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  for (const auto& held : locks_)
+    if (held->path() == key.string()) return;
+  std::string holder;
+  auto lock = ReturnFileLock::acquire(key.string(), &holder);
+  if (!lock) throw ToolError(path + " is open elsewhere (" + holder + "); close it there first");
+  locks_.push_back(std::move(lock));
+}
+
+void ReturnSession::open(const std::string& path) {
+  std::shared_ptr<FileStructure> file = readFile(path, "open", true);
   OpenedReturns opened = openReturnsFromCursor(*file, path, *documents_);
   if (opened.opened.empty()) throw ToolError(path + " holds no return that could be opened");
   doc_ = opened.opened.front();
@@ -284,15 +317,7 @@ void ReturnSession::open(const std::string& path) {
 }
 
 void ReturnSession::rollForward(const std::string& path) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) throw ToolError("cannot roll forward " + path + ": no such file");
-  std::shared_ptr<FileStructure> file;
-  try {
-    file = FileStructure::open_checkVersion(path, false);
-  } catch (const std::exception& e) {
-    throw ToolError("cannot roll forward " + path + ": " + e.what());
-  }
-  if (!file) throw ToolError("cannot roll forward " + path + ": not a saved return file");
+  std::shared_ptr<FileStructure> file = readFile(path, "roll forward", false);
   OpenedReturns opened;
   try {
     opened = rollForwardFile(*file, *documents_);
@@ -315,6 +340,8 @@ void ReturnSession::save(const std::string& path) {
   if (ec || p.filename().empty()) throw ToolError("bad file name '" + path + "'");
   const fs::path folder = p.parent_path();
   if (!fs::is_directory(folder, ec)) throw ToolError("cannot save " + path + ": no folder " + folder.string());
+  if (auto refused = saveRefusalReason(p.string())) throw ToolError("cannot save " + path + ": it " + *refused);
+  lockFile(p.string());
   SaveResult r = pair->save_fileNameOnly(folder.string(), p.filename().string(), documents_->environment());
   if (r.outcome != SaveOutcome::Saved)
     throw ToolError("cannot save " + path + (r.error.empty() ? std::string() : ": " + r.error));

@@ -11,6 +11,8 @@
 
 #include "engine/documents/DocumentImpl.h"
 #include "engine/documents/Documents.h"
+#include "savefile/FileGuard.h"
+#include "savefile/FileStructure.h"
 
 namespace ld::returntool {
 
@@ -56,7 +58,8 @@ struct Identification {
 };
 
 // Points the preferences at a temporary folder (unless LEDGERDESK_RETURNTOOL_USE_PREFS=1),
-// switches "AllowOverriding" on and registers the tax year. The folder goes with the object.
+// switches "AllowOverriding" on and registers the tax year. The folder goes once the
+// preferences are read, and again with the object should anything have made it anew.
 class ToolEnvironment {
 public:
   ToolEnvironment();
@@ -65,6 +68,7 @@ public:
   ToolEnvironment& operator=(const ToolEnvironment&) = delete;
 
 private:
+  void removeTempFolder();
   std::string tempFolder_;
 };
 
@@ -117,7 +121,14 @@ public:
   // Values typed that are far beyond any return's amounts, one line a cell.
   const std::vector<std::string>& notices() const { return notices_; }
 
+  // Files whose checksum says they were changed outside the program open too.
+  void setAcceptChanged(bool accept) { acceptChanged_ = accept; }
+
 private:
+  // The saved file at path, checked: what the path names, its lock, its content's checksum.
+  std::shared_ptr<FileStructure> readFile(const std::string& path, const std::string& what, bool checkVersion);
+  // Holds the lock of a file the session reads or writes, until the session ends.
+  void lockFile(const std::string& path);
   void applyIdentification(const Identification& id);
   void publishIdentificationCheck();
   // The form of a page that has a page definition; ToolError otherwise.
@@ -128,6 +139,8 @@ private:
   DocumentImplPtr doc_;
   std::vector<std::string> failures_;
   std::vector<std::string> notices_;
+  std::vector<std::shared_ptr<ReturnFileLock>> locks_;
+  bool acceptChanged_ = false;
 };
 
 }  // namespace ld::returntool

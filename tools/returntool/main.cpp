@@ -118,7 +118,11 @@ int cmdNew(NewArgs& a, std::ostream& errors) {
   return 0;
 }
 
+// --accept-changed: files whose checksum says they were changed outside the program open.
+bool gAcceptChanged = false;
+
 void openChecked(ReturnSession& session, const std::string& path, bool writing) {
+  session.setAcceptChanged(gAcceptChanged);
   session.open(path);
   if (writing && !session.readFailures().empty())
     throw ToolError("the values of " + session.readFailures().front() + " could not be read; not saving");
@@ -140,6 +144,7 @@ int cmdRollForward(const std::vector<std::string>& args) {
       std::filesystem::equivalent(args[0], args[1], ec2) && !ec2)
     throw ToolError("rollforward never writes over last year's file " + args[0]);
   ReturnSession session;
+  session.setAcceptChanged(gAcceptChanged);
   session.rollForward(args[0]);
   if (!session.readFailures().empty())
     throw ToolError("the values of " + session.readFailures().front() + " could not be read; not saving");
@@ -303,6 +308,9 @@ int run(int argc, char** argv, std::ostream& errors) {
   app.footer(kFooter);
   app.require_subcommand(1);
   app.get_formatter()->column_width(36);
+  app.fallthrough();
+  app.add_flag("--accept-changed", gAcceptChanged,
+               "opens a return file whose checksum says it was changed outside the program");
 
   auto* cNew = app.add_subcommand("new",
       "creates a return (province code as the province tables number them, default 5, Ontario;\n"
