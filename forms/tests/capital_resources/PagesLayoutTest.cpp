@@ -17,7 +17,7 @@ namespace {
 
 using testing::PageCallRecorder;
 
-const char* const kPages[] = {"S10"};
+const char* const kPages[] = {"S10", "S101S"};
 
 PageCallRecorder build(const std::string& page) {
   registerFormbank();
@@ -42,6 +42,7 @@ TEST(CapitalResourcesLayout, PageRecords) {
   };
   const Want wants[] = {
       {"S10", "S10_51", "S10 Eligible Capital", "A10 Capital eligible", "87000009"},
+      {"S101S", "PrintS101", "S101", "S101", "0"},
   };
   for (const auto& w : wants) {
     SCOPED_TRACE(w.page);
@@ -100,6 +101,12 @@ TEST(CapitalResourcesLayout, KeyboardOrderAndPageFunctions) {
             (std::vector<std::string>{"BFCECBalance", "S10Line222", "S10Line226", "S10Line228", "S10Line224",
                                       "ECDisposed", "ECForgiven", "S10Line246", "S10Line249", "S10Line400",
                                       "S10Line401", "CECDeductions", "CECNBalances", "S10_34", "S10_35"}));
+  // schedule 101 runs across each row, left column first
+  const auto s101 = build("S101S").tabStops();
+  ASSERT_EQ(s101.size(), 53u);
+  EXPECT_EQ(std::vector<std::string>(s101.begin(), s101.begin() + 4),
+            (std::vector<std::string>{"S101L1000", "S101L2600", "S101L1060", "S101L2620"}));
+  EXPECT_EQ(s101.back(), "S101L2590");
   ASSERT_EQ(s10.pageFunctions.size(), 1u);
   EXPECT_TRUE(s10.pageFunctions[0].Register);
 }
@@ -118,6 +125,8 @@ TEST(CapitalResourcesLayout, BadKeysAreRefusedByTheCellsFormatters) {
       {"S10.S10Line222", "100000", EditCheck::Accepted},
       {"S10.S10Line222", "-5", EditCheck::Refused},
       {"S10.ECDisposed", "12a", EditCheck::Refused},
+      {"S101S.S101L1061", "-500", EditCheck::Accepted},
+      {"S101S.S101L1000", "1x", EditCheck::Refused},
   };
   FormatContext ctx;
   for (const auto& t : typed) {
