@@ -45,9 +45,25 @@ expect_get "$D" \
   "S6.Shares120${T}105000" "S6.S6LineA${T}43500" "S6.RealProceeds6${T}10000" "S6.REGains6${T}-2000" \
   "S6.S6LineB${T}-2000" "S6_3.S6Line890${T}41500" "S6_4.NetCapitalGains${T}20750"
 
+# The diagnostics read the real cells: schedule 6 with nothing in it is an error, and so is a
+# transfer agreement (schedule 62, line 010 of 1,500) that names neither party by the return's
+# business number; naming the corporation as transferee clears it.
+E="$WORK/e.t213" F="$WORK/f.t213" G="$WORK/g.t213"
+"$RT" new "$E" "${YEAR[@]}" --add-form S6 || fail "new $E exited $?"
+"$RT" diagnostics "$E" | grep -q "Diags_EmptyS6" || fail "an empty schedule 6 not reported"
+"$RT" diagnostics "$A" | grep -q "Diags_EmptyS6" && fail "schedule 6 with a gain reported empty"
+"$RT" new "$F" "${YEAR[@]}" --bn 123456782 --add-form S62 --set S62_2.S62_2_2=1000 --set S62_2.S62_2_5=300 \
+  --set S62_2.S62_2_8=600 --set S62_2.S62_2_1=2000 --set S62_2.S62Line106Xfer=1500 \
+  --set S62.S62_24=111111118RC0001 || fail "new $F exited $?"
+expect_get "$F" "S62.S62Line010${T}1500" "S62.IncludeS62${T}1" "S62.S62Transferee${T}0"
+"$RT" diagnostics "$F" | grep -q "Diags2_47" || fail "an agreement without the corporation not reported"
+"$RT" set "$F" "$G" S62.S62_24=123456782RC0001 || fail "set $G exited $?"
+expect_get "$G" "S62.S62Transferee${T}1"
+"$RT" diagnostics "$G" | grep -q "Diags2_47" && fail "the corporation as transferee still reported"
+
 # Bad input: letters in an amount, negative proceeds, an impossible date, a second copy of
-# schedule 6, a work chart past its 999 copies, a hidden cell; each is refused with one message and nothing is saved. A negative
-# adjusted cost base is a value the column takes.
+# schedule 6, a work chart past its 999 copies, a hidden cell; each is refused with one message
+# and nothing is saved. A negative adjusted cost base is a value the column takes.
 expect_status 2 set "$A" "$WORK/x.t213" S6W1.ShProceeds2a=abc
 expect_status 2 set "$A" "$WORK/x.t213" S6W2.RealProceeds1a=-5
 expect_status 2 set "$A" "$WORK/x.t213" S6W1.ShDate1a=2013-02-30
