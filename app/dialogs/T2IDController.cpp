@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs/DialogTexts.h"
+#include "helperkit/DateConversions.h"
 #include "options/OptionLists.h"
 #include "options/OptionNames.h"
 #include "options/OptionsMgr.h"
@@ -65,16 +66,26 @@ const Label kLabels[] = {
     {"isCorpNameChangedTxt", "Name changed since last year", "Nom changé depuis l'an dernier"},
     {"isCorpAmendedTxt", "Amended return", "Déclaration modifiée"},
     {"isItTaxPlannerTxt", "Tax-planning return", "Déclaration de planification"},
-    {"idErrorCorpName", "Enter the corporation's name.", "Entrez le nom de la société."},
-    {"idErrorAddress", "Enter the address.", "Entrez l'adresse."},
-    {"idErrorCity", "Enter the city.", "Entrez la ville."},
-    {"idErrorPostalCode", "Enter a postal code of the province.", "Entrez un code postal de la province."},
-    {"idErrorProvOfAddress", "Choose the province or state.", "Choisissez la province ou l'État."},
-    {"idErrorProvOfRet", "Choose the province of return.", "Choisissez la province de la déclaration."},
-    {"idErrorCorpType", "Choose the type of corporation.", "Choisissez le type de société."},
-    {"idErrorFedBusNo", "Enter a valid business number.", "Entrez un numéro d'entreprise valide."},
-    {"idErrorFiscalYear", "Enter a fiscal period of at most 371 days, ending after it starts.",
-     "Entrez un exercice d'au plus 371 jours, finissant après son début."},
+    {"idErrorCorpName", "Corporation name: enter the corporation's name.", "Nom de la société : entrez le nom de la société."},
+    {"idErrorAddress", "Address: enter the address.", "Adresse : entrez l'adresse."},
+    {"idErrorCity", "City: enter the city.", "Ville : entrez la ville."},
+    {"idErrorPostalCode", "Postal code: enter a postal code of the province (A1A 1A1).",
+     "Code postal : entrez un code postal de la province (A1A 1A1)."},
+    {"idErrorProvOfAddress", "Province or state: choose the province or state of the address.",
+     "Province ou État : choisissez la province ou l'État de l'adresse."},
+    {"idErrorProvOfRet", "Province of return: choose the province of return.",
+     "Province de la déclaration : choisissez la province de la déclaration."},
+    {"idErrorCorpType", "Type of corporation: choose the type of corporation.",
+     "Type de société : choisissez le type de société."},
+    {"idErrorFedBusNo", "Business number: enter the nine digits of a valid business number (the last one is a check digit).",
+     "Numéro d'entreprise : entrez les neuf chiffres d'un numéro d'entreprise valide (le dernier est un chiffre de contrôle)."},
+    {"idErrorFiscalYear", "Fiscal period: enter a period of at most 371 days, ending after it starts.",
+     "Exercice : entrez un exercice d'au plus 371 jours, finissant après son début."},
+    {"dateNotADate", "%1: \"%2\" is not a date; type it as YYYYMMDD.", "%1 : « %2 » n'est pas une date; tapez-la sous la forme AAAAMMJJ."},
+    {"dateOutOfRange", "%1: %2 is outside the dates this field allows, %3 to %4.",
+     "%1 : %2 est hors des dates permises, du %3 au %4."},
+    {"filedPeriods", "This version files fiscal periods starting on or after %1 and ending on or before %2: a return outside them cannot be filed with it.",
+     "Cette version produit les exercices commençant le %1 ou après et se terminant le %2 ou avant : une déclaration hors de ces dates ne peut pas être produite avec elle."},
     {"English", "English", "Anglais"},
     {"French", "French", "Français"},
 };
@@ -109,10 +120,17 @@ T2IDController::T2IDController(IdentificationStore& store, QWidget* parent, int 
     return c;
   };
 
+  validity_ = new QLabel(this);
+  validity_->setObjectName("fiscalPeriodValidity");
+  validity_->setWordWrap(true);
+  validity_->setStyleSheet("color: #8a4b00; font-weight: bold");
+  validity_->hide();
+  form_->addRow(validity_);
   addField("corpName", "corpNameTxt", nullptr);
   connect(fields_["corpName"], &QLineEdit::editingFinished, this, [this] {
     if (refreshing_) return;
     fields_["corpName"]->setModified(false);
+    touched_.insert(fields_["corpName"]);
     std::string t = ss(fields_["corpName"]->text());
     model_.setCorpName(t.empty() ? std::nullopt : std::optional<std::string>(t));
     showChecks();
@@ -147,10 +165,14 @@ T2IDController::T2IDController(IdentificationStore& store, QWidget* parent, int 
     errors_[c] = new QLabel(text(T2IDModel::errorTextId(static_cast<T2IDModel::Check>(c))), this);
     errors_[c]->setObjectName(qs(T2IDModel::errorTextId(static_cast<T2IDModel::Check>(c))));
     errors_[c]->setStyleSheet("color: #b00020");
-    form_->addRow(QString(), errors_[c]);
+    errors_[c]->setWordWrap(true);
+    // Above the fields, where they show without scrolling.
+    form_->insertRow(1 + c, errors_[c]);
   }
 
   fillChoices();
+  for (auto& [property, box] : choices_)
+    connect(box, &QComboBox::activated, this, [this, box = box] { touched_.insert(box); });
   connect(choices_["country"], &QComboBox::activated, this, [this](int i) {
     model_.setCountry(ss(choices_["country"]->itemData(i).toString()));
     refresh();
@@ -197,6 +219,46 @@ void T2IDController::retranslate() {
   refresh();
 }
 
+// Items carry the abbreviation, which the model stores as the English name.
+void T2IDController::fillProvinceList(QComboBox* box, bool provinces, bool states) {
+  box->clear();
+  box->addItem(QString(), QString());
+  if (provinces)
+    for (int code : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 19}) {
+      std::string shown = ProvinceCodeMapping::getFullProvNameFromOurCode(code);
+      std::string abbr = ProvinceCodeMapping::getShortProvNameFromOurCode(code);
+      box->addItem(qs(shown.empty() ? abbr : shown), qs(abbr));
+    }
+  if (states)
+    for (int code = 101; code <= 159; ++code) {
+      std::string abbr = ProvinceCodeMapping::getShortProvNameFromOurCode(code);
+      if (abbr.empty()) continue;
+      std::string shown = ProvinceCodeMapping::getFullProvNameFromOurCode(code);
+      box->addItem(qs(shown.empty() ? abbr : shown), qs(abbr));
+    }
+}
+
+// Canadian provinces for Canada, states for the United States, nothing to choose elsewhere;
+// a stored province of another list still shows.
+void T2IDController::fillProvincesOfAddress() {
+  QComboBox* box = choices_["provinceAddress"];
+  const std::string country = model_.country().empty() ? "CA" : model_.country();
+  if (country != provincesCountry_) {
+    const bool wasRefreshing = refreshing_;
+    refreshing_ = true;
+    fillProvinceList(box, country == "CA", country == "US");
+    provincesCountry_ = country;
+    refreshing_ = wasRefreshing;
+  }
+  const std::string stored = model_.provinceAddressCode();
+  if (!stored.empty() && stored != "0" && box->findData(qs(stored)) < 0) {
+    std::string shown = ProvinceCodeMapping::getProvinceFullName(stored);
+    box->addItem(qs(shown.empty() ? stored : shown), qs(stored));
+  }
+  const int i = box->findData(qs(stored));
+  box->setCurrentIndex(i < 0 ? 0 : i);
+}
+
 QLineEdit* T2IDController::addField(const std::string& property, const char* label,
                                     void (T2IDModel::*set)(const std::string&)) {
   auto* f = new QLineEdit(this);
@@ -209,7 +271,17 @@ QLineEdit* T2IDController::addField(const std::string& property, const char* lab
     connect(f, &QLineEdit::editingFinished, this, [this, f, set] {
       if (refreshing_) return;
       f->setModified(false);
-      (model_.*set)(ss(f->text().trimmed()));
+      touched_.insert(f);
+      const QString typed = f->text().trimmed();
+      (model_.*set)(ss(typed));
+      // A refused date stays as typed, marked, until it is mended.
+      if (f == fields_["fromFiscal"] || f == fields_["fromTo"]) {
+        const std::string& refusal = f == fields_["fromFiscal"] ? model_.fromRefusal() : model_.toRefusal();
+        if (refusal.empty()) refused_.erase(f);
+        else refused_[f] = typed;
+        refresh();
+        return;
+      }
       showChecks();
     });
   return f;
@@ -235,25 +307,10 @@ void T2IDController::fillChoices() {
   country->clear();
   for (const auto& c : kCountries) country->addItem(english ? c.english : c.french, c.code);
 
-  // Items carry the English name, which the model stores.
-  auto addProvinces = [](QComboBox* box, bool withStates) {
-    box->clear();
-    box->addItem(QString(), QString());
-    for (int code : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 19}) {
-      std::string shown = ProvinceCodeMapping::getFullProvNameFromOurCode(code);
-      std::string abbr = ProvinceCodeMapping::getShortProvNameFromOurCode(code);
-      box->addItem(qs(shown.empty() ? abbr : shown), qs(abbr));
-    }
-    if (withStates)
-      for (int code = 101; code <= 159; ++code) {
-        std::string abbr = ProvinceCodeMapping::getShortProvNameFromOurCode(code);
-        if (abbr.empty()) continue;
-        std::string shown = ProvinceCodeMapping::getFullProvNameFromOurCode(code);
-        box->addItem(qs(shown.empty() ? abbr : shown), qs(abbr));
-      }
-  };
-  addProvinces(choices_["provinceAddress"], true);
+  auto addProvinces = [](QComboBox* box, bool) { fillProvinceList(box, true, false); };
   addProvinces(choices_["provinceOfReturn"], false);
+  provincesCountry_ = "?";
+  fillProvincesOfAddress();
 
   QComboBox* type = choices_["companyType"];
   type->clear();
@@ -297,6 +354,9 @@ void T2IDController::refresh() {
   set("quebecNEQ", model_.quebecNEQ());
   set("fromFiscal", model_.fromFiscal());
   set("fromTo", model_.fromTo());
+  for (auto& [w, typed] : refused_)
+    if (auto* line = qobject_cast<QLineEdit*>(w)) line->setText(typed);
+  fillProvincesOfAddress();
   fields_["postalCode"]->setEnabled(model_.postalCodeInUse());
   fields_["zipCode"]->setEnabled(!model_.postalCodeInUse());
 
@@ -315,12 +375,83 @@ void T2IDController::refresh() {
   flags_["isCorpAmended"]->setChecked(model_.isCorpAmended());
   flags_["isItTaxPlanner"]->setChecked(model_.isItTaxPlanner());
   refreshing_ = false;
+  model_.revalidate();
   showChecks();
 }
 
+std::vector<QWidget*> T2IDController::widgetsOf(T2IDModel::Check c) const {
+  auto f = [this](const char* p) -> QWidget* { return fields_.at(p); };
+  auto b = [this](const char* p) -> QWidget* { return choices_.at(p); };
+  switch (c) {
+    case T2IDModel::Name: return {f("corpName")};
+    case T2IDModel::Address: return {f("addressLine1")};
+    case T2IDModel::City: return {f("city")};
+    case T2IDModel::PostalCode: return {f("postalCode")};
+    case T2IDModel::ProvOfAddress: return {b("provinceAddress")};
+    case T2IDModel::ProvOfRet: return {b("provinceOfReturn")};
+    case T2IDModel::CorpType: return {b("companyType")};
+    case T2IDModel::FedBusNo: return {f("federalBusNoMain")};
+    case T2IDModel::FiscalYear: return {f("fromFiscal"), f("fromTo")};
+    case T2IDModel::kCheckCount: break;
+  }
+  return {};
+}
+
+namespace {
+QString shownDate(const CivilDate& d) {
+  return QString::asprintf("%04d-%02d-%02d", d.year, d.month, d.day);
+}
+QString shownDate(double yearDay) {
+  auto d = DateConversions::getDTFromDouble(yearDay);
+  return d ? shownDate(*d) : QString();
+}
+}  // namespace
+
+QString T2IDController::fieldLabel(QWidget* w) const {
+  if (auto* l = qobject_cast<QLabel*>(form_->labelForField(w))) return l->text();
+  return QString();
+}
+
+QString T2IDController::problemOf(QWidget* w, T2IDModel::Check c) const {
+  for (const char* date : {"fromFiscal", "fromTo"}) {
+    QLineEdit* f = fields_.at(date);
+    if (w != f) continue;
+    const std::string& refusal = std::string(date) == "fromFiscal" ? model_.fromRefusal() : model_.toRefusal();
+    if (refusal == "notADate") return text("dateNotADate").arg(fieldLabel(f), f->text());
+    if (refusal == "outOfRange")
+      return text("dateOutOfRange")
+          .arg(fieldLabel(f), f->text(), shownDate(model_.minDateFrom()),
+               shownDate(const_cast<T2IDModel&>(model_).maxDateFromAndTo()));
+  }
+  return text(T2IDModel::errorTextId(c));
+}
+
 void T2IDController::showChecks() {
-  for (int c = 0; c < T2IDModel::kCheckCount; ++c)
-    errors_[c]->setVisible(!model_.isValid(static_cast<T2IDModel::Check>(c)));
+  for (int i = 0; i < T2IDModel::kCheckCount; ++i) {
+    const auto c = static_cast<T2IDModel::Check>(i);
+    const bool valid = model_.isValid(c);
+    QString why;
+    for (QWidget* w : widgetsOf(c)) {
+      auto* line = qobject_cast<QLineEdit*>(w);
+      auto* box = qobject_cast<QComboBox*>(w);
+      const bool filled = (line && !line->text().isEmpty()) || (box && box->currentIndex() > 0);
+      // A field is marked once it was left or holds something; an untouched empty one is not.
+      const bool marked = !valid && (touched_.count(w) || filled) && w->isEnabled();
+      const QString problem = marked ? problemOf(w, c) : QString();
+      if (marked && why.isEmpty()) why = problem;
+      w->setProperty("idError", marked);
+      w->setStyleSheet(marked ? QString("%1 { border: 2px solid #b00020; }").arg(w->metaObject()->className()) : QString());
+      w->setToolTip(problem);
+    }
+    errors_[i]->setText(why.isEmpty() ? text(T2IDModel::errorTextId(c)) : why);
+    errors_[i]->setVisible(!valid);
+  }
+  if (model_.outsideFiledPeriods()) {
+    validity_->setText(text("filedPeriods").arg(shownDate(model_.firstFiledStart()), shownDate(model_.lastFiledEnd())));
+    validity_->show();
+  } else {
+    validity_->hide();
+  }
 }
 
 QLineEdit* T2IDController::field(const std::string& p) const {

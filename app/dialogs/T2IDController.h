@@ -3,6 +3,7 @@
 // the model (and so to the return) when the field is left or the choice made; the error
 // marks follow the model's checks.
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,6 +40,10 @@ public:
   QComboBox* choice(const std::string& property) const;
   QCheckBox* flag(const std::string& property) const;
   QLabel* errorLabel(T2IDModel::Check c) const { return errors_[c]; }
+  // The notice of a fiscal period this version does not file; hidden otherwise.
+  QLabel* validityNotice() const { return validity_; }
+  // The fields and choices a check reads.
+  std::vector<QWidget*> widgetsOf(T2IDModel::Check c) const;
 
 Q_SIGNALS:
   // Text was typed into a field (not yet written to the return).
@@ -49,6 +54,10 @@ private:
   QCheckBox* addFlag(const std::string& property, const char* label, void (T2IDModel::*set)(bool));
   void showChecks();
   void fillChoices();
+  void fillProvincesOfAddress();
+  static void fillProvinceList(QComboBox* box, bool provinces, bool states);
+  QString fieldLabel(QWidget* w) const;
+  QString problemOf(QWidget* w, T2IDModel::Check c) const;
 
   T2IDModel model_;
   std::map<std::string, QLineEdit*> fields_;
@@ -56,6 +65,10 @@ private:
   std::map<std::string, QCheckBox*> flags_;
   QLabel* errors_[T2IDModel::kCheckCount] = {};
   QFormLayout* form_ = nullptr;
+  QLabel* validity_ = nullptr;
+  std::set<QWidget*> touched_;          // fields and choices the user left or chose in
+  std::map<QWidget*, QString> refused_;  // date fields showing a refused typed text
+  std::string provincesCountry_;        // the country the province list was filled for
   bool refreshing_ = false;
   std::vector<std::pair<QWidget*, std::string>> labels_;  // labelled widget, text identifier
   ScopedObserver preferenceObserver_;

@@ -294,12 +294,16 @@ std::string slashedForm(const std::string& t) { return t.substr(0, 4) + "/" + t.
 
 void T2IDModel::setFromFiscal(const std::string& t) {
   double d = 0;
+  fromRefusal_.clear();
   if (t.size() == 8 && validateDate(slashedForm(t))) {
     d = DateConversions::yearMMDDToYearNoOfDays(slashedForm(t));
     if (d == 0 || !inRange(d)) {
       message("DateInvalid");
+      fromRefusal_ = d == 0 ? "notADate" : "outOfRange";
       d = 0;
     }
+  } else if (!t.empty()) {
+    fromRefusal_ = "notADate";
   }
   fromDoubleDate_ = d;
   if (d > 1801.0) {
@@ -314,15 +318,19 @@ void T2IDModel::setFromFiscal(const std::string& t) {
 }
 
 void T2IDModel::setFromTo(const std::string& t) {
+  toRefusal_.clear();
   if (t.size() != 8) {
+    if (!t.empty()) toRefusal_ = "notADate";
     toDoubleDate_ = 0;
     store_.setSystemValueAndRaise("FYEnd", "0.0");
   } else if (!validateDate(slashedForm(t))) {
+    toRefusal_ = "notADate";
     toDoubleDate_ = 0;  // the stored end date stays
   } else {
     double d = DateConversions::yearMMDDToYearNoOfDays(slashedForm(t));
     if (d == 0 || !inRange(d)) {
       message("DateInvalid");
+      toRefusal_ = d == 0 ? "notADate" : "outOfRange";
       toDoubleDate_ = 0;
       store_.setSystemValueAndRaise("FYEnd", "0.0");
     } else {
@@ -421,6 +429,28 @@ const char* T2IDModel::errorTextId(Check c) {
   return c >= 0 && c < kCheckCount ? ids[c] : "";
 }
 
-void T2IDModel::validateAll() { store_.setSystemValueAndRaise("T2IDErrors", allValid() ? "0" : "1"); }
+void T2IDModel::validateAll() {
+  const char* errors = allValid() ? "0" : "1";
+  if (text("T2IDErrors") != errors) store_.setSystemValueAndRaise("T2IDErrors", errors);
+}
+
+void T2IDModel::revalidate() {
+  validateName();
+  validateCity();
+  validateAddressField();
+  validateProvOfAddress();
+  validateProvOfRet();
+  vaildatePostalCode();
+  validateFinancialYr();
+  validateBusNo();
+  valid_[CorpType] = CompanyTypeMapping::companyTypeCodeFromCoType(text("CorpType")) > 0;
+  validateAll();
+}
+
+bool T2IDModel::outsideFiledPeriods() const {
+  const double first = DateConversions::dateToYearNoOfDays(firstFiledStart());
+  const double last = DateConversions::dateToYearNoOfDays(lastFiledEnd());
+  return (fromDoubleDate_ != 0 && fromDoubleDate_ < first - 1e-6) || (toDoubleDate_ != 0 && toDoubleDate_ > last + 1e-6);
+}
 
 }  // namespace ld

@@ -89,6 +89,16 @@ public:
   std::string fromTo();
   void setFromTo(const std::string& yyyymmdd);
   double fromDoubleDate() const { return fromDoubleDate_; }
+  // Why the last date typed into a field was refused: "" (taken or empty), "notADate" or
+  // "outOfRange"; a refused date leaves no date stored.
+  const std::string& fromRefusal() const { return fromRefusal_; }
+  const std::string& toRefusal() const { return toRefusal_; }
+  // The fiscal periods this version files: starting on or after the first date, ending on or
+  // before the last (the validity diagnostics of the return hold the same dates).
+  CivilDate firstFiledStart() const { return CivilDate{yor_ - 5, 1, 1}; }
+  CivilDate lastFiledEnd() const { return CivilDate{yor_, 10, 31}; }
+  // Whether a stored date of the period lies outside them.
+  bool outsideFiledPeriods() const;
   double toDoubleDate() const { return toDoubleDate_; }
 
   // Limits of the date fields as year-day numbers.
@@ -108,6 +118,8 @@ public:
   static const char* errorTextId(Check c);  // "idErrorCorpName", ...
 
   void validateAll();
+  // Every check again over the stored values (after the return changed them elsewhere).
+  void revalidate();
   void validateName();
   void validateAddressField();
   void validateCity();
@@ -130,6 +142,7 @@ private:
   int yor_;
   double fromDoubleDate_ = 0;
   double toDoubleDate_ = 0;
+  std::string fromRefusal_, toRefusal_;
   bool postalEnabled_ = true;
   bool valid_[kCheckCount] = {};
 };

@@ -36,7 +36,7 @@ QTableWidgetItem* textItem(const std::string& s) {
 }  // namespace
 
 QString printProblemText(ReturnPrinter::Outcome outcome, const std::string& name) {
-  if (outcome == ReturnPrinter::Outcome::Printed) return QString();
+  if (outcome == ReturnPrinter::Outcome::Printed || outcome == ReturnPrinter::Outcome::Cancelled) return QString();
   return t(outcome == ReturnPrinter::Outcome::NothingToPrint ? "nothing" : "failed").arg(QString::fromStdString(name));
 }
 

@@ -2,6 +2,11 @@
 
 #include <iostream>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
 #include "app/printing/PrintDialog.h"
 #include "app/printing/PrintFormatEditor.h"
 #include "app/printing/PrintPreviewDialog.h"
@@ -57,12 +62,27 @@ void prepareForPrinting(DocumentImpl& doc, bool recalculate) {
 
 }  // namespace
 
+// The user chooses the PDF file (the year's PDF folder proposed) or the printer.
+void installPrintChoosers() {
+  ReturnPrinter::setChoosers(
+      [](const std::string& proposed) -> std::optional<std::string> {
+        const QString file = QFileDialog::getSaveFileName(QApplication::activeWindow(), printText(kPrintDialogPage, "choosePdf"),
+                                                          QString::fromStdString(proposed), "PDF (*.pdf)");
+        if (file.isEmpty()) return std::nullopt;
+        return file.toStdString();
+      },
+      [](QPrinter& printer) {
+        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        return dialog.exec() == QDialog::Accepted;
+      });
+}
+
 void installPrintingHooks() {
   registerPrintingTexts();
   PageView::setBarcodeSource(printingBarcodeImage);
   ShellHooks& hooks = ShellHooks::shared();
   hooks.printReturn = [](QWidget* parent, DocumentImpl& doc, const std::string&) {
-    prepareForPrinting(doc, false);  // the shell has recalculated and saved it
+    prepareForPrinting(doc, false);  // the shell has recalculated it
     PrintDialogCtrl dialog(parent);
     dialog.setDocToPrint(&doc);
     dialog.addReturn(PrintReturnInfo(doc.documentDisplayID(), doc.fullName(), true));
@@ -74,7 +94,8 @@ void installPrintingHooks() {
     auto view = ReturnPrinter::viewForForms(doc, forms, formats.defaultFormat().get(), FormatterCollection::printSequence());
     std::string suffix = forms.size() == 1 ? forms.front() : "Forms";
     auto r = ReturnPrinter::printReturn(*view, true, ReturnPrinter::fileNameFor(doc, suffix));
-    if (r.outcome != ReturnPrinter::Outcome::Printed) printAlert(printProblemText(r.outcome, suffix));
+    if (r.outcome != ReturnPrinter::Outcome::Printed && r.outcome != ReturnPrinter::Outcome::Cancelled)
+      printAlert(printProblemText(r.outcome, suffix));
     return r.outcome == ReturnPrinter::Outcome::Printed;
   };
   hooks.printPreview = [](QWidget* parent, DocumentImpl& doc) {

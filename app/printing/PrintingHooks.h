@@ -8,6 +8,8 @@ namespace ld {
 class Document;
 
 void installPrintingHooks();
+// The PDF file and printer dialogs of the print jobs (the program installs them; tests do not).
+void installPrintChoosers();
 // The barcode image of a return's index, from its barcode item (none when it has none).
 QImage printingBarcodeImage(Document* doc, int index, bool printing);
 

@@ -1,5 +1,8 @@
 #include "app/printing/ReturnPrinter.h"
 
+#include "app/printing/PrintTexts.h"
+#include "app/shell/ShellHooks.h"
+
 #include <iostream>
 #include <map>
 #include <set>
@@ -93,6 +96,25 @@ ReturnPrinter::FileOpener& fileOpener() {
 
 void ReturnPrinter::setFileOpener(FileOpener opener) { fileOpener() = std::move(opener); }
 
+namespace {
+ReturnPrinter::PdfChooser& pdfChooser() {
+  static ReturnPrinter::PdfChooser chooser;
+  return chooser;
+}
+ReturnPrinter::PrinterChooser& printerChooser() {
+  static ReturnPrinter::PrinterChooser chooser;
+  return chooser;
+}
+void confirm(const std::string& text) {
+  if (auto& status = ShellHooks::shared().showStatus) status(text);
+}
+}  // namespace
+
+void ReturnPrinter::setChoosers(PdfChooser pdf, PrinterChooser printer) {
+  pdfChooser() = std::move(pdf);
+  printerChooser() = std::move(printer);
+}
+
 std::vector<PrintPagePtr> ReturnPrinter::printablePages(DocumentImpl& doc, FormDocElement& form, bool printAlways) {
   std::vector<PrintPagePtr> out;
   for (PageDocument* page : form.getPrintablePages(printAlways)) {
@@ -176,10 +198,19 @@ ReturnPrinter::JobResult ReturnPrinter::printReturn(TaxReturnViewForPrinting& vi
     std::error_code ec;
     if (!folder.empty()) fs::create_directories(folder, ec);
     const std::string name = safeName(fileName) + ".pdf";
-    const fs::path path = folder / name;
+    fs::path path = folder / name;
     if (folder.empty() || path.parent_path() != folder || path.filename() != name) {
       std::cerr << "Couldn't complete print operation: no PDF folder for " << name << std::endl;
       return r;
+    }
+    if (pdfChooser()) {
+      auto chosen = pdfChooser()(path.string());
+      if (!chosen || chosen->empty()) {
+        r.outcome = Outcome::Cancelled;
+        return r;
+      }
+      path = *chosen;
+      if (path.extension() != ".pdf") path += ".pdf";
     }
     if (!PagePrinter::writePdf(QString::fromStdString(path.string()), view.pageViews()) ||
         !fs::is_regular_file(path, ec) || fs::file_size(path, ec) == 0) {
@@ -188,6 +219,7 @@ ReturnPrinter::JobResult ReturnPrinter::printReturn(TaxReturnViewForPrinting& vi
     }
     r.outcome = Outcome::Printed;
     r.path = path.string();
+    confirm(printText(kPrintDialogPage, "pdfWritten").arg(QString::fromStdString(r.path)).toStdString());
     if (fileOpener()) fileOpener()(r.path);
     else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(r.path))))
       std::cerr << "Couldn't diaplay generated Pdf file." << std::endl;
@@ -204,11 +236,16 @@ ReturnPrinter::JobResult ReturnPrinter::printReturn(TaxReturnViewForPrinting& vi
   }
   printer.setOutputFormat(QPrinter::NativeFormat);
   printer.setDocName(QString::fromStdString(fileName));
+  if (printerChooser() && !printerChooser()(printer)) {
+    r.outcome = Outcome::Cancelled;
+    return r;
+  }
   if (!view.print(printer)) {
     std::cerr << "Couldn't complete print operation" << std::endl;
     return r;
   }
   r.outcome = Outcome::Printed;
+  confirm(printText(kPrintDialogPage, "sentToPrinter").arg(printer.printerName()).toStdString());
   return r;
 }
 

@@ -12,6 +12,8 @@
 #include "app/printing/PrintFormats.h"
 #include "app/printing/TaxReturnViewForPrinting.h"
 
+class QPrinter;
+
 namespace ld {
 
 class DocumentImpl;
@@ -46,7 +48,7 @@ void toOptions(const std::vector<PrintFormatInfo>& rows);
 
 class ReturnPrinter {
 public:
-  enum class Outcome { Printed, NothingToPrint, Failed };
+  enum class Outcome { Printed, NothingToPrint, Failed, Cancelled };
   struct JobResult {
     std::string formatName;
     Outcome outcome = Outcome::Failed;
@@ -55,6 +57,12 @@ public:
   using FileOpener = std::function<void(const std::string& path)>;
   // Where a written PDF file is shown (the desktop's viewer by default).
   static void setFileOpener(FileOpener opener);
+  // The user's choice of the PDF file (the proposed path in the PDF folder given) and of the
+  // printer; unset, the proposed file and the default printer are used without asking.
+  // An empty answer, or false, cancels the job.
+  using PdfChooser = std::function<std::optional<std::string>(const std::string& proposedPath)>;
+  using PrinterChooser = std::function<bool(QPrinter& printer)>;
+  static void setChoosers(PdfChooser pdf, PrinterChooser printer);
   // Called with each job's label and page count while printing (the progress sheet).
   using Progress = std::function<void(const std::string& top, const std::string& bottom)>;
 

@@ -9,10 +9,15 @@
 #include <iostream>
 
 #include <QApplication>
+#include <pugixml.hpp>
+#ifdef LD_SHELL_TRANSPORT
+#include <curl/curl.h>
+#endif
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QMessageBox>
 #include <QUrl>
 
 #include "app/dialogs/ActivityIndicatorController.h"
@@ -122,7 +127,7 @@ std::optional<std::string> MainController::createCorFile() {
   }
   if (redDiagExist(doc)) {
     TaxMessageBox::showError(
-        "Couldnt create CIF , red diagnostics exist in return. Please clear red diagnostics before creating CIF");
+        "Couldn't create the CIF: red diagnostics exist in the return. Please clear the red diagnostics before creating the CIF.");
     return std::nullopt;
   }
   if ((!doc.legOverriddenElements().empty() || !doc.illegOverriddenElements().empty()) &&
@@ -399,12 +404,9 @@ void MainController::printTaxReturn() {
   if (!v || !docs || !hook) return;
   v->commitEditing();
   DocumentImpl& doc = v->document();
+  // Printed as it stands; the saved file is left as it was (Save is the user's command).
   docs->forceExecution(doc);
-  SaveResult saved = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs(v->documentID(), false, true, false);
-  if (saved.outcome == SaveOutcome::Failed) {
-    reportSave(saved);
-    return;
-  }
+  doc.calculateAll();
   if ((!doc.legOverriddenElements().empty() || !doc.illegOverriddenElements().empty()) &&
       TaxMessageBox::showMessWithCancel_showCancelButton("overriddenValuesWarning", true) == TaxMessageBox::Cancel)
     return;
@@ -436,18 +438,67 @@ void MainController::showCurrentPageViewer() {
   v->redrawCurrentForm();
 }
 
+QUrl MainController::helpUrl() const {
+  auto page = pathForResource(OptionsMgr::isEnglish() ? "index" : "index_French", "html");
+  if (!page) return QUrl();
+  QUrl url = QUrl::fromLocalFile(qs(page->string()));
+  // The section of the page shown, when the help has one; the forms section for any other page.
+  std::string section;
+  if (ReturnView* v = currentTaxReturnView()) {
+    section = "forms";
+    if (FormTab* tab = v->formTab(v->currentForm())) {
+      std::ifstream in(*page);
+      const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string id = "page-" + tab->currentPage();
+      if (!tab->currentPage().empty() && html.find("id=\"" + id + "\"") != std::string::npos) section = id;
+    }
+  }
+  if (!section.empty()) url.setFragment(qs(section));
+  return url;
+}
+
 void MainController::showHelp() {
-  // The online documentation when the internet answers, else the local help page.
+  // The online documentation when the internet answers, else the local help page at the
+  // section of the page shown.
   const QString online = qs(OptionsMgr::appConstantValue("HelpURL"));
-  const QUrl url(online.isEmpty() ? QString("https://www.corvane.ca/help/t2-2013") : online);
-  if (url.scheme() == "https" && connectedToInternet()) {
-    QDesktopServices::openUrl(url);
+  const QUrl remote(online.isEmpty() ? QString("https://www.corvane.ca/help/t2-2013") : online);
+  if (remote.scheme() == "https" && connectedToInternet()) {
+    QDesktopServices::openUrl(remote);
     return;
   }
-  if (auto page = pathForResource(OptionsMgr::isEnglish() ? "index" : "index_French", "html"))
-    QDesktopServices::openUrl(QUrl::fromLocalFile(qs(page->string())));
-  else
+  const QUrl url = helpUrl();
+  if (url.isEmpty()) {
     std::cerr << "no help page in " << resourceFolder().string() << "\n";
+    return;
+  }
+  if (fileOpener_)
+    fileOpener_(url.toString().toStdString());
+  else if (!QDesktopServices::openUrl(url))
+    std::cerr << "cannot show " << url.toString().toStdString() << "\n";
+}
+
+QString MainController::aboutText() const {
+  QStringList lines;
+  lines << tr2("aboutProduct").arg(OptionsMgr::yor());
+  lines << tr2("aboutVersion").arg(QStringLiteral(LD_PRODUCT_VERSION));
+  lines << tr2("aboutBuild").arg(QStringLiteral(LD_BUILD_TYPE), QStringLiteral(__DATE__ " " __TIME__),
+                                 QStringLiteral(__VERSION__));
+  QStringList libraries{QStringLiteral("Qt %1").arg(qVersion()),
+                        QStringLiteral("pugixml %1.%2").arg(PUGIXML_VERSION / 1000).arg(PUGIXML_VERSION % 1000 / 10)};
+#ifdef LD_SHELL_TRANSPORT
+  libraries << QString::fromUtf8(curl_version());
+#endif
+  lines << tr2("aboutLibraries").arg(libraries.join(", "));
+  lines << tr2("filedPeriods");
+  return lines.join("\n");
+}
+
+void MainController::showAbout() {
+  QMessageBox box(QMessageBox::Information, tr2("about").remove('&'), aboutText(), QMessageBox::Ok, this);
+  box.setObjectName("aboutBox");
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+  if (aboutShown_) aboutShown_(box.text());
+  else box.exec();
 }
 
 bool MainController::showCalculator() {

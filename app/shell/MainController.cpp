@@ -17,6 +17,10 @@
 #include <QSortFilterProxyModel>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -172,6 +176,18 @@ StartupView::StartupView(QWidget* parent) : QWidget(parent) {
   lang->addWidget(language_);
   lang->addStretch(1);
   layout->addLayout(lang);
+  periods_ = new QLabel(this);
+  periods_->setObjectName("filedPeriods");
+  periods_->setWordWrap(true);
+  layout->addWidget(periods_);
+  recentTitle_ = new QLabel(this);
+  layout->addWidget(recentTitle_);
+  recent_ = new QListWidget(this);
+  recent_->setObjectName("recentFiles");
+  recent_->setMaximumHeight(140);
+  layout->addWidget(recent_);
+  connect(recent_, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { Q_EMIT recentRequested(item->data(Qt::UserRole).toString()); });
   news_ = new QTextBrowser(this);
   news_->setObjectName("news");
   news_->setOpenExternalLinks(true);  // links leave for the default browser
@@ -190,6 +206,8 @@ void StartupView::retranslate() {
   rollForward_->setText(tr2("titleRollForwardFile"));
   language_->setText(tr2("titleChangeLanguage"));
   languageTo_->setText(tr2("titleChangeLanguageTo"));
+  periods_->setText(tr2("filedPeriods"));
+  recentTitle_->setText(tr2("miOpenRecent").remove('&'));
   // The news page is a local file of the resources, in the current language.
   auto page = pathForResource(OptionsMgr::isEnglish() ? "news_English" : "news_French", "html");
   if (page) {
@@ -199,6 +217,17 @@ void StartupView::retranslate() {
   } else {
     news_->clear();
   }
+}
+
+void StartupView::setRecentFiles(const std::vector<std::string>& paths) {
+  recent_->clear();
+  for (const std::string& p : paths) {
+    auto* item = new QListWidgetItem(QFileInfo(qs(p)).fileName(), recent_);
+    item->setToolTip(qs(p));
+    item->setData(Qt::UserRole, qs(p));
+  }
+  recent_->setVisible(!paths.empty());
+  recentTitle_->setVisible(!paths.empty());
 }
 
 // ---- main window ----------------------------------------------------------------------------
@@ -218,10 +247,8 @@ MainController::MainController(QWidget* parent) : QMainWindow(parent) {
   combo_ = new QComboBox(toolbar);
   combo_->setObjectName("openReturns");
   combo_->setMinimumWidth(260);
-  // The list can be typed into: the text of an open return selects it.
-  combo_->setEditable(true);
-  combo_->setInsertPolicy(QComboBox::NoInsert);
-  combo_->setCompleter(nullptr);
+  // A list to choose from; typing a return's first letters still selects it.
+  combo_->setEditable(false);
   openReturnsLabel_ = new QLabel(toolbar);
   toolbar->addWidget(openReturnsLabel_);
   toolbar->addWidget(combo_);
@@ -233,11 +260,15 @@ MainController::MainController(QWidget* parent) : QMainWindow(parent) {
   connect(combo_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
     if (!reloading_) showSelected();
   });
-  connect(combo_->lineEdit(), &QLineEdit::editingFinished, this, [this] { typedInCombo(); });
   connect(startup_, &StartupView::newRequested, this, [this] { newTaxDocument(); });
   connect(startup_, &StartupView::openRequested, this, [this] { openTaxDocument(); });
   connect(startup_, &StartupView::rollForwardRequested, this, [this] { rollforwardTaxDocument(); });
   connect(startup_, &StartupView::languageRequested, this, [this] { toggleLanguage(); });
+  connect(startup_, &StartupView::recentRequested, this, [this](const QString& p) { openFile(p.toStdString(), false); });
+  statusBar()->setObjectName("statusBar");
+  ShellHooks::shared().showStatus = [window = QPointer<MainController>(this)](const std::string& text) {
+    if (window) window->showStatus(qs(text));
+  };
 
   mainUI_ = std::make_shared<MainUIService>(this);
   ServiceContainer::container().addService("MainUI", mainUI_);
@@ -255,7 +286,8 @@ MainController::MainController(QWidget* parent) : QMainWindow(parent) {
   installDialogHooks();
   buildMenus();
   toolbar->addAction(action("removeForm"));
-  toolbar->addAction(action("stepsMode"));
+  // A year without steps mode shows no steps button (the View menu keeps its command).
+  if (OptionsMgr::isStepsMode()) toolbar->addAction(action("stepsMode"));
   // Toolbar zoom items: always enabled, unlike the menu's.
   for (const char* name : {"toolbarZoomOut", "toolbarZoomIn"}) {
     auto* a = toolbar->addAction(qs(name));
@@ -278,7 +310,6 @@ MainController::MainController(QWidget* parent) : QMainWindow(parent) {
 
 MainController::~MainController() {
   // The list's editor loses the focus while the window goes: no typing is handled then.
-  if (combo_ && combo_->lineEdit()) disconnect(combo_->lineEdit(), nullptr, this, nullptr);
   EventManager::removeUpdateEventObserver(observer_.get());
   languageObserver_.reset();
   TaxMessageBox::setParentWindow(nullptr);
@@ -447,8 +478,10 @@ void MainController::buildMenus() {
     activateWindow();
   });
 
-  add(help, "showHelp", [this] { showHelp(); }, QKeySequence::HelpContents);
-  add(help, "about", [this] { TaxMessageBox::showMessage("aboutText"); });
+  QAction* helpAction = add(help, "showHelp", [this] { showHelp(); });
+  helpAction->setShortcuts({QKeySequence(Qt::Key_F1), QKeySequence(QKeySequence::HelpContents)});
+  helpAction->setShortcutContext(Qt::ApplicationShortcut);
+  add(help, "about", [this] { showAbout(); });
   for (QMenu* m : {file, edit, view, tools, linking, transmission})
     connect(m, &QMenu::aboutToShow, this, [this] { updateActions(); });
 }
@@ -499,7 +532,27 @@ void MainController::updateActions() {
   enable("unlinkReturns", canUnlinkReturn());
   enable("stepsMode", hooks.stepsModeChanged || hooks.stepSections);
   if (auto* a = action("stepsMode")) a->setChecked(stepsMode_);
+  updateWindowTitle();
 }
+
+void MainController::updateWindowTitle() {
+  ReturnView* v = currentTaxReturnView();
+  auto docs = documents();
+  if (!v || !docs) {
+    setWindowTitle(applicationTitle_);
+    setWindowModified(false);
+    return;
+  }
+  auto name = docs->fileName(v->document());
+  const QString shown = name && !name->empty() ? QFileInfo(qs(*name)).fileName() : v->taxReturnDisplayText();
+  // "[*]" is where the window shows its unsaved mark.
+  setWindowTitle(shown + "[*] - " + applicationTitle_);
+  setWindowModified(docs->isDocumentDirty(v->document()) || v->hasEditInProgress());
+}
+
+void MainController::showStatus(const QString& text) { statusBar()->showMessage(text); }
+
+QString MainController::statusText() const { return statusBar()->currentMessage(); }
 
 // ---- the open-returns list -------------------------------------------------------------------
 
@@ -741,6 +794,14 @@ void MainController::reportSave(const SaveResult& r) {
   if (r.outcome == SaveOutcome::Failed) {
     std::cerr << "save failed: " << r.error << "\n";
     TaxMessageBox::showErrorWithDetail("SaveFailed", r.error);
+    showStatus(TaxMessageBox::textForMessageID("SaveFailed"));
+  } else if (r.outcome == SaveOutcome::Saved) {
+    ReturnView* v = currentTaxReturnView();
+    auto docs = documents();
+    auto name = v && docs ? docs->fileName(v->document()) : std::nullopt;
+    showStatus(tr2("statusSaved").arg(qs(name.value_or(std::string()))));
+    // A saved file is a recent one at once, not only once closed.
+    if (name && !name->empty()) noteRecentFile(*name);
   }
 }
 
@@ -754,6 +815,7 @@ SaveResult MainController::saveDocument() {
   v->document().calculateAll();
   r = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs(v->documentID(), false, true, false);
   reportSave(r);
+  updateActions();
   return r;
 }
 
@@ -766,6 +828,7 @@ SaveResult MainController::saveDocumentAs() {
   v->document().calculateAll();
   r = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs(v->documentID(), false, true, true);
   reportSave(r);
+  updateActions();
   return r;
 }
 
@@ -899,6 +962,7 @@ std::optional<std::string> MainController::printCurrentForm() {
     TaxMessageBox::showError("PdfFailed");
     return std::nullopt;
   }
+  showStatus(tr2("statusPdfWritten").arg(qs(*path)));
   if (fileOpener_) fileOpener_(*path);
   else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(qs(*path)))) std::cerr << "cannot show " << *path << "\n";
   return path;
@@ -949,6 +1013,7 @@ void MainController::showTaxMessageDialog(const std::string& key, const std::vec
   }
   QString text = qs(*known);
   if (!arguments.empty()) text.replace("%@", qs(arguments.front()));
+  else text.replace(" (%@)", QString()).replace("%@", QString());
   TaxMessageBox::showMessWithCancel_showCancelButton(text.toStdString(), false);
 }
 
@@ -971,9 +1036,13 @@ void MainController::noteRecentFile(const std::string& path) {
   if (list.size() > kMaxRecent) list.resize(kMaxRecent);
   std::error_code ec;
   fs::create_directories(recentFilesPath().parent_path(), ec);
-  std::ofstream out(recentFilesPath(), std::ios::trunc);
-  for (auto& p : list) out << p << "\n";
-  if (!out) std::cerr << "cannot write " << recentFilesPath().string() << "\n";
+  {
+    // Closed before the menu reads the list again.
+    std::ofstream out(recentFilesPath(), std::ios::trunc);
+    for (auto& p : list) out << p << "\n";
+    out.close();
+    if (!out) std::cerr << "cannot write " << recentFilesPath().string() << "\n";
+  }
   fillRecentMenu();
 }
 
@@ -986,6 +1055,8 @@ void MainController::fillRecentMenu() {
     connect(a, &QAction::triggered, this, [this, p] { openFile(p, false); });
   }
   recentMenu_->setEnabled(!recentMenu_->isEmpty());
+  recentMenu_->menuAction()->setEnabled(!recentMenu_->isEmpty());
+  if (startup_) startup_->setRecentFiles(recentFiles());
 }
 
 }  // namespace ld

@@ -16,10 +16,12 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QListWidget;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTextBrowser;
+class QUrl;
 
 namespace ld {
 
@@ -33,7 +35,14 @@ public:
   void retranslate();
   QPushButton* newButton() const { return new_; }
 
+  // The recently opened files, newest first; a click opens one.
+  void setRecentFiles(const std::vector<std::string>& paths);
+  QListWidget* recentList() const { return recent_; }
+  // Which fiscal periods this version files.
+  QLabel* filedPeriods() const { return periods_; }
+
 Q_SIGNALS:
+  void recentRequested(const QString& path);
   void newRequested();
   void openRequested();
   void rollForwardRequested();
@@ -47,6 +56,9 @@ private:
   QPushButton* language_ = nullptr;
   QLabel* languageTo_ = nullptr;
   QTextBrowser* news_ = nullptr;
+  QLabel* periods_ = nullptr;
+  QLabel* recentTitle_ = nullptr;
+  QListWidget* recent_ = nullptr;
 };
 
 class MainController : public QMainWindow {
@@ -101,7 +113,18 @@ public:
   void managePrintFormats();
   // The current page of the current form in a window of its own.
   void showCurrentPageViewer();
+  // The help of the current page (its section of the help), else the program's help.
   void showHelp();
+  // The help page and section F1 opens now.
+  QUrl helpUrl() const;
+  // Version, build and the main libraries.
+  QString aboutText() const;
+  void showAbout();
+  // Tests read the About box's text instead of running it.
+  void setAboutShown(std::function<void(const QString&)> f) { aboutShown_ = std::move(f); }
+  // The status bar's text now.
+  QString statusText() const;
+  void showStatus(const QString& text);
   // Starts the desktop's calculator; false when none is installed.
   bool showCalculator();
   // Steps mode on or off; only while the steps views are there (their hook is set).
@@ -212,6 +235,7 @@ private:
   void showSelected();
   void reloadCombo();
   void updateActions();
+  void updateWindowTitle();
   void fillRecentMenu();
   ReturnView* addViewFor(const DocumentImplPtr& doc, bool fromFile = false);
   void removeViewFor(const std::string& documentID);
@@ -234,6 +258,7 @@ private:
   ScopedObserver languageObserver_;
   OpenPanel openPanel_;
   std::function<void(const std::string&)> fileOpener_;
+  std::function<void(const QString&)> aboutShown_;
   GifiPanel gifiPanel_;
   std::function<bool()> internetCheck_;
   std::function<bool(const std::string&)> launcher_;

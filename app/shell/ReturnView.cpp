@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -36,6 +37,7 @@
 #include "engine/runtime/ServiceContainer.h"
 #include "engine/views/PageView.h"
 #include "engine/views/ViewSupport.h"
+#include "helperkit/DateConversions.h"
 #include "options/OptionsMgr.h"
 #include "options/ProvinceCodeMapping.h"
 
@@ -52,6 +54,16 @@ FormCataloguePtr catalogueEntry(DocumentImpl& doc, const std::string& formName) 
   auto cat = catalogue();
   if (!cat) return nullptr;
   return cat->formForProvince_formID_nrProvOfReturn(doc.province(), formName, doc.nonResiProvince());
+}
+
+// Whether a page has a drawn definition in this build.
+bool pageIsDrawn(const std::string& page) {
+  auto cls = ServiceContainer::boundClass(page);
+  return cls && cls->respondsTo(page + "_Func:");
+}
+
+bool anyPageDrawn(const std::vector<std::string>& pages) {
+  return std::any_of(pages.begin(), pages.end(), pageIsDrawn);
 }
 
 // Forwards the return's update events to its window (the engine keeps observers shared).
@@ -113,6 +125,8 @@ void FormTab::retranslate() {
       pages_->setTabText(i, t.isEmpty() ? qs(views_[i].first) : t);
     } else if (auto* label = qobject_cast<QLabel*>(pages_->widget(i)); label && i < static_cast<int>(views_.size())) {
       label->setText(tr2("pageNotAvailable", kPage) + " " + qs(views_[i].first));
+    } else if (label && label->objectName() == "formNotAvailable") {
+      label->setText(tr2("formNotAvailable", kPage));
     }
 }
 
@@ -148,8 +162,9 @@ void FormTab::buildPages() {
   }
   views_.clear();
   FormDocElement* form = doc_.findForm(formName_);
-  if (!form || instance_ >= form->instanceCount()) return;
-  for (const std::string& pageName : form->allPageNames()) {
+  // A form none of whose pages is drawn yet shows one notice instead of its pages.
+  const bool drawn = form && instance_ < form->instanceCount() && anyPageDrawn(form->allPageNames());
+  for (const std::string& pageName : drawn ? form->allPageNames() : std::vector<std::string>()) {
     PageDocument* page = form->findElement_Insatnce(pageName, instance_);
     std::shared_ptr<PageViewSpec> spec = page ? page->pageView() : nullptr;
     if (page && !spec) spec = GenHelper::shared().buildPageView(doc_, pageName, instance_, form);
@@ -172,11 +187,7 @@ void FormTab::buildPages() {
     scroll->setWidgetResizable(false);
     connect(view, &PageView::jumpRequested, this, &FormTab::jumpRequested);
     connect(view, &PageView::elementCommitted, this, [this](const QString&) { Q_EMIT changed(); });
-    if (view->editor()) connect(view->editor(), &QLineEdit::textEdited, this, &FormTab::edited);
-    if (view->multiLineEditor())
-      connect(view->multiLineEditor(), &QPlainTextEdit::textChanged, this, [this, view] {
-        if (view->editingField()) Q_EMIT edited();
-      });
+    connect(view, &PageView::textEdited, this, &FormTab::edited);
     const QString title = view->windowTitle();
     pages_->addTab(scroll, title.isEmpty() ? qs(pageName) : title);
     views_.emplace_back(pageName, view);
@@ -185,6 +196,15 @@ void FormTab::buildPages() {
       const int i = pages_->indexOf(scroll);
       if (i >= 0) pages_->setTabText(i, t.isEmpty() ? qs(pageName) : t);
     });
+  }
+  if (pages_->count() == 0) {
+    // A form of the catalogue whose pages this version does not draw yet.
+    auto* notAvailable = new QLabel(tr2("formNotAvailable", kPage));
+    notAvailable->setObjectName("formNotAvailable");
+    notAvailable->setAlignment(Qt::AlignCenter);
+    notAvailable->setWordWrap(true);
+    notAvailable->setMargin(24);
+    pages_->addTab(notAvailable, qs(formName_));
   }
   if (current >= 0 && current < pages_->count()) pages_->setCurrentIndex(current);
 }
@@ -271,11 +291,49 @@ ReturnView::ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent, bool f
     const bool wasDirty = doc_->dirty();
     std::optional<LoadingScope> loading;
     if (fromFile) loading.emplace();
-    idTab_ = new T2IDController(*store_, vsplit);
+    auto* idBox = new QWidget(vsplit);
+    auto* il = new QVBoxLayout(idBox);
+    il->setContentsMargins(0, 0, 0, 0);
+    il->setSpacing(0);
+    idToggle_ = new QToolButton(idBox);
+    idToggle_->setObjectName("toggleIdentification");
+    idToggle_->setCheckable(true);
+    idToggle_->setChecked(true);
+    idToggle_->setAutoRaise(true);
+    idToggle_->setArrowType(Qt::DownArrow);
+    idToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    il->addWidget(idToggle_);
+    idTab_ = new T2IDController(*store_, idBox);
+    il->addWidget(idTab_, 1);
     if (fromFile) doc_->setDirty(wasDirty);
   }
+  // The identification folds away, leaving its room to the pages.
+  connect(idToggle_, &QToolButton::toggled, this, [this, vsplit](bool shown) {
+    QList<int> sizes = vsplit->sizes();
+    idTab_->setVisible(shown);
+    idToggle_->setArrowType(shown ? Qt::DownArrow : Qt::RightArrow);
+    if (sizes.size() >= 2) {
+      const int folded = idToggle_->sizeHint().height();
+      const int wanted = shown ? std::max(unfoldedHeight_, 160) : folded;
+      if (!shown) unfoldedHeight_ = sizes[0];
+      sizes[1] += sizes[0] - wanted;
+      sizes[0] = wanted;
+      vsplit->setSizes(sizes);
+    }
+  });
   idTab_->model().loadReturn = [this](const std::string& province) { provinceChosenInTab(province); };
-  idTab_->model().showMessage = [](const std::string& id) { TaxMessageBox::showMessage(id); };
+  idTab_->model().showMessage = [this](const std::string& id) {
+    if (id != "DateInvalid") {
+      TaxMessageBox::showMessage(id);
+      return;
+    }
+    // A refused date names the dates the fields allow.
+    T2IDModel& m = idTab_->model();
+    QString text = TaxMessageBox::textForMessageID(id);
+    text.replace("%@", qs(DateConversions::yearNoOfDaysToYYYYMMDD(m.minDateFrom()) + " - " +
+                          DateConversions::yearNoOfDaysToYYYYMMDD(m.maxDateFromAndTo())));
+    TaxMessageBox::showMessage(text.toStdString());
+  };
   connect(idTab_, &T2IDController::edited, this, &ReturnView::edited);
 
   auto* hsplit = new QSplitter(Qt::Horizontal, vsplit);
@@ -328,6 +386,8 @@ ReturnView::ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent, bool f
   diagnostics_->setColumnCount(3);
   diagnostics_->setRootIsDecorated(false);
   diagnostics_->setAlternatingRowColors(true);
+  // A double click jumps to the cell; the explanation lines stay open.
+  diagnostics_->setExpandsOnDoubleClick(false);
   diagnostics_->header()->setStretchLastSection(false);
   diagnostics_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   diagnostics_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -335,7 +395,7 @@ ReturnView::ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent, bool f
   dl->addWidget(diagTitle_);
   dl->addWidget(diagnostics_, 1);
   vsplit->setStretchFactor(1, 1);
-  vsplit->setSizes({200, 600, 160});
+  vsplit->setSizes({260, 560, 160});
   layout->addWidget(vsplit, 1);
 
   connect(search_, &QLineEdit::textChanged, this, [this] { fillFormManager(); });
@@ -395,6 +455,7 @@ QString ReturnView::taxReturnDisplayText() const {
 
 void ReturnView::retranslate() {
   search_->setPlaceholderText(tr2("searchForms", kPage));
+  idToggle_->setText(tr2("toggleIdentification", kPage));
   add_->setText(tr2("addForm", kPage));
   remove_->setText(tr2("removeForm", kPage));
   diagTitle_->setText(tr2("diagnostics", kPage));
@@ -443,6 +504,11 @@ void ReturnView::fillFormManager() {
   for (auto& f : shown) {
     auto* item = new QListWidgetItem(qs(f->name() + "  " + f->title()), formList_);
     item->setData(Qt::UserRole, qs(f->name()));
+    if (!anyPageDrawn(f->pageInForm())) {
+      item->setText(item->text() + "  " + tr2("notAvailableMark", kPage));
+      item->setToolTip(tr2("formNotAvailable", kPage));
+      item->setData(Qt::UserRole + 1, true);
+    }
     QFont font = item->font();
     font.setBold(doc_->isFormLoaded(f->name()));
     item->setFont(font);
@@ -794,7 +860,12 @@ void ReturnView::refreshDiagnostics() {
       line->setData(0, Qt::UserRole, qs(tPage));
       line->setData(1, Qt::UserRole, qs(tElement));
       line->setData(2, Qt::UserRole, instance);
-      if (!doc_->findFormName(tPage)) line->setForeground(1, palette().color(QPalette::Disabled, QPalette::Text));
+      if (!doc_->findFormName(tPage)) {
+        // Its page is not in the return: set apart in italics, still readable.
+        QFont italic = line->font(1);
+        italic.setItalic(true);
+        line->setFont(1, italic);
+      }
     }
   }
   diagnostics_->expandAll();

@@ -21,6 +21,7 @@ class QListWidget;
 class QPushButton;
 class QScrollArea;
 class QTabBar;
+class QToolButton;
 class QTabWidget;
 class QTreeWidget;
 class QLabel;
@@ -108,6 +109,8 @@ public:
   bool setProvinceOfReturn(int provinceCode, bool confirm = true);
   void setCompanyName(const std::string& name);
   T2IDController* identificationTab() const { return idTab_; }
+  // Folds the identification away and back.
+  QToolButton* identificationToggle() const { return idToggle_; }
   // Repaints the pages of the shown form (after the preferences changed).
   void redrawCurrentForm();
 
@@ -152,6 +155,8 @@ private:
   double zoom_;
   std::unique_ptr<DocumentIdStore> store_;
   T2IDController* idTab_ = nullptr;
+  QToolButton* idToggle_ = nullptr;
+  int unfoldedHeight_ = 260;
   std::string formsProvince_;  // the province whose required forms are loaded
   QLineEdit* search_ = nullptr;
   QListWidget* formList_ = nullptr;

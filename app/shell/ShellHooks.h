@@ -39,6 +39,9 @@ struct ShellHooks {
   // in its tab view `tabs`. Unset: steps mode only puts the form tabs aside.
   std::function<void(QWidget* returnView, QTabWidget* tabs, DocumentImpl& doc, bool show)> stepSections;
 
+  // A confirmation in the main window's status bar ("Saved /path/file.t213"); set by the main window.
+  std::function<void(const std::string& text)> showStatus;
+
   static ShellHooks& shared() {
     static ShellHooks hooks;
     return hooks;

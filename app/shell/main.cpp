@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
   ld::registerAlbertaPages();  // the barcode pages rebuild the Alberta summary through it
 #ifdef LD_HAVE_PRINTING
   ld::installPrintingHooks();
+  ld::installPrintChoosers();
 #endif
 #ifdef LD_HAVE_STEPS
   ld::installStepsHooks();

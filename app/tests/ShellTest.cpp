@@ -25,6 +25,8 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 #include "app/dialogs/CIFDialogController.h"
@@ -572,6 +574,7 @@ TEST_F(ShellTest, PrintsTheCurrentFormToAPdfFileNamedInsideItsFolder) {
   window->setFileOpener([&](const std::string& p) { opened.push_back(p); });
   auto path = window->printCurrentForm();
   ASSERT_TRUE(path);
+  EXPECT_TRUE(window->statusText().contains(QString::fromStdString(*path))) << window->statusText().toStdString();
   EXPECT_EQ(fs::path(*path).parent_path(), fs::path(OptionsMgr::pdfFileFolder()));
   EXPECT_EQ(slurp(*path).rfind("%PDF", 0), 0u);
   ASSERT_EQ(opened.size(), 1u);
@@ -614,7 +617,7 @@ TEST_F(ShellTest, LanguageSwitchesEveryWindowText) {
   EXPECT_EQ(window->action("saveReturn")->text(), "&Enregistrer");
   EXPECT_EQ(window->mainCombo()->itemText(0), "Accueil");
   EXPECT_EQ(window->startupView()->newButton()->text(), QString::fromUtf8("Nouvelle déclaration"));
-  EXPECT_EQ(window->windowTitle(), "Corvane T2 2013");
+  EXPECT_TRUE(window->windowTitle().endsWith(" - Corvane T2 2013")) << window->windowTitle().toStdString();
   EXPECT_EQ(v->diagnosticsPane()->headerItem()->text(0), QString::fromUtf8("Gravité"));
   window->toggleLanguage();
   EXPECT_EQ(window->action("saveReturn")->text(), "&Save");
@@ -685,13 +688,17 @@ TEST_F(ShellTest, IdentificationTabWritesTheReturnsValues) {
   EXPECT_EQ(sys("DaysinFY"), "365");
   EXPECT_TRUE(v->document().dirty());
 
-  // A date the return's year does not allow is refused with a message, without blocking.
+  // A date the return's year does not allow is refused with a message naming the allowed
+  // dates; the typed text stays, marked, its tooltip saying why.
   alerts.clear();
   enter("fromTo", "19990101");
   ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0].text, TaxMessageBox::textForMessageID("DateInvalid"));
+  EXPECT_TRUE(alerts[0].text.contains("2011/01/01 - 2014/10/31")) << alerts[0].text.toStdString();
   EXPECT_EQ(std::atof(sys("FYEnd").c_str()), 0.0);
   EXPECT_EQ(sys("DaysinFY"), "0");
+  EXPECT_EQ(tab->field("fromTo")->text(), "19990101");
+  EXPECT_TRUE(tab->field("fromTo")->property("idError").toBool());
+  EXPECT_TRUE(tab->field("fromTo")->toolTip().contains("2011-01-01")) << tab->field("fromTo")->toolTip().toStdString();
 
   // A province chosen in the tab asks first; refused, the return keeps its own.
   const std::string before = v->document().province();
@@ -958,28 +965,18 @@ TEST_F(ShellTest, MenuItemsFollowTheirEnablingRules) {
   EXPECT_FALSE(window->action("netFile")->shortcut().isEmpty());
 }
 
-TEST_F(ShellTest, TypingAReturnsNameInTheListSelectsIt) {
+TEST_F(ShellTest, TheOpenReturnsBoxIsAListChosenByKeyboardToo) {
   ReturnView* first = window->newTaxDocument();
   first->setCompanyName("Alpha Ltd");
   ReturnView* second = window->newTaxDocument();
   second->setCompanyName("Beta Ltd");
   QApplication::processEvents();
   QComboBox* combo = window->mainCombo();
-  ASSERT_TRUE(combo->isEditable());
+  EXPECT_FALSE(combo->isEditable());  // nothing can be typed into it
   EXPECT_EQ(window->currentTaxReturnView(), second);
-  auto typeIn = [&](const QString& text) {
-    combo->lineEdit()->selectAll();
-    QTest::keyClicks(combo->lineEdit(), text);
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
-  };
-  typeIn(first->taxReturnDisplayText());
+  QTest::keyClicks(combo, "Al");
   EXPECT_EQ(window->currentTaxReturnView(), first);
-  typeIn("Nobody at all");
-  EXPECT_EQ(window->currentTaxReturnView(), first);
-  EXPECT_EQ(combo->currentText(), first->taxReturnDisplayText());
-  EXPECT_EQ(combo->count(), 3);  // typing adds no entry
-  typeIn("Start");
-  EXPECT_EQ(window->currentTaxReturnView(), nullptr);
+  EXPECT_EQ(combo->count(), 3);
   EXPECT_EQ(window->indexOfItemWithStringValue(second->taxReturnDisplayText()), 2);
   EXPECT_EQ(window->indexOfItemWithStringValue("Nobody"), -1);
 }
@@ -1492,4 +1489,172 @@ TEST_F(ShellTest, AFieldReachedByTabOrJumpIsScrolledIntoView) {
   ASSERT_TRUE(t23->focusNextKeyView(true));
   EXPECT_EQ(t23->editingField()->spec().elementName, "Line370");
   EXPECT_TRUE(shown());
+}
+
+// ---- what a new user meets ---------------------------------------------------------------------
+
+// Each refused entry of the identification marks its own field, and the tooltip and the
+// list above the fields say what is wrong with it by the field's name; nothing typed goes.
+TEST_F(ShellTest, IdentificationChecksMarkTheirFieldsAndKeepWhatWasTyped) {
+  ReturnView* v = window->newTaxDocument();
+  T2IDController* tab = v->identificationTab();
+  // The province shown is the one stored: no error asks for it.
+  EXPECT_EQ(tab->choice("provinceOfReturn")->currentData().toString(), "ON");
+  EXPECT_TRUE(tab->model().isValid(T2IDModel::ProvOfRet));
+  EXPECT_TRUE(tab->errorLabel(T2IDModel::ProvOfRet)->isHidden());
+  EXPECT_FALSE(tab->field("postalCode")->property("idError").toBool());  // untouched, not marked
+  struct Case {
+    const char* property;
+    const char* typed;
+    T2IDModel::Check check;
+    const char* why;  // in the tooltip and the error list
+  };
+  const Case cases[] = {
+      {"federalBusNoMain", "123456789", T2IDModel::FedBusNo, "Business number: "},
+      {"postalCode", "12345", T2IDModel::PostalCode, "Postal code: "},
+      {"fromTo", "20131332", T2IDModel::FiscalYear, "\"20131332\" is not a date"},
+  };
+  for (const Case& c : cases) {
+    QLineEdit* f = tab->field(c.property);
+    f->setText(c.typed);
+    Q_EMIT f->editingFinished();
+    EXPECT_EQ(f->text(), c.typed) << c.property;
+    EXPECT_TRUE(f->property("idError").toBool()) << c.property;
+    EXPECT_TRUE(f->toolTip().contains(c.why)) << f->toolTip().toStdString();
+    EXPECT_FALSE(tab->errorLabel(c.check)->isHidden()) << c.property;
+    EXPECT_TRUE(tab->errorLabel(c.check)->text().contains(c.why)) << tab->errorLabel(c.check)->text().toStdString();
+  }
+  // Mended, the mark goes.
+  QLineEdit* bn = tab->field("federalBusNoMain");
+  bn->setText("123456782");
+  Q_EMIT bn->editingFinished();
+  EXPECT_FALSE(bn->property("idError").toBool());
+  EXPECT_TRUE(bn->toolTip().isEmpty());
+}
+
+// The fiscal periods this version files are said on the Start page, in About and at once on
+// the identification when a period ends after them.
+TEST_F(ShellTest, TheFiledFiscalPeriodsAreSaidBeforeTheReturnIsMade) {
+  EXPECT_TRUE(window->startupView()->filedPeriods()->text().contains("October 31, 2013"));
+  QString about;
+  window->setAboutShown([&](const QString& t) { about = t; });
+  window->action("about")->trigger();
+  for (const char* part : {"Version ", "Build: ", "Qt ", "pugixml ", "October 31, 2013"})
+    EXPECT_TRUE(about.contains(part)) << part << " in " << about.toStdString();
+
+  ReturnView* v = window->newTaxDocument();
+  T2IDController* tab = v->identificationTab();
+  auto enter = [&](const char* property, const char* text) {
+    tab->field(property)->setText(text);
+    Q_EMIT tab->field(property)->editingFinished();
+  };
+  struct Case { const char* from; const char* to; bool notice; };
+  const Case cases[] = {{"20121101", "20131031", false}, {"20130101", "20131231", true}, {"20120101", "20121231", false}};
+  for (const Case& c : cases) {
+    enter("fromFiscal", c.from);
+    enter("fromTo", c.to);
+    EXPECT_EQ(!tab->validityNotice()->isHidden(), c.notice) << c.from << "-" << c.to;
+  }
+  EXPECT_TRUE(tab->validityNotice()->text().contains("2013-10-31"));
+}
+
+TEST_F(ShellTest, TitleStatusAndRecentFilesFollowTheReturn) {
+  ReturnView* v = window->newTaxDocument();
+  v->setCompanyName("Title Ltd");
+  EXPECT_TRUE(window->windowTitle().startsWith("Title Ltd")) << window->windowTitle().toStdString();
+  EXPECT_TRUE(window->isWindowModified());
+  savePath = home() + "/Documents/titled.t213";
+  ASSERT_EQ(window->saveDocument().outcome, SaveOutcome::Saved);
+  EXPECT_EQ(window->windowTitle(), "titled.t213[*] - Corvane T2 2013");
+  EXPECT_FALSE(window->isWindowModified());
+  EXPECT_TRUE(window->statusText().contains(QString::fromStdString(*savePath))) << window->statusText().toStdString();
+  // The file is first in Open Recent at once, and on the Start page.
+  ASSERT_FALSE(window->recentFiles().empty());
+  EXPECT_EQ(window->recentFiles().front(), *savePath);
+  auto* start = window->startupView()->recentList();
+  ASSERT_GE(start->count(), 1);
+  EXPECT_EQ(start->item(0)->data(Qt::UserRole).toString().toStdString(), *savePath);
+
+  // Printing leaves the saved file as it was.
+  const std::string saved = slurp(*savePath);
+  int printed = 0;
+  auto keep = ShellHooks::shared().printReturn;
+  ShellHooks::shared().printReturn = [&](QWidget*, DocumentImpl&, const std::string&) { ++printed; };
+  v->setCompanyName("Changed Ltd");
+  window->printTaxReturn();
+  ShellHooks::shared().printReturn = keep;
+  EXPECT_EQ(printed, 1);
+  EXPECT_EQ(slurp(*savePath), saved);
+  EXPECT_TRUE(window->isWindowModified());
+
+  // Closed, the return opens again from the Start page's list.
+  answers = {TaxMessageBox::DontSave};
+  ASSERT_TRUE(window->closeTaxDocument());
+  Q_EMIT start->itemActivated(start->item(0));
+  ASSERT_NE(window->currentTaxReturnView(), nullptr);
+  EXPECT_EQ(window->currentTaxReturnView()->document().systemText("CompanyName"), "Title Ltd");
+}
+
+TEST_F(ShellTest, FormsWithoutPagesSayTheyAreNotAvailableYet) {
+  ReturnView* v = window->newTaxDocument();
+  QListWidget* list = v->formManagerList();
+  std::string pending;
+  int drawn = 0;
+  for (int i = 0; i < list->count(); ++i) {
+    if (list->item(i)->data(Qt::UserRole + 1).toBool()) {
+      if (pending.empty()) pending = list->item(i)->data(Qt::UserRole).toString().toStdString();
+      EXPECT_TRUE(list->item(i)->text().endsWith("(not available yet)")) << list->item(i)->text().toStdString();
+    } else {
+      ++drawn;
+    }
+  }
+  EXPECT_GT(drawn, 10);
+  ASSERT_FALSE(pending.empty()) << "every form of the list has its pages";
+  ASSERT_TRUE(v->addForm(pending));
+  FormTab* tab = v->formTab(pending);
+  ASSERT_NE(tab, nullptr);
+  auto* notice = tab->findChild<QLabel*>("formNotAvailable");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->text().contains("not available yet"));
+}
+
+TEST_F(ShellTest, HelpAboutStepsButtonAndTheProvinceList) {
+  std::vector<std::string> opened;
+  window->setFileOpener([&](const std::string& p) { opened.push_back(p); });
+  window->setInternetCheck([] { return false; });  // the local help
+  QAction* help = window->action("showHelp");
+  EXPECT_TRUE(help->shortcuts().contains(QKeySequence(Qt::Key_F1)));
+  help->trigger();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].find("file://"), 0u);
+  EXPECT_EQ(opened[0].find('#'), std::string::npos);  // the program's help from the Start page
+  ReturnView* v = window->newTaxDocument();
+  v->selectFormInTabs(*v->document().findFormName("T2_3"));
+  help->trigger();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_NE(opened[1].find("#forms"), std::string::npos) << opened[1];
+
+  // This year has no steps mode: no toolbar button for it.
+  for (QToolBar* bar : window->findChildren<QToolBar*>()) EXPECT_FALSE(bar->actions().contains(window->action("stepsMode")));
+
+  // The province list follows the country of the address.
+  T2IDController* tab = v->identificationTab();
+  QComboBox* province = tab->choice("provinceAddress");
+  QComboBox* country = tab->choice("country");
+  auto lists = [&](const char* abbr) { return province->findData(abbr) >= 0; };
+  EXPECT_TRUE(lists("ON"));
+  EXPECT_FALSE(lists("CA"));  // California
+  const int us = country->findData("US");
+  ASSERT_GE(us, 0);
+  country->setCurrentIndex(us);
+  Q_EMIT country->activated(us);
+  EXPECT_TRUE(lists("CA"));
+  EXPECT_FALSE(lists("ON"));
+
+  // The identification folds away and back; a double click on a diagnostic never folds it.
+  v->identificationToggle()->click();
+  EXPECT_TRUE(tab->isHidden());
+  v->identificationToggle()->click();
+  EXPECT_FALSE(tab->isHidden());
+  EXPECT_FALSE(v->diagnosticsPane()->expandsOnDoubleClick());
 }

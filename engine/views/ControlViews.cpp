@@ -21,6 +21,7 @@
 #include "engine/views/PageView.h"
 #include "engine/views/TaxPagePrintingProxy.h"
 #include "engine/views/ViewSupport.h"
+#include "helperkit/DateConversions.h"
 #include "helperkit/Helperkit.h"
 
 namespace ld {
@@ -41,11 +42,11 @@ const TaxFont& fontOf(const ViewSpec& spec) {
 // A formatter's message to the user goes through the application's message dialog, on the
 // next turn of the event loop: an edit may end inside a click, a focus change or a closing
 // page, where a modal dialog must not run.
-void showFormatterMessage(const std::string& messageId) {
+void showFormatterMessage(const std::string& messageId, std::vector<std::string> arguments) {
   QCoreApplication* app = QCoreApplication::instance();
-  auto show = [messageId] {
+  auto show = [messageId, arguments] {
     if (auto ui = ServiceContainer::container().service<MainUI>("MainUI")) {
-      ui->showTaxMessageDialog_arguments(messageId, {});
+      ui->showTaxMessageDialog_arguments(messageId, arguments);
     } else {
       std::cerr << "Message to the user: " << messageId << "\n";
     }
@@ -169,7 +170,14 @@ std::unique_ptr<FieldEditor> UserEntryView::fieldEditor() const {
   f.kerning = kerning();
   f.minDate = minDate_ > 0 ? minDate_ : 0;
   f.maxDate = maxDate_ > 0 ? maxDate_ : 0;
-  fe->setMessageSink(showFormatterMessage);
+  // A refused date names the dates the field allows.
+  const double lo = f.minDate, hi = f.maxDate;
+  fe->setMessageSink([lo, hi](const std::string& id) {
+    if ((id != "DateInvalid" && id != "DateRefused") || lo <= 0 || hi <= 0)
+      showFormatterMessage(id, {});
+    else
+      showFormatterMessage(id, {DateConversions::yearNoOfDaysToYYYYMMDD(lo) + " - " + DateConversions::yearNoOfDaysToYYYYMMDD(hi)});
+  });
   return fe;
 }
 

@@ -503,6 +503,7 @@ void PageView::ensureEditor() {
   editor_->setFrame(false);
   editor_->setValidator(new KeystrokeValidator(this, editor_));
   editor_->installEventFilter(this);
+  connect(editor_, &QLineEdit::textEdited, this, [this] { Q_EMIT textEdited(); });
   editor_->hide();
 }
 
@@ -517,6 +518,9 @@ void PageView::ensureMultiLineEditor() {
   multiEditor_->document()->setDocumentMargin(1);
   multiEditor_->installEventFilter(this);
   connect(multiEditor_, &QPlainTextEdit::textChanged, this, &PageView::checkMultiLineText);
+  connect(multiEditor_, &QPlainTextEdit::textChanged, this, [this] {
+    if (editing_) Q_EMIT textEdited();
+  });
   multiEditor_->hide();
 }
 

@@ -162,6 +162,8 @@ Q_SIGNALS:
   void elementCommitted(const QString& element);
   // The page refreshed from its cells (after an update event of its return).
   void viewUpdated();
+  // Text was typed into the field being edited (not yet stored).
+  void textEdited();
 
 protected:
   void paintEvent(QPaintEvent* event) override;

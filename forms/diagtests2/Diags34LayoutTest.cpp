@@ -417,5 +417,23 @@ TEST(Diags34Lists, TheDiagnosticsClassAnswersBothLists) {
     EXPECT_FALSE(cls->respondsTo(op)) << op;
 }
 
+// The validity diagnostics name, in both languages, the dates their conditions compare with
+// (FYEnd > 2013.304, the 31st of October 2013; FYStart < 2008.001, the 1st of January 2008).
+TEST(Diags34Lists, ValidityTextsNameTheDatesOfTheirConditions) {
+  auto page4 = list("Diags4");
+  struct Case { const char* id; const char* english; const char* french; };
+  const Case cases[] = {
+      {"Diags4_21", "October 31, 2013", "31 octobre 2013"},
+      {"Diags4_20", "January 1, 2008", "1er janvier 2008"},
+  };
+  for (const Case& c : cases) {
+    const DiagnosticInfoArgs* d = record(page4, c.id);
+    ASSERT_NE(d, nullptr) << c.id;
+    ASSERT_EQ(d->targets.size(), 1u) << c.id;
+    EXPECT_NE(d->targets[0].SuggestedAction.find(c.english), std::string::npos) << d->targets[0].SuggestedAction;
+    EXPECT_NE(d->targets[0].FSuggestedAction.find(c.french), std::string::npos) << d->targets[0].FSuggestedAction;
+  }
+}
+
 }  // namespace
 }  // namespace ld::diagtests
