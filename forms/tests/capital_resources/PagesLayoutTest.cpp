@@ -17,7 +17,7 @@ namespace {
 
 using testing::PageCallRecorder;
 
-const char* const kPages[] = {"S10", "S101S"};
+const char* const kPages[] = {"S10", "S101S", "S11"};
 
 PageCallRecorder build(const std::string& page) {
   registerFormbank();
@@ -43,6 +43,7 @@ TEST(CapitalResourcesLayout, PageRecords) {
   const Want wants[] = {
       {"S10", "S10_51", "S10 Eligible Capital", "A10 Capital eligible", "87000009"},
       {"S101S", "PrintS101", "S101", "S101", "0"},
+      {"S11", "S11_230", "S11 Transactions", "A11 Transactions", ""},
   };
   for (const auto& w : wants) {
     SCOPED_TRACE(w.page);
@@ -107,6 +108,15 @@ TEST(CapitalResourcesLayout, KeyboardOrderAndPageFunctions) {
   EXPECT_EQ(std::vector<std::string>(s101.begin(), s101.begin() + 4),
             (std::vector<std::string>{"S101L1000", "S101L2600", "S101L1060", "S101L2620"}));
   EXPECT_EQ(s101.back(), "S101L2590");
+  // schedule 11: code, four amounts and the Yes box of each row, never a No box
+  auto s11 = build("S11");
+  const auto s11Tabs = s11.tabStops();
+  ASSERT_EQ(s11Tabs.size(), 132u);
+  EXPECT_EQ(std::vector<std::string>(s11Tabs.begin() + 4, s11Tabs.begin() + 8),
+            (std::vector<std::string>{"S11_11", "S11_12", "S11_17", "S11_18"}));
+  EXPECT_EQ(s11Tabs[72], "S11_128");
+  EXPECT_EQ(s11.grouped, 132);
+  EXPECT_TRUE(s11.pageFunctions.empty());
   ASSERT_EQ(s10.pageFunctions.size(), 1u);
   EXPECT_TRUE(s10.pageFunctions[0].Register);
 }
@@ -127,6 +137,8 @@ TEST(CapitalResourcesLayout, BadKeysAreRefusedByTheCellsFormatters) {
       {"S10.ECDisposed", "12a", EditCheck::Refused},
       {"S101S.S101L1061", "-500", EditCheck::Accepted},
       {"S101S.S101L1000", "1x", EditCheck::Refused},
+      {"S11.S11_8", "-1", EditCheck::Refused},
+      {"S11.S11_7", "a", EditCheck::Refused},
   };
   FormatContext ctx;
   for (const auto& t : typed) {
