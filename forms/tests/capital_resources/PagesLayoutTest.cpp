@@ -17,7 +17,7 @@ namespace {
 
 using testing::PageCallRecorder;
 
-const char* const kPages[] = {"S10", "S101S", "S11"};
+const char* const kPages[] = {"S10", "S101S", "S11", "S12", "S12_2", "S12_3", "S12_4"};
 
 PageCallRecorder build(const std::string& page) {
   registerFormbank();
@@ -44,6 +44,10 @@ TEST(CapitalResourcesLayout, PageRecords) {
       {"S10", "S10_51", "S10 Eligible Capital", "A10 Capital eligible", "87000009"},
       {"S101S", "PrintS101", "S101", "S101", "0"},
       {"S11", "S11_230", "S11 Transactions", "A11 Transactions", ""},
+      {"S12", "PrintResources", "S12 Resources 1", "A12 Ressources 1", ""},
+      {"S12_2", "S12_2_38", "S12 Resources 2", "A12 Ressources 2", ""},
+      {"S12_3", "S12_3_40", "S12 Resources 3", "A12 Ressources 3", ""},
+      {"S12_4", "S12_4_33", "S12 Resources 4", "A12 Ressources 4", "0"},
   };
   for (const auto& w : wants) {
     SCOPED_TRACE(w.page);
@@ -117,6 +121,27 @@ TEST(CapitalResourcesLayout, KeyboardOrderAndPageFunctions) {
   EXPECT_EQ(s11Tabs[72], "S11_128");
   EXPECT_EQ(s11.grouped, 132);
   EXPECT_TRUE(s11.pageFunctions.empty());
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(build("S12").tabStops(), (Names{"S12Line101", "S12Line126", "S12Line105", "S12Line130", "S12Line132",
+                                            "S12Line110", "S12Line135", "S12Line140", "S12Line115", "S12Line150",
+                                            "S12Line155", "S12Line160", "S12Line165", "S12Line170"}));
+  EXPECT_EQ(build("S12_2").tabStops(),
+            (Names{"S12Line200", "S12Line250", "S12Line205", "S12Line206", "S12_2_7", "S12Line210", "S12Line255",
+                   "S12line215", "S12Line260", "S12Line265", "S12Line217", "S12Line220", "S12line225", "S12Line230",
+                   "S12Line280", "S12Line240", "S12line290", "S12Line243", "S12Line244", "S12_2_27", "S12Line245",
+                   "S12Line295"}));
+  EXPECT_EQ(build("S12_3").tabStops(),
+            (Names{"S12Line300", "S12Line350", "S12Line303", "S12Line304", "S12_3_7", "S12Line305", "S12Line355",
+                   "S12Line357", "S12Line310", "S12Line315", "S12Line365", "S12Line320", "S12Line325", "S12Line375",
+                   "S12Line335", "S12Line385", "S12Line340", "S12Line390", "S12Line343", "S12Line344", "S12_3_29",
+                   "S12Line345", "S12Line395"}));
+  EXPECT_EQ(build("S12_4").tabStops(),
+            (Names{"S12Line400", "S12Line450", "S12Line405", "S12Line410", "S12Line455", "S12Line460", "S12Line415",
+                   "S12Line420", "S12Line470", "S12Line425", "S12Line435", "S12Line485", "S12Line490", "S12Line445",
+                   "S12Line495", "COGDesignation"}));
+  auto s12 = build("S12");
+  EXPECT_EQ(s12.pageFunctions.size(), 2u);
+  EXPECT_EQ(s12.field("S12_2")->Language, "English");
   ASSERT_EQ(s10.pageFunctions.size(), 1u);
   EXPECT_TRUE(s10.pageFunctions[0].Register);
 }
@@ -139,6 +164,9 @@ TEST(CapitalResourcesLayout, BadKeysAreRefusedByTheCellsFormatters) {
       {"S101S.S101L1000", "1x", EditCheck::Refused},
       {"S11.S11_8", "-1", EditCheck::Refused},
       {"S11.S11_7", "a", EditCheck::Refused},
+      {"S12.S12Line170", "-100", EditCheck::Refused},
+      {"S12_3.S12Line300", "5000", EditCheck::Accepted},
+      {"S12_4.S12Line400", "x", EditCheck::Refused},
   };
   FormatContext ctx;
   for (const auto& t : typed) {
