@@ -22,6 +22,7 @@
 #include "savefile/Loadable.h"
 #include "savefile/ReturnData.h"
 #include "savefile/Saveable.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -414,7 +415,7 @@ void DocumentImpl::calculateEverything() {
     if (now->doubleValue() == noted->doubleValue()) return;
     noted = now->copy();
   }
-  std::cerr << "calculateAll: taxable income did not settle" << std::endl;
+  logger("documents").warn("calculateAll: taxable income did not settle");
 }
 
 void DocumentImpl::updateYourSelf(ScriptDocument& /*doc*/) {
@@ -731,7 +732,7 @@ bool DocumentImpl::includeMultiples_instance(const std::string& pageName, int co
 FormDocElement* DocumentImpl::formDocument_addedThroughSteps(const std::string& name, bool* addedThroughSteps) {
   auto formName = findFormName(name);
   if (!formName || formName->empty()) {
-    std::cerr << "Missing form or page:" << name << std::endl;
+    logger("documents").warn("Missing form or page:{}", name);
     return nullptr;
   }
   if (FormDocElement* form = findForm(*formName)) {

@@ -10,6 +10,7 @@
 #include "savefile/FileStructure.h"
 #include "savefile/Loadable.h"
 #include "savefile/Saveable.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -110,7 +111,7 @@ SaveResult RelatedDocuments::save_fileNameOnly(const std::string& folderIn, cons
     if (!file) {
       result.outcome = SaveOutcome::Failed;
       result.error = "no saved-file object";
-      std::cerr << "Could not save " << path << ": " << result.error << std::endl;
+      logger("documents").warn("Could not save {}: {}", path, result.error);
       return result;
     }
     std::string today = env.today ? env.today() : std::string();
@@ -124,13 +125,13 @@ SaveResult RelatedDocuments::save_fileNameOnly(const std::string& folderIn, cons
     if (!file->save(path, &error)) {
       result.outcome = SaveOutcome::Failed;
       result.error = error.empty() ? std::string("the file could not be written") : error;
-      std::cerr << "Could not save " << path << ": " << result.error << std::endl;
+      logger("documents").warn("Could not save {}: {}", path, result.error);
       return result;
     }
   } catch (const std::exception& e) {
     result.outcome = SaveOutcome::Failed;
     result.error = e.what();
-    std::cerr << "Could not save " << path << ": " << result.error << std::endl;
+    logger("documents").warn("Could not save {}: {}", path, result.error);
     return result;
   }
   fileName_ = path;
@@ -238,7 +239,7 @@ SaveResult Documents::saveAndRemove_removeFromDocuments_saveDocument_saveAs(cons
         chosen = savePanel_->runSavePanel(offered, env_.fileExtension ? env_.fileExtension() : std::vector<std::string>{},
                                           name);
       else
-        std::cerr << "No save panel to choose a file for " << name << std::endl;
+        logger("documents").warn("No save panel to choose a file for {}", name);
       if (chosen && !chosen->empty())
         doctext::splitPath(*chosen, folder, name);
       else
@@ -288,7 +289,7 @@ void Documents::initializeAll(Loadable& cursor) {
   if (cursor.isLinkedwithSpouse()) {
     LinkManagerPtr manager = linkManagerFactory_ ? linkManagerFactory_(nullptr, nullptr) : nullptr;
     if (!manager) {
-      std::cerr << "No link manager: the linked returns of the file stay unlinked" << std::endl;
+      logger("documents").warn("No link manager: the linked returns of the file stay unlinked");
       return;
     }
     manager->load(cursor);
@@ -298,7 +299,7 @@ void Documents::initializeAll(Loadable& cursor) {
       // Put back what was taken: a pair is never lost because the link data is incomplete.
       if (t) relatedDocuments_.push_back(t);
       if (s) relatedDocuments_.push_back(s);
-      std::cerr << "The linked returns of the file are not both open" << std::endl;
+      logger("documents").warn("The linked returns of the file are not both open");
       return;
     }
     manager->setDocuments_targetDocument(s->tpDocument().get(), t->tpDocument().get());

@@ -6,6 +6,7 @@
 #include "engine/documents/TextKit.h"
 #include "engine/runtime/RuntimeOptions.h"
 #include "options/ProvinceCodeMapping.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -131,7 +132,7 @@ ProvincialCatlogue::ProvincialCatlogue(FormDict forms) : packageForms_(std::move
       }
     }
   } catch (const std::exception& e) {
-    std::cerr << "Couldn't load forms of Provincial Catalogue:@" << e.what() << std::endl;
+    logger("documents").warn("Could not load the forms of the provincial catalogue: {}", e.what());
   }
 }
 

@@ -13,6 +13,7 @@
 #include "savefile/Loadable.h"
 #include "savefile/Saveable.h"
 #include "xmldock/XmldockDocumentManager.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -174,7 +175,7 @@ void LinkManagerImpl::readLinkData(const std::string& text) {
   XmldockDocumentManager xml;
   std::string error;
   if (!xml.loadXmlString(text, &error) || !xml.rootItem()) {
-    std::cerr << "Link data not readable: " << error << std::endl;
+    logger("documents").warn("Link data not readable: {}", error);
     targetDocumentSin_.clear();
     sourceDocumentSin_.clear();
     return;

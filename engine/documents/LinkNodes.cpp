@@ -12,6 +12,7 @@
 #include "engine/runtime/Events.h"
 #include "engine/runtime/ScriptHost.h"
 #include "engine/runtime/ServiceContainer.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -275,7 +276,7 @@ void LinkNodeImpl::execute(CurrentContext& ctx) {
   if (op.empty()) return;
   RegisteredClassPtr cls = LinkManagerImpl::linkManagerLoaderClass();
   if (!cls) {
-    std::cerr << "No link-definition class to run " << op << std::endl;
+    logger("documents").warn("No link-definition class to run {}", op);
     return;
   }
   performScriptOperation(*cls, op, ctx);
@@ -424,7 +425,7 @@ void ConditionNode::execute(CurrentContext& ctx) {
   if (scrDelegate_.empty()) return;
   RegisteredClassPtr cls = LinkManagerImpl::linkManagerLoaderClass();
   if (!cls) {
-    std::cerr << "No link-definition class to run " << scrDelegate_ << std::endl;
+    logger("documents").warn("No link-definition class to run {}", scrDelegate_);
     return;
   }
   performScriptOperation(*cls, scrDelegate_, ctx);

@@ -6,6 +6,7 @@
 
 #include "engine/runtime/Constants.h"
 #include "savefile/Loadable.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -16,7 +17,7 @@ bool readForm(DocumentImpl& doc, const std::string& form, Loadable& cursor, Open
     doc.loadForm_fromLoadable(form, cursor);
     return true;
   } catch (const std::exception& e) {
-    std::cerr << "Could not read form " << form << ": " << e.what() << std::endl;
+    logger("documents").warn("Could not read form {}: {}", form, e.what());
     out.failures.push_back(form + ": " + e.what());
     return false;
   }
@@ -53,8 +54,7 @@ OpenedReturns openReturnsFromCursor(Loadable& cursor, const std::string& path, D
           auto entry = catalogue->formForProvince_formID_nrProvOfReturn(doc->province(), name, doc->nonResiProvince());
           if (!entry) {
             // Reported like an unreadable form, so no caller saves over the file without it.
-            std::cerr << "Form " << name << " is not offered for the return's province: its values are not loaded"
-                      << std::endl;
+            logger("documents").warn("Form {} is not offered for the return's province: its values are not loaded", name);
             out.failures.push_back(name);
             continue;
           }

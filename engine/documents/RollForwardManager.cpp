@@ -10,6 +10,7 @@
 #include "engine/runtime/ServiceContainer.h"
 #include "helperkit/DateConversions.h"
 #include "savefile/FileStructure.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -57,7 +58,7 @@ void PageElement::execute(CurrentContext& ctx) {
   if (sel_.empty()) return;
   RegisteredClassPtr cls = RollForwardManager::rollForwardLoader();
   if (!cls) {
-    std::cerr << "No roll-forward map class to run " << sel_ << std::endl;
+    logger("documents").warn("No roll-forward map class to run {}", sel_);
     return;
   }
   performScriptOperation(*cls, sel_, ctx);
@@ -96,8 +97,7 @@ std::string RollForwardManager::fileVersion(Loadable& loadable) {
 void RollForwardManager::load(const std::string& version) {
   RegisteredClassPtr cls = rollForwardLoader();
   if (!cls) {
-    std::cerr << "No roll-forward map class " << ServiceContainer::formatClassNameForYear("RollForwardManagerLoader")
-              << ": no cell is mapped" << std::endl;
+    logger("documents").warn("No roll-forward map class {}: no cell is mapped", ServiceContainer::formatClassNameForYear("RollForwardManagerLoader"));
     return;
   }
   cls->perform("loadEnvironmentVar:", OpArgs{std::any(&environmentValues_)});
@@ -145,7 +145,7 @@ void RollForwardManager::rollFiscalPeriod(StringMap& env) {
   const std::string newEnd = incrementYear(oldEnd);
   const std::string newStart = incrementDay(oldEnd);
   if (newEnd.empty() || newStart.empty()) {
-    std::cerr << "Year end \"" << oldEnd << "\" is no date: the fiscal period is not rolled" << std::endl;
+    logger("documents").warn("The year end is no date: the fiscal period is not rolled");
     return;
   }
   env["FYEnd"] = newEnd;
@@ -165,7 +165,7 @@ void RollForwardManager::rollFiscalPeriod(StringMap& env) {
     env["DaysinFY"] = buf;
     env["DOB"] = formatted;
   } catch (const std::exception& e) {
-    std::cerr << "Could not derive the dates of the rolled fiscal period: " << e.what() << std::endl;
+    logger("documents").warn("Could not derive the dates of the rolled fiscal period: {}", e.what());
   }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/elements/FormDocElement.h"
 #include "engine/elements/PageDocument.h"
 #include "engine/elements/TaxFormatter.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -233,7 +234,7 @@ bool BaseDocElement::isValueEntered(bool checkCyclic) {
 // ---- script role -----------------------------------------------------------------------
 
 void BaseDocElement::execute(CurrentContext&) {
-  std::cerr << "Missing execute in calss:" << typeid(*this).name() << std::endl;
+  logger("elements").warn("Missing execute in class {}", typeid(*this).name());
 }
 
 bool BaseDocElement::keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) {

@@ -9,6 +9,7 @@
 #include "engine/runtime/RuntimeOptions.h"
 #include "engine/runtime/ScriptHost.h"
 #include "helperkit/Helperkit.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -21,7 +22,7 @@ void performOnPageClass(const BaseDocElement& element, const std::string& sel, C
   if (sel.empty()) return;
   auto* pg = element.page();
   if (!pg || !pg->pageObj()) {
-    std::cerr << "No page class for script " << sel << std::endl;
+    logger("elements").warn("No page class for script {}", sel);
     return;
   }
   performScriptOperation(*pg->pageObj(), sel, ctx);
@@ -98,7 +99,7 @@ std::optional<ElementData> UserEntryDocElement::formatedValueObject() {
   if (isNilValue(v)) return std::nullopt;
   auto text = v->stringValueOpt();
   if (!text) {
-    std::cerr << "Value NIL for " << name_ << std::endl;
+    logger("elements").warn("Value NIL for {}", name_);
     return std::nullopt;
   }
   return ElementData(escapeLineBreaks(*text), std::to_string(overRiddenValueToSave()));

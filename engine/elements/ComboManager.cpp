@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include "engine/elements/FormatterSupport.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -129,7 +130,7 @@ ComboItems ComboManager::dsFromXml_language(const std::string& xml, Language lan
   pugi::xml_document doc;
   const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
   if (!parsed) {
-    std::cerr << "Pick list text does not parse: " << parsed.description() << "\n";
+    logger("elements").warn("Pick list text does not parse: {}", parsed.description());
     return items;
   }
   const pugi::xml_node root = doc.document_element();

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "engine/elements/FormatterSupport.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -69,7 +70,7 @@ std::shared_ptr<DateFormatter> DateFormatter::initDateFormatterFormatter_HAlign_
   try {
     return std::make_shared<DateFormatter>();
   } catch (const std::exception& e) {
-    std::cerr << "Exception thrown in initDateFormatter: " << e.what() << "\n";
+    logger("elements").warn("Exception thrown in initDateFormatter: {}", e.what());
     return nullptr;
   }
 }
@@ -111,7 +112,7 @@ void DateFormatter::formatValueFromSaved_AssignTo_isBoolean(const std::optional<
     if (d && *d >= Decimal(1801)) v = fs::roundDecimal(*d, 3);
     TaxValue::assignValueTo_From(target, *TaxValue::initDouble(v));
   } catch (const std::exception& e) {
-    std::cerr << "Exception thrown in formatValueFromSaved:" << e.what() << "\n";
+    logger("elements").warn("Exception thrown in formatValueFromSaved (the value is not logged)");
     TaxValue::assignValueTo_From(target, *TaxValue::initDoubleZero());
   }
 }
@@ -137,7 +138,7 @@ TaxValuePtr DateFormatter::taxValueFromControl_originalValue_isBoolean(ControlVa
     if (original && result->isEqual(original)) return nullptr;
     return result;
   } catch (const std::exception& e) {
-    std::cerr << "Exception thrown in taxValueFromControl:" << e.what() << "\n";
+    logger("elements").warn("Exception thrown in taxValueFromControl (the value is not logged)");
     return nullptr;
   }
 }
@@ -166,7 +167,7 @@ std::shared_ptr<DateYearMonthFormatter> DateYearMonthFormatter::initDateYearMont
     f->separator_ = separator;
     return f;
   } catch (const std::exception& e) {
-    std::cerr << "Exception thrown in initDateYearMonthFormatterFormatter : " << e.what() << "\n";
+    logger("elements").warn("Exception thrown in initDateYearMonthFormatterFormatter : {}", e.what());
     return nullptr;
   }
 }
@@ -205,7 +206,7 @@ void DateYearMonthFormatter::formatValueFromSaved_AssignTo_isBoolean(const std::
     const auto d = saved ? fs::parseWholeNumber(*saved) : std::nullopt;
     TaxValue::assignValueTo_From(target, *TaxValue::initDouble(d ? *d : Decimal(0)));
   } catch (const std::exception& e) {
-    std::cerr << "Exception thrown in formatValueFromSaved:" << e.what() << "\n";
+    logger("elements").warn("Exception thrown in formatValueFromSaved (the value is not logged)");
     TaxValue::assignValueTo_From(target, *TaxValue::initEmptyString());
   }
 }
@@ -230,7 +231,7 @@ TaxValuePtr DateYearMonthFormatter::taxValueFromControl_originalValue_isBoolean(
     if (original && result->isEqual(original)) return nullptr;
     return result;
   } catch (const std::exception& e) {
-    std::cerr << "Exception thrown in taxValueFromControl:" << e.what() << "\n";
+    logger("elements").warn("Exception thrown in taxValueFromControl (the value is not logged)");
     return nullptr;
   }
 }
@@ -245,7 +246,7 @@ std::shared_ptr<DateYearFormatter> DateYearFormatter::initDateYearFormatterForma
     f->setTextAlignment(hAlign);
     return f;
   } catch (const std::exception& e) {
-    std::cerr << "Exception thrown in initDateYearFormatterFormatter : " << e.what() << "\n";
+    logger("elements").warn("Exception thrown in initDateYearFormatterFormatter : {}", e.what());
     return nullptr;
   }
 }

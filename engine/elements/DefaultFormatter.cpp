@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "engine/elements/FormatterSupport.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -30,7 +31,7 @@ void FormatContext::message(const std::string& messageId) const {
   if (showMessage) {
     showMessage(messageId);
   } else {
-    std::cerr << "Message to the user: " << messageId << "\n";
+    logger("elements").warn("Message to the user: {}", messageId);
   }
 }
 
@@ -44,7 +45,7 @@ std::shared_ptr<DefaultFormatter> DefaultFormatter::initDefaultFormatterFormatte
     f->setFormatterName(name);
     return f;
   } catch (const std::exception& e) {
-    std::cerr << "Exception thrown in initDefaultFormatterFormatter :" << e.what() << "\n";
+    logger("elements").warn("Exception thrown in initDefaultFormatterFormatter :{}", e.what());
     return nullptr;
   }
 }
@@ -102,7 +103,7 @@ void DefaultFormatter::formatValueFromSaved_AssignTo_isBoolean(const std::option
       }
     }
   } catch (const std::exception& e) {
-    std::cerr << "Exception thrown in formatValueFromSaved:" << e.what() << "\n";
+    logger("elements").warn("Exception thrown in formatValueFromSaved (the value is not logged)");
     if (!target.isNil()) {
       assign(target, target.isString() ? TaxValue::initEmptyString() : TaxValue::initDoubleZero());
     }
@@ -147,7 +148,7 @@ TaxValuePtr DefaultFormatter::taxValueFromControl_originalValue_isBoolean(Contro
     if (original && result->isEqual(original)) return nullptr;
     return result;
   } catch (const std::exception& e) {
-    std::cerr << "Exception thrown in taxValueFromControl:" << e.what() << "\n";
+    logger("elements").warn("Exception thrown in taxValueFromControl (the value is not logged)");
     return nullptr;
   }
 }

@@ -7,6 +7,7 @@
 #include "engine/elements/GenHelper.h"
 #include "engine/runtime/ServiceContainer.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -371,7 +372,7 @@ void FormDocElement::load_Instance(Loadable& cursor, int) {
     try {
       n = std::stoi(k);
     } catch (...) {
-      std::cerr << "Bad instance key " << k << " in form " << name_ << std::endl;
+      logger("elements").warn("Bad instance key {} in form {}", k, name_);
       continue;
     }
     sorted.emplace_back(n, k);

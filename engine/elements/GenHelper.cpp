@@ -14,6 +14,7 @@
 #include "engine/runtime/ClassRegistry.h"
 #include "engine/runtime/RuntimeOptions.h"
 #include "engine/runtime/ServiceContainer.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -48,7 +49,7 @@ const TaxFormatter* registryFormatter(const std::string& name) {
                        NameFormatter, StreetFormatter, CityFormatter, ProvinceFormatter, BussPartnerFormatter,
                        AddressFormatter, CareOfFormatter, AlbertaBusinessNumberFormatter, TextFormatter>(a);
   if (!f) {
-    std::cerr << "Style formatter " << name << " has an unknown type" << std::endl;
+    logger("elements").warn("Style formatter {} has an unknown type", name);
     return nullptr;
   }
   kept[name] = f;
@@ -204,7 +205,7 @@ std::shared_ptr<PageDocument> GenHelper::buildPage(Document& doc, const std::str
     if (auto p = std::any_cast<std::shared_ptr<PageDocument>>(&answer)) page = *p;
   }
   endPageLoading();
-  if (!page) std::cerr << "Failed to load page: " << pageName << std::endl;
+  if (!page) logger("elements").warn("Failed to load page: {}", pageName);
   return page;
 }
 

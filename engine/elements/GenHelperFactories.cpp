@@ -7,6 +7,7 @@
 #include "engine/elements/GenHelper.h"
 #include "engine/elements/GenHelperViews.h"
 #include "engine/elements/PageDocument.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -15,7 +16,7 @@ namespace {
 // Logs once per maker that no library installed.
 bool installed(bool present, const char* what) {
   static std::set<std::string> told;
-  if (!present && told.insert(what).second) std::cerr << "No maker installed for " << what << std::endl;
+  if (!present && told.insert(what).second) logger("elements").warn("No maker installed for {}", what);
   return present;
 }
 
@@ -200,7 +201,7 @@ void GenHelper::addWrapDoc(const std::any&, const std::any&, const WrapDocArgs& 
   } else if (a.viewType == "ComboBox") {
     kind = a.IsComboScript ? ViewKind::ComboBox : ViewKind::AppComboBox;
   } else {
-    std::cerr << "addWrapElement Could n't find appropriate Element for " << a.Name << std::endl;
+    logger("elements").warn("addWrapElement Could n't find appropriate Element for {}", a.Name);
     return;
   }
   const TaxFormatter* formatter = formatterNamed(a.TaxFormat);

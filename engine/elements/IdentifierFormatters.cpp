@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "engine/elements/FormatterSupport.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -18,7 +19,7 @@ std::shared_ptr<T> make(const std::string& name, std::uint32_t hAlign, const cha
     f->setTextAlignment(hAlign);
     return f;
   } catch (const std::exception& e) {
-    std::cerr << failure << e.what() << "\n";
+    logger("elements").warn("{}{}", failure, e.what());
     return nullptr;
   }
 }
@@ -340,7 +341,7 @@ std::shared_ptr<TextFormatter> TextFormatter::initTextFormatterFormatter_FormatS
     f->setTextAlignment(hAlign);
     return f;
   } catch (const std::exception& e) {
-    std::cerr << "Exception thrown in initTextFormatter : " << e.what() << "\n";
+    logger("elements").warn("Exception thrown in initTextFormatter : {}", e.what());
     return nullptr;
   }
 }

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/elements/FormatterSupport.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -158,7 +159,7 @@ NumericFormatter::initNumericFormatterFormatter_AllowNegative_AllowNegativeOnly_
     f->setFormatterName(name);
     return f;
   } catch (const std::exception& e) {
-    std::cerr << "Exception thrown in initNumericFormatter :" << e.what() << "\n";
+    logger("elements").warn("Exception thrown in initNumericFormatter :{}", e.what());
     return nullptr;
   }
 }
@@ -216,7 +217,7 @@ std::shared_ptr<PercentFormatter> PercentFormatter::initPercentFormatterFormatte
     f->setTextAlignment(hAlign);
     return f;
   } catch (const std::exception& e) {
-    std::cerr << "Exception thrown in initPercentFormatter :" << e.what() << "\n";
+    logger("elements").warn("Exception thrown in initPercentFormatter :{}", e.what());
     return nullptr;
   }
 }
@@ -287,7 +288,7 @@ TaxValuePtr PercentFormatter::taxValueFromControl_originalValue_isBoolean(Contro
     if (percent == current || percent == fs::roundDecimal(current, decPlaces_)) return nullptr;
     return TaxValue::initDouble(percent / Decimal(100));
   } catch (const std::exception& e) {
-    std::cerr << "Exception thrown in taxValueFromControl:" << e.what() << "\n";
+    logger("elements").warn("Exception thrown in taxValueFromControl (the value is not logged)");
     return nullptr;
   }
 }

@@ -6,6 +6,7 @@
 #include "engine/formula/Interpreter.h"
 #include "engine/formula/PageBuilder.h"
 #include "engine/formula/Parser.h"
+#include "foundation/Log.h"
 
 namespace ld::formula {
 
@@ -411,7 +412,7 @@ public:
     if (op == funcOp_) {
       PageBuilder* b = args.empty() ? nullptr : argAs<PageBuilder*>(args[0]);
       if (!b) {
-        std::cerr << "Failed to load page: " << page_->name << " (no page builder)" << std::endl;
+        logger("formula").warn("Failed to load page: {} (no page builder)", page_->name);
         return {};
       }
       return buildPage(*page_, *b, args.size() > 1 ? args[1] : std::any());
@@ -419,7 +420,7 @@ public:
     if (auto it = scripts_.find(op); it != scripts_.end()) {
       ScriptCallContext* ctx = args.empty() ? nullptr : argAs<ScriptCallContext*>(args[0]);
       if (!ctx) {
-        std::cerr << "Script " << op << " performed without a script context" << std::endl;
+        logger("formula").warn("Script {} performed without a script context", op);
         return {};
       }
       runScript(*it->second, *ctx);
@@ -493,7 +494,7 @@ public:
       if (!args.empty())
         if (auto p = std::any_cast<ScriptCallContext*>(&args[0])) ctx = *p;
       if (!ctx) {
-        std::cerr << "Script " << op << " performed without a script context" << std::endl;
+        logger("formula").warn("Script {} performed without a script context", op);
         return {};
       }
       runScript(*it->second.second, *ctx);
@@ -518,7 +519,7 @@ private:
       try {
         add(lib->page(name));
       } catch (const FormError& e) {
-        std::cerr << e.what() << std::endl;
+        logger("formula").warn("{}", e.what());
       }
     }
     // Lists of pages still to come (a list a page file registers is already in).
@@ -526,7 +527,7 @@ private:
       try {
         add(lib->diagnosticsFile(name));
       } catch (const FormError& e) {
-        std::cerr << e.what() << std::endl;
+        logger("formula").warn("{}", e.what());
       }
     }
   }
@@ -622,7 +623,7 @@ PageDefPtr FormLibrary::withDiagnosticsFile(const PageDefPtr& p) {
   try {
     file = diagnosticsFile(p->name);
   } catch (const FormError& e) {
-    std::cerr << e.what() << std::endl;  // the lists stay empty
+    logger("formula").warn("{}", e.what());  // the lists stay empty
   }
   if (!file) return p;
   auto merged = std::make_shared<PageDef>(*p);
@@ -650,7 +651,7 @@ const DerivedTables& FormLibrary::references() {
       try {
         pages.push_back(page(n));
       } catch (const FormError& e) {
-        std::cerr << e.what() << std::endl;
+        logger("formula").warn("{}", e.what());
       }
     }
     std::map<std::string, std::vector<ExtraRow>> extra;
@@ -677,7 +678,7 @@ ReferenceTablePtr FormLibrary::referenceTable(const std::string& page) {
     if (it == all.end()) return nullptr;
     return std::make_shared<ReferenceTable>(it->second);
   } catch (const FormError& e) {
-    std::cerr << e.what() << std::endl;
+    logger("formula").warn("{}", e.what());
     return nullptr;
   }
 }
@@ -687,7 +688,7 @@ bool FormLibrary::hasReferenceTable(const std::string& page) {
   try {
     return references().count(page) != 0;
   } catch (const FormError& e) {
-    std::cerr << e.what() << std::endl;
+    logger("formula").warn("{}", e.what());
     return false;
   }
 }
@@ -706,7 +707,7 @@ RegisteredClassPtr FormLibrary::classFor(const std::string& className) {
     return std::make_shared<PageClass>(p, weak_from_this());
   } catch (const FormError& e) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (reported_.insert(base).second) std::cerr << "Failed to load page: " << base << ": " << e.what() << std::endl;
+    if (reported_.insert(base).second) logger("formula").warn("Failed to load page: {}: {}", base, e.what());
     return nullptr;
   }
 }

@@ -1,4 +1,5 @@
 #include "engine/formula/Interpreter.h"
+#include "foundation/Log.h"
 
 #include <iostream>
 #include <stdexcept>
@@ -396,14 +397,11 @@ bool runScript(const Script& script, ScriptCallContext& ctx, const ScriptFunctio
     r.block(script.body);
     return true;
   } catch (const ScriptFailure& f) {
-    std::cerr << "Script error on page " << script.page << ", cell " << script.cell << " (line " << f.loc.line
-              << ":" << f.loc.col << "): " << f.what() << std::endl;
+    logger("formula").warn("Script error on page {}, cell {} (line {}:{}): {}", script.page, script.cell, f.loc.line, f.loc.col, f.what());
   } catch (const std::exception& ex) {
-    std::cerr << "Script error on page " << script.page << ", cell " << script.cell << ": " << ex.what()
-              << std::endl;
+    logger("formula").warn("Script error on page {}, cell {}: {}", script.page, script.cell, ex.what());
   } catch (...) {
-    std::cerr << "Script error on page " << script.page << ", cell " << script.cell << ": unknown failure"
-              << std::endl;
+    logger("formula").warn("Script error on page {}, cell {}: unknown failure", script.page, script.cell);
   }
   return false;
 }

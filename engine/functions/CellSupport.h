@@ -9,6 +9,7 @@
 #include "engine/functions/DocumentRoles.h"
 #include "engine/functions/FunctionSupport.h"
 #include "engine/runtime/ScriptHost.h"
+#include "foundation/Log.h"
 
 namespace ld::docfn {
 
@@ -29,7 +30,7 @@ Role* role(CurrentContext& cc) {
 
 // One log line for a function whose document lacks the role it needs.
 inline void logMissingRole(const char* roleName, const char* selector) {
-  std::cerr << "Missing " << roleName << " in the document for " << selector << '\n';
+  logger("functions").warn("Missing {} in the document for {}", roleName, selector);
 }
 
 // A text argument, the empty text when absent.

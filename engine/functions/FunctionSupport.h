@@ -10,6 +10,7 @@
 
 #include "engine/functions/ScriptFunctions.h"
 #include "engine/runtime/TaxValue.h"
+#include "foundation/Log.h"
 
 namespace ld::fnsupport {
 
@@ -64,7 +65,7 @@ inline void logFailure(const std::string& format, const std::string& what) {
   std::string line = format;
   auto at = line.find("%@");
   if (at != std::string::npos) line.replace(at, 2, what);
-  std::cerr << line << '\n';
+  logger("functions").warn("{}", line);
 }
 
 // Runs body; a failure of the general exception kind is logged with format and answered

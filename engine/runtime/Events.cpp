@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/runtime/ServiceContainer.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -32,7 +33,7 @@ void ExecutionState::creatingNewHostFromFile() { ++loadingCounter(); }
 void ExecutionState::endOperation() {
   // An unmatched end would leave the next bracket without effect.
   if (loadingCounter() == 0) {
-    std::cerr << "ExecutionState: endOperation without creatingNewHostFromFile" << std::endl;
+    logger("runtime").warn("ExecutionState: endOperation without creatingNewHostFromFile");
     return;
   }
   --loadingCounter();

@@ -1,4 +1,5 @@
 #include "engine/runtime/RefMan.h"
+#include "foundation/Log.h"
 
 #include <algorithm>
 #include <any>
@@ -17,7 +18,7 @@ ReferenceTablePtr askTable(const RegisteredClassPtr& cls, const std::string& op)
   if (!cls || !cls->respondsTo(op)) return nullptr;
   std::any answer = cls->perform(op, OpArgs{});
   if (auto* table = std::any_cast<ReferenceTablePtr>(&answer)) return *table;
-  std::cerr << "Unexpected answer of " << op << " in class " << cls->className() << std::endl;
+  logger("runtime").warn("Unexpected answer of {} in class {}", op, cls->className());
   return nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/runtime/ScriptHost.h"
+#include "foundation/Log.h"
 
 #include <iostream>
 #include <stdexcept>
@@ -195,8 +196,7 @@ DocElementWrapPtr ScriptHostImpl::executeInner_scriptableElement_currentValue_cy
     element.execute(ctx);
   } catch (const std::exception& e) {
     // The script ends here; its cell keeps what it assigned before.
-    std::cerr << "Exception thrown in script " << ctx.currentDocElementWrap()->contextId() << ":" << e.what()
-              << std::endl;
+    logger("runtime").warn("Exception thrown in script {}:{}", ctx.currentDocElementWrap()->contextId(), e.what());
   } catch (...) {
     ctx.removeContext();
     throw;
@@ -208,7 +208,7 @@ DocElementWrapPtr ScriptHostImpl::executeInner_scriptableElement_currentValue_cy
 
 bool performScriptOperation(RegisteredClass& cls, const std::string& op, CurrentContext& ctx) {
   if (!cls.respondsTo(op)) {
-    std::cerr << "Missing script " << op << " in class " << cls.className() << std::endl;
+    logger("runtime").warn("Missing script {} in class {}", op, cls.className());
     return false;
   }
   cls.perform(op, OpArgs{std::any(static_cast<ScriptCallContext*>(&ctx))});

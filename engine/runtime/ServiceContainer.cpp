@@ -6,6 +6,7 @@
 #include "engine/runtime/RefMan.h"
 #include "engine/runtime/RuntimeOptions.h"
 #include "engine/runtime/ScheduleData.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -54,7 +55,7 @@ void ServiceContainer::addServices() {
     ServicePtr service;
     if (it != factories().end() && it->second) service = it->second();
     if (!service) {
-      std::cerr << "No service for key " << key << std::endl;
+      logger("runtime").warn("No service for key {}", key);
       continue;
     }
     addService(key, std::move(service));

@@ -1,4 +1,5 @@
 #include "engine/runtime/TaxValue.h"
+#include "foundation/Log.h"
 
 #include <cctype>
 #include <iostream>
@@ -256,7 +257,7 @@ TaxValuePtr TaxValue::initString(const std::optional<std::string>& t) { return w
 TaxValuePtr TaxValue::initEmptyString() { return initString(std::string()); }
 TaxValuePtr TaxValue::initNil() { return wrap(std::make_unique<TaxValueNil>()); }
 TaxValuePtr TaxValue::initMissingElement(const std::string& message) {
-  std::cerr << message << std::endl;
+  logger("runtime").warn("{}", message);
   return wrap(std::make_unique<TaxValueMissingElement>());
 }
 TaxValuePtr TaxValue::initFormNotLoaded() { return wrap(std::make_unique<TaxValueFormNotLoaded>()); }

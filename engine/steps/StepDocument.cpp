@@ -5,6 +5,7 @@
 
 #include "engine/runtime/RefMan.h"
 #include "engine/runtime/ServiceContainer.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -35,7 +36,7 @@ std::shared_ptr<StepsCatalogue> StepsCatalogue::initStepsCatalogueWith(const Pac
         bySection[section].push_back(e->name());
       }
   } catch (const std::exception& ex) {
-    std::cerr << "Couldn't load stepsCatalogue :@" << ex.what() << std::endl;
+    logger("steps").warn("Could not load the steps catalogue: {}", ex.what());
   }
   auto c = std::make_shared<StepsCatalogue>(forms);
   c->entries_ = std::move(forms);
@@ -269,7 +270,7 @@ void StepsSection::setSequence_formName_steps_isForward_callerInstance(bool flag
   try {
     if (!formDocument_added(form, &added)) throw std::invalid_argument(form);
   } catch (const std::exception&) {
-    std::cerr << "Invalid form name " << form << "in script set sequence." << std::endl;
+    logger("steps").warn("Invalid form name {} in script set sequence.", form);
     formName.clear();
     added = false;
   }
@@ -292,7 +293,7 @@ void StepsSection::setMultiSequence_formName_steps_summaryStep_isForward_callerI
   try {
     if (!formDocument_added(form, &added)) throw std::invalid_argument(form);
   } catch (const std::exception&) {
-    std::cerr << "Invalid form name " << form << "in script set setMultiSequence." << std::endl;
+    logger("steps").warn("Invalid form name {} in script set setMultiSequence.", form);
     formName.clear();
     added = false;
   }
@@ -332,7 +333,7 @@ void StepsSection::showStep() {
     currentGroupIndex_ = n - 1;
     groups_[currentGroupIndex_]->movePrevious();
   } else if (!currentStep_) {
-    std::cerr << "ERROR: could not showstep." << std::endl;
+    logger("steps").error("Could not show the step");
   }
 }
 
@@ -398,7 +399,7 @@ void StepsSection::saveSteps(Saveable& cursor) {
     cursor.startFormData_isVisibleInTab_addedThroughSteps(stepName, false, nullptr);
     for (auto& [key, page] : byInstance) {
       if (!page || page->name().empty()) {
-        std::cerr << "Step Document name is nil...From StepSection saving" << std::endl;
+        logger("steps").warn("Step Document name is nil...From StepSection saving");
         continue;
       }
       const int inst = textInt(key, 0);
@@ -429,7 +430,7 @@ void StepsSection::loadStepsFromLoadable(Loadable& cursor) {
         const int inst = textInt(key, 0);
         TaxStepDocumentPtr page = stepDocument_->loadStepDocument_instance(formName, inst);
         if (!page) {
-          std::cerr << "Step Document  is nil...From StepSection loading" << std::endl;
+          logger("steps").warn("Step Document  is nil...From StepSection loading");
           continue;
         }
         cursor.startFormInstanceData(inst);
@@ -488,7 +489,7 @@ TaxValuePtr StepDocumentImpl::valueFromStep_elementName(const std::string& step,
   auto name = sectionName(step);
   StepsSection* s = name ? section(*name) : nullptr;
   if (!s) {
-    std::cerr << "Failed valueFromStep " << step << std::endl;
+    logger("steps").warn("Failed valueFromStep {}", step);
     return nullptr;
   }
   return s->valueFromStep_elementName(step, element);
@@ -498,7 +499,7 @@ bool StepDocumentImpl::isValueEntered_elementName(const std::string& step, const
   auto name = sectionName(step);
   StepsSection* s = name ? section(*name) : nullptr;
   if (!s) {
-    std::cerr << "Failed isValueEntered " << step << std::endl;
+    logger("steps").warn("Failed isValueEntered {}", step);
     return false;
   }
   return s->isValueEnetered_elementName(step, element);
@@ -509,7 +510,7 @@ void StepDocumentImpl::setGroups_groups(bool flag, const std::vector<std::string
     auto name = sectionName(g);
     StepsSection* s = name ? section(*name) : nullptr;
     if (!s) {
-      std::cerr << "Failed to set group " << g << std::endl;
+      logger("steps").warn("Failed to set group {}", g);
       continue;
     }
     s->setGroup_groupName_isForward(flag, g, isForwardButtonPressed_);
@@ -520,7 +521,7 @@ void StepDocumentImpl::setNextStep_stepName_callerInstance(bool flag, const std:
   auto name = sectionName(step);
   StepsSection* s = name ? section(*name) : nullptr;
   if (!s) {
-    std::cerr << "Failed setNextStep " << step << std::endl;
+    logger("steps").warn("Failed setNextStep {}", step);
     return;
   }
   s->setNextStep_stepName_isForward_callerInstance(flag, step, isForwardButtonPressed_, caller);
@@ -646,7 +647,7 @@ void StepDocumentImpl::uncommitAll() {
     showStep(steps::Identification);
     stepUI_->selectStepSection("ID");
   } catch (const std::exception& e) {
-    std::cerr << "Error changin province: " << e.what() << std::endl;
+    logger("steps").warn("Error changing province: {}", e.what());
   } catch (...) {
     unCommitingAll_ = false;
     if (host_) host_->executePageFunctions();
@@ -672,7 +673,7 @@ TaxStepDocumentPtr StepDocumentImpl::loadStep_Instance(const FormCataloguePtr& e
     cls->perform(op, OpArgs{std::any(&builder), std::any(taxDocument_)});
   TaxStepDocumentPtr page = builder.page();
   if (!page) {
-    std::cerr << "Failed to load page: " << name << std::endl;
+    logger("steps").warn("Failed to load page: {}", name);
     return nullptr;
   }
   page->setPageObj(cls);

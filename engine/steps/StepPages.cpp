@@ -11,6 +11,7 @@
 #include "foundation/NotificationCenter.h"
 #include "helperkit/DateConversions.h"
 #include "helperkit/Helperkit.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -187,7 +188,7 @@ bool WrapDocElement::checkCell() const {
     if (h->hasCell(linkedPageName_, wrapInstance(), linkedEleName_)) return true;
   }
   TaxStepDocument* p = stepPage();
-  std::cerr << "Invalid Page/Element name for element " << name_ << " on step " << (p ? p->name() : "") << std::endl;
+  logger("steps").warn("Invalid Page/Element name for element {} on step {}", name_, (p ? p->name() : ""));
   return false;
 }
 

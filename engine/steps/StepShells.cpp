@@ -4,6 +4,7 @@
 
 #include "engine/runtime/Events.h"
 #include "engine/steps/StepDocument.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -708,7 +709,7 @@ void TaxStepMultiShell::setState(int state) {
   if (parent_) parent_->setParentState(Childeren);
 }
 
-void TaxStepMultiShell::removeMe(ITaxStep*) { std::cerr << "removeMe in multishell Should not be called.." << std::endl; }
+void TaxStepMultiShell::removeMe(ITaxStep*) { logger("steps").warn("removeMe in multishell Should not be called.."); }
 
 void TaxStepMultiShell::jumpToInstance(const Notification& note) {
   auto form = note.userInfo.find("FormName");
@@ -808,7 +809,7 @@ void TaxStepMultiShell::unCommit(bool formGone) {
       bFormAdded_ = false;
     }
   } catch (const std::exception& e) {
-    std::cerr << e.what() << std::endl;
+    logger("steps").warn("{}", e.what());
   } catch (...) {
     opState_ = 0;
     throw;

@@ -23,6 +23,7 @@
 #include "engine/views/ViewSupport.h"
 #include "helperkit/DateConversions.h"
 #include "helperkit/Helperkit.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -48,7 +49,7 @@ void showFormatterMessage(const std::string& messageId, std::vector<std::string>
     if (auto ui = ServiceContainer::container().service<MainUI>("MainUI")) {
       ui->showTaxMessageDialog_arguments(messageId, arguments);
     } else {
-      std::cerr << "Message to the user: " << messageId << "\n";
+      logger("views").warn("Message to the user: {}", messageId);
     }
   };
   if (app)

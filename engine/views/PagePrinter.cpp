@@ -10,6 +10,7 @@
 #include "engine/views/PageView.h"
 #include "engine/views/TaxPagePrintingProxy.h"
 #include "engine/views/ViewSupport.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -37,7 +38,7 @@ bool PagePrinter::printPages(QPrinter& printer, const std::vector<PageView*>& pa
   setSheet(printer, sheetSizeFor(*views.front()));
   QPainter painter;
   if (!painter.begin(&printer)) {
-    std::cerr << "Could not start printing" << std::endl;
+    logger("views").warn("Could not start printing");
     return false;
   }
   for (size_t i = 0; i < views.size(); ++i) {
@@ -47,7 +48,7 @@ bool PagePrinter::printPages(QPrinter& printer, const std::vector<PageView*>& pa
     if (i > 0) {
       setSheet(printer, sheet);
       if (!printer.newPage()) {
-        std::cerr << "Could not start a new printed page" << std::endl;
+        logger("views").warn("Could not start a new printed page");
         painter.end();
         return false;
       }

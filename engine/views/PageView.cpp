@@ -36,6 +36,7 @@
 #include "engine/views/ViewSupport.h"
 #include "helperkit/DateConversions.h"
 #include "options/OptionsMgr.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -269,7 +270,7 @@ int PageView::currentPdfIndex() const {
 }
 
 void PageView::drawPdf(QPainter&) {
-  if (auto f = fileName()) std::cerr << "ERROR: Could not draw pdf file: " << *f << std::endl;
+  if (auto f = fileName()) logger("views").error("Could not draw pdf file: {}", *f);
 }
 
 QColor PageView::backColor() const {

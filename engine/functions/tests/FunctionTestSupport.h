@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Log.h"
 #include "engine/functions/ScriptFunctions.h"
 #include "engine/runtime/TaxValue.h"
 
@@ -81,15 +82,6 @@ inline void runCases(const std::vector<Case>& cases) {
 }
 
 // Captures what the functions write to the log.
-class LogCapture {
-public:
-  LogCapture() : old_(std::cerr.rdbuf(buf_.rdbuf())) {}
-  ~LogCapture() { std::cerr.rdbuf(old_); }
-  std::string text() const { return buf_.str(); }
-
-private:
-  std::ostringstream buf_;
-  std::streambuf* old_;
-};
+using LogCapture = ld::LogCapture;
 
 }  // namespace ld::fntest

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "foundation/Log.h"
 #include "engine/runtime/TaxValue.h"
 
 using namespace ld;
@@ -231,9 +232,9 @@ TEST(TaxValueTest, CopiesAreIndependentAndAssignKeepsIdentity) {
   EXPECT_EQ(TaxValue::initEmptyString()->stringValueOpt(), std::string());
   EXPECT_EQ(TaxValue::initDoubleOne()->doubleValue(), Decimal(1));
 
-  ::testing::internal::CaptureStderr();
+  LogCapture log;
   TaxValue::initMissingElement("Missing Element:Line100");
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Missing Element:Line100\n");
+  EXPECT_EQ(log.text(), "Missing Element:Line100\n");
 }
 
 }  // namespace
