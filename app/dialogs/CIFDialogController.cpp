@@ -16,6 +16,7 @@
 #include "engine/documents/DocumentImpl.h"
 #include "engine/views/ViewSupport.h"
 #include "options/OptionsMgr.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -93,7 +94,7 @@ CIFDialogController::CIFDialogController(DocumentImpl* doc, const std::string& f
   connect(folder_, &QPushButton::clicked, this, [this] {
     const QString dir = qs(std::filesystem::path(filePath_).parent_path().string());
     const QUrl url = QUrl::fromLocalFile(dir);
-    if (urlOpener() ? !urlOpener()(url) : !QDesktopServices::openUrl(url)) std::cerr << "cannot show " << ss(dir) << "\n";
+    if (urlOpener() ? !urlOpener()(url) : !QDesktopServices::openUrl(url)) logger("dialogs").warn("cannot show {}", ss(dir));
   });
   connect(wac_, &QLineEdit::textEdited, this, [this](const QString& t) { webAccessCode_ = ss(t); });
   refresh();
@@ -162,7 +163,7 @@ QUrl CIFDialogController::filingPageUrlFor(const std::string& hostSetting) {
 bool CIFDialogController::openFilingPage() {
   const QUrl url = filingPageUrl();
   const bool opened = urlOpener() ? urlOpener()(url) : QDesktopServices::openUrl(url);
-  if (!opened) std::cerr << "cannot open " << ss(url.toString()) << " in the browser\n";
+  if (!opened) logger("dialogs").warn("cannot open {} in the browser", ss(url.toString()));
   return opened;
 }
 

@@ -29,6 +29,7 @@
 #include "options/OptionLists.h"
 #include "options/OptionsMgr.h"
 #include "options/ProvinceCodeMapping.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -690,7 +691,7 @@ void PreferencesController::setWidgetValue(const std::string& name, const std::s
   const Item* item = find(name);
   QWidget* w = control(name);
   if (!item || !w) {
-    std::cerr << "Missing key:" << name << " in preferencescontroller." << std::endl;
+    logger("dialogs").warn("Missing key:{} in preferencescontroller.", name);
     return;
   }
   switch (item->kind) {

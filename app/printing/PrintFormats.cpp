@@ -10,6 +10,7 @@
 #include "engine/runtime/ServiceContainer.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/Paths.h"
+#include "foundation/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -236,10 +237,10 @@ std::optional<std::vector<PrintFormatPtr>> readFormats(const FormatterCollection
   auto formats = PrintFormatsFile::read(path);
   if (!formats && path != c.locations().resourceFile && !c.locations().resourceFile.empty()) {
     // An unreadable user copy would leave no format at all: the shipped ones stand in.
-    std::cerr << "Couldn't read the print formats of " << path << "; using the shipped copy" << std::endl;
+    logger("printing").warn("Couldn't read the print formats of {}; using the shipped copy", path);
     formats = PrintFormatsFile::read(c.locations().resourceFile);
   }
-  if (!formats) std::cerr << "Couldn't read any print format file" << std::endl;
+  if (!formats) logger("printing").warn("Couldn't read any print format file");
   return formats;
 }
 
@@ -276,7 +277,7 @@ bool FormatterCollection::saveFormatCollection() {
     all.insert(all.end(), preDefined_.begin(), preDefined_.end());
     if (writeFileAtomically(path, PrintFormatsFile::write(all), 0644, &error)) return true;
   }
-  std::cerr << "Couldn't save format File (" << error << ")" << std::endl;
+  logger("printing").warn("Couldn't save format File ({})", error);
   return false;
 }
 

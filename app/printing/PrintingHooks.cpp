@@ -17,6 +17,7 @@
 #include "efiling/barcode/BarcodeItem.h"
 #include "engine/documents/DocumentImpl.h"
 #include "engine/views/PageView.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -27,7 +28,7 @@ QImage printingBarcodeImage(Document* doc, int index, bool printing) {
   try {
     img = ret->pdfImage_isPrinting(index, printing);
   } catch (const std::exception& e) {
-    std::cerr << "no barcode " << index << ": " << e.what() << std::endl;
+    logger("printing").warn("no barcode {}: {}", index, e.what());
     return QImage();
   }
   auto* bc = dynamic_cast<const BarcodeImage*>(img.get());
@@ -49,14 +50,14 @@ void prepareForPrinting(DocumentImpl& doc, bool recalculate) {
   try {
     doc.pdfImage_isPrinting(9999, true);  // rebuilds the Alberta summary pages
   } catch (const std::exception& e) {
-    std::cerr << "the barcode pages cannot be made: " << e.what() << std::endl;
+    logger("printing").warn("the barcode pages cannot be made: {}", e.what());
   }
   // The T2 symbols are made now, so the continuation pages they need exist before the pages
   // to print are listed.
   try {
     doc.pdfImage_isPrinting(2000, true);
   } catch (const std::exception& e) {
-    std::cerr << "the barcode pages cannot be made: " << e.what() << std::endl;
+    logger("printing").warn("the barcode pages cannot be made: {}", e.what());
   }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/views/PageView.h"
 #include "foundation/FileNames.h"
 #include "options/OptionsMgr.h"
+#include "foundation/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -200,7 +201,7 @@ ReturnPrinter::JobResult ReturnPrinter::printReturn(TaxReturnViewForPrinting& vi
     const std::string name = safeName(fileName) + ".pdf";
     fs::path path = folder / name;
     if (folder.empty() || path.parent_path() != folder || path.filename() != name) {
-      std::cerr << "Couldn't complete print operation: no PDF folder for " << name << std::endl;
+      logger("printing").warn("Couldn't complete print operation: no PDF folder for {}", name);
       return r;
     }
     if (pdfChooser()) {
@@ -214,7 +215,7 @@ ReturnPrinter::JobResult ReturnPrinter::printReturn(TaxReturnViewForPrinting& vi
     }
     if (!PagePrinter::writePdf(QString::fromStdString(path.string()), view.pageViews()) ||
         !fs::is_regular_file(path, ec) || fs::file_size(path, ec) == 0) {
-      std::cerr << "Couldn't complete print operation: " << path << " was not written" << std::endl;
+      logger("printing").warn("Couldn't complete print operation: {} was not written", path);
       return r;
     }
     r.outcome = Outcome::Printed;
@@ -222,14 +223,14 @@ ReturnPrinter::JobResult ReturnPrinter::printReturn(TaxReturnViewForPrinting& vi
     confirm(printText(kPrintDialogPage, "pdfWritten").arg(QString::fromStdString(r.path)).toStdString());
     if (fileOpener()) fileOpener()(r.path);
     else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(r.path))))
-      std::cerr << "Couldn't diaplay generated Pdf file." << std::endl;
+      logger("printing").warn("Couldn't display the generated PDF file");
     return r;
   }
   QPrinter& printer = sharedPrinter();
   if (printer.printerName().isEmpty()) {
     const QPrinterInfo def = QPrinterInfo::defaultPrinter();
     if (def.isNull()) {
-      std::cerr << "Couldn't complete print operation: no printer is set up" << std::endl;
+      logger("printing").warn("Couldn't complete print operation: no printer is set up");
       return r;
     }
     printer.setPrinterName(def.printerName());
@@ -241,7 +242,7 @@ ReturnPrinter::JobResult ReturnPrinter::printReturn(TaxReturnViewForPrinting& vi
     return r;
   }
   if (!view.print(printer)) {
-    std::cerr << "Couldn't complete print operation" << std::endl;
+    logger("printing").warn("Couldn't complete print operation");
     return r;
   }
   r.outcome = Outcome::Printed;
@@ -275,7 +276,7 @@ std::vector<ReturnPrinter::JobResult> ReturnPrinter::printFormats(DocumentImpl& 
       results.push_back(r);
     }
   } catch (const std::exception& e) {
-    std::cerr << "could n't Print TaxReturn (" << e.what() << ")" << std::endl;
+    logger("printing").warn("Couldn't print the return ({})", e.what());
     JobResult failed;
     failed.formatName = current;
     results.push_back(failed);

@@ -45,6 +45,7 @@
 #endif
 #ifdef LD_SHELL_XML
 #include "efiling/xml/T1Xml.h"
+#include "foundation/Log.h"
 #endif
 
 namespace ld {
@@ -138,14 +139,14 @@ std::optional<std::string> MainController::createCorFile() {
     cor = T2CIFData(&doc.scriptDocument()).dotCorLatin1();
   } catch (const CorGenerationError& e) {
     const std::string why = e.problems().empty() ? std::string(e.what()) : joined(e.problems());
-    std::cerr << "the .cor text cannot be made: " << why << "\n";
+    logger("shell").warn("the .cor text cannot be made: {}", why);
     TaxMessageBox::showErrorWithDetail("CorNotCreated", why);
     return std::nullopt;
   }
   const std::string bn = doc.documentDisplayID();
   auto path = saveDotTaxString_toFile(cor, (bn.empty() ? std::string("Untitled") : bn) + ".cor");
   if (!path) {
-    std::cerr << "cannot write the .cor file in " << OptionsMgr::cifFileFolder() << "\n";
+    logger("shell").warn("cannot write the .cor file in {}", OptionsMgr::cifFileFolder());
     TaxMessageBox::showErrorWithDetail("CorNotWritten", OptionsMgr::cifFileFolder());
     return std::nullopt;
   }
@@ -187,7 +188,7 @@ void MainController::transmitCor(DocumentImpl& doc, const std::string& cor) {
       // The main thread keeps drawing the sheet while the reply is awaited.
       while (!service.waitFor(std::chrono::milliseconds(50))) QApplication::processEvents();
       reply = service.reply();
-      if (!reply) std::cerr << "the filing service gave no reply: " << service.lastError() << "\n";
+      if (!reply) logger("shell").warn("the filing service gave no reply: {}", service.lastError());
     }
   }
   sheet.setStopFlag(true);
@@ -260,7 +261,7 @@ std::optional<std::string> MainController::eFile() {
   const std::string mapName = ServiceContainer::formatClassNameForYear("T1Xml");
   registerYearMaps();
   if (!ClassRegistry::shared().find(mapName)) {
-    std::cerr << "no EFILE map " << mapName << "\n";
+    logger("shell").warn("no EFILE map {}", mapName);
     TaxMessageBox::showErrorWithDetail("EfileNotCreated", mapName);
     return std::nullopt;
   }
@@ -277,13 +278,13 @@ std::optional<std::string> MainController::eFile() {
   }
   doc.setAppSystemValue_withValue("ProductCode", productCode);
   if (!why.empty()) {
-    std::cerr << "the EFILE text cannot be made: " << why << "\n";
+    logger("shell").warn("the EFILE text cannot be made: {}", why);
     TaxMessageBox::showErrorWithDetail("EfileNotCreated", why);
     return std::nullopt;
   }
   auto path = saveDotTaxString_toFile(xml, doc.lastName() + doc.documentDisplayID() + "_XML.tax");
   if (!path) {
-    std::cerr << "cannot write the EFILE file in " << OptionsMgr::cifFileFolder() << "\n";
+    logger("shell").warn("cannot write the EFILE file in {}", OptionsMgr::cifFileFolder());
     TaxMessageBox::showErrorWithDetail("EfileNotWritten", OptionsMgr::cifFileFolder());
     return std::nullopt;
   }
@@ -298,7 +299,7 @@ bool MainController::saveMRQString_toFile(const std::string& text, const std::st
   const fs::path folder = fs::path(OptionsMgr::dotTaxFilesFolder()) / "MRQ";
   auto path = writeInFolder(folder, fileName, text);
   if (!path) {
-    std::cerr << "cannot write " << fileName << " in " << folder.string() << "\n";
+    logger("shell").warn("cannot write {} in {}", fileName, folder.string());
     TaxMessageBox::showErrorWithDetail("MrqNotWritten", folder.string());
     return false;
   }
@@ -310,7 +311,7 @@ bool MainController::showNetOrEfileInfo_isMrq(const std::string& path, bool isMr
   auto& hook = ShellHooks::shared().showNetOrEfileInfo;
   if (!doc) return false;
   if (!hook) {
-    std::cerr << "no filing information dialog in this build; the file is " << path << "\n";
+    logger("shell").warn("no filing information dialog in this build; the file is {}", path);
     return false;
   }
   return hook(this, *doc, path, isMrq);
@@ -364,7 +365,7 @@ bool MainController::importGIFIFromPath(const std::string& path) {
   v->commitEditing();
   DocumentImpl& doc = v->document();
   GIFIImportReport report = GIFIImport(&doc).importFile(path);
-  for (const auto& m : report.messages) std::cerr << "GIFI import: " << m << "\n";
+  for (const auto& m : report.messages) logger("shell").warn("GIFI import: {}", m);
   if (report.imported == 0) {
     // Nothing came in: a failure, with the reasons as they stand.
     TaxMessageBox::showErrorWithDetail("gifiImportFailed", joined(report.messages));
@@ -468,13 +469,13 @@ void MainController::showHelp() {
   }
   const QUrl url = helpUrl();
   if (url.isEmpty()) {
-    std::cerr << "no help page in " << resourceFolder().string() << "\n";
+    logger("shell").warn("no help page in {}", resourceFolder().string());
     return;
   }
   if (fileOpener_)
     fileOpener_(url.toString().toStdString());
   else if (!QDesktopServices::openUrl(url))
-    std::cerr << "cannot show " << url.toString().toStdString() << "\n";
+    logger("shell").warn("cannot show {}", url.toString().toStdString());
 }
 
 QString MainController::aboutText() const {

@@ -10,6 +10,7 @@
 
 #include "foundation/Paths.h"
 #include "options/OptionsMgr.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -67,7 +68,7 @@ StringTable StringTable::parse(const std::string& text) {
 StringTable StringTable::load(const std::string& language) {
   auto path = pathForResource("strings_" + language, "txt");
   if (!path) {
-    std::cerr << "no string table for " << language << " in " << resourceFolder().string() << "\n";
+    logger("shell").warn("no string table for {} in {}", language, resourceFolder().string());
     return StringTable();
   }
   std::ifstream in(*path);

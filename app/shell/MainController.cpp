@@ -57,6 +57,7 @@
 #include "options/OptionsMgr.h"
 #include "options/ProvinceCodeMapping.h"
 #include "savefile/FileStructure.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -711,7 +712,7 @@ bool MainController::openFile(const std::string& path, bool rollForward) {
   try {
     file = FileStructure::open_checkVersion(path, !rollForward);
   } catch (const std::exception& e) {
-    std::cerr << "cannot open " << path << ": " << e.what() << "\n";
+    logger("shell").warn("cannot open {}: {}", path, e.what());
     TaxMessageBox::showError("InvalidFile");
     return false;
   }
@@ -729,11 +730,11 @@ bool MainController::openFile(const std::string& path, bool rollForward) {
       opened = openReturnsFromCursor(cursor ? *cursor : *file, path, *docs, mainUI_);
     }
   } catch (const std::exception& e) {
-    std::cerr << "cannot read " << path << ": " << e.what() << "\n";
+    logger("shell").warn("cannot read {}: {}", path, e.what());
     TaxMessageBox::showError("InvalidFile");
     return false;
   }
-  for (auto& f : opened.failures) std::cerr << "opening " << path << ": " << f << "\n";
+  for (auto& f : opened.failures) logger("shell").warn("opening {}: {}", path, f);
   if (!opened.alreadyOpen.empty()) {
     TaxMessageBox::showMessage("AlreadyOpenFile");
     for (auto& d : opened.alreadyOpen) {
@@ -792,7 +793,7 @@ bool MainController::isFileOfAnotherReturn(const std::string& path) const {
 
 void MainController::reportSave(const SaveResult& r) {
   if (r.outcome == SaveOutcome::Failed) {
-    std::cerr << "save failed: " << r.error << "\n";
+    logger("shell").warn("save failed: {}", r.error);
     TaxMessageBox::showErrorWithDetail("SaveFailed", r.error);
     showStatus(TaxMessageBox::textForMessageID("SaveFailed"));
   } else if (r.outcome == SaveOutcome::Saved) {
@@ -938,7 +939,7 @@ std::optional<std::string> MainController::printCurrentForm() {
   try {
     doc.pdfImage_isPrinting(9999, true);  // the Alberta summary pages as the return stands
   } catch (const std::exception& e) {
-    std::cerr << "the Alberta summary pages cannot be made: " << e.what() << "\n";
+    logger("shell").warn("the Alberta summary pages cannot be made: {}", e.what());
   }
   const std::string formName = v->currentForm();
   FormDocElement* form = v->formTab(formName) ? doc.findForm(formName) : nullptr;
@@ -958,13 +959,13 @@ std::optional<std::string> MainController::printCurrentForm() {
   fs::create_directories(folder, ec);
   auto path = pathInFolder(folder, name + ".pdf");
   if (!path || !PagePrinter::writePdf(qs(*path), printed)) {
-    std::cerr << "cannot write the PDF file of " << formName << " in " << folder << "\n";
+    logger("shell").warn("cannot write the PDF file of {} in {}", formName, folder);
     TaxMessageBox::showError("PdfFailed");
     return std::nullopt;
   }
   showStatus(tr2("statusPdfWritten").arg(qs(*path)));
   if (fileOpener_) fileOpener_(*path);
-  else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(qs(*path)))) std::cerr << "cannot show " << *path << "\n";
+  else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(qs(*path)))) logger("shell").warn("cannot show {}", *path);
   return path;
 }
 
@@ -1041,7 +1042,7 @@ void MainController::noteRecentFile(const std::string& path) {
     std::ofstream out(recentFilesPath(), std::ios::trunc);
     for (auto& p : list) out << p << "\n";
     out.close();
-    if (!out) std::cerr << "cannot write " << recentFilesPath().string() << "\n";
+    if (!out) logger("shell").warn("cannot write {}", recentFilesPath().string());
   }
   fillRecentMenu();
 }

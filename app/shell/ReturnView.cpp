@@ -40,6 +40,7 @@
 #include "helperkit/DateConversions.h"
 #include "options/OptionsMgr.h"
 #include "options/ProvinceCodeMapping.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -412,7 +413,7 @@ ReturnView::ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent, bool f
       try {
         doc_->pdfImage_isPrinting(9999, false);
       } catch (const std::exception& e) {
-        std::cerr << "the Alberta summary pages cannot be made: " << e.what() << "\n";
+        logger("shell").warn("the Alberta summary pages cannot be made: {}", e.what());
       }
       if (FormTab* tab = formTab("AT_RSI")) tab->rebuild();
     }

@@ -34,20 +34,11 @@ namespace {
 
 using namespace ld::returntool;
 
-class NullBuffer : public std::streambuf {
-protected:
-  int overflow(int c) override { return traits_type::not_eof(c); }
-};
-
 // The engine's log lines (pages not built yet) would swamp the report.
 ToolEnvironment& environment() {
   static bool once = [] {
     const char* log = std::getenv("LEDGERDESK_RETURNTOOL_LOG");
-    // Never freed: std::cerr may still be written to while the process ends.
-    if (!(log && std::string(log) == "1")) {
-      std::cerr.rdbuf(new NullBuffer);
-      ld::setLogLevel(spdlog::level::off);
-    }
+    if (!(log && std::string(log) == "1")) ld::setLogLevel(spdlog::level::off);
     return true;
   }();
   (void)once;

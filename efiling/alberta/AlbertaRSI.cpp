@@ -10,6 +10,7 @@
 #include "engine/documents/DocumentImpl.h"
 #include "engine/runtime/ServiceContainer.h"
 #include "helperkit/Misc.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -224,9 +225,9 @@ void AT1_RSI::generateRSI() {
     }
     pages = doc.rsiPageList();
   }
-  for (const auto& f : failures_) std::cerr << "Alberta summary pages: " << f << std::endl;
+  for (const auto& f : failures_) logger("alberta").warn("Alberta summary pages: {}", f);
   if (!mapUsable) {
-    std::cerr << "Alberta summary pages: form AT_RSI left as it was" << std::endl;
+    logger("alberta").warn("Alberta summary pages: form AT_RSI left as it was");
     return;
   }
   sortRSIPages(pages);
@@ -247,8 +248,7 @@ void AT1_RSI::includeRequiredNumberOfFormInstances_noOfInstances(const std::stri
       for (int i = count - 1; i >= wanted; --i) currentReturn_.removeFormInstance_instance(form, i);
     }
   } catch (const std::exception& e) {
-    std::cerr << "Exception Occured While Removing form " << form << "\n"
-              << "Exception description : " << e.what() << std::endl;
+    logger("alberta").warn("Exception while removing form {}: {}", form, e.what());
   }
   try {
     if (wanted > count) {
@@ -256,8 +256,7 @@ void AT1_RSI::includeRequiredNumberOfFormInstances_noOfInstances(const std::stri
       currentReturn_.includeMultiples_instance(form, wanted);
     }
   } catch (const std::exception& e) {
-    std::cerr << "Exception Occured While Including form " << form << "\n"
-              << "Exception description : " << e.what() << std::endl;
+    logger("alberta").warn("Exception while including form {}: {}", form, e.what());
   }
 }
 

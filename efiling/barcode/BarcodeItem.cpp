@@ -13,6 +13,7 @@
 #include "efiling/pdf417/PDF417Error.h"
 #include "engine/documents/DocumentImpl.h"
 #include "engine/runtime/RuntimeOptions.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -44,7 +45,7 @@ public:
     try {
       doc_.setSystemValue_value("T2BCR", "0");
     } catch (const std::exception& e) {
-      std::cerr << "Could not clear T2BCR: " << e.what() << std::endl;
+      logger("barcode").warn("Could not clear T2BCR: {}", e.what());
     }
   }
   T2BCRFlag(const T2BCRFlag&) = delete;
@@ -180,21 +181,21 @@ void BarcodeItem::GenT2Barcode() {
   } catch (const T2BarcodeTooLarge& e) {
     // None can be printed: the pages go, and the user is told why.
     t2Barcode_.clear();
-    std::cerr << "T2 barcodes: " << e.what() << std::endl;
+    logger("barcode").warn("T2 barcodes: {}", e.what());
     includeRequiredNoOfBCRPage2Instances(0);
     throw BarcodeError(tooManySymbolsMessage(e.symbols(), e.most()));
   } catch (const CorGenerationError& e) {
-    std::cerr << "T2 barcodes: " << e.what() << std::endl;
+    logger("barcode").warn("T2 barcodes: {}", e.what());
     failure = (english() ? "The barcodes of this return cannot be printed: "
                          : "Les codes \u00e0 barres de cette d\u00e9claration ne peuvent pas \u00eatre imprim\u00e9s : ") +
               std::string(e.what());
   } catch (const PDF417Error& e) {
-    std::cerr << "T2 barcodes: " << e.what() << std::endl;
+    logger("barcode").warn("T2 barcodes: {}", e.what());
     failure = (english() ? "The barcodes of this return could not be drawn: "
                          : "Les codes \u00e0 barres de cette d\u00e9claration n'ont pas pu \u00eatre dessin\u00e9s : ") +
               std::string(e.what());
   } catch (const std::exception& e) {
-    std::cerr << "T2 barcodes: " << e.what() << std::endl;
+    logger("barcode").warn("T2 barcodes: {}", e.what());
     return;
   }
   t2Barcode_.clear();
@@ -220,7 +221,7 @@ void BarcodeItem::includeRequiredNumberOfFormInstances_noOfInstances(const std::
     // Removing a copy moves the later ones down, so the surplus goes from the last one down.
     for (int i = count - 1; i >= wanted; --i) currentReturn_.removeFormInstance_instance(form, i);
   } catch (const std::exception& e) {
-    std::cerr << "Exception Occured While Removing form BCR_2\n" << "Exception description : " << e.what() << std::endl;
+    logger("barcode").warn("Exception while removing form BCR_2: {}", e.what());
   }
   try {
     if (wanted > count) {
@@ -228,7 +229,7 @@ void BarcodeItem::includeRequiredNumberOfFormInstances_noOfInstances(const std::
       currentReturn_.includeMultiples_instance(form, wanted);
     }
   } catch (const std::exception& e) {
-    std::cerr << "Exception Occured While Including form BCR_2\n" << "Exception description : " << e.what() << std::endl;
+    logger("barcode").warn("Exception while including form BCR_2: {}", e.what());
   }
 }
 
@@ -236,7 +237,7 @@ void BarcodeItem::GenRSIBarcode() {
   try {
     if (rsiGenerator()) rsiGenerator()(currentReturn_);
   } catch (const std::exception& e) {
-    std::cerr << e.what() << std::endl;
+    logger("barcode").warn("{}", e.what());
   }
 }
 
@@ -262,7 +263,7 @@ void BarcodeItem::GenRTUBarcode() {
     PDF417Barcode encoder;
     images = encoder.GetPDF417BarcodeFromString(barcodeDataStrRTU_);
   } catch (const std::exception& e) {
-    std::cerr << "Error Generating PDF417 Barcode :  " << e.what() << std::endl;
+    logger("barcode").warn("Error Generating PDF417 Barcode :  {}", e.what());
     return;
   }
   keepOneOrTwo(std::move(images), rtuBarcode_);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "foundation/AtomicFile.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -81,7 +82,7 @@ std::string tiffBytes(const PDF417Image& image) {
 bool writeTiff(const PDF417Image& image, const std::string& folder, const std::string& fileName) {
   if (folder.empty() || fileName.empty() || fileName == "." || fileName.find('/') != std::string::npos ||
       fileName.find("..") != std::string::npos || fileName.find('\0') != std::string::npos) {
-    std::cerr << "Barcode image not saved: unusable file name" << std::endl;
+    logger("barcode").warn("Barcode image not saved: unusable file name");
     return false;
   }
   namespace fs = std::filesystem;
@@ -90,7 +91,7 @@ bool writeTiff(const PDF417Image& image, const std::string& folder, const std::s
   const fs::path target = fs::path(folder) / fileName;
   std::string error;
   if (!writeFileAtomically(target, tiffBytes(image), 0644, &error)) {
-    std::cerr << "Barcode image not saved: cannot write " << target.string() << ": " << error << std::endl;
+    logger("barcode").warn("Barcode image not saved: cannot write {}: {}", target.string(), error);
     return false;
   }
   return true;

@@ -10,6 +10,7 @@
 #include "engine/formula/Parser.h"
 #include "engine/functions/DocumentRoles.h"
 #include "engine/runtime/ScriptRoles.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -431,7 +432,7 @@ RegisteredClassPtr MapLibrary::classFor(const std::string& className) {
     return cls;
   } catch (const std::exception& e) {
     failed_[className] = e.what();
-    std::cerr << "Map file does not parse: " << e.what() << std::endl;
+    logger("mapping").warn("Map file does not parse: {}", e.what());
     return nullptr;
   }
 }

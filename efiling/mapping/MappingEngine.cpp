@@ -6,6 +6,7 @@
 #include "efiling/mapping/MapFile.h"
 #include "engine/functions/DocumentRoles.h"
 #include "engine/runtime/ServiceContainer.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -41,7 +42,7 @@ void XElement::Process(int instance, int rhsParentInst, XElement* parent, MapRun
   try {
     ProcessData(instance, rhsParentInst, parent, run);
   } catch (const std::exception& e) {
-    std::cerr << "Error with Element " << name_ << "  " << e.what() << std::endl;
+    logger("mapping").warn("Error with Element {}  {}", name_, e.what());
     run.failures.push_back({name_, e.what()});
   }
 }
@@ -62,7 +63,7 @@ PropertyDict XElement::AllPropsX(const std::string& page, int instance, MapRun& 
     try {
       out[key] = evaluate(prop, page, instance, run)->stringValue();
     } catch (const std::exception& e) {
-      std::cerr << e.what() << std::endl;
+      logger("mapping").warn("{}", e.what());
       run.failures.push_back({name_, key + ": " + e.what()});
     }
   }
@@ -158,14 +159,14 @@ void MappingEngine::MapDocuments() {
   try {
     LoadDocument();
   } catch (const std::exception& e) {
-    std::cerr << "Problem Loading Mapping File:  " << std::endl;
+    logger("mapping").warn("Problem Loading Mapping File:  ");
     failures_.push_back({"(map)", std::string("the map could not be loaded: ") + e.what()});
     return;
   }
   try {
     ProcessMapping();
   } catch (const std::exception& e) {
-    std::cerr << "Problem Processing Mapping:   " << std::endl;
+    logger("mapping").warn("Problem Processing Mapping:   ");
     failures_.push_back({"(map)", std::string("the walk stopped: ") + e.what()});
   }
 }

@@ -9,6 +9,7 @@
 
 #include "efiling/transport/CIFSOAP.h"
 #include "options/OptionsMgr.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -58,7 +59,7 @@ std::chrono::milliseconds secondsOption(const char* key, std::chrono::millisecon
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (ec == std::errc() && end == text.data() + text.size() && v > 0 && v <= 3600)
     return std::chrono::milliseconds(static_cast<long>(v * 1000));
-  std::cerr << "Option " << key << " is not a number of seconds; the default is used." << std::endl;
+  logger("transport").warn("Option {} is not a number of seconds; the default is used.", key);
   return def;
 }
 
@@ -204,7 +205,7 @@ std::string CRAWebService::bottomLabelText() const {
 
 bool CRAWebService::start() {
   if (executing_.load()) {
-    std::cerr << "A call to the web service is already running." << std::endl;
+    logger("transport").warn("A call to the web service is already running.");
     return false;
   }
   if (worker_.joinable()) worker_.join();
@@ -219,7 +220,7 @@ bool CRAWebService::start() {
     aic_->updateBottomLabel(bottomLabelText());
   }
   if (!prepared_ || !isHttpsUrl(wsUrlString_)) {
-    std::cerr << "Failed to intialize connection to web service." << std::endl;
+    logger("transport").warn("Failed to initialize connection to web service.");
     std::lock_guard<std::mutex> lock(mu_);
     error_ = prepared_ ? "the endpoint is not an https URL" : "no request for this service kind";
     return false;
@@ -239,7 +240,7 @@ void CRAWebService::run() {
   curlGlobalInit();
   CURL* curl = curl_easy_init();
   if (!curl) {
-    std::cerr << "Failed to intialize connection to web service." << std::endl;
+    logger("transport").warn("Failed to initialize connection to web service.");
     finish(std::nullopt, "no connection could be created");
     return;
   }
@@ -276,11 +277,11 @@ void CRAWebService::run() {
   curl_easy_cleanup(curl);
   if (rc != CURLE_OK) {
     std::string why = errbuf[0] ? std::string(errbuf) : std::string(curl_easy_strerror(rc));
-    std::cerr << why << std::endl;
+    logger("transport").warn("{}", why);
     finish(std::nullopt, why);
     return;
   }
-  std::cerr << "DONE. Received Bytes: " << state.buffer.size() << std::endl;
+  logger("transport").info("Reply received: {} bytes", state.buffer.size());
   finish(std::move(state.buffer), std::string());
 }
 

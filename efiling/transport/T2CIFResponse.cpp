@@ -11,6 +11,7 @@
 #include "options/OptionsMgr.h"
 #include "xmldock/XMLWriter.h"
 #include "xmldock/XmlParse.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -49,8 +50,7 @@ void DocumentFiledReturn::setInfoCell(const std::string& page, int instance, con
                                       const std::string& text) {
   if (!doc_.ifForm(page)) doc_.includePage(page);
   if (!doc_.ifForm(page)) {
-    std::cerr << "The page " << page << " is not in the return; the filing outcome is not written into it."
-              << std::endl;
+    logger("transport").warn("The page {} is not in the return; the filing outcome is not written into it.", page);
     return;
   }
   doc_.setValue_instance_element_value(page, instance, cell, TaxValue::initString(text));
@@ -80,7 +80,7 @@ T2CIFResponse T2CIFResponseParser::parse() {
   const std::string text = replyAsUtf8(*respString_);
   // A reply that is not well-formed (cut off, say) is not trusted in part: an empty record.
   if (!parseXmlText(doc, text, &why)) {
-    std::cerr << "The filing reply is not XML: " << why << std::endl;
+    logger("transport").warn("The filing reply is not XML: {}", why);
     return record;
   }
 
@@ -219,8 +219,7 @@ void T2CIFResponse::updateTaxDocWithTransact(const TxRxTransaction& transaction,
     updateInfoPageCell_withVal("Efile_Errors", outcome);
   }
   updateHeaderValues();
-  std::cerr << "T2 filing " << (transmStatus_ == 0 ? "accepted" : "rejected")
-            << (soapFault_ ? " (SOAP fault)" : "") << std::endl;
+  logger("transport").info("T2 filing {}{}", (transmStatus_ == 0 ? "accepted" : "rejected"), (soapFault_ ? " (SOAP fault)" : ""));
   if (ui) ui->showTaxMessageDialog_arguments(outcome, {});
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/AtomicFile.h"
 #include "helperkit/DCNGen.h"
 #include "options/OptionsMgr.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -158,7 +159,7 @@ void EDB::mountDatabase() {
   std::string error;
   auto data = readWholeFile(path, &error);
   if (!data) {
-    std::cerr << "MRQ store: cannot read " << path.string() << ": " << error << "; numbering starts afresh\n";
+    logger("xml").warn("MRQ store: cannot read {}: {}; numbering starts afresh", path.string(), error);
     return;
   }
   auto rows = decode(*data);
@@ -166,8 +167,7 @@ void EDB::mountDatabase() {
     std::filesystem::path aside = path;
     aside += ".bad";
     std::filesystem::copy_file(path, aside, std::filesystem::copy_options::overwrite_existing, ec);
-    std::cerr << "MRQ store: " << path.string() << " is not a store file; numbering starts afresh"
-              << (ec ? std::string() : "; the file is kept as " + aside.string()) << "\n";
+    logger("xml").warn("MRQ store: {} is not a store file; numbering starts afresh{}", path.string(), (ec ? std::string() : "; the file is kept as " + aside.string()));
     return;
   }
   if (!rows->empty()) list = std::move(*rows);
@@ -178,7 +178,7 @@ void EDB::unmountDatabase() {
   if (!list) return;
   std::string error;
   if (!writeFileAtomically(databasePath(), encode(*list), 0600, &error))
-    std::cerr << "MRQ store: cannot write " << databasePath() << ": " << error << "\n";
+    logger("xml").warn("MRQ store: cannot write {}: {}", databasePath(), error);
 }
 
 void EDB::addRow(const std::optional<EDBRow>& row) {

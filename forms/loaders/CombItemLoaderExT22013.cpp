@@ -7,6 +7,7 @@
 #include "engine/runtime/RuntimeOptions.h"
 #include "forms/loaders/LoaderFiles.h"
 #include "forms/loaders/PickListText.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -89,7 +90,7 @@ std::string_view CombItemLoaderExT22013::comboText(const std::string& name, cons
   const std::string file = fileOf(name, lang == "English");
   if (file.empty()) return {};
   std::string_view text = formbankLoaderFile(file);
-  if (text.empty()) std::cerr << "Pick-list file " << file << " is missing" << std::endl;
+  if (text.empty()) logger("loaders").warn("Pick-list file {} is missing", file);
   return text;
 }
 

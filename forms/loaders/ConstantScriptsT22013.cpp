@@ -6,6 +6,7 @@
 
 #include "engine/runtime/ScriptHost.h"
 #include "engine/runtime/TaxValue.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -23,7 +24,7 @@ Decimal systemValueDirect(ScriptCallContext& ctx, const std::string& name) {
   if (auto* source = dynamic_cast<SystemValueSource*>(&ctx)) return source->systemValue(name);
   if (auto* current = dynamic_cast<CurrentContext*>(&ctx))
     if (auto* source = dynamic_cast<SystemValueSource*>(current->document())) return source->systemValue(name);
-  std::cerr << "No system value " << name << " for a date constant" << std::endl;
+  logger("loaders").warn("No system value {} for a date constant", name);
   return Decimal();
 }
 
@@ -68,7 +69,7 @@ void ConstantScriptsT22013::assignDate(ScriptCallContext& ctx, const ScriptFunct
   }
   auto* current = dynamic_cast<CurrentContext*>(&ctx);
   if (!current || current->empty()) {
-    std::cerr << "No running constant to assign " << constant << std::endl;
+    logger("loaders").warn("No running constant to assign {}", constant);
     return;
   }
   current->currentDocElementWrap()->setDoubleResult(value->doubleValue());

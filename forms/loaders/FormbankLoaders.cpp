@@ -10,6 +10,7 @@
 #include "forms/loaders/ConstantScriptsT22013.h"
 #include "forms/loaders/EleDescriptionLoaderT22013.h"
 #include "forms/loaders/GroupsT22013.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -119,7 +120,7 @@ ServicePtr makeComboManagerService() {
     std::any made = cls->perform("new", {});
     if (auto p = std::any_cast<std::shared_ptr<CombItemLoader>>(&made)) loader = *p;
   }
-  if (!loader) std::cerr << "No pick-list loader " << name << std::endl;
+  if (!loader) logger("loaders").warn("No pick-list loader {}", name);
   auto manager = ComboManager::initWithComboLoader(
       std::move(loader), [] { return RuntimeOptions::isEnglish() ? std::string("English") : std::string("French"); });
   return std::make_shared<ComboManagerService>(std::move(manager));

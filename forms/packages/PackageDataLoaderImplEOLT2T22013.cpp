@@ -7,6 +7,7 @@
 #include "engine/runtime/ClassRegistry.h"
 #include "engine/runtime/ServiceContainer.h"
 #include "forms/packages/PackageFiles.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -116,15 +117,15 @@ void registerPackageData() {
     const std::string name = ServiceContainer::formatClassNameForYear(kClassBaseName);
     auto found = ClassRegistry::shared().find(name);
     if (!found || !found->respondsTo("new")) {
-      std::cerr << "No package data class " << name << std::endl;
+      logger("packages").warn("No package data class {}", name);
       return nullptr;
     }
     try {
       std::any made = found->perform("new", {});
       if (auto service = std::any_cast<ServicePtr>(&made)) return *service;
-      std::cerr << "Class " << name << " made no service" << std::endl;
+      logger("packages").warn("Class {} made no service", name);
     } catch (const std::exception& e) {
-      std::cerr << "Package data could not be read: " << e.what() << std::endl;
+      logger("packages").warn("Package data could not be read: {}", e.what());
     }
     return nullptr;
   });

@@ -5,6 +5,7 @@
 
 #include "engine/documents/RollForwardManager.h"
 #include "forms/formbank/Formbank.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -46,7 +47,7 @@ std::shared_ptr<const formula::RollForwardMapDef> formbankRollForwardMap() {
     try {
       return std::make_shared<const formula::RollForwardMapDef>(formula::parseRollForwardMap(files));
     } catch (const formula::FormError& e) {
-      std::cerr << "The roll-forward map does not load: " << e.what() << std::endl;
+      logger("rollforward").warn("The roll-forward map does not load: {}", e.what());
       return std::shared_ptr<const formula::RollForwardMapDef>();
     }
   }();

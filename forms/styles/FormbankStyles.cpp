@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/runtime/ClassRegistry.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -45,13 +46,13 @@ template <class Table>
 Table loadTable(const std::string& name, Table (*parse)(const std::string&, std::string_view)) {
   std::string_view text = formbankStyleFile(name);
   if (!text.data()) {
-    std::cerr << "style file " << displayPath(name) << " is not compiled in" << std::endl;
+    logger("styles").warn("style file {} is not compiled in", displayPath(name));
     return Table{};
   }
   try {
     return parse(displayPath(name), text);
   } catch (const StyleFileError& e) {
-    std::cerr << e.what() << std::endl;
+    logger("styles").warn("{}", e.what());
     return Table{};
   }
 }

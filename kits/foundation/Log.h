@@ -3,6 +3,7 @@
 // operations; they never carry cell values, amounts or secrets.
 #pragma once
 
+#include <fmt/std.h>  // paths, written as std::ostream writes them
 #include <spdlog/logger.h>
 
 #include <string>

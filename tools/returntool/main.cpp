@@ -15,7 +15,6 @@
 #include <iostream>
 #include <optional>
 #include <set>
-#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -48,31 +47,15 @@ const char* kFooter =
     "lines are shown only with LEDGERDESK_RETURNTOOL_LOG=1.\n"
     "Exit status: 0 done, 1 not available in this build, 2 error.\n";
 
-// The engine logs its own lines to std::cerr; they stay out of returntool's error channel
-// unless LEDGERDESK_RETURNTOOL_LOG=1, so that an error is one line.
-class NullBuffer : public std::streambuf {
-protected:
-  int overflow(int c) override { return traits_type::not_eof(c); }
-};
-
+// The engine's log stays out of returntool's error channel unless LEDGERDESK_RETURNTOOL_LOG=1,
+// so that an error is one line.
 class EngineLog {
 public:
-  EngineLog() : saved_(std::cerr.rdbuf()), errors_(saved_) {
+  EngineLog() {
     const char* log = std::getenv("LEDGERDESK_RETURNTOOL_LOG");
-    if (!(log && std::string(log) == "1")) {
-      std::cerr.rdbuf(&null_);
-      ld::setLogLevel(spdlog::level::off);
-    }
+    if (!(log && std::string(log) == "1")) ld::setLogLevel(spdlog::level::off);
   }
-  ~EngineLog() { std::cerr.rdbuf(saved_); }
-  EngineLog(const EngineLog&) = delete;
-  EngineLog& operator=(const EngineLog&) = delete;
-  std::ostream& errors() { return errors_; }
-
-private:
-  NullBuffer null_;
-  std::streambuf* saved_;
-  std::ostream errors_;
+  std::ostream& errors() { return std::cerr; }
 };
 
 struct Failure {

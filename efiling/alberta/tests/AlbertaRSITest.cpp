@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/Log.h"
 #include "efiling/alberta/AlbertaRSI.h"
 #include "efiling/barcode/BarcodeItem.h"
 #include "efiling/mapping/tests/TestReturn.h"
@@ -210,9 +211,9 @@ TEST_F(AlbertaFixture, FailedNodeIsReportedAndTheOtherLinesAreWritten) {
   maptest::registerMapFile("atfail.map", "AT_RSI_T22013");
   include("AT1_1", 1);
   AT1_RSI rsi(*doc);
-  ::testing::internal::CaptureStderr();
+  LogCapture capture;
   rsi.generateRSI();
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = capture.text();
   ASSERT_FALSE(rsi.failures().empty());
   for (const auto& f : rsi.failures()) EXPECT_EQ(f.rfind("map node Broken: ", 0), 0u) << f;
   EXPECT_NE(log.find("Alberta summary pages: map node Broken"), std::string::npos);
@@ -224,9 +225,10 @@ TEST_F(AlbertaFixture, MissingMapIsReportedAndLeavesThePagesAlone) {
   include("AT_RSI", 2);
   setText("AT_RSI", 1, "rsiLine1", "kept");
   AT1_RSI rsi(*doc);
-  ::testing::internal::CaptureStderr();
-  rsi.generateRSI();
-  ::testing::internal::GetCapturedStderr();
+  {
+    LogCapture quiet;
+    rsi.generateRSI();
+  }
   EXPECT_EQ(rsi.failures(), (std::vector<std::string>{"no map AT_RSI_T22013 for the year of return"}));
   EXPECT_EQ(copies(), 2);
   EXPECT_EQ(cell(1, "rsiLine1"), "kept");
