@@ -433,6 +433,7 @@ void MainController::buildMenus() {
   add(view, "zoomIn", [this] { performZoomIn(); }, QKeySequence::ZoomIn);
   add(view, "zoomOut", [this] { performZoomOut(); }, QKeySequence::ZoomOut);
   add(view, "actualSize", [this] { setZoomFactor(1.0); }, QKeySequence(Qt::CTRL | Qt::Key_0));
+  add(view, "fitWidth", [this] { fitPageWidth(); }, QKeySequence(Qt::CTRL | Qt::Key_9));
   auto* diag = add(view, "showDiagnostics", [this] { setShowDiagnostics(!showDiagnostics_); });
   diag->setCheckable(true);
   diag->setChecked(true);
@@ -920,6 +921,15 @@ void MainController::setZoomFactor(double zoom) {
   for (ReturnView* v : views_) v->setZoom(zoom_);
   NotificationCenter::defaultCenter().postNotificationName_object("ZoomFactorChanged", &zoom_);
   updateActions();
+}
+
+void MainController::fitPageWidth() {
+  ReturnView* v = currentTaxReturnView();
+  FormTab* tab = v ? v->formTab(v->currentForm()) : nullptr;
+  const double fit = tab ? tab->fitWidthZoom() : 0;
+  if (fit <= 0) return;
+  // The largest zoom step that still fits.
+  setZoomFactor(1.0 + 0.2 * std::floor((std::clamp(fit, 0.6, 3.0) - 1.0) / 0.2 + 1e-9));
 }
 
 void MainController::performZoomIn() {

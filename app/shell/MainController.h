@@ -99,6 +99,8 @@ public:
   void setZoomFactor(double zoom);
   // 0.6 to 3.0 in steps of 0.2; the step is kept as a whole number so the bounds are exact.
   void performZoomIn();
+  // The largest zoom step at which the shown page fits the width of the window.
+  void fitPageWidth();
   void performZoomOut();
   // The current form, every copy's printable pages, as a PDF file in the PDF folder; the path, or nullopt.
   std::optional<std::string> printCurrentForm();

@@ -186,9 +186,13 @@ void FormTab::buildPages() {
     view->resize(view->sizeAtZoom(zoom_));
     scroll->setWidget(view);
     scroll->setWidgetResizable(false);
+    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     connect(view, &PageView::jumpRequested, this, &FormTab::jumpRequested);
     connect(view, &PageView::elementCommitted, this, [this](const QString&) { Q_EMIT changed(); });
     connect(view, &PageView::textEdited, this, &FormTab::edited);
+    connect(view, &PageView::statusMessage, this, [](const QString& text) {
+      if (auto& status = ShellHooks::shared().showStatus) status(text.toStdString());
+    });
     const QString title = view->windowTitle();
     pages_->addTab(scroll, title.isEmpty() ? qs(pageName) : title);
     views_.emplace_back(pageName, view);
@@ -217,6 +221,14 @@ void FormTab::setZoom(double zoom) {
     view->setZoomFactor(zoom);
     view->resize(view->sizeAtZoom(zoom));
   }
+}
+
+double FormTab::fitWidthZoom() const {
+  auto* scroll = qobject_cast<QScrollArea*>(pages_->currentWidget());
+  auto* view = scroll ? qobject_cast<PageView*>(scroll->widget()) : nullptr;
+  if (!view || view->frameSize().width() <= 0) return 0;
+  const int room = scroll->viewport()->width() - 8;
+  return room / view->frameSize().width();
 }
 
 PageView* FormTab::pageView(const std::string& page) const {

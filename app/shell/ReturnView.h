@@ -45,6 +45,8 @@ public:
   // Rebuilds the copy bar and pages after copies were added or removed.
   void rebuild();
   void setZoom(double zoom);
+  // The zoom at which the shown page fills the width of its view; 0 without a page.
+  double fitWidthZoom() const;
   void retranslate();
   // The page view of a page of the shown copy; none when the form has no such page.
   PageView* pageView(const std::string& page) const;

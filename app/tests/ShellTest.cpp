@@ -1634,6 +1634,13 @@ TEST_F(ShellTest, HelpAboutStepsButtonAndTheProvinceList) {
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_NE(opened[1].find("#forms"), std::string::npos) << opened[1];
 
+  // Line 300 is calculated: a try to type there says why in the status bar, and how.
+  OptionsMgr::setAllowOverriding(false);
+  PageView* t23 = page(*v, *v->document().findFormName("T2_3"), "T2_3");
+  ASSERT_NE(t23, nullptr);
+  EXPECT_FALSE(t23->beginEditing("Line300"));
+  EXPECT_TRUE(window->statusText().contains("Allow overriding")) << window->statusText().toStdString();
+
   // This year has no steps mode: no toolbar button for it.
   for (QToolBar* bar : window->findChildren<QToolBar*>()) EXPECT_FALSE(bar->actions().contains(window->action("stepsMode")));
 

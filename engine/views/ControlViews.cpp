@@ -145,11 +145,14 @@ std::optional<QColor> UserEntryView::backFillColor() const {
 }
 
 QColor UserEntryView::colorForText() const {
+  QColor color(Qt::black);
   if (UserEntryDocElement* e = element()) {
     TaxValuePtr v = e->value();
-    if (v && v->isDouble() && v->doubleValue().isNegative()) return QColor(Qt::red);
+    if (v && v->isDouble() && v->doubleValue().isNegative()) color = QColor(Qt::red);
   }
-  return QColor(Qt::black);
+  // Readable on the cell's fill whatever colours the preferences give the cell states.
+  if (auto fill = backFillColor()) return readableTextColor(color, *fill);
+  return color;
 }
 
 bool UserEntryView::isEditable() const {
@@ -282,7 +285,14 @@ void UserEntryView::drawText_view_frame_foreColor(QPainter& painter, const std::
 }
 
 QRectF UserEntryView::plainTextBox(const QString& t, const QRectF& frame, double tw, double th) const {
-  const double x = frame.x(), y = frame.y(), w = frame.width(), h = frame.height();
+  double x = frame.x(), w = frame.width();
+  const double y = frame.y(), h = frame.height();
+  // A jump arrow stands at the top left: a text that is not right-aligned starts after it.
+  if (hasJumpButton() && horizontalAlignment(spec_->hAlign) != Qt::AlignRight) {
+    const double arrow = jumpButtonRect().width() + 1;
+    x += arrow;
+    w = std::max(0.0, w - arrow);
+  }
   QRectF box = isMultiline() ? QRectF(x, y + 2, w, (static_cast<int>(tw) / 256 + 1) * th) : QRectF(x, y + h - th, w, th);
   if (horizontalAlignment(spec_->hAlign) == Qt::AlignRight) {
     // A bracketed negative amount may reach one point past the frame.

@@ -314,11 +314,15 @@ void PageView::drawPage(QPainter& painter, const QRectF& dirty) {
 
 void PageView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  // The whole exposed area first, in device pixels: at fractional scale factors the page
+  // rectangle of the area does not cover its edge pixels, which kept old drawing.
+  painter.fillRect(event->rect(), backColor());
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   painter.scale(zoom_, zoom_);
   const QRectF r = event->rect();
-  drawPage(painter, QRectF(r.x() / zoom_, r.y() / zoom_, r.width() / zoom_, r.height() / zoom_));
+  // One page point more on each side: what overlaps the area's edges is drawn whole.
+  drawPage(painter, QRectF(r.x() / zoom_ - 1, r.y() / zoom_ - 1, r.width() / zoom_ + 2, r.height() / zoom_ + 2));
 }
 
 QImage PageView::renderToImage(double zoom) {
@@ -597,9 +601,19 @@ bool PageView::beginEditing(UserEntryView* field) {
   if (!field) return false;
   if (field == editing_) return true;
   commitEditing();
-  if (!field->isEditable()) return false;
+  if (!field->isEditable()) {
+    explainRefusal(field);
+    return false;
+  }
   auto fe = field->fieldEditor();
   if (!fe) return false;
+  if ((field->calculated() || field->hasScript()) && field->overridable() && field->element() &&
+      !field->element()->overRidden()) {
+    const QString name = qs(jumpDescription_element(spec_->pageName, field->spec().elementName));
+    Q_EMIT statusMessage(viewIsEnglish()
+                             ? QString("%1 is calculated: a value typed here overrides it.").arg(name)
+                             : QString("%1 est calculée : une valeur tapée ici la remplace.").arg(name));
+  }
   const QString start = qs(fe->editingText());
   editInEnglish_ = viewIsEnglish();
   QWidget* w = nullptr;
@@ -742,10 +756,33 @@ void PageView::clickAt(const QPointF& p) {
     jumpButtonClicked(field);
     return;
   }
-  if (!c->isEnabled()) return;
+  if (!c->isEnabled()) {
+    if (auto* field = dynamic_cast<UserEntryView*>(c)) explainRefusal(field);
+    return;
+  }
   setFocusedControl(c);
   if (!dynamic_cast<UserEntryView*>(c)) setFocus(Qt::MouseFocusReason);
   c->activate();
+}
+
+QString PageView::refusalText(UserEntryView* field) const {
+  if (!field || field->isEditable() || !field->element()) return QString();
+  const bool english = viewIsEnglish();
+  const QString name = qs(jumpDescription_element(spec_->pageName, field->spec().elementName));
+  if (!field->calculated() && !field->hasScript())
+    return english ? QString("%1 cannot be typed into.").arg(name) : QString("%1 ne peut pas être saisie.").arg(name);
+  if (field->overridable())
+    return english ? QString("%1 is calculated. To type over its value, switch on \"Allow overriding\" in the "
+                             "Preferences; the typed value then shows as overridden.").arg(name)
+                   : QString("%1 est calculée. Pour remplacer sa valeur, activez « Permettre les remplacements » dans "
+                             "les Préférences; la valeur tapée paraît alors remplacée.").arg(name);
+  return english ? QString("%1 is calculated from other lines and cannot be typed over.").arg(name)
+                 : QString("%1 est calculée à partir d'autres lignes et ne peut pas être remplacée.").arg(name);
+}
+
+void PageView::explainRefusal(UserEntryView* field) {
+  const QString why = refusalText(field);
+  if (!why.isEmpty()) Q_EMIT statusMessage(why);
 }
 
 void PageView::elementChanged(ControlView* control) {

@@ -127,6 +127,8 @@ public:
   UserEntryView* editingField() const { return editing_; }
   // A click at a page point, as the mouse gives it.
   void clickAt(const QPointF& pagePoint);
+  // Why a field refuses typing now (empty when it takes it).
+  QString refusalText(UserEntryView* field) const;
 
   // Pick lists the page draws itself (a list script, or no application control): the pop-up
   // menu of the list's entries (the menu stays a child of the page).
@@ -164,6 +166,8 @@ Q_SIGNALS:
   void viewUpdated();
   // Text was typed into the field being edited (not yet stored).
   void textEdited();
+  // A line for the window's status bar (why a cell refuses input, what typing there does).
+  void statusMessage(const QString& text);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -174,6 +178,7 @@ protected:
 
 private:
   void buildElements();
+  void explainRefusal(UserEntryView* field);
   void placeEditor();
   void ensureEditor();
   void ensureMultiLineEditor();

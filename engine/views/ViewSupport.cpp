@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <cmath>
 #include <memory>
 
 #include <QPaintDevice>
@@ -101,6 +102,31 @@ CellColors cellColors() {
   c.legitimateOverride = toQColor(OptionsMgr::legtimateOverridenBackColor());
   c.illegitimateOverride = toQColor(OptionsMgr::illegtimateOverridenBackColor());
   return c;
+}
+
+namespace {
+double luminance(const QColor& c) {
+  auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+}  // namespace
+
+double contrastRatio(const QColor& a, const QColor& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableTextColor(const QColor& preferred, const QColor& fill) {
+  if (fill.alpha() == 0 || contrastRatio(preferred, fill) >= 4.5) return preferred;
+  // Darker (on a light fill) or lighter (on a dark one) in the same hue, else black or white.
+  const QColor black(Qt::black), white(Qt::white);
+  const bool darkText = contrastRatio(black, fill) >= contrastRatio(white, fill);
+  QColor c = preferred;
+  for (int step = 0; step < 12; ++step) {
+    c = darkText ? c.darker(115) : c.lighter(115);
+    if (contrastRatio(c, fill) >= 4.5) return c;
+  }
+  return darkText ? black : white;
 }
 
 bool optionAllowOverriding() { return OptionsMgr::allowOverriding(); }

@@ -49,6 +49,12 @@ struct CellColors {
 };
 CellColors cellColors();
 
+// The contrast ratio of two colours (1 to 21), from their relative luminance.
+double contrastRatio(const QColor& a, const QColor& b);
+// The preferred text colour when it reads on the fill at 4.5:1 or better, else black or white,
+// whichever reads better.
+QColor readableTextColor(const QColor& preferred, const QColor& fill);
+
 // The options a view reads at each use.
 bool optionAllowOverriding();
 bool optionZeroSuppress();

@@ -297,11 +297,39 @@ TEST_F(ViewTest, FieldColoursFollowTheCellState) {
   EXPECT_TRUE(v.commitEditing());
   EXPECT_TRUE(cell("Total")->overRidden());
   EXPECT_EQ(total->backFillColor(), colors.illegitimateOverride);
-  // With overriding switched off the calculated cell takes no edit.
+  // With overriding switched off the calculated cell takes no edit, and says why and how.
   OptionsMgr::setAllowOverriding(false);
   EXPECT_FALSE(total->isEditable());
+  QSignalSpy status(&v, &PageView::statusMessage);
   EXPECT_FALSE(v.beginEditing(total));
+  ASSERT_EQ(status.count(), 1);
+  const QString why = status[0][0].toString();
+  EXPECT_TRUE(why.contains("is calculated") && why.contains("Allow overriding")) << why.toStdString();
   EXPECT_TRUE(amount->isEditable());
+  EXPECT_TRUE(v.refusalText(amount).isEmpty());
+}
+
+// Whatever colours the preferences give the cell states, a cell's text reads at 4.5:1 or
+// better; a text colour that already reads is kept, one that does not keeps its hue if it can.
+TEST(CellText, ReadsOnEveryFill) {
+  struct Case { QColor text, fill; bool kept; };
+  const Case cases[] = {
+      {Qt::black, QColor(255, 255, 255), true},
+      {Qt::red, QColor(255, 0, 0), false},        // a negative amount on a bright red override
+      {QColor(139, 0, 0), QColor(255, 0, 0), false},  // dark red on bright red
+      {Qt::black, QColor(0, 0, 128), false},      // black on navy
+      {Qt::red, QColor(255, 255, 255), false},    // pure red on white reads at 4.0:1 only
+      {QColor(176, 0, 32), QColor(255, 255, 255), true},
+  };
+  for (const Case& c : cases) {
+    const QColor shown = readableTextColor(c.text, c.fill);
+    EXPECT_GE(contrastRatio(shown, c.fill), 4.5) << c.fill.name().toStdString();
+    EXPECT_EQ(shown == c.text, c.kept) << c.text.name().toStdString() << " on " << c.fill.name().toStdString();
+  }
+  EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+  const QColor negative = readableTextColor(Qt::red, Qt::white);  // still a red
+  EXPECT_GT(negative.red(), 150);
+  EXPECT_EQ(negative.green(), 0);
 }
 
 TEST_F(ViewTest, LanguageSwitchMovesControlsAndTextsAtOnce) {
