@@ -30,6 +30,16 @@ std::string siblingPath(const std::string& path, const std::string& prefix, cons
 
 }  // namespace
 
+PathKind pathKind(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return PathKind::Missing;
+  if (S_ISREG(st.st_mode)) return PathKind::File;
+  if (S_ISDIR(st.st_mode)) return PathKind::Folder;
+  if (S_ISFIFO(st.st_mode)) return PathKind::Fifo;
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return PathKind::Device;
+  return PathKind::Other;
+}
+
 std::optional<std::string> notAFileReason(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
@@ -78,8 +88,9 @@ std::shared_ptr<ReturnFileLock> ReturnFileLock::acquire(const std::string& path,
   for (int attempt = 0; attempt < 5; ++attempt) {
     const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-      // A folder where no lock can be made (read-only) holds no lock of anyone either.
-      if (errno == EACCES || errno == EROFS || errno == EPERM)
+      // A folder where no lock can be made (read-only, or not there: the write itself then
+      // fails) holds no lock of anyone either.
+      if (errno == EACCES || errno == EROFS || errno == EPERM || errno == ENOENT || errno == ENOTDIR)
         return std::shared_ptr<ReturnFileLock>(new ReturnFileLock(path, lockPath, -1));
       if (holder) *holder = "its lock " + lockPath + " cannot be made: " + std::strerror(errno);
       return nullptr;

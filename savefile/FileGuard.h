@@ -8,6 +8,10 @@
 
 namespace ld {
 
+// What a path names.
+enum class PathKind { Missing, File, Folder, Fifo, Device, Other };
+PathKind pathKind(const std::string& path);
+
 // Why a path cannot be opened as a return file ("is a folder", "is a FIFO (named pipe)", …);
 // nothing for a regular file or a path that does not exist.
 std::optional<std::string> notAFileReason(const std::string& path);

@@ -56,6 +56,7 @@
 #include "options/OptionNames.h"
 #include "options/OptionsMgr.h"
 #include "options/ProvinceCodeMapping.h"
+#include "savefile/FileGuard.h"
 #include "savefile/FileStructure.h"
 #include "foundation/Log.h"
 
@@ -279,7 +280,13 @@ MainController::MainController(QWidget* parent) : QMainWindow(parent) {
   });
   auto panel = std::make_shared<QtSavePanel>(this);
   savePanel_ = panel;
-  if (auto docs = documents()) docs->setSavePanel(savePanel_);
+  if (auto docs = documents()) {
+    docs->setSavePanel(savePanel_);
+    docs->setChangedOnDiskQuestion([](const std::string& path) {
+      return TaxMessageBox::askYesNo(TaxMessageBox::textForMessageID("ChangedOnDiskQuestion"), qs(path)) ==
+             TaxMessageBox::OK;
+    });
+  }
   observer_ = std::make_shared<MainObserver>(this);
   EventManager::addUpdateEventObserver(observer_);
   languageObserver_ = ScopedObserver(NotificationCenter::defaultCenter(), kPreferenceChangeEvt, nullptr,
@@ -322,6 +329,7 @@ MainController::~MainController() {
   if (auto docs = documents()) {
     for (auto& id : ids) docs->removeDocumentById(id);
     if (savePanel_) docs->setSavePanel(nullptr);
+    docs->setChangedOnDiskQuestion(nullptr);
   }
   if (auto* ui = dynamic_cast<MainUIService*>(mainUI_.get())) ui->c_ = nullptr;
 }
@@ -709,6 +717,25 @@ bool MainController::openFile(const std::string& path, bool rollForward) {
       }
     }
   }
+  // A folder, a named pipe or a device is said to be one, not "no such file".
+  switch (pathKind(path)) {
+    case PathKind::Folder: TaxMessageBox::showErrorWithDetail("NotAReturnFileFolder", path); return false;
+    case PathKind::Fifo: TaxMessageBox::showErrorWithDetail("NotAReturnFileFifo", path); return false;
+    case PathKind::Device: TaxMessageBox::showErrorWithDetail("NotAReturnFileDevice", path); return false;
+    case PathKind::Other: TaxMessageBox::showErrorWithDetail("NotAReturnFileOther", path); return false;
+    case PathKind::Missing:
+    case PathKind::File: break;
+  }
+  // The file stays locked while its returns are open here; last year's file is only read.
+  std::shared_ptr<ReturnFileLock> lock;
+  if (!rollForward) {
+    std::string holder;
+    lock = ReturnFileLock::acquire(path, &holder);
+    if (!lock) {
+      TaxMessageBox::showErrorWithDetail("ReturnOpenElsewhere", path + " (" + holder + ")");
+      return false;
+    }
+  }
   std::shared_ptr<FileStructure> file;
   try {
     file = FileStructure::open_checkVersion(path, !rollForward);
@@ -721,6 +748,10 @@ bool MainController::openFile(const std::string& path, bool rollForward) {
     TaxMessageBox::showError("NotAValidFileLong");
     return false;
   }
+  if (file->integrity() == FileIntegrity::Changed &&
+      TaxMessageBox::askYesNo(TaxMessageBox::textForMessageID("ChangedOutsideQuestion"), qs(path)) !=
+          TaxMessageBox::OK)
+    return false;
   OpenedReturns opened;
   try {
     if (rollForward) {
@@ -762,7 +793,11 @@ bool MainController::openFile(const std::string& path, bool rollForward) {
     if (!lastForm.empty()) v->selectFormInTabs(lastForm);
     v->retranslate();
   }
-  if (!rollForward) noteRecentFile(path);
+  if (!rollForward) {
+    noteRecentFile(path);
+    for (auto& doc : opened.opened)
+      if (auto pair = docs->findRelatedDocumentById(doc->documentID())) pair->guardFile(lock, path);
+  }
   if (!opened.failures.empty()) {
     // The file keeps what could not be read: the returns lose their tie to it, so a save
     // asks for a new file instead of writing over it without those forms.

@@ -52,7 +52,10 @@
 #include "engine/runtime/ServiceContainer.h"
 #include "options/OptionsMgr.h"
 #include "options/ProvinceCodeMapping.h"
+#include "savefile/FileGuard.h"
 #include "savefile/FileStructure.h"
+#include "hashkit/Hashkit.h"
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace ld;
@@ -302,6 +305,93 @@ TEST_F(ShellTest, SaveAsRefusesTheFileOfAnotherOpenReturn) {
   // The current return may be saved again under its own file.
   window->selectReturn(a->documentID());
   EXPECT_EQ(window->saveDocumentAs().outcome, SaveOutcome::Saved);
+}
+
+// Around the file of a return: what a path is that is no file, a return open in another
+// program, a file changed outside the program (the user chooses), a file changed on disk
+// while open here (the user chooses), a read-only file.
+TEST_F(ShellTest, FileGuardsAskOrRefuse) {
+  ReturnView* v = window->newTaxDocument();
+  v->setCompanyName("Guarded");
+  savePath = home() + "/Documents/guarded.t213";
+  ASSERT_EQ(window->saveDocument().outcome, SaveOutcome::Saved);
+  struct stat st;
+  ASSERT_EQ(::stat(savePath->c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_TRUE(window->closeTaxDocument());
+
+  const std::string fifo = home() + "/Documents/pipe.t213";
+  ::mkfifo(fifo.c_str(), 0600);
+  struct Case {
+    std::string path;
+    const char* message;
+  };
+  for (const Case& c : {Case{home() + "/Documents", "NotAReturnFileFolder"}, Case{fifo, "NotAReturnFileFifo"},
+                        Case{"/dev/null", "NotAReturnFileDevice"}}) {
+    alerts.clear();
+    EXPECT_FALSE(window->openFile(c.path, false)) << c.path;
+    ASSERT_EQ(alerts.size(), 1u) << c.path;
+    EXPECT_EQ(alerts[0].text, TaxMessageBox::textForMessageID(c.message) + "\n" + QString::fromStdString(c.path));
+  }
+
+  // Held by another program: not opened.
+  {
+    auto other = ReturnFileLock::acquire(*savePath);
+    ASSERT_NE(other, nullptr);
+    alerts.clear();
+    EXPECT_FALSE(window->openFile(*savePath, false));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts[0].text.startsWith(TaxMessageBox::textForMessageID("ReturnOpenElsewhere")));
+  }
+
+  // One changed byte: asked; No leaves it closed, Yes opens it.
+  const std::string good = slurp(*savePath);
+  std::string plain = good;
+  HashAll(plain.data(), plain.size(), initHashkit(hashkitFileKey()));
+  const std::size_t at = plain.find("Guarded");
+  ASSERT_NE(at, std::string::npos);
+  plain[at] = 'X';
+  HashAll(plain.data(), plain.size(), initHashkit(hashkitFileKey()));
+  std::ofstream(*savePath, std::ios::binary | std::ios::trunc) << plain;
+  alerts.clear();
+  answers = {TaxMessageBox::Cancel};
+  EXPECT_FALSE(window->openFile(*savePath, false));
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].kind, TaxMessageBox::Kind::YesNo);
+  EXPECT_TRUE(alerts[0].text.startsWith(TaxMessageBox::textForMessageID("ChangedOutsideQuestion")));
+  answers = {TaxMessageBox::OK};
+  ASSERT_TRUE(window->openFile(*savePath, false));
+  ReturnView* opened = window->currentTaxReturnView();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->document().systemText("CompanyName"), "Xuarded");
+
+  // Open here and held: another program cannot take it.
+  EXPECT_EQ(ReturnFileLock::acquire(*savePath), nullptr);
+
+  // Changed on disk while open: asked before it is replaced; No keeps the other program's file.
+  std::ofstream(*savePath, std::ios::binary | std::ios::trunc) << good;
+  opened->setCompanyName("Edited here");
+  alerts.clear();
+  answers = {TaxMessageBox::Cancel};
+  EXPECT_EQ(window->saveDocument().outcome, SaveOutcome::Failed);
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_TRUE(alerts[0].text.startsWith(TaxMessageBox::textForMessageID("ChangedOnDiskQuestion")));
+  EXPECT_EQ(slurp(*savePath), good);
+  alerts.clear();
+  answers = {TaxMessageBox::OK};
+  EXPECT_EQ(window->saveDocument().outcome, SaveOutcome::Saved);
+  EXPECT_NE(slurp(*savePath), good);
+
+  // Read-only: refused with the reason; the file stays.
+  ::chmod(savePath->c_str(), 0400);
+  const std::string saved = slurp(*savePath);
+  opened->setCompanyName("Again");
+  alerts.clear();
+  EXPECT_EQ(window->saveDocument().outcome, SaveOutcome::Failed);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_TRUE(alerts[0].text.contains("is read-only")) << alerts[0].text.toStdString();
+  EXPECT_EQ(slurp(*savePath), saved);
+  ::chmod(savePath->c_str(), 0600);
 }
 
 // A file with a form that cannot be read: the user is told, and the file is never saved over

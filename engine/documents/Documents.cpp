@@ -106,6 +106,24 @@ SaveResult RelatedDocuments::save_fileNameOnly(const std::string& folderIn, cons
   std::string name =
       nameIn.empty() ? suggestedFileName(env.fileExtension ? env.fileExtension() : std::vector<std::string>{}) : nameIn;
   std::string path = doctext::joinPath(folder, name);
+  // Saving over the file the returns came from: it must not have changed on disk since.
+  const bool sameFile = fileLock_ && doctext::samePath(fileLock_->path(), path);
+  if (sameFile && fileStamp_ && !diskChangeAccepted_ && FileStamp::of(path) != *fileStamp_) {
+    result.outcome = SaveOutcome::Failed;
+    result.changedOnDisk = true;
+    result.error = path + " was changed on disk since it was opened or saved here";
+    return result;
+  }
+  std::shared_ptr<ReturnFileLock> lock = sameFile ? fileLock_ : nullptr;
+  if (!lock) {
+    std::string holder;
+    lock = ReturnFileLock::acquire(path, &holder);
+    if (!lock) {
+      result.outcome = SaveOutcome::Failed;
+      result.error = path + " is open elsewhere (" + holder + ")";
+      return result;
+    }
+  }
   try {
     std::shared_ptr<Saveable> file = env.makeSaveFile ? env.makeSaveFile() : nullptr;
     if (!file) {
@@ -135,9 +153,18 @@ SaveResult RelatedDocuments::save_fileNameOnly(const std::string& folderIn, cons
     return result;
   }
   fileName_ = path;
+  fileLock_ = std::move(lock);
+  fileStamp_ = FileStamp::of(path);
+  diskChangeAccepted_ = false;
   for (const auto& d : documents()) d->setDirty(false);
   result.outcome = SaveOutcome::Saved;
   return result;
+}
+
+void RelatedDocuments::guardFile(std::shared_ptr<ReturnFileLock> lock, const std::string& path) {
+  fileLock_ = std::move(lock);
+  fileStamp_ = FileStamp::of(path);
+  diskChangeAccepted_ = false;
 }
 
 void RelatedDocuments::forceExecution() {
@@ -251,8 +278,13 @@ SaveResult Documents::saveAndRemove_removeFromDocuments_saveDocument_saveAs(cons
       result.outcome = SaveOutcome::Cancelled;
     } else {
       SaveResult written = pair->save_fileNameOnly(folder, name, env_);
+      if (written.changedOnDisk && askChangedOnDisk_ && askChangedOnDisk_(doctext::joinPath(folder, name))) {
+        pair->acceptDiskChange();
+        written = pair->save_fileNameOnly(folder, name, env_);
+      }
       result.outcome = written.outcome;
       result.error = written.error;
+      result.changedOnDisk = written.changedOnDisk;
     }
     // A close never drops changes the user asked to keep but that were not written.
     if (result.outcome != SaveOutcome::Saved) return result;

@@ -15,6 +15,7 @@
 #include "engine/runtime/Events.h"
 #include "engine/runtime/ServiceContainer.h"
 #include "foundation/Color.h"
+#include "savefile/FileGuard.h"
 
 namespace ld {
 
@@ -59,6 +60,9 @@ struct SaveResult {
   SaveOutcome outcome = SaveOutcome::NotRequested;
   bool removed = false;  // the pair left the set
   std::string error;     // why a save failed
+  // Failed because the file changed on disk since it was opened or saved here: the user
+  // chooses (acceptDiskChange() and save again replaces it).
+  bool changedOnDisk = false;
   bool ok() const { return outcome == SaveOutcome::NotRequested || outcome == SaveOutcome::Saved; }
 };
 
@@ -105,6 +109,10 @@ public:
   void setSpouseLinkManager(LinkManagerPtr m) { spouseLinkManager_ = std::move(m); }
   const std::optional<std::string>& fileName() const { return fileName_; }
   void setFileName(const std::optional<std::string>& f) { fileName_ = f; }
+  // The lock of the file while the returns are open, and the file as it was read or last
+  // written here; a save over a file changed since then stops unless the change is accepted.
+  void guardFile(std::shared_ptr<ReturnFileLock> lock, const std::string& path);
+  void acceptDiskChange() { diskChangeAccepted_ = true; }
 
 private:
   ReturnDocumentPtr tpDocument_;
@@ -112,6 +120,9 @@ private:
   bool linkWithExistingFile_ = false;
   LinkManagerPtr spouseLinkManager_;
   std::optional<std::string> fileName_;
+  std::shared_ptr<ReturnFileLock> fileLock_;
+  std::optional<FileStamp> fileStamp_;
+  bool diskChangeAccepted_ = false;
 };
 using RelatedDocumentsPtr = std::shared_ptr<RelatedDocuments>;
 
@@ -120,6 +131,9 @@ public:
   explicit Documents(DocumentsEnvironment env = DocumentsEnvironment::fromOptions());
 
   void setSavePanel(std::shared_ptr<SavePanel> panel) { savePanel_ = std::move(panel); }
+  // Asked when a save finds its file changed on disk since it was opened or saved here:
+  // true replaces the file. Without one such a save fails.
+  void setChangedOnDiskQuestion(std::function<bool(const std::string& path)> ask) { askChangedOnDisk_ = std::move(ask); }
   void setLinkManagerFactory(LinkManagerFactory f) { linkManagerFactory_ = std::move(f); }
   DocumentsEnvironment& environment() { return env_; }
 
@@ -176,6 +190,7 @@ private:
   bool bLinking_ = false;
   DocumentsEnvironment env_;
   std::shared_ptr<SavePanel> savePanel_;
+  std::function<bool(const std::string&)> askChangedOnDisk_;
   LinkManagerFactory linkManagerFactory_;
 };
 using DocumentsPtr = std::shared_ptr<Documents>;

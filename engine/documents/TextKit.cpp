@@ -1,5 +1,7 @@
 #include "engine/documents/TextKit.h"
 
+#include <filesystem>
+
 namespace ld::doctext {
 
 std::string lower(std::string_view s) {
@@ -57,6 +59,14 @@ void splitPath(const std::string& path, std::string& folder, std::string& name) 
     folder = pos == 0 ? std::string("/") : path.substr(0, pos);
     name = path.substr(pos + 1);
   }
+}
+
+bool samePath(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  std::error_code ea, eb;
+  const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ea), ea);
+  const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, eb), eb);
+  return !ea && !eb && ca == cb;
 }
 
 std::string joinPath(const std::string& folder, const std::string& name) {

@@ -18,5 +18,7 @@ std::string without(std::string_view s, char c);
 void splitPath(const std::string& path, std::string& folder, std::string& name);
 // folder joined with name by one "/".
 std::string joinPath(const std::string& folder, const std::string& name);
+// Whether two paths name the same file (links and "." and ".." resolved as far as they exist).
+bool samePath(const std::string& a, const std::string& b);
 
 }  // namespace ld::doctext

@@ -297,15 +297,16 @@ std::shared_ptr<FileStructure> ReturnSession::readFile(const std::string& path, 
   return file;
 }
 
-void ReturnSession::lockFile(const std::string& path) {
+std::shared_ptr<ReturnFileLock> ReturnSession::lockFile(const std::string& path) {
   std::error_code ec;
   const fs::path key = fs::weakly_canonical(fs::absolute(path, ec), ec);
   for (const auto& held : locks_)
-    if (held->path() == key.string()) return;
+    if (held->path() == key.string()) return held;
   std::string holder;
   auto lock = ReturnFileLock::acquire(key.string(), &holder);
   if (!lock) throw ToolError(path + " is open elsewhere (" + holder + "); close it there first");
-  locks_.push_back(std::move(lock));
+  locks_.push_back(lock);
+  return lock;
 }
 
 void ReturnSession::open(const std::string& path) {
@@ -341,7 +342,7 @@ void ReturnSession::save(const std::string& path) {
   const fs::path folder = p.parent_path();
   if (!fs::is_directory(folder, ec)) throw ToolError("cannot save " + path + ": no folder " + folder.string());
   if (auto refused = saveRefusalReason(p.string())) throw ToolError("cannot save " + path + ": it " + *refused);
-  lockFile(p.string());
+  pair->guardFile(lockFile(p.string()), p.string());
   SaveResult r = pair->save_fileNameOnly(folder.string(), p.filename().string(), documents_->environment());
   if (r.outcome != SaveOutcome::Saved)
     throw ToolError("cannot save " + path + (r.error.empty() ? std::string() : ": " + r.error));

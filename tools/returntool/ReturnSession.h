@@ -128,7 +128,7 @@ private:
   // The saved file at path, checked: what the path names, its lock, its content's checksum.
   std::shared_ptr<FileStructure> readFile(const std::string& path, const std::string& what, bool checkVersion);
   // Holds the lock of a file the session reads or writes, until the session ends.
-  void lockFile(const std::string& path);
+  std::shared_ptr<ReturnFileLock> lockFile(const std::string& path);
   void applyIdentification(const Identification& id);
   void publishIdentificationCheck();
   // The form of a page that has a page definition; ToolError otherwise.
