@@ -146,6 +146,25 @@ TEST(CapitalResourcesLayout, KeyboardOrderAndPageFunctions) {
   EXPECT_TRUE(s10.pageFunctions[0].Register);
 }
 
+// Cells keep their own widths: headers, footers, markers and amounts.
+TEST(CapitalResourcesLayout, CellWidths) {
+  struct Want {
+    const char *page, *cell;
+    int width;
+  };
+  const Want wants[] = {{"S10", "seeCalc166", 420}, {"S10", "S10_50", 323},   {"S10", "S10_11", 53},
+                        {"S10", "BFCECBalance", 81}, {"S101S", "S101S_74", 280}, {"S11", "S11_229", 205},
+                        {"S11", "S11_7", 33},        {"S12", "S12_2", 418},      {"S12_2", "S12_2_5", 53},
+                        {"S12_3", "S12_3_42", 190},  {"S12_4", "S12Line400", 81}};
+  for (const auto& w : wants) {
+    auto rec = build(w.page);
+    const auto* f = rec.field(w.cell);
+    ASSERT_TRUE(f) << w.page << "." << w.cell;
+    EXPECT_EQ(f->Width, w.width) << w.page << "." << w.cell;
+    EXPECT_EQ(f->Height, 16) << w.page << "." << w.cell;
+  }
+}
+
 // Amount cells refuse negative amounts and letters.
 TEST(CapitalResourcesLayout, BadKeysAreRefusedByTheCellsFormatters) {
   std::map<std::string, std::string> format;
