@@ -61,7 +61,11 @@ expect_get "$D" \
   "S101S.S101L3620${T}65000" \
   "S101S.S101L3640${T}150000" \
   "S101S.Include101S${T}1" \
-  "T2_1.S101Diag${T}0"
+  "T2_1.S101Diag${T}0" \
+  "Diags4.Diags4_30${T}0"
+# Without the surplus the sheet is 7,000 short, which the diagnostics page reports.
+"$RT" set "$D" "$WORK/d2.t213" S101S.S101L3540= || fail "set d2 exited $?"
+expect_get "$WORK/d2.t213" "S101S.S101L3640${T}143000" "Diags4.Diags4_30${T}1"
 
 # Transactions over two copies: an incomplete row on the first copy marks the schedule
 # invalid for the diagnostics page, which reads the last copy.
@@ -90,6 +94,12 @@ expect_get "$F" \
   "S1_3.S1Line340${T}4200" \
   "S1_3.S1Line341${T}3000" \
   "S1_3.S1Line342${T}1234"
+
+# A claim of line 115 without an earned depletion base is reported as incomplete, and the
+# schedule is not counted as used.
+"$RT" set "$F" "$WORK/f2.t213" S12.S12Line115=300 || fail "set f2 exited $?"
+expect_get "$WORK/f2.t213" "S12.S12_27${T}1" "Diags.Diags_43${T}1" "S1_3.S1Line344${T}300"
+expect_get "$F" "Diags.Diags_43${T}0"
 
 # Rolled forward, last year's closing pool and retained earnings open the new year.
 "$RT" rollforward "$A" "$WORK/ra.t213" || fail "rollforward $A exited $?"
