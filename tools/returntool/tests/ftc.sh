@@ -74,6 +74,7 @@ expect_get "$C" \
 expect_get "$D" "S21_2.S21_2_131${T}1000" "S21_2.S21_2_134${T}6666.67" "S21_2.LoggingTC${T}1000" \
   "T2_7.Line640${T}1000" "S21.IncludeT2S21${T}1"
 expect_status 2 set "$D" "$WORK/x.t213" S21_2.S21Line500=abc
+expect_status 2 set "$D" "$WORK/x.t213" S21_2.S21Line510=-5
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "foreign tax credit returns: ok"
