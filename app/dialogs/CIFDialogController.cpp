@@ -81,6 +81,12 @@ CIFDialogController::CIFDialogController(DocumentImpl* doc, const std::string& f
   form->addRow(text("efileNumber", "EFILE number:", "Numéro TED :"), efileNo_);
   form->addRow(text("corFile", ".cor file:", "Fichier .cor :"), filePathTxt_);
   layout->addLayout(form);
+  // A filing page other than the CRA's (from the preferences) is shown before anything opens.
+  customHost_ = new QLabel(this);
+  customHost_->setObjectName("customFilingHost");
+  customHost_->setWordWrap(true);
+  customHost_->setStyleSheet("color: #b00000; font-weight: bold");
+  layout->addWidget(customHost_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   open_ = buttons->addButton(text("openPage", "Open the Filing Page", "Ouvrir la page de transmission"),
                              QDialogButtonBox::ActionRole);
@@ -119,6 +125,20 @@ void CIFDialogController::refresh() {
   wac_->setText(qs(webAccessCode_));
   efileNo_->setText(qs(transmitterEfileNo()));
   filePathTxt_->setText(qs(filePath_));
+  const QString notice = customHostNotice(filingPageUrl());
+  customHost_->setText(notice);
+  customHost_->setVisible(!notice.isEmpty());
+}
+
+QString CIFDialogController::customHostNotice(const QUrl& page) {
+  if (page.host() == QUrl(kDefaultHost).host()) return QString();
+  const QString where = page.scheme() + "://" + page.host();
+  return text("customHost",
+              "The filing page set in the preferences is not the CRA's: %1. Check that you trust it before you "
+              "type anything there.",
+              "La page de transmission indiquée dans les préférences n'est pas celle de l'ARC : %1. Vérifiez que vous "
+              "vous y fiez avant d'y taper quoi que ce soit.")
+      .arg(where);
 }
 
 std::string CIFDialogController::BN() const { return retDoc_ ? retDoc_->systemText("BN") : std::string(); }

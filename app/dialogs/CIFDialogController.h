@@ -42,6 +42,8 @@ public:
   // "CIFFilingHost" when it is a plain https address, else the tax authority's own.
   static QUrl filingPageUrl();
   static QUrl filingPageUrlFor(const std::string& hostSetting);
+  // The warning the dialog shows when the filing page is not the CRA's; empty when it is.
+  static QString customHostNotice(const QUrl& page);
   // Opens the filing page in the browser; false when the desktop could not.
   bool openFilingPage();
   // Replaces the desktop's browser (tests).
@@ -62,6 +64,7 @@ private:
   QLineEdit* wac_ = nullptr;
   QLineEdit* efileNo_ = nullptr;
   QLineEdit* filePathTxt_ = nullptr;
+  QLabel* customHost_ = nullptr;
   QPushButton* open_ = nullptr;
   QPushButton* folder_ = nullptr;
 };

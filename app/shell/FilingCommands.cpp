@@ -60,6 +60,13 @@ std::string upper(std::string s) {
   return s;
 }
 
+// Overwrites a text that held a secret before it is let go.
+void wipeText(std::string& s) {
+  volatile char* p = s.data();
+  for (size_t i = 0; i < s.size(); ++i) p[i] = 0;
+  s.clear();
+}
+
 // Problems of the filing map, one a line, shown as they stand.
 std::string joined(const std::vector<std::string>& lines) {
   std::string out;
@@ -80,7 +87,8 @@ std::optional<std::string> writeInFolder(const fs::path& folder, const std::stri
   std::error_code ec;
   fs::create_directories(folder, ec);
   auto path = pathInFolder(folder.string(), safeFileName(name));
-  if (!path || !writeFileAtomically(*path, bytes, 0644)) return std::nullopt;
+  // Filing files hold business numbers and amounts: readable by their owner only.
+  if (!path || !writeFileAtomically(*path, bytes, 0600)) return std::nullopt;
   return path;
 }
 
@@ -168,12 +176,19 @@ void MainController::processCIF() {
 
 void MainController::transmitCor(DocumentImpl& doc, const std::string& cor) {
 #ifdef LD_SHELL_TRANSPORT
+  // An address or certificate file from the preferences in place of the built-in ones is
+  // shown, and nothing is sent unless the user agrees.
+  const std::vector<std::string> custom = TransportSettings::fromOptions().customTargets();
+  if (!custom.empty() &&
+      TaxMessageBox::askYesNo(TaxMessageBox::textForMessageID("CustomFilingTarget"), qs(joined(custom))) !=
+          TaxMessageBox::OK)
+    return;
   std::string password = doc.systemText("PreparerPassword");
   if (password.empty()) password = OptionsMgr::preparerPassword();
   std::string key;
   // The file holds Latin-1 bytes; the request is made of UTF-8 text.
   auto request = t2FilingMessage(OptionsMgr::preparerEfileNumber(), password, CRAWebService::latin1ToUtf8(cor), &key);
-  std::fill(password.begin(), password.end(), '\0');
+  wipeText(password);
   if (!request) {
     TaxMessageBox::showMessage(key.empty() ? "EfileInfoIncompleteMissing" : key);
     return;
@@ -183,7 +198,8 @@ void MainController::transmitCor(DocumentImpl& doc, const std::string& cor) {
   SheetProgress progress(sheet);
   std::optional<std::string> reply;
   {
-    CRAWebService service(kT2CIFTransaction, *request, &progress);
+    CRAWebService service(kT2CIFTransaction, std::move(*request), &progress);
+    wipeText(*request);  // what the move left; the service wipes its copy when it goes
     if (service.start()) {
       // The main thread keeps drawing the sheet while the reply is awaited.
       while (!service.waitFor(std::chrono::milliseconds(50))) QApplication::processEvents();
@@ -251,7 +267,7 @@ std::optional<std::string> MainController::eFile() {
   std::string password = doc.systemText("PreparerPassword");
   if (password.empty()) password = OptionsMgr::preparerPassword();
   const bool complete = characters(OptionsMgr::preparerEfileNumber()) == 5 && characters(password) == 7;
-  std::fill(password.begin(), password.end(), '\0');
+  wipeText(password);
   if (!complete) {
     TaxMessageBox::showMessage("EfileInfoIncompleteMissing");
     return std::nullopt;

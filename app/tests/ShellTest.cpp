@@ -928,6 +928,7 @@ TEST_F(ShellTest, CorFilesStayInTheCifFolderAndFailedWritesAreNoSuccess) {
   ASSERT_TRUE(path);
   EXPECT_EQ(fs::path(*path).parent_path(), fs::path(OptionsMgr::cifFileFolder()));
   EXPECT_EQ(slurp(*path), "R1\nEOD\n");
+  EXPECT_EQ(fs::status(*path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   // The folder is a file: nothing can be written, and nothing is answered.
   const std::string blocked = home() + "/blocked";
   std::ofstream(blocked) << "x";
@@ -1108,6 +1109,16 @@ TEST_F(ShellTest, FilingPageDialogNeverCarriesThePassword) {
     EXPECT_EQ(url.host(), "apps.cra-arc.gc.ca") << host;
   }
   EXPECT_EQ(CIFDialogController::filingPageUrlFor("https://filing.example.ca").toString(), "https://filing.example.ca/ebci/tgif/t2if/connecting-e.jsp");
+  // A page other than the CRA's is named in the dialog before it opens; the CRA's is not.
+  EXPECT_TRUE(CIFDialogController::customHostNotice(CIFDialogController::filingPageUrlFor("https://filing.example.ca"))
+                  .contains("https://filing.example.ca"));
+  EXPECT_TRUE(CIFDialogController::customHostNotice(CIFDialogController::filingPageUrlFor("")).isEmpty());
+  {
+    CIFDialogController dialog(&doc, home() + "/cif/123.cor");
+    auto* notice = dialog.findChild<QLabel*>("customFilingHost");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isHidden());
+  }
   doc.setAppSystemValue_withValue("fFYEnd", "");
   CIFDialogController noDate(&doc, "");
   EXPECT_EQ(noDate.taxYrEndYear() + noDate.taxYrEndMonth() + noDate.taxYrEndDay(), "");

@@ -90,7 +90,8 @@ bool writeTiff(const PDF417Image& image, const std::string& folder, const std::s
   fs::create_directories(folder, ec);
   const fs::path target = fs::path(folder) / fileName;
   std::string error;
-  if (!writeFileAtomically(target, tiffBytes(image), 0644, &error)) {
+  // The symbols carry the return's records: readable by their owner only.
+  if (!writeFileAtomically(target, tiffBytes(image), 0600, &error)) {
     logger("barcode").warn("Barcode image not saved: cannot write {}: {}", target.string(), error);
     return false;
   }

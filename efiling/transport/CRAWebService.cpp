@@ -75,11 +75,19 @@ void curlGlobalInit() {
 struct CallState {
   std::string buffer;
   const std::atomic<bool>* cancelled;
+  bool tooLarge = false;
 };
 
 size_t onData(char* ptr, size_t size, size_t nmemb, void* user) {
-  static_cast<CallState*>(user)->buffer.append(ptr, size * nmemb);
-  return size * nmemb;
+  auto* state = static_cast<CallState*>(user);
+  const size_t n = size * nmemb;
+  // A reply larger than any filing reply is refused rather than held.
+  if (state->buffer.size() + n > kMaxReplyBytes) {
+    state->tooLarge = true;
+    return 0;
+  }
+  state->buffer.append(ptr, n);
+  return n;
 }
 
 // A new response (status line) starts: only the body of the last response counts.
@@ -94,6 +102,13 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 }  // namespace
+
+std::vector<std::string> TransportSettings::customTargets() const {
+  std::vector<std::string> out;
+  if (!endpoint.empty() && endpoint != T2CIF_URL) out.push_back(endpoint);
+  if (!caFile.empty()) out.push_back(caFile);
+  return out;
+}
 
 TransportSettings TransportSettings::fromOptions() {
   TransportSettings s;
@@ -255,6 +270,7 @@ void CRAWebService::run() {
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
   if (!settings_.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, settings_.caFile.c_str());
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.totalTimeout.count()));
@@ -277,6 +293,8 @@ void CRAWebService::run() {
   curl_easy_cleanup(curl);
   if (rc != CURLE_OK) {
     std::string why = errbuf[0] ? std::string(errbuf) : std::string(curl_easy_strerror(rc));
+    if (state.tooLarge)
+      why = "the reply is larger than " + std::to_string(kMaxReplyBytes / (1024 * 1024)) + " MB; it was not read";
     logger("transport").warn("{}", why);
     finish(std::nullopt, why);
     return;

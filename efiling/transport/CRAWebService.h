@@ -46,7 +46,13 @@ struct TransportSettings {
 
   // The T2 filing settings of the options store, defaults where absent or invalid.
   static TransportSettings fromOptions();
+  // What the settings put in place of the built-in filing address and certificates (the
+  // address, then the certificate file): shown to the user before anything is sent.
+  std::vector<std::string> customTargets() const;
 };
+
+// The largest reply read; a larger one fails the call.
+inline constexpr std::size_t kMaxReplyBytes = std::size_t(4) * 1024 * 1024;
 
 // The progress sheet's labels. The calls come from the caller's thread and, for the last
 // "Done", from the worker thread; a receiver on a UI must hand them to its own thread.

@@ -100,6 +100,8 @@ TEST(BarcodeTiff, WritesInsideItsFolderOnly) {
   std::ifstream in(dir / "BCTest" / "one.tiff", std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, tiffBytes(img));
+  EXPECT_EQ(std::filesystem::status(dir / "BCTest" / "one.tiff").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   for (const char* bad : {"", "../up.tiff", "a/b.tiff", ".."}) EXPECT_FALSE(writeTiff(img, (dir / "BCTest").string(), bad)) << bad;
   EXPECT_FALSE(std::filesystem::exists(dir / "up.tiff"));
   std::filesystem::remove_all(dir);

@@ -44,15 +44,18 @@ const TestCertificates& TestCertificates::get() {
     c.wrongHostKey = d + "wrong.key";
     c.selfSignedCert = d + "self.pem";
     c.selfSignedKey = d + "self.key";
-    auto leaf = [&](const std::string& name, const std::string& cn, const std::string& san) {
+    c.expiredCert = d + "expired.pem";
+    c.expiredKey = d + "expired.key";
+    auto leaf = [&](const std::string& name, const std::string& cn, const std::string& san, const char* days = "2") {
       return run("openssl req" + key + " -keyout " + d + name + ".key -out " + d + name + ".csr -subj /CN=" + cn) &&
              run("printf 'subjectAltName=" + san + "\\nbasicConstraints=CA:FALSE\\n' > " + d + name + ".ext") &&
              run("openssl x509 -req -in " + d + name + ".csr -CA " + c.caFile + " -CAkey " + d + "ca.key" +
-                 " -CAcreateserial -days 2 -out " + d + name + ".pem -extfile " + d + name + ".ext");
+                 " -CAcreateserial -days " + days + " -out " + d + name + ".pem -extfile " + d + name + ".ext");
     };
     c.ok = run("openssl req -x509" + key + " -keyout " + d + "ca.key -out " + c.caFile +
                " -days 2 -subj /CN=Ledgerdesk-Test-CA") &&
            leaf("srv", "127.0.0.1", "IP:127.0.0.1") && leaf("wrong", "wrong.example", "DNS:wrong.example") &&
+           leaf("expired", "127.0.0.1", "IP:127.0.0.1", "-1") &&  // its end lies a day before its start
            run("openssl req -x509" + key + " -keyout " + c.selfSignedKey + " -out " + c.selfSignedCert +
                " -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1");
     if (!c.ok) c.why = "the test certificates could not be made with openssl";

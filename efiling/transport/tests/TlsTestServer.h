@@ -17,7 +17,8 @@ namespace ld::transporttest {
 // self-signed one for 127.0.0.1.
 struct TestCertificates {
   std::filesystem::path dir;
-  std::string caFile, serverCert, serverKey, wrongHostCert, wrongHostKey, selfSignedCert, selfSignedKey;
+  std::string caFile, serverCert, serverKey, wrongHostCert, wrongHostKey, selfSignedCert, selfSignedKey, expiredCert,
+      expiredKey;
   bool ok = false;
   std::string why;
   static const TestCertificates& get();

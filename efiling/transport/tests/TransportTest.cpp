@@ -169,6 +169,28 @@ TEST(WebService, SettingsComeFromTheOptions) {
   EXPECT_EQ(ws.wsUrlString(), T2CIF_URL);
 }
 
+// An address or certificate file of the preferences in place of the built-in ones is listed
+// for the user; the built-in address itself is not.
+TEST(WebService, CustomTargetsAreListed) {
+  struct Case {
+    std::string endpoint, caFile;
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {"", "", {}},
+      {T2CIF_URL, "", {}},
+      {"https://filing.example.ca/t2", "", {"https://filing.example.ca/t2"}},
+      {"", "/home/u/ca.pem", {"/home/u/ca.pem"}},
+      {"https://x.example", "/ca.pem", {"https://x.example", "/ca.pem"}},
+  };
+  for (const Case& c : cases) {
+    TransportSettings s;
+    s.endpoint = c.endpoint;
+    s.caFile = c.caFile;
+    EXPECT_EQ(s.customTargets(), c.listed) << c.endpoint << " " << c.caFile;
+  }
+}
+
 TEST(WebService, TimeoutSettingsIgnoreTheProcessLocale) {
   const std::string old = std::setlocale(LC_ALL, nullptr);
   if (!std::setlocale(LC_ALL, "fr_CA.UTF-8")) GTEST_SKIP() << "no locale with a decimal comma installed";
@@ -333,6 +355,7 @@ TEST(WebServiceHttps, BadCertificatesFail) {
   } cases[] = {
       {"untrusted issuer", certs.selfSignedCert, certs.selfSignedKey},
       {"another host's certificate", certs.wrongHostCert, certs.wrongHostKey},
+      {"an expired certificate", certs.expiredCert, certs.expiredKey},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -346,6 +369,18 @@ TEST(WebServiceHttps, BadCertificatesFail) {
     EXPECT_EQ(server.request(), "");  // nothing of the request left the client
     EXPECT_EQ(labels.bottom.back(), "Done");
   }
+}
+
+// A reply larger than any filing reply is not held: the call fails and says why.
+TEST(WebServiceHttps, OversizedReplyFails) {
+  REQUIRE_CERTS();
+  transporttest::resetOptions();
+  TlsTestServer server(certs.serverCert, certs.serverKey,
+                       TlsTestServer::httpResponse(std::string(kMaxReplyBytes + 1, 'x')));
+  ASSERT_TRUE(server.ok());
+  CRAWebService ws(5, "x", nullptr, local(server));
+  EXPECT_FALSE(ws.makeCall().has_value());
+  EXPECT_NE(ws.lastError().find("larger than 4 MB"), std::string::npos) << ws.lastError();
 }
 
 TEST(WebServiceHttps, TimeOutAndCancelEndTheWait) {
