@@ -40,14 +40,18 @@ struct PageCase {
   const char* page;
   int width, height;
   const char* selector;
-  size_t elements;  // builder calls after the page record
+  size_t elements;  // builder calls after the page record; 0 when not fixed
+  size_t fields;
   size_t tabStops;
   const char* firstStop;
   const char* lastStop;
 };
 const PageCase kPages[] = {
-    {"S6W3", 816, 1056, "S6W3_192", 222, 151, "S6W3_3", "S6W3_193"},
-    {"S6W4", 816, 1056, "S6W4_216", 245, 171, "S6W4_3", "S6W4_217"},
+    {"S6W3", 816, 1056, "S6W3_192", 222, 191, 151, "S6W3_3", "S6W3_193"},
+    {"S6W4", 816, 1056, "S6W4_216", 245, 215, 171, "S6W4_3", "S6W4_217"},
+    {"S7", 816, 1056, "PrintS7", 0, 22, 6, "S7Line012", "S7Line082"},
+    {"S7_2", 816, 1055, "S7_2_96", 0, 68, 28, "S7Line001", "S7Line370"},
+    {"S7_3", 814, 1237, "s7_3Print", 0, 30, 12, "ForeignIncome", "PFYEnd5"},
 };
 
 // Every element inside its page in both languages, both texts on every label, no two cells
@@ -61,7 +65,8 @@ TEST(InvestmentIncomeLayout, PagesInsideBothTextsNoOverlap) {
     EXPECT_EQ(rec.page.Width, pc.width);
     EXPECT_EQ(rec.page.Height, pc.height);
     EXPECT_EQ(rec.page.PrintSelector, pc.selector);
-    EXPECT_EQ(rec.calls.size(), pc.elements);
+    if (pc.elements) EXPECT_EQ(rec.calls.size(), pc.elements);
+    EXPECT_EQ(rec.fields.size(), pc.fields);
     auto stops = rec.tabStops();
     ASSERT_EQ(stops.size(), pc.tabStops);
     EXPECT_EQ(stops.front(), pc.firstStop);
@@ -102,7 +107,7 @@ TEST(InvestmentIncomeLayout, PagesInsideBothTextsNoOverlap) {
 // takes one, amounts and years refuse letters, a description stops at 256 characters.
 TEST(InvestmentIncomeLayout, BadKeysAreRefusedByTheCellsFormatters) {
   std::map<std::string, std::string> format;
-  for (const char* page : {"S6W3", "S6W4"})
+  for (const char* page : {"S6W3", "S6W4", "S7", "S7_2", "S7_3"})
     for (const auto& f : build(page).fields) format[std::string(page) + "." + f.Name] = f.TaxFormat;
   struct Typed {
     const char* cell;
@@ -115,6 +120,10 @@ TEST(InvestmentIncomeLayout, BadKeysAreRefusedByTheCellsFormatters) {
       {"S6W3.S6W3_4", "20x3", EditCheck::Refused},     {"S6W4.S6W4_203", "-5", EditCheck::Refused},
       {"S6W4.S6W4_204", "-5", EditCheck::Accepted},    {"S6W4.S6W4_3", std::string(256, 'a'), EditCheck::Accepted},
       {"S6W4.S6W4_3", std::string(257, 'a'), EditCheck::Refused},
+      {"S7.S7Line082", "-5", EditCheck::Refused},      {"S7.S7Line072", "-5", EditCheck::Accepted},
+      {"S7_2.S7Line001", "abc", EditCheck::Refused},   {"S7_2.S7Line059", "-5", EditCheck::Accepted},
+      {"S7_2.S7_2_9", "-5", EditCheck::Accepted},      {"S7_2.S7_2_38", "1x", EditCheck::Refused},
+      {"S7_3.ForeignIncome", "-5", EditCheck::Accepted}, {"S7_3.PFYStart1", "20131301", EditCheck::RefusedSelect},
   };
   FormatContext ctx;
   for (const auto& t : typed) {
