@@ -40,6 +40,7 @@
 #include "app/shell/Localization.h"
 #include "app/shell/ReturnView.h"
 #include "app/shell/ShellHooks.h"
+#include "app/shell/UndoSteps.h"
 #include "efiling/barcode/BarcodeItem.h"
 #include "engine/documents/ReturnOpener.h"
 #include "engine/documents/RollForwardManager.h"
@@ -293,6 +294,8 @@ MainController::MainController(QWidget* parent) : QMainWindow(parent) {
                                      [this](const Notification&) { retranslate(); });
   installDialogHooks();
   buildMenus();
+  // Undo and Redo follow the field that has the keyboard.
+  connect(qApp, &QApplication::focusChanged, this, [this] { updateActions(); });
   toolbar->addAction(action("removeForm"));
   // A year without steps mode shows no steps button (the View menu keeps its command).
   if (OptionsMgr::isStepsMode()) toolbar->addAction(action("stepsMode"));
@@ -317,6 +320,8 @@ MainController::MainController(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainController::~MainController() {
+  // No focus change reaches the window's commands while its return windows go.
+  disconnect(qApp, nullptr, this, nullptr);
   // The list's editor loses the focus while the window goes: no typing is handled then.
   EventManager::removeUpdateEventObserver(observer_.get());
   languageObserver_.reset();
@@ -417,8 +422,9 @@ void MainController::buildMenus() {
   file->addSeparator();
   add(file, "quit", [this] { close(); }, QKeySequence::Quit);
 
-  add(edit, "undo", editCommand("undo"), QKeySequence::Undo);
-  add(edit, "redo", editCommand("redo"), QKeySequence::Redo);
+  // Undo and Redo: the typing of the field being edited while it has some, else the return's steps.
+  add(edit, "undo", [this, editCommand] { undoOrRedo(true, editCommand); }, QKeySequence::Undo);
+  add(edit, "redo", [this, editCommand] { undoOrRedo(false, editCommand); }, QKeySequence::Redo);
   edit->addSeparator();
   add(edit, "cut", editCommand("cut"), QKeySequence::Cut);
   add(edit, "copy", editCommand("copy"), QKeySequence::Copy);
@@ -496,6 +502,22 @@ void MainController::buildMenus() {
     connect(m, &QMenu::aboutToShow, this, [this] { updateActions(); });
 }
 
+void MainController::undoOrRedo(bool undo, const std::function<std::function<void()>(const char*)>& editCommand) {
+  QWidget* w = QApplication::focusWidget();
+  auto* line = qobject_cast<QLineEdit*>(w);
+  if (line && (undo ? line->isUndoAvailable() : line->isRedoAvailable())) {
+    editCommand(undo ? "undo" : "redo")();
+    return;
+  }
+  ReturnView* v = currentTaxReturnView();
+  if (!v) return;
+  v->commitEditing();
+  UndoSteps& steps = v->undoSteps();
+  undo ? steps.undo() : steps.redo();
+  v->updateCurrentActiveForm();
+  updateActions();
+}
+
 void MainController::retranslate() {
   TaxLocalization::reload();
   for (auto& [name, menu] : menus_) menu->setTitle(tr2(name.c_str()));
@@ -540,6 +562,16 @@ void MainController::updateActions() {
   enable("pensionOptimization", canOptimizePension());
   enable("linkReturns", canLinkReturn());
   enable("unlinkReturns", canUnlinkReturn());
+  // Named for the step they take back or again; disabled with none (a text field being typed
+  // into has its own).
+  const bool typing = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
+  for (bool isUndo : {true, false}) {
+    QAction* a = action(isUndo ? "undo" : "redo");
+    if (!a) continue;
+    const QString name = !v ? QString() : isUndo ? v->undoSteps().undoName() : v->undoSteps().redoName();
+    a->setText(name.isEmpty() ? tr2(isUndo ? "undo" : "redo") : tr2(isUndo ? "undoNamed" : "redoNamed").arg(name));
+    a->setEnabled(!name.isEmpty() || typing);
+  }
   enable("stepsMode", hooks.stepsModeChanged || hooks.stepSections);
   if (auto* a = action("stepsMode")) a->setChecked(stepsMode_);
   updateWindowTitle();

@@ -238,6 +238,7 @@ private:
   void reloadCombo();
   void updateActions();
   void updateWindowTitle();
+  void undoOrRedo(bool undo, const std::function<std::function<void()>(const char*)>& editCommand);
   void fillRecentMenu();
   ReturnView* addViewFor(const DocumentImplPtr& doc, bool fromFile = false);
   void removeViewFor(const std::string& documentID);

@@ -30,6 +30,7 @@
 #include "app/shell/Localization.h"
 #include "app/shell/ShellHooks.h"
 #include "app/shell/SummaryTable.h"
+#include "app/shell/UndoSteps.h"
 #include "engine/elements/GenHelper.h"
 #include "engine/elements/PageDocument.h"
 #include "engine/runtime/Events.h"
@@ -190,6 +191,16 @@ void FormTab::buildPages() {
     connect(view, &PageView::jumpRequested, this, &FormTab::jumpRequested);
     connect(view, &PageView::elementCommitted, this, [this](const QString&) { Q_EMIT changed(); });
     connect(view, &PageView::textEdited, this, &FormTab::edited);
+    // The cell's state before and after a change, for Undo.
+    connect(view, &PageView::aboutToChange, this, [this, view](const QString& element) {
+      if (undo_ && view->page()) pending_[element.toStdString()] = undo_->cellStates(*view->page(), element.toStdString());
+    });
+    connect(view, &PageView::elementCommitted, this, [this, view](const QString& element) {
+      auto it = pending_.find(element.toStdString());
+      if (!undo_ || it == pending_.end() || !view->page()) return;
+      undo_->noteCellChange(std::move(it->second), undo_->cellStates(*view->page(), it->first));
+      pending_.erase(it);
+    });
     connect(view, &PageView::statusMessage, this, [](const QString& text) {
       if (auto& status = ShellHooks::shared().showStatus) status(text.toStdString());
     });
@@ -262,20 +273,38 @@ void FormTab::addCopy() {
   FormDocElement* form = doc_.findForm(formName_);
   if (!form || !form->multiple()) return;
   const int next = form->instanceCount();
-  if (!doc_.includeInstance_instance(formName_, next)) {
+  if (!addCopyAt(next)) {
     TaxMessageBox::showError("CannotAddCopy");
     return;
   }
+  if (undo_) undo_->noteCopyAdded(formName_, next);
+}
+
+bool FormTab::addCopyAt(int instance) {
+  FormDocElement* form = doc_.findForm(formName_);
+  if (!form || !form->multiple() || !doc_.includeInstance_instance(formName_, instance)) return false;
   doc_.setDirty(true);
-  instance_ = std::min(next, form->instanceCount() - 1);
+  instance_ = std::min(instance, form->instanceCount() - 1);
   rebuild();
   Q_EMIT changed();
+  return true;
 }
 
 void FormTab::removeCopy() {
   FormDocElement* form = doc_.findForm(formName_);
   if (!form || form->instanceCount() <= 1) return;
   if (TaxMessageBox::showMessWithCancel_showCancelButton("removeCopyQuestion", true) == TaxMessageBox::Cancel) return;
+  std::vector<CellState> values;
+  if (undo_)
+    for (CellState& c : undo_->formValues(formName_))
+      if (c.instance == instance_) values.push_back(std::move(c));
+  const int removed = instance_;
+  if (removeCopyAt(removed) && undo_) undo_->noteCopyRemoved(formName_, removed, std::move(values));
+}
+
+bool FormTab::removeCopyAt(int instance) {
+  FormDocElement* form = doc_.findForm(formName_);
+  if (!form || form->instanceCount() <= 1 || instance >= form->instanceCount()) return false;
   // The pages go before their copy does.
   while (pages_->count() > 0) {
     QWidget* w = pages_->widget(0);
@@ -283,11 +312,13 @@ void FormTab::removeCopy() {
     delete w;
   }
   views_.clear();
-  doc_.removeFormInstance_instance(formName_, instance_);
+  doc_.removeFormInstance_instance(formName_, instance);
   doc_.setDirty(true);
   EventManager::raiseUpdateEvent_pageName_elementName_instance(doc_, std::nullopt, std::nullopt, 0);
+  if (instance_ >= form->instanceCount()) instance_ = form->instanceCount() - 1;
   rebuild();
   Q_EMIT changed();
+  return true;
 }
 
 // ---- the return window ----------------------------------------------------------------------
@@ -298,6 +329,19 @@ ReturnView::ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent, bool f
   auto* vsplit = new QSplitter(Qt::Vertical, this);
 
   formsProvince_ = fromFile ? doc_->province() : std::string();
+  undo_ = std::make_unique<UndoSteps>(*doc_);
+  undo_->setFormCommands({
+      [this](const std::string& f) { return addForm(f); },
+      [this](const std::string& f) { return removeForm(f, false); },
+      [this](const std::string& f, int i) {
+        FormTab* tab = formTab(f);
+        return tab && tab->addCopyAt(i);
+      },
+      [this](const std::string& f, int i) {
+        FormTab* tab = formTab(f);
+        return tab && tab->removeCopyAt(i);
+      },
+  });
   store_ = std::make_unique<DocumentIdStore>(*doc_);
   {
     // A return read from a file keeps its values: setting up the tab is no edit of it.
@@ -598,6 +642,7 @@ void ReturnView::addTabsForLoadedForms() {
   const bool first = tabs_->count() == 0;
   for (const auto& name : names) {
     auto* tab = new FormTab(*doc_, name, zoom_);
+    tab->setUndoSteps(undo_.get());
     // Queued: a jump may rebuild the pages, the one that asked among them.
     connect(tab, &FormTab::jumpRequested, this, &ReturnView::jump, Qt::QueuedConnection);
     connect(tab, &FormTab::changed, this, [this] { scheduleDiagnostics(); });
@@ -634,6 +679,7 @@ bool ReturnView::addForm(const std::string& formName) {
     }
     doc_->setDirty(true);
     doc_->forceExecution();
+    undo_->noteFormAdded(formName);
   }
   addTabsForLoadedForms();
   fillFormManager();
@@ -666,6 +712,17 @@ bool ReturnView::removeForm(const std::string& formName, bool confirm) {
       for (auto& m : *others)
         if (m != formName) members.push_back(m);
   members.push_back(formName);
+  // What Undo brings back: the forms of the group that are in the return, with their values.
+  std::vector<std::string> removed;
+  std::vector<CellState> values;
+  std::map<std::string, int> copies;
+  for (const auto& name : members)
+    if (doc_->isFormLoaded(name)) {
+      removed.push_back(name);
+      auto v = undo_->formValues(name);
+      values.insert(values.end(), v.begin(), v.end());
+      if (FormDocElement* form = doc_->findForm(name)) copies[name] = form->instanceCount();
+    }
   for (const auto& name : members) {
     // The tab (and its page views) goes before the form does.
     if (auto* tab = formTab(name)) {
@@ -680,6 +737,7 @@ bool ReturnView::removeForm(const std::string& formName, bool confirm) {
   fillFormManager();
   remove_->setEnabled(canRemoveForm());
   scheduleDiagnostics();
+  undo_->noteFormsRemoved(removed, std::move(values), copies);
   return true;
 }
 

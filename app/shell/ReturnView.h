@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "engine/documents/DocumentImpl.h"
+#include "app/shell/UndoSteps.h"
 #include "foundation/NotificationCenter.h"
 
 class QSplitter;
@@ -54,6 +55,10 @@ public:
   // The name of the page shown; empty when the form has none.
   std::string currentPage() const;
   std::vector<PageView*> pageViews() const;
+  void setUndoSteps(UndoSteps* undo) { undo_ = undo; }
+  // A copy added or removed without asking (Undo and Redo, and the buttons after their question).
+  bool addCopyAt(int instance);
+  bool removeCopyAt(int instance);
 
 Q_SIGNALS:
   void jumpRequested(const QString& page, const QString& element, int instance);
@@ -76,6 +81,8 @@ private:
   QPushButton* removeCopy_ = nullptr;
   QTabWidget* pages_ = nullptr;
   std::vector<std::pair<std::string, PageView*>> views_;
+  UndoSteps* undo_ = nullptr;
+  std::map<std::string, std::vector<CellState>> pending_;  // cells as they were when a change began
 };
 
 class ReturnView : public QWidget {
@@ -111,6 +118,7 @@ public:
   bool setProvinceOfReturn(int provinceCode, bool confirm = true);
   void setCompanyName(const std::string& name);
   T2IDController* identificationTab() const { return idTab_; }
+  UndoSteps& undoSteps() const { return *undo_; }
   // Folds the identification away and back.
   QToolButton* identificationToggle() const { return idToggle_; }
   // Repaints the pages of the shown form (after the preferences changed).
@@ -156,6 +164,7 @@ private:
   DocumentImplPtr doc_;
   double zoom_;
   std::unique_ptr<DocumentIdStore> store_;
+  std::unique_ptr<UndoSteps> undo_;
   T2IDController* idTab_ = nullptr;
   QToolButton* idToggle_ = nullptr;
   int unfoldedHeight_ = 260;

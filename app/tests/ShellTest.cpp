@@ -1766,3 +1766,78 @@ TEST_F(ShellTest, HelpAboutStepsButtonAndTheProvinceList) {
   EXPECT_FALSE(tab->isHidden());
   EXPECT_FALSE(v->diagnosticsPane()->expandsOnDoubleClick());
 }
+
+// Undo and Redo take back and do again each kind of change, named in the Edit menu, and are
+// disabled with nothing to take back.
+TEST_F(ShellTest, UndoAndRedoOfEveryKindOfChange) {
+  ReturnView* v = window->newTaxDocument();
+  QAction* undo = window->action("undo");
+  QAction* redo = window->action("redo");
+  window->returnsChanged();
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_FALSE(redo->isEnabled());
+  auto undoText = [&] {
+    window->returnsChanged();
+    return undo->text().toStdString();
+  };
+  const std::string t2 = *v->document().findFormName("T2_3");
+
+  // Typing in an input cell.
+  ASSERT_TRUE(type(page(*v, t2, "T2_3"), "Line340", "777"));
+  EXPECT_EQ(undoText(), "&Undo Typing in Line340");
+  undo->trigger();
+  EXPECT_EQ(value(*v, "T2_3", "Line340"), "");
+  window->returnsChanged();
+  EXPECT_EQ(redo->text().toStdString(), "&Redo Typing in Line340");
+  redo->trigger();
+  EXPECT_EQ(value(*v, "T2_3", "Line340"), "777");
+
+  // An override of a calculated cell: undone, the cell computes again.
+  OptionsMgr::setAllowOverriding(true);
+  const std::string computed = value(*v, "T2_3", "Line300");
+  ASSERT_TRUE(type(page(*v, t2, "T2_3"), "Line300", "5000"));
+  BaseDocElement* line300 = page(*v, t2, "T2_3")->page()->findElement_Insatnce("Line300");
+  ASSERT_TRUE(line300 && line300->overRidden());
+  EXPECT_EQ(undoText(), "&Undo Override of Line300");
+  undo->trigger();
+  EXPECT_FALSE(line300->overRidden());
+  EXPECT_EQ(value(*v, "T2_3", "Line300"), computed);
+  OptionsMgr::setAllowOverriding(false);
+
+  // A check box or radio button clicked.
+  PageView* t21 = nullptr;
+  BooleanButtonView* button = nullptr;
+  for (PageView* pv : v->formTab(t2)->pageViews())
+    for (const auto& c : pv->controls())
+      if (auto* b = dynamic_cast<BooleanButtonView*>(c.get()); !button && b && b->isEnabled() && !b->isTicked()) {
+        button = b;
+        t21 = pv;
+      }
+  ASSERT_NE(button, nullptr);
+  t21->clickAt(button->currentRect().center());
+  ASSERT_TRUE(button->isTicked());
+  EXPECT_EQ(undoText(), "&Undo Click in " + button->spec().elementName);
+  undo->trigger();
+  EXPECT_FALSE(button->isTicked());
+
+  // A form added, then removed with a value: Undo brings it back with the value.
+  auto cat = ServiceContainer::container().service<SuiteCatalogue>("FormsManager");
+  std::string optional;
+  for (auto& f : cat->allFormsForProvince_nrProvOfReturn(v->document().province(), ""))
+    if (f && f->visible() && !f->isRequired() && !v->document().isFormLoaded(f->name()) && f->name() == "S8") optional = f->name();
+  ASSERT_FALSE(optional.empty());
+  ASSERT_TRUE(v->addForm(optional));
+  EXPECT_EQ(undoText(), "&Undo Adding Form S8");
+  undo->trigger();
+  EXPECT_FALSE(v->document().isFormLoaded(optional));
+  redo->trigger();
+  ASSERT_TRUE(v->document().isFormLoaded(optional));
+  ASSERT_TRUE(type(page(*v, optional, "S8"), "CCAUCC1", "1200"));
+  answers = {TaxMessageBox::OK};
+  ASSERT_TRUE(v->removeForm(optional));
+  EXPECT_EQ(undoText(), "&Undo Removing Form S8");
+  undo->trigger();
+  EXPECT_TRUE(v->document().isFormLoaded(optional));
+  EXPECT_NE(v->formTab(optional), nullptr);
+  EXPECT_EQ(value(*v, "S8", "CCAUCC1"), "1200");
+}

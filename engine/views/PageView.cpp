@@ -607,6 +607,7 @@ bool PageView::beginEditing(UserEntryView* field) {
   }
   auto fe = field->fieldEditor();
   if (!fe) return false;
+  Q_EMIT aboutToChange(qs(field->spec().elementName));
   if ((field->calculated() || field->hasScript()) && field->overridable() && field->element() &&
       !field->element()->overRidden()) {
     const QString name = qs(jumpDescription_element(spec_->pageName, field->spec().elementName));
@@ -725,6 +726,7 @@ bool PageView::eventFilter(QObject* watched, QEvent* event) {
 void PageView::keyPressEvent(QKeyEvent* event) {
   if (focused_ && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
     if (!dynamic_cast<UserEntryView*>(focused_)) {
+      Q_EMIT aboutToChange(qs(focused_->spec().elementName));
       focused_->activate();
       return;
     }
@@ -761,7 +763,10 @@ void PageView::clickAt(const QPointF& p) {
     return;
   }
   setFocusedControl(c);
-  if (!dynamic_cast<UserEntryView*>(c)) setFocus(Qt::MouseFocusReason);
+  if (!dynamic_cast<UserEntryView*>(c)) {
+    setFocus(Qt::MouseFocusReason);
+    Q_EMIT aboutToChange(qs(c->spec().elementName));
+  }
   c->activate();
 }
 

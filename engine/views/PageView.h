@@ -166,6 +166,8 @@ Q_SIGNALS:
   void viewUpdated();
   // Text was typed into the field being edited (not yet stored).
   void textEdited();
+  // A cell is about to take a change from the user (an edit begins, a click or a choice).
+  void aboutToChange(const QString& element);
   // A line for the window's status bar (why a cell refuses input, what typing there does).
   void statusMessage(const QString& text);
 
