@@ -52,5 +52,9 @@ expect_status 2 set "$A" "$WORK/x.t213" S7.IncludeT2S7=1
 "$RT" set "$B" "$WORK/y.t213" S7_2.S7_2_38=-100000 || fail "a negative adjustment refused"
 expect_get "$WORK/y.t213" "S7_2.S7_2_39${T}500000" "S7_2.S7_2_43${T}300000"
 
+# Rolled forward, the partnership keeps its name; its amounts and dates start anew.
+"$RT" rollforward "$B" "$WORK/rb.t213" || fail "rollforward $B exited $?"
+expect_get "$WORK/rb.t213" "S7_2.Partnership1${T}West Ltd" "S7_2.S7_2_10${T}" "S7_3.PFYEnd1${T}"
+
 [ "$failures" -eq 0 ] && echo "investment income: all passed"
 exit $((failures > 0))
