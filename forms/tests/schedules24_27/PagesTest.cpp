@@ -1,0 +1,139 @@
+// The pages of schedules 24, 25 and 27 as their layout builders build them: page records,
+// every element inside its page in both languages, both texts on labels, no two fields on one
+// spot, scripts named after their cells, the footer version line.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/ClassRegistry.h"
+#include "forms/formbank/Formbank.h"
+#include "forms/testing/PageCallRecorder.h"
+#include "forms/tests/schedules24_27/Built.h"
+
+namespace ld::schedules24_27 {
+namespace {
+
+using testing::Kind;
+using testing::PageCallRecorder;
+
+struct PageCase {
+  std::string name;
+  int width, height, depth;
+  std::string selector, title, ftitle, pdf, frPdf, footer;
+  std::vector<std::string> tabChain;  // empty: not checked
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<std::string> s25TabChain() {
+  std::vector<std::string> out;
+  for (int k = 1; k <= 21; ++k)
+    for (const char* c : {"S25Name", "S25Equity", "S25Control"}) out.push_back(c + std::to_string(k));
+  return out;
+}
+
+const PageCase kPages[] = {
+    {"S25", 816, 1056, 1056, "S25_205", "S25 Investment in Foreign Affiliate", "S25 Investment in Foreign Affiliate",
+     "T2S25E.pdf", "T2S25F.pdf", "S25_204", s25TabChain()},
+};
+
+struct Box {
+  int x, y, w, h;
+};
+bool overlap(const Box& a, const Box& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+class Page : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(Page, RecordFooterAndScripts) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = built(c.name);
+  ASSERT_EQ(rec.pageCalls, 1);
+  const PageDocumentArgs& p = rec.page;
+  EXPECT_EQ(p.Name, c.name);
+  EXPECT_TRUE(p.Visible && p.SplitPage);
+  EXPECT_EQ(p.Width, c.width);
+  EXPECT_EQ(p.Height, c.height);
+  EXPECT_EQ(p.PrnDepth, c.depth);
+  EXPECT_EQ(p.PrintSelector, c.selector);
+  EXPECT_EQ(p.Title, c.title);
+  EXPECT_EQ(p.FTitle, c.ftitle);
+  EXPECT_EQ(p.Tooltip, c.title);
+  EXPECT_EQ(p.FTooltip, c.ftitle);
+  EXPECT_EQ(p.PdfFile, c.pdf);
+  EXPECT_EQ(p.FrPdfFile, c.frPdf);
+  EXPECT_NE(rec.hiddenCell(c.selector), nullptr);
+  for (auto& f : rec.pageFunctions) EXPECT_TRUE(f.Register) << f.Name;
+
+  const UserEntryFieldArgs* v = rec.field(c.footer);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->TaxFormat, "TextFormatter2");
+  EXPECT_TRUE(v->IsCalculated && !v->ZSuppress && !v->TabStop);
+
+  auto expectSel = [&](const std::string& sel, const std::string& name) {
+    if (!sel.empty()) EXPECT_EQ(sel, c.name + "_" + name + "_Script:");
+  };
+  for (auto& f : rec.fields) {
+    SCOPED_TRACE(f.Name);
+    expectSel(f.ScriptSel, f.Name);
+    EXPECT_EQ(f.HasScript, !f.ScriptSel.empty());
+    if (f.IsCalculated) EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop);
+    if (f.DataEntry) EXPECT_TRUE(f.TabStop);
+    EXPECT_EQ(f.Language, "Both");
+  }
+  for (auto& h : rec.nulls) {
+    EXPECT_FALSE(h.ScriptSel.empty()) << h.Name;
+    expectSel(h.ScriptSel, h.Name);
+  }
+  for (auto& h : rec.pageFunctions) expectSel(h.ScriptSel, h.Name);
+  for (auto& k : rec.checks) expectSel(k.Script, k.Name);
+  if (!c.tabChain.empty()) EXPECT_EQ(rec.tabStops(), c.tabChain);
+}
+
+TEST_P(Page, ElementsInsideThePageWithBothTextsAndNoOverlap) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = built(c.name);
+  const int W = rec.page.Width, H = rec.page.Height;
+  auto inside = [&](const std::string& what, int x, int y, int w, int h) {
+    EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= W && y + h <= H)
+        << what << " at " << x << "," << y << " " << w << "x" << h;
+  };
+  for (auto& f : rec.fields) {
+    inside(f.Name, f.X, f.Y, f.Width, f.Height);
+    inside(f.Name + " (French)", f.frX, f.frY, f.FrWidth, f.FrHeight);
+  }
+  for (auto& l : rec.labels) {
+    inside(l.Name + " " + l.Text, l.X, l.Y, l.Width, l.Height);
+    inside(l.Name + " (French)", l.frX, l.frY, l.FrWidth, l.FrHeight);
+    EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Name;
+  }
+  for (auto& k : rec.checks) {
+    inside(k.Name, k.X, k.Y, k.Width, k.Height);
+    inside(k.Name + " (French)", k.frX, k.frY, k.Width, k.Height);
+  }
+  // Only the printed part holds visible cells.
+  for (auto& f : rec.fields)
+    if (f.Visible) EXPECT_LE(f.Y + f.Height, rec.page.PrnDepth) << f.Name;
+
+  struct Spot {
+    std::string name;
+    Box en, fr;
+  };
+  std::vector<Spot> spots;
+  for (auto& f : rec.fields)
+    if (f.Visible) spots.push_back({f.Name, {f.X, f.Y, f.Width, f.Height}, {f.frX, f.frY, f.FrWidth, f.FrHeight}});
+  for (auto& k : rec.checks) spots.push_back({k.Name, {k.X, k.Y, k.Width, k.Height}, {k.frX, k.frY, k.Width, k.Height}});
+  for (size_t i = 0; i < spots.size(); ++i)
+    for (size_t j = i + 1; j < spots.size(); ++j) {
+      EXPECT_FALSE(overlap(spots[i].en, spots[j].en)) << spots[i].name << " and " << spots[j].name;
+      EXPECT_FALSE(overlap(spots[i].fr, spots[j].fr)) << spots[i].name << " and " << spots[j].name << " (French)";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, Page, ::testing::ValuesIn(kPages), [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace ld::schedules24_27
