@@ -1657,6 +1657,10 @@ TEST_F(ShellTest, TheFiledFiscalPeriodsAreSaidBeforeTheReturnIsMade) {
     EXPECT_EQ(!tab->validityNotice()->isHidden(), c.notice) << c.from << "-" << c.to;
   }
   EXPECT_TRUE(tab->validityNotice()->text().contains("2013-10-31"));
+  // The printed pages' header names the year end.
+  auto header = PageView::headerInfo(&v->document());
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->yearEnd, "2012/12/31");
 }
 
 TEST_F(ShellTest, TitleStatusAndRecentFilesFollowTheReturn) {

@@ -429,7 +429,7 @@ std::optional<PageHeaderInfo> PageView::headerInfo(Document* doc) {
   if (!values) return std::nullopt;
   PageHeaderInfo info;
   info.fullName = values->systemText("CompanyName");
-  info.yearEnd = DateConversions::yearNoOfDaysToYYYYMMDD(values->systemValue("T2FYEnd"));
+  info.yearEnd = DateConversions::yearNoOfDaysToYYYYMMDD(values->systemValue("FYEnd"));
   info.businessNumber = values->systemText("BN");
   return info;
 }
