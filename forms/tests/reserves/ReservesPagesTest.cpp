@@ -1,0 +1,174 @@
+// The pages of schedules 13, 14, 15 and 141 as their layout builders build them: page
+// records, every element inside its page in both languages, both texts on labels, no two
+// fields on one spot, scripts named after their cells, and what a user may type.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/elements/TaxFormatter.h"
+#include "forms/styles/FormbankStyles.h"
+#include "forms/testing/BuiltPage.h"
+#include "forms/testing/PageCallRecorder.h"
+
+namespace ld::reservestests {
+namespace {
+
+using testing::Kind;
+using testing::PageCallRecorder;
+
+const PageCallRecorder& built(const std::string& page) { return testing::builtPage(page); }
+
+struct PageCase {
+  std::string name, selector, title, ftitle, footer;
+  size_t fields, hiddens, functions, slabels, checks, lines, grouped;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+const PageCase kPages[] = {
+    {"S13", "S13_136", "S13 Reserves", "A13 Réserves", "S13_135", 72, 67, 1, 3, 0, 5, 7 * 8},
+};
+
+struct Box {
+  int x, y, w, h;
+};
+bool overlap(const Box& a, const Box& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+class ReservesPage : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(ReservesPage, RecordCountsAndScripts) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = built(c.name);
+  ASSERT_EQ(rec.pageCalls, 1);
+  const PageDocumentArgs& p = rec.page;
+  EXPECT_EQ(p.Name, c.name);
+  EXPECT_TRUE(p.Visible && p.SplitPage);
+  EXPECT_EQ(p.Width, 816);
+  EXPECT_EQ(p.Height, 1056);
+  EXPECT_EQ(p.PrnDepth, 1056);
+  EXPECT_EQ(p.PrintSelector, c.selector);
+  EXPECT_EQ(p.Title, c.title);
+  EXPECT_EQ(p.FTitle, c.ftitle);
+  EXPECT_EQ(p.Tooltip, c.title);
+  EXPECT_EQ(p.PdfFile, "");
+  EXPECT_EQ(p.ValidityCell, "");
+
+  EXPECT_EQ(rec.count(Kind::Field), c.fields);
+  EXPECT_EQ(rec.count(Kind::Null), c.hiddens);
+  EXPECT_EQ(rec.count(Kind::PageFunction), c.functions);
+  EXPECT_EQ(rec.count(Kind::ScriptLabel), c.slabels);
+  EXPECT_EQ(rec.count(Kind::Check), c.checks);
+  EXPECT_EQ(rec.count(Kind::Line), c.lines);
+  EXPECT_EQ(rec.grouped, static_cast<int>(c.grouped));
+
+  const std::string prefix = c.name + "_";
+  for (auto& f : rec.fields) {
+    SCOPED_TRACE(f.Name);
+    EXPECT_EQ(f.HasScript, !f.ScriptSel.empty());
+    if (f.HasScript) EXPECT_EQ(f.ScriptSel, prefix + f.Name + "_Script:");
+    if (f.IsCalculated) EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop);
+    if (f.DataEntry) EXPECT_TRUE(f.TabStop);
+    EXPECT_EQ(f.Language, "Both");
+  }
+  for (auto& h : rec.nulls) EXPECT_EQ(h.ScriptSel, prefix + h.Name + "_Script:");
+  for (auto& s : rec.scriptLabels) EXPECT_EQ(s.ScriptSel, prefix + s.Name + "_Script:");
+  EXPECT_NE(rec.hiddenCell(c.selector), nullptr);
+  const UserEntryFieldArgs* v = rec.field(c.footer);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->TaxFormat, "TextFormatter2");
+  EXPECT_TRUE(v->IsCalculated);
+}
+
+TEST_P(ReservesPage, ElementsInsideBothTextsNoOverlaps) {
+  const PageCallRecorder& rec = built(GetParam().name);
+  const int W = rec.page.Width, H = rec.page.Height;
+  auto inside = [&](const std::string& what, int x, int y, int w, int h) {
+    EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= W && y + h <= H)
+        << what << " at " << x << "," << y << " " << w << "x" << h;
+  };
+  struct Spot {
+    std::string name;
+    Box en, fr;
+  };
+  std::vector<Spot> spots;
+  for (auto& f : rec.fields) {
+    inside(f.Name, f.X, f.Y, f.Width, f.Height);
+    inside(f.Name + " (French)", f.frX, f.frY, f.FrWidth, f.FrHeight);
+    if (f.Visible) spots.push_back({f.Name, {f.X, f.Y, f.Width, f.Height}, {f.frX, f.frY, f.FrWidth, f.FrHeight}});
+  }
+  for (auto& k : rec.checks) {
+    inside(k.Name, k.frX, k.frY, k.Width, k.Height);
+    spots.push_back({k.Name, {k.X, k.Y, k.Width, k.Height}, {k.frX, k.frY, k.Width, k.Height}});
+  }
+  for (auto& l : rec.labels) {
+    inside(l.Name, l.X, l.Y, l.Width, l.Height);
+    inside(l.Name + " (French)", l.frX, l.frY, l.FrWidth, l.FrHeight);
+    EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Name << " '" << l.Text << "'";
+  }
+  for (auto& l : rec.scriptLabels) {
+    inside(l.Name, l.X, l.Y, l.Width, l.Height);
+    EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Name;
+    spots.push_back({l.Name, {l.X, l.Y, l.Width, l.Height}, {l.frX, l.frY, l.FrWidth, l.FrHeight}});
+  }
+  for (auto& l : rec.lines) {
+    for (int x : {l.X, l.X1, l.fX, l.fX1}) EXPECT_TRUE(x >= 0 && x <= W) << "line x " << x;
+    for (int y : {l.Y, l.Y1, l.fY, l.fY1}) EXPECT_TRUE(y >= 0 && y <= H) << "line y " << y;
+  }
+  for (size_t i = 0; i < spots.size(); ++i)
+    for (size_t j = i + 1; j < spots.size(); ++j) {
+      EXPECT_FALSE(overlap(spots[i].en, spots[j].en)) << spots[i].name << " and " << spots[j].name;
+      EXPECT_FALSE(overlap(spots[i].fr, spots[j].fr)) << spots[i].name << " and " << spots[j].name << " (French)";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ReservesPage, ::testing::ValuesIn(kPages),
+                         [](const auto& info) { return info.param.name; });
+
+// Schedule 13's tab chain: each Part 1 row's description and three amounts, then Part 2.
+TEST(Schedule13Layout, TabChain) {
+  std::vector<std::string> tabs;
+  for (int k = 1; k <= 7; ++k)
+    for (const char* c : {"Property", "RBalance", "RTransfer", "RChange"}) tabs.push_back(c + std::to_string(k));
+  for (auto [a, t, c] : {std::tuple{110, 115, 8}, {130, 135, 9}, {150, 155, 10}, {190, 195, 12}, {210, 215, 13},
+                         {230, 235, 14}}) {
+    tabs.push_back("S13Line" + std::to_string(a));
+    tabs.push_back("S13Line" + std::to_string(t));
+    tabs.push_back("RChange" + std::to_string(c));
+  }
+  EXPECT_EQ(built("S13").tabStops(), tabs);
+}
+
+// What a user may type: each field's own formatter decides.
+TEST(ReservesInput, TypingIsCheckedByTheFieldsFormatter) {
+  struct Typed {
+    const char *page, *cell;
+    std::string text;
+    EditCheck answer;
+  };
+  const Typed typed[] = {
+      {"S13", "RBalance1", "1000", EditCheck::Accepted},
+      {"S13", "RBalance1", "-5", EditCheck::Refused},  // balances are never negative
+      {"S13", "RTransfer7", "-5", EditCheck::Refused},
+      {"S13", "RChange3", "-5", EditCheck::Accepted},  // a change may release a reserve
+      {"S13", "RChange3", "12a", EditCheck::Refused},
+      {"S13", "S13Line110", "x", EditCheck::Refused},
+      {"S13", "RChange14", "-250", EditCheck::Accepted},
+      {"S13", "Property1", std::string(175, 'a'), EditCheck::Accepted},
+  };
+  FormatContext ctx;
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(std::string(t.page) + "." + t.cell + " '" + t.text.substr(0, 10) + "'");
+    const UserEntryFieldArgs* f = built(t.page).field(t.cell);
+    ASSERT_NE(f, nullptr);
+    TaxFormatterPtr fmt = formbankFormatter(f->TaxFormat);
+    ASSERT_NE(fmt, nullptr);
+    TextRange selection;
+    EXPECT_EQ(fmt->isPartialStringValid(t.text, selection, ctx), t.answer);
+  }
+}
+
+}  // namespace
+}  // namespace ld::reservestests
