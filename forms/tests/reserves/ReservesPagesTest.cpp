@@ -21,13 +21,16 @@ const PageCallRecorder& built(const std::string& page) { return testing::builtPa
 
 struct PageCase {
   std::string name, selector, title, ftitle, footer;
+  int width, height;
   size_t fields, hiddens, functions, slabels, checks, lines, grouped;
 };
 
 void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
 const PageCase kPages[] = {
-    {"S13", "S13_136", "S13 Reserves", "A13 Réserves", "S13_135", 72, 67, 1, 3, 0, 5, 7 * 8},
+    {"S13", "S13_136", "S13 Reserves", "A13 Réserves", "S13_135", 816, 1056, 72, 67, 1, 3, 0, 5, 7 * 8},
+    {"S141", "S141Print", "S141 Checklist", "A141 Points", "S141_38", 816, 1056, 3, 16, 0, 1, 21, 0, 0},
+    {"S141_2", "Print_S141_2", "", "", "seeCalc61", 814, 1054, 11, 1, 0, 0, 10, 0, 0},
 };
 
 struct Box {
@@ -46,8 +49,8 @@ TEST_P(ReservesPage, RecordCountsAndScripts) {
   const PageDocumentArgs& p = rec.page;
   EXPECT_EQ(p.Name, c.name);
   EXPECT_TRUE(p.Visible && p.SplitPage);
-  EXPECT_EQ(p.Width, 816);
-  EXPECT_EQ(p.Height, 1056);
+  EXPECT_EQ(p.Width, c.width);
+  EXPECT_EQ(p.Height, c.height);
   EXPECT_EQ(p.PrnDepth, 1056);
   EXPECT_EQ(p.PrintSelector, c.selector);
   EXPECT_EQ(p.Title, c.title);
@@ -141,6 +144,21 @@ TEST(Schedule13Layout, TabChain) {
   EXPECT_EQ(built("S13").tabStops(), tabs);
 }
 
+// Schedule 141: only the YES boxes, the first two options of line 198 and the radio buttons
+// of line 110 are typed; page 2's amounts follow its boxes.
+TEST(Schedule141Layout, TabChains) {
+  const std::vector<std::string> page1{"S141_4", "S141_7", "S141_10", "S141_11", "S141_14", "S141_17", "S141_18",
+                                       "S141_20", "S141_26", "S141_28", "S141_30", "S141_32", "S141_34"};
+  EXPECT_EQ(built("S141").tabStops(), page1);
+  const std::vector<std::string> page2{"S141200Y", "S141Line210", "S141Line211", "S141Line215", "S141Line216",
+                                       "S141Line220", "S141Line225", "S141Line230", "S141Line231", "S141Line235",
+                                       "S141Line236", "S141250Y", "S141255Y", "S141260Y", "S141265Y"};
+  EXPECT_EQ(built("S141_2").tabStops(), page2);
+  const auto& rec = built("S141");
+  ASSERT_EQ(rec.radios.size(), 2u);
+  for (auto& r : rec.radios) EXPECT_EQ(r.GroupName, "S141") << r.Name;
+}
+
 // What a user may type: each field's own formatter decides.
 TEST(ReservesInput, TypingIsCheckedByTheFieldsFormatter) {
   struct Typed {
@@ -157,6 +175,9 @@ TEST(ReservesInput, TypingIsCheckedByTheFieldsFormatter) {
       {"S13", "S13Line110", "x", EditCheck::Refused},
       {"S13", "RChange14", "-250", EditCheck::Accepted},
       {"S13", "Property1", std::string(175, 'a'), EditCheck::Accepted},
+      {"S141_2", "S141Line210", "-1500", EditCheck::Accepted},  // a decrease
+      {"S141_2", "S141Line236", "12a", EditCheck::Refused},
+      {"S141_2", "S141Line225", "1234567890123", EditCheck::Refused},  // past 12 characters
   };
   FormatContext ctx;
   for (const Typed& t : typed) {
