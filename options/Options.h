@@ -21,12 +21,12 @@
 #include "foundation/DateFormatter.h"
 #include "foundation/NumberFormatter.h"
 #include "foundation/PlistValue.h"
+#include "foundation/TaxYear.h"
 #include "foundation/UserDefaults.h"
 #include "options/OptionNames.h"
 
 namespace ld {
 
-inline constexpr int kYearOfReturn = 2013;
 // Format of the per-year entry key of the user-defaults store.
 inline constexpr char kOptionsEntryKeyFormat[] = "CorvaneT2Settings%d";
 // Key of the steps-mode flag (no exported name).

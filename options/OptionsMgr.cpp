@@ -6,7 +6,7 @@ namespace ld {
 
 namespace {
 std::unique_ptr<Options> gShared;
-int gYear = kYearOfReturn;
+int gOptionsYear = kYearOfReturn;
 
 std::string extensionOf(int year) {
   std::string y = std::to_string(year);
@@ -16,7 +16,7 @@ std::string extensionOf(int year) {
 
 void OptionsMgr::initialize() {
   if (gShared) return;
-  gShared = std::make_unique<Options>(nullptr, nullptr, gYear);
+  gShared = std::make_unique<Options>(nullptr, nullptr, gOptionsYear);
   gShared->loadOptions();
 }
 
@@ -29,7 +29,7 @@ void OptionsMgr::resetForTesting(int yearOfReturn) {
   gShared.reset();
   UserDefaults::resetStandardUserDefaults();
   CredentialStore::resetStandardStore();
-  gYear = yearOfReturn;
+  gOptionsYear = yearOfReturn;
 }
 
 void OptionsMgr::setLanguage(const std::optional<std::string>& value) {
@@ -56,19 +56,16 @@ std::vector<std::string> OptionsMgr::fileExtensionPreviousYear() {
 std::string OptionsMgr::taxRatesFileName() { return "TaxRates" + std::to_string(yor()) + ".xml"; }
 
 std::string OptionsMgr::formsVersion() {
-  int y = yor();
-  if (y == 2011) return "2011.2";
-  if (y == 2013) return "2013.1";
+  // Known for 2011 and for this build's year.
+  const int y = yor();
+  if (y == 2011 || y == kYearOfReturn) return std::string(formsVersionOfYear(y));
   return "formsVersion";
 }
 
 std::vector<std::string> OptionsMgr::formsVersions() {
-  switch (yor()) {
-    case 2011: return {"2011.2"};
-    case 2012: return {"2012.1"};
-    case 2013: return {"2013.1"};
-    default: return {};
-  }
+  const std::string_view v = formsVersionOfYear(yor());
+  if (v.empty()) return {};
+  return {std::string(v)};
 }
 
 const std::vector<std::string>& OptionsMgr::pagesWithDecimal() {

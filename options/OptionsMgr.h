@@ -48,7 +48,7 @@ class OptionsMgr {
   static std::vector<std::string> fileExtension();              // {"t213"}
   static std::vector<std::string> fileExtensionPreviousYear();  // {"t212", "t213"}
   static std::string taxRatesFileName();                        // "TaxRates2013.xml"
-  static std::string formsVersion();                            // "2013.1"
+  static std::string formsVersion();                            // kFormsVersion
   static std::vector<std::string> formsVersions();
   static std::string formsBuild() { return "01"; }
   static std::string qProductVersion() { return "03"; }

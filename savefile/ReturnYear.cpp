@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "foundation/TaxYear.h"
+
 #if __has_include("options/OptionNames.h")
 #include "options/OptionNames.h"
 #define LD_RETURNSAVER_YOR_NAME ::ld::YOR
@@ -13,15 +15,15 @@
 namespace ld {
 namespace {
 std::mutex gMutex;
-int gYear = 2013;
-std::string gFormsVersion = "2013.1";
+int gSaverYear = kYearOfReturn;
+std::string gFormsVersion(kFormsVersion);
 }  // namespace
 
 const char* const kYearOfReturnName = LD_RETURNSAVER_YOR_NAME;
 
 int returnsaverYearOfReturn() {
   std::lock_guard<std::mutex> lock(gMutex);
-  return gYear;
+  return gSaverYear;
 }
 
 std::string returnsaverFileExtension() {
@@ -37,7 +39,7 @@ std::string returnsaverFormsVersion() {
 
 void setReturnsaverYear(int yearOfReturn, std::string formsVersion) {
   std::lock_guard<std::mutex> lock(gMutex);
-  gYear = yearOfReturn;
+  gSaverYear = yearOfReturn;
   gFormsVersion = std::move(formsVersion);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The tax year the saved-file library works for: the year of return, the
 // file extension and the current forms version. Defaults are those of the
-// 2013 build; the application may hand in the options' values.
+// build's year (foundation/TaxYear.h); the application may hand in the options' values.
 #include <string>
 
 namespace ld {

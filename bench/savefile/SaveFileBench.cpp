@@ -1,5 +1,6 @@
 // Saving and opening a large return against writing and reading its bytes raw.
 #include "savefile/AtomicWrite.h"
+#include "foundation/TaxYear.h"
 #include "savefile/FileStructure.h"
 
 #include <benchmark/benchmark.h>
@@ -22,8 +23,8 @@ std::string benchPath(const char* name) {
 // The saving walk of a return with kPages pages of kCells cells.
 void walkLargeReturn(ld::FileStructure& f) {
   f.startNewReturn();
-  f.addEnvironmentValues_withValue("YOR", "2013");
-  f.addEnvironmentValues_withValue("FormsVersion", "2013.1");
+  f.addEnvironmentValues_withValue("YOR", std::to_string(ld::kYearOfReturn));
+  f.addEnvironmentValues_withValue("FormsVersion", std::string(ld::kFormsVersion));
   f.addEnvironmentValues_withValue("BN", "123456789RC0001");
   for (int p = 0; p < kPages; ++p) {
     f.startFormData_isVisibleInTab_addedThroughSteps("Form" + std::to_string(p / 3), true, nullptr);

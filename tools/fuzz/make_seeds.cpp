@@ -1,4 +1,5 @@
 // Writes a few sound inputs for the fuzz target into a folder.
+#include "foundation/TaxYear.h"
 #include "savefile/FileStructure.h"
 #include "xmldock/XmldockDocumentManager.h"
 
@@ -24,9 +25,9 @@ int main(int argc, char** argv) {
   ld::FileStructure f;
   for (int r = 0; r < 2; ++r) {
     f.startNewReturn();
-    f.addEnvironmentValues_withValue("YOR", "2013");
+    f.addEnvironmentValues_withValue("YOR", std::to_string(ld::kYearOfReturn));
     f.addEnvironmentValues_withValue("BN", "12345 & <é>");
-    f.addEnvironmentValues_withValue("FormsVersion", "2013.1");
+    f.addEnvironmentValues_withValue("FormsVersion", std::string(ld::kFormsVersion));
     auto map = std::make_shared<ld::AddedThroughStepsMap>(ld::AddedThroughStepsMap{{"1", true}});
     f.startFormData_isVisibleInTab_addedThroughSteps("S1", r == 0, map);
     for (int i = 0; i < 2; ++i) {
