@@ -38,6 +38,13 @@ expect_get "$B" \
   "S7_3.S7Line450${T}300000" "S7_3.S7LineR${T}600000" "S7_3.CanadianABI${T}300000" \
   "T2_4.Line400${T}300000" "T2_4.Line430${T}51000"
 
+# The diagnostics read the real cells: exempt income of 25,000 above line 032's 20,000 is
+# reported (S7_63); the small business deduction of return B is backed by schedule 7.
+"$RT" diagnostics "$A" | grep -q "S7_63" && fail "S7_63 reported while line 032 covers K"
+"$RT" set "$A" "$WORK/k.t213" S7.S7Line042=25000 || fail "set k exited $?"
+"$RT" diagnostics "$WORK/k.t213" | grep -q "S7_63" || fail "line 032 below K not reported"
+"$RT" diagnostics "$B" | grep -q "T2Line207Error" && fail "schedule 7 reported incomplete for B"
+
 # Bad input: a negative amount where none is allowed, letters in an amount, an impossible
 # date, a second copy of the one-copy schedule, a work chart past its copy limit and a
 # computed cell; each is refused with one message and nothing is saved.
