@@ -178,11 +178,13 @@ TEST(T2PageOneScripts, ConditionCellsOfTheDiagnostics) {
   r.setBool("ID", "Nonresident", true);
   r.setNumber("T2_6", "DividendRefund", "500");
   r.forms.insert("S24");
+  r.setNumber("S24", "S24_38", "1");
+  r.setNumber("S24", "S24_40", "1");
   EXPECT_TRUE(r.flag("T2_1", "FirstFiling"));
   EXPECT_EQ(r.number("T2_1", "T2_1_81"), "1");
   EXPECT_TRUE(r.flag("T2_1", "T2_1_84"));               // non-resident without a country
   EXPECT_TRUE(r.flag("T2_1", "S101Diag"));              // schedule 101 absent
-  EXPECT_TRUE(r.flag("T2_1", "noTyprOfOperationDiag"));  // schedule 24 amounts absent
+  EXPECT_TRUE(r.flag("T2_1", "noTyprOfOperationDiag"));  // two types of operation
   EXPECT_TRUE(r.flag("T2_1", "DividendrefundDiag"));
   EXPECT_TRUE(r.flag("T2_1", "nodateofIncorporationDiag"));
   EXPECT_FALSE(r.flag("T2_1", "T2_1_83"));  // line 070 answered

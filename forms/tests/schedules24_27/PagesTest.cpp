@@ -35,6 +35,7 @@ std::vector<std::string> s25TabChain() {
 }
 
 const PageCase kPages[] = {
+    {"S24", 816, 1056, 1056, "S24_169", "S24 First Return", "A24 Déclaration 1er", "", "", "S24_168", {}},
     {"S25", 816, 1056, 1056, "S25_205", "S25 Investment in Foreign Affiliate", "S25 Investment in Foreign Affiliate",
      "T2S25E.pdf", "T2S25F.pdf", "S25_204", s25TabChain()},
 };
