@@ -38,6 +38,8 @@ const PageCase kPages[] = {
     {"S24", 816, 1056, 1056, "S24_169", "S24 First Return", "A24 Déclaration 1er", "", "", "S24_168", {}},
     {"S25", 816, 1056, 1056, "S25_205", "S25 Investment in Foreign Affiliate", "S25 Investment in Foreign Affiliate",
      "T2S25E.pdf", "T2S25F.pdf", "S25_204", s25TabChain()},
+    {"S27_5", 816, 1056, 1056, "S27_5_24", "S27 MPPD page 5", "A27 DPFP page 5", "T2S27E.pdf", "T2S27F.pdf", "S27_5_23",
+     {"S27_5_10", "S27_5_13", "S27_5_15"}},
 };
 
 struct Box {
