@@ -21,16 +21,18 @@ const PageCallRecorder& built(const std::string& page) { return testing::builtPa
 
 struct PageCase {
   std::string name, selector, title, ftitle, footer;
-  int width, height;
+  int width, height, depth;
   size_t fields, hiddens, functions, slabels, checks, lines, grouped;
 };
 
 void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
 const PageCase kPages[] = {
-    {"S13", "S13_136", "S13 Reserves", "A13 Réserves", "S13_135", 816, 1056, 72, 67, 1, 3, 0, 5, 7 * 8},
-    {"S141", "S141Print", "S141 Checklist", "A141 Points", "S141_38", 816, 1056, 3, 16, 0, 1, 21, 0, 0},
-    {"S141_2", "Print_S141_2", "", "", "seeCalc61", 814, 1054, 11, 1, 0, 0, 10, 0, 0},
+    {"S13", "S13_136", "S13 Reserves", "A13 Réserves", "S13_135", 816, 1056, 1056, 72, 67, 1, 3, 0, 5, 7 * 8},
+    {"S14", "S14_135", "S14 Payments", "A14 Paiements", "S14_132", 1056, 816, 1056, 42, 81, 0, 3, 0, 3, 4 * 21},
+    {"S15", "S15_153", "S15 Deferred plans", "A15 Plans différés", "S15_147", 1054, 814, 816, 41, 104, 0, 3, 0, 5, 4 * 24},
+    {"S141", "S141Print", "S141 Checklist", "A141 Points", "S141_38", 816, 1056, 1056, 3, 16, 0, 1, 21, 0, 0},
+    {"S141_2", "Print_S141_2", "", "", "seeCalc61", 814, 1054, 1056, 11, 1, 0, 0, 10, 0, 0},
 };
 
 struct Box {
@@ -51,7 +53,7 @@ TEST_P(ReservesPage, RecordCountsAndScripts) {
   EXPECT_TRUE(p.Visible && p.SplitPage);
   EXPECT_EQ(p.Width, c.width);
   EXPECT_EQ(p.Height, c.height);
-  EXPECT_EQ(p.PrnDepth, 1056);
+  EXPECT_EQ(p.PrnDepth, c.depth);
   EXPECT_EQ(p.PrintSelector, c.selector);
   EXPECT_EQ(p.Title, c.title);
   EXPECT_EQ(p.FTitle, c.ftitle);
@@ -102,6 +104,10 @@ TEST_P(ReservesPage, ElementsInsideBothTextsNoOverlaps) {
     inside(f.Name + " (French)", f.frX, f.frY, f.FrWidth, f.FrHeight);
     if (f.Visible) spots.push_back({f.Name, {f.X, f.Y, f.Width, f.Height}, {f.frX, f.frY, f.FrWidth, f.FrHeight}});
   }
+  for (auto& b : rec.combos) {
+    inside(b.Name, b.X, b.Y, b.Width, b.Height);
+    spots.push_back({b.Name, {b.X, b.Y, b.Width, b.Height}, {b.frX, b.frY, b.FrWidth, b.FrHeight}});
+  }
   for (auto& k : rec.checks) {
     inside(k.Name, k.frX, k.frY, k.Width, k.Height);
     spots.push_back({k.Name, {k.X, k.Y, k.Width, k.Height}, {k.frX, k.frY, k.Width, k.Height}});
@@ -144,6 +150,39 @@ TEST(Schedule13Layout, TabChain) {
   EXPECT_EQ(built("S13").tabStops(), tabs);
 }
 
+// Schedule 14's chain runs row by row: name, address, the five amounts, then the rest of
+// the address block; the province and country boxes name their pick lists.
+TEST(Schedule14Layout, TabChainAndPickLists) {
+  const PageCallRecorder& rec = built("S14");
+  std::vector<std::string> tabs, chain;
+  for (int k = 0; k < 4; ++k)
+    for (int n : {5, 7, 8, 9, 10, 11, 12, 14, 17, 21, 22, 25}) tabs.push_back("S14_" + std::to_string(n + 32 * k));
+  for (auto& c : rec.calls)
+    if ((c.kind == Kind::Field && rec.fields[c.index].TabStop) || c.kind == Kind::Combo) chain.push_back(c.name);
+  EXPECT_EQ(chain, tabs);
+  ASSERT_EQ(rec.combos.size(), 8u);
+  EXPECT_EQ(rec.combo("S14_53")->CollectionName, "ProvincesAndStates");
+  EXPECT_EQ(rec.combo("S14_121")->CollectionName, "Countries");
+  EXPECT_EQ(rec.combo("S14_121")->DisplayIndex, 1);
+  EXPECT_EQ(rec.combo("S14_121")->Y, 279 + 96 * 3 + 64);
+}
+
+// Schedule 15's chain: each plan row's six columns and address block, then line B.
+TEST(Schedule15Layout, TabChain) {
+  const PageCallRecorder& rec = built("S15");
+  std::vector<std::string> tabs, chain;
+  for (int k = 1; k <= 4; ++k)
+    for (const char* col : {"100", "200", "300", "400", "500", "600", "500a", "500b", "500c", "500d", "500e"})
+      tabs.push_back(std::string("S15Line") + col[0] + "00" + std::to_string(k) + (col + 3));
+  tabs.push_back("S15LineB");
+  for (auto& c : rec.calls)
+    if ((c.kind == Kind::Field && rec.fields[c.index].TabStop) || c.kind == Kind::Combo) chain.push_back(c.name);
+  EXPECT_EQ(chain, tabs);
+  const UserEntryFieldArgs* b = rec.field("S15LineB");
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(b->DataEntry && b->HasScript && !b->IsCalculated);
+}
+
 // Schedule 141: only the YES boxes, the first two options of line 198 and the radio buttons
 // of line 110 are typed; page 2's amounts follow its boxes.
 TEST(Schedule141Layout, TabChains) {
@@ -175,6 +214,12 @@ TEST(ReservesInput, TypingIsCheckedByTheFieldsFormatter) {
       {"S13", "S13Line110", "x", EditCheck::Refused},
       {"S13", "RChange14", "-250", EditCheck::Accepted},
       {"S13", "Property1", std::string(175, 'a'), EditCheck::Accepted},
+      {"S14", "S14_8", "-1", EditCheck::Refused},
+      {"S14", "S14_108", "1234567890123", EditCheck::Refused},
+      {"S14", "S14_22", "K1A0B1", EditCheck::Accepted},
+      {"S15", "S15Line1001", "-1", EditCheck::Refused},
+      {"S15", "S15Line2003", "-100", EditCheck::Refused},
+      {"S15", "S15LineB", "12a", EditCheck::Refused},
       {"S141_2", "S141Line210", "-1500", EditCheck::Accepted},  // a decrease
       {"S141_2", "S141Line236", "12a", EditCheck::Refused},
       {"S141_2", "S141Line225", "1234567890123", EditCheck::Refused},  // past 12 characters
