@@ -220,7 +220,7 @@ const FieldCase kFields[] = {
     {"T2_7", "T2_7_47", 331, 1019, 238, 16, 331, 1019, 238, "TextFormatter2", 'c', false, 2, ""},
     {"T2_8", "Line700", 651, 58, 100, 16, 651, 58, 100, "CurrencyFormatter2", 'c', true, 3, "T2_7.Pt1TaxPayable"},
     {"T2_8", "Line708", 651, 74, 100, 16, 651, 74, 100, "CurrencyFormatter1", 'i', true, 3, "", "Font1", 3},
-    {"T2_8", "Line750", 423, 227, 240, 16, 423, 227, 240, "TextFormatter3", 'c', false, 1, "", "Font1", 3},
+    {"T2_8", "Line750", 504, 227, 160, 16, 504, 227, 160, "TextFormatter3", 'c', false, 1, "", "Font1", 3},
     {"T2_8", "Line770", 651, 322, 100, 16, 651, 322, 100, "CurrencyFormatter13", 'c', false, 3, ""},
     {"T2_8", "Line780", 534, 353, 100, 16, 534, 353, 100, "CurrencyFormatter2", 'c', true, 3,
      "S31_5.S31Line610,S31_4.S31Line310,S31_4.ITCLineE"},
