@@ -40,6 +40,8 @@ const PageCase kPages[] = {
      "T2S25E.pdf", "T2S25F.pdf", "S25_204", s25TabChain()},
     {"S27_5", 816, 1056, 1056, "S27_5_24", "S27 MPPD page 5", "A27 DPFP page 5", "T2S27E.pdf", "T2S27F.pdf", "S27_5_23",
      {"S27_5_10", "S27_5_13", "S27_5_15"}},
+    {"S27_6", 816, 1056, 1056, "S27_6_82", "S27 MPPD page 6", "A27 DPFP page 6", "T2S27E.pdf", "T2S27F.pdf", "S27_6_81",
+     {}},
 };
 
 struct Box {

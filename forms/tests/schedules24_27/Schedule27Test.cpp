@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "forms/testing/EngineReturn.h"
 
@@ -70,6 +71,94 @@ TEST(Schedule27Page5, NoCostsNoDivision) {
   p.enter("S27_5", "S27_5_13", "7500");
   EXPECT_EQ(p.number("S27_5", "S27Line206"), "12667");
   EXPECT_EQ(p.number("S27_5", "MPAProfits"), "0");
+}
+
+// Profits of page 5 of 100,000 and room enough on the T2 return: the whole 100,000 is spread.
+struct Page6 : EngineReturn {
+  Page6(const char* start, const char* end, const char* days, const char* language) {
+    values = {{"FYStart", start}, {"FYEnd", end}, {"DaysinFY", days}, {"Language", language}};
+    given("S27", "PrintMPPD", amount("1"));
+    given("S27_5", "MPAProfits", amount("100000"));
+    given("S27_5", "MPElectrical", TaxValue::initBool(true));
+    given("T2_3", "Line360", amount("1000000"));
+    addPage("S27_6");
+  }
+};
+
+TEST(Schedule27Page6, AmountLimitedByTheReturn) {
+  Page6 p("2013.001", "2013.365", "365", "0");
+  EXPECT_EQ(p.number("S27_6", "S27_6_27"), "100000");
+  EXPECT_EQ(p.number("S27_6", "S27_6_2"), "100000");
+  // A = 100,000 - 30,000; B = 90,000 - (30,000 + 5,000 + 3 x 1,000); less the lesser of V and Y.
+  p.given("T2_4", "SBDBasis", amount("30000"));
+  p.given("T2_6", "Line440", amount("5000"));
+  p.given("T2_7", "Line636", amount("1000"));
+  p.given("S27_4", "S27LineV", amount("20000"));
+  p.given("S27_4", "S27LineY", amount("15000"));
+  p.enter("T2_3", "Line360", "90000");
+  EXPECT_EQ(p.number("S27_6", "S27_6_4"), "70000");
+  EXPECT_EQ(p.number("S27_6", "S27_6_16"), "38000");
+  EXPECT_EQ(p.number("S27_6", "S27_6_20"), "52000");
+  EXPECT_EQ(p.number("S27_6", "S27_6_23"), "52000");
+  EXPECT_EQ(p.number("S27_6", "S27_6_27"), "37000");
+  // Taxable income below the deductions: nothing below 0.
+  p.enter("T2_3", "Line360", "10000");
+  EXPECT_EQ(p.number("S27_6", "S27_6_20"), "0");
+  EXPECT_EQ(p.number("S27_6", "S27_6_27"), "0");
+  EXPECT_EQ(p.number("S27_6", "S27_6_78"), "0");
+  EXPECT_EQ(p.number("S27_6", "S27_6_68"), "365");  // the days still show
+  p.enter("S27_5", "MPElectrical", TaxValue::initBool(false));
+  EXPECT_EQ(p.number("S27_6", "S27_6_2"), "0");
+  EXPECT_FALSE(p.read("S27_6", "S27_6_82")->boolValue());
+  EXPECT_EQ(p.number("S27_6", "S27Line210"), "100000");
+}
+
+TEST(Schedule27Page6, YearsOfTheFiscalPeriod) {
+  struct Row {
+    const char* cell;
+    const char* want;
+  };
+  struct Case {
+    const char *what, *start, *end, *days, *language;
+    std::vector<Row> rows;
+    const char *english, *french;
+  };
+  const Case cases[] = {
+      // 100,000 x 365 / 365 x 13 %
+      {"2013, English", "2013.001", "2013.365", "365", "0",
+       {{"S27_6_68", "365"}, {"S27_6_66", "100000"}, {"S27_6_72", "365"}, {"S27_6_70", "13000"}, {"S27_6_62", "0"},
+        {"S27_6_75", "0"}, {"S27_6_76", "0"}},
+       "13000", "0"},
+      {"2013, French", "2013.001", "2013.365", "365", "1",
+       {{"S27_6_75", "365"}, {"S27_6_74", "100000"}, {"S27_6_77", "365"}, {"S27_6_76", "13000"}, {"S27_6_70", "0"},
+        {"S27_6_68", "0"}},
+       "0", "13000"},
+      // 184 days of 2011: 100,000 x 184 / 366 x 11.5 % = 5,781.42; 182 of 2012: x 13 % = 6,464.48
+      {"July 2011 to June 2012", "2011.182", "2012.182", "366", "0",
+       {{"S27_6_60", "184"}, {"S27_6_62", "5781"}, {"S27_6_68", "182"}, {"S27_6_70", "6464"}, {"S27_6_54", "0"}},
+       "12245", "0"},
+      {"July 2011 to June 2012, French", "2011.182", "2012.182", "366", "1",
+       {{"S27_6_69", "184"}, {"S27_6_71", "5781"}, {"S27_6_75", "182"}, {"S27_6_76", "6464"}, {"S27_6_39", "0"},
+        {"S27_6_63", "0"}},
+       "0", "12245"},
+      // 275 days of 2010 at 10 % = 7,534.25; 90 of 2011 at 11.5 % = 2,835.62
+      {"April 2010 to March 2011", "2010.091", "2011.090", "365", "0",
+       {{"S27_6_52", "275"}, {"S27_6_54", "7534"}, {"S27_6_60", "90"}, {"S27_6_62", "2836"}, {"S27_6_68", "0"},
+        {"S27_6_72", "0"}},
+       "10370", "0"},
+      // 2007 only: no English row; the French 2007 row at 7 % of 100,000
+      {"a period in 2007", "2007.001", "2007.365", "365", "1",
+       {{"S27_6_37", "365"}, {"S27_6_39", "7000"}, {"S27_6_45", "0"}}, "0", "7000"},
+      {"a period in 2007, English", "2007.001", "2007.365", "365", "0",
+       {{"S27_6_36", "0"}, {"S27_6_38", "0"}, {"S27_6_34", "0"}}, "0", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Page6 p(c.start, c.end, c.days, c.language);
+    for (const auto& r : c.rows) EXPECT_EQ(p.number("S27_6", r.cell), r.want) << r.cell;
+    EXPECT_EQ(p.number("S27_6", "S27_6_78"), c.english);
+    EXPECT_EQ(p.number("S27_6", "S27_6_79"), c.french);
+  }
 }
 
 }  // namespace
