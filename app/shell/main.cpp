@@ -4,6 +4,9 @@
 #include <clocale>
 
 #include "app/shell/MainController.h"
+#ifdef LD_DESKTOP_KEYRING
+#include "app/shell/DesktopKeyring.h"
+#endif
 #include "efiling/alberta/AlbertaRSI.h"
 #include "foundation/Paths.h"
 #include "forms/year/TaxYear.h"
@@ -27,6 +30,9 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName("Corvane");
   QApplication::setDesktopFileName("corvane");
   if (auto icon = ld::pathForResource("corvane", "svg")) QApplication::setWindowIcon(QIcon(QString::fromStdString(icon->string())));
+#ifdef LD_DESKTOP_KEYRING
+  ld::CredentialStore::standardStore()->setKeyring(std::make_shared<ld::DesktopKeyring>());
+#endif
   ld::OptionsMgr::initialize();
   ld::registerTaxYear();
   ld::registerAlbertaPages();  // the barcode pages rebuild the Alberta summary through it

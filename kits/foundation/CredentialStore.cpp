@@ -35,19 +35,41 @@ void CredentialStore::resetStandardStore() {
   gStandard.reset();
 }
 
-std::optional<std::string> CredentialStore::secretForKey(const std::string& key) const {
+SecretKeyring* CredentialStore::servingKeyring() const { return keyring_ && keyring_->available() ? keyring_.get() : nullptr; }
+
+std::optional<std::string> CredentialStore::fileSecret(const std::string& key) const {
   auto v = store_.objectForKey(key);
   if (!v || !v->asString()) return std::nullopt;
   return *v->asString();
 }
 
+std::optional<std::string> CredentialStore::secretForKey(const std::string& key) const {
+  SecretKeyring* ring = servingKeyring();
+  if (!ring) return fileSecret(key);
+  if (auto kept = ring->read(key)) return kept;
+  auto inFile = fileSecret(key);
+  // A secret of the file moves to the keyring: once written there it leaves the file.
+  if (inFile && ring->write(key, *inFile)) {
+    store_.removeObjectForKey(key);
+    if (!store_.synchronize()) logger("foundation").warn("a secret moved to the keyring stays in the credential file");
+  }
+  return inFile;
+}
+
 void CredentialStore::setSecret_forKey(const std::string& secret, const std::string& key) {
-  auto old = secretForKey(key);
+  if (SecretKeyring* ring = servingKeyring(); ring && ring->write(key, secret)) {
+    if (fileSecret(key)) store_.removeObjectForKey(key);
+    return;
+  }
+  auto old = fileSecret(key);
   if (old && *old == secret) return;
   store_.setObject_forKey(PlistValue(secret), key);
 }
 
-void CredentialStore::removeSecretForKey(const std::string& key) { store_.removeObjectForKey(key); }
+void CredentialStore::removeSecretForKey(const std::string& key) {
+  if (SecretKeyring* ring = servingKeyring()) ring->remove(key);
+  store_.removeObjectForKey(key);
+}
 
 bool CredentialStore::synchronize() { return store_.synchronize(); }
 

@@ -6,6 +6,8 @@
 #include "TempDir.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/CredentialStore.h"
+
+#include <map>
 #include "foundation/PlistValue.h"
 #include "foundation/UserDefaults.h"
 
@@ -156,6 +158,67 @@ TEST(CredentialStore, FileIsPrivateAndRestrictedWhenLoose) {
   c.removeSecretForKey("PreparerPassword");
   ASSERT_TRUE(c.synchronize());
   EXPECT_FALSE(CredentialStore(f).secretForKey("PreparerPassword"));
+}
+
+// A keyring stand-in behind the store's interface: its secrets, and whether it serves.
+class FakeKeyring : public SecretKeyring {
+ public:
+  bool serving = true;
+  bool refuseWrites = false;
+  std::map<std::string, std::string> kept;
+  bool available() override { return serving; }
+  std::optional<std::string> read(const std::string& key) override {
+    auto it = kept.find(key);
+    return it == kept.end() ? std::nullopt : std::optional<std::string>(it->second);
+  }
+  bool write(const std::string& key, const std::string& secret) override {
+    if (refuseWrites) return false;
+    kept[key] = secret;
+    return true;
+  }
+  bool remove(const std::string& key) override { return kept.erase(key) > 0; }
+};
+
+// Without a keyring (headless) secrets stay in the 0600 file; with one they go to it, and a
+// secret found in the file moves there and leaves the file; a keyring that refuses a write
+// leaves the secret in the file.
+TEST(CredentialStore, KeyringFirstFileAsFallbackAndTheMove) {
+  TempDir t;
+  fs::path f = t.path() / "credentials.json";
+  auto ring = std::make_shared<FakeKeyring>();
+  ring->serving = false;
+  {
+    CredentialStore c(f);
+    c.setKeyring(ring);
+    c.setSecret_forKey("pa55", "PreparerPassword");
+    ASSERT_TRUE(c.synchronize());
+    EXPECT_TRUE(ring->kept.empty());
+  }
+  EXPECT_EQ(modeOf(f), 0600u);
+  EXPECT_NE(slurp(f).find("pa55"), std::string::npos);
+
+  ring->serving = true;
+  CredentialStore c(f);
+  c.setKeyring(ring);
+  EXPECT_EQ(c.secretForKey("PreparerPassword"), "pa55");
+  EXPECT_EQ(ring->kept.at("PreparerPassword"), "pa55");
+  EXPECT_EQ(slurp(f).find("pa55"), std::string::npos);  // moved out of the file
+  EXPECT_EQ(c.secretForKey("PreparerPassword"), "pa55");
+
+  c.setSecret_forKey("n3w", "PreparerPassword");
+  ASSERT_TRUE(c.synchronize());
+  EXPECT_EQ(ring->kept.at("PreparerPassword"), "n3w");
+  EXPECT_EQ(slurp(f).find("n3w"), std::string::npos);
+
+  ring->refuseWrites = true;
+  c.setSecret_forKey("k33p", "QuebecAccessCode");
+  ASSERT_TRUE(c.synchronize());
+  EXPECT_NE(slurp(f).find("k33p"), std::string::npos);
+  EXPECT_EQ(c.secretForKey("QuebecAccessCode"), "k33p");  // the refused move leaves it in the file
+
+  c.removeSecretForKey("PreparerPassword");
+  EXPECT_FALSE(ring->kept.count("PreparerPassword"));
+  EXPECT_FALSE(c.secretForKey("PreparerPassword"));
 }
 
 TEST(CredentialStore, CorruptFileGivesNoSecretsAndIsKeptUntilSaved) {
