@@ -161,5 +161,96 @@ TEST(Schedule27Page6, YearsOfTheFiscalPeriod) {
   }
 }
 
+struct Page2 : EngineReturn {
+  Page2() {
+    given("S27", "PrintMPPD", amount("1"));
+    given("S27", "MPPDSmallEligible", TaxValue::initBool(false));
+    given("S27", "MPPDLarge", TaxValue::initBool(true));
+    given("S27", "S27ABIncome", amount("0"));
+    given("S27", "S27ABLosses", amount("0"));
+    given("S27_4", "RIncome", amount("0"));
+    addPage("S27_2");
+  }
+};
+
+TEST(Schedule27Page2, AdjustedBusinessIncome) {
+  struct Case {
+    const char* what;
+    const char *income, *losses, *resource, *refund, *prescribed;
+    bool small, large;
+    const char *line120, *lineA, *line125, *adjubi, *filed120, *filed125;
+    bool prints;
+  };
+  const Case cases[] = {
+      {"nothing entered", "0", "0", "0", "0", "0", false, true, "0", "0", "0", "0", "0", "0", true},
+      // 500,000 - 20,000; 30,000 + 1,000 + 2,000 deducted
+      {"income and deductions", "500000", "20000", "30000", "1000", "2000", false, true, "480000", "30000", "33000",
+       "447000", "480000", "33000", true},
+      {"losses above the income", "10000", "25000", "0", "0", "0", false, true, "0", "0", "0", "0", "0", "0", true},
+      {"deductions above line 120", "10000", "0", "15000", "0", "0", false, true, "10000", "15000", "15000", "0", "10000",
+       "15000", true},
+      // a negative resource income reduces line 125: 100,000 - (-5,000 + 1,000)
+      {"negative resource income", "100000", "0", "-5000", "1000", "0", false, true, "100000", "-5000", "-4000",
+       "104000", "100000", "-4000", true},
+      {"small manufacturer", "100000", "0", "30000", "1000", "0", true, true, "100000", "0", "1000", "0", "100000",
+       "1000", false},
+      {"no credit answer", "100000", "0", "0", "1000", "0", false, false, "100000", "0", "1000", "99000", "0", "0", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Page2 p;
+    p.enter("S27", "S27ABIncome", c.income);
+    p.enter("S27", "S27ABLosses", c.losses);
+    p.enter("S27_4", "RIncome", c.resource);
+    p.enter("S27", "MPPDSmallEligible", TaxValue::initBool(c.small));
+    p.enter("S27", "MPPDLarge", TaxValue::initBool(c.large));
+    p.enter("S27_2", "S27_2_5", c.refund);
+    p.enter("S27_2", "S27_2_6", c.prescribed);
+    EXPECT_EQ(p.number("S27_2", "S27Line120"), c.line120);
+    EXPECT_EQ(p.number("S27_2", "S27Line2761"), c.lineA);
+    EXPECT_EQ(p.number("S27_2", "S27Line125"), c.line125);
+    EXPECT_EQ(p.number("S27_2", "ADJUBI"), c.adjubi);
+    EXPECT_EQ(p.number("S27_2", "S27_2_3"), c.filed120);
+    EXPECT_EQ(p.number("S27_2", "S27_2_8"), c.filed125);
+    EXPECT_EQ(p.read("S27_2", "S27_2_25")->boolValue(), c.prints);
+  }
+  // A typed line 120 stands in for the computed one.
+  Page2 p;
+  p.enter("S27", "S27ABIncome", "50000");
+  p.enter("S27_2", "S27Line120", "40000");
+  EXPECT_EQ(p.number("S27_2", "ADJUBI"), "40000");
+}
+
+TEST(Schedule27Page2, CostOfCapital) {
+  struct Case {
+    const char *property, *rental, *share, *used;
+    const char *b, *capital, *mc;
+  };
+  const Case cases[] = {
+      {"10005", "0", "0", "0", "1000.5", "1000.5", "0"},            // 10 % of 10,005
+      {"10000", "500", "500", "850", "1000", "2000", "1000"},       // 850 / 0.85
+      {"10000", "500", "500", "1900", "1000", "2000", "2000"},      // 2,235.29 capped at E
+      {"10000", "500", "500", "100", "1000", "2000", "117.65"},     // 100 / 0.85
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.property) + " " + c.used);
+    Page2 p;
+    p.enter("S27_2", "MPPD37", c.property);
+    p.enter("S27_2", "MPPD39", c.rental);
+    p.enter("S27_2", "MPPD40", c.share);
+    p.enter("S27_2", "MPPD43", c.used);
+    EXPECT_EQ(p.number("S27_2", "MPPD4"), c.property);
+    EXPECT_EQ(p.number("S27_2", "MPPD38"), c.b);
+    EXPECT_EQ(p.number("S27_2", "Capital"), c.capital);
+    EXPECT_EQ(p.number("S27_2", "MPPD41"), c.capital);
+    EXPECT_EQ(p.number("S27_2", "MPCapital"), c.mc);
+  }
+  // The six kinds of property add up.
+  Page2 p;
+  const char* cells[] = {"MPPD37", "MPPD33", "MPPD35", "MPPD49", "MPPD62", "MPPD76"};
+  for (const char* cell : cells) p.enter("S27_2", cell, "100");
+  EXPECT_EQ(p.number("S27_2", "MPPD4"), "600");
+}
+
 }  // namespace
 }  // namespace ld::schedules24_27
