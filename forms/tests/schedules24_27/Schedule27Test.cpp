@@ -252,5 +252,50 @@ TEST(Schedule27Page2, CostOfCapital) {
   EXPECT_EQ(p.number("S27_2", "MPPD4"), "600");
 }
 
+TEST(Schedule27Page3, CostOfLabour) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> entries;
+    const char *h, *i, *j, *m, *o, *labour, *r, *ml;
+  };
+  const Case cases[] = {
+      {"nothing entered", {}, "0", "0", "0", "0", "0", "0", "0", "0"},
+      // G 100,000 less 120,000 excluded: I = 0, J = the 5,000 share; K 30,000 less 10,000, plus N 2,000.
+      {"exclusions above the salaries",
+       {{"MPPD45", "100000"}, {"MPPD46", "50000"}, {"MPPD47", "40000"}, {"MPPD48", "20000"}, {"MPPD50", "10000"},
+        {"MPPD53", "5000"}, {"MPPD55", "10000"}, {"MPPD56", "15000"}, {"MPPD57", "5000"}, {"MPPD59", "4000"},
+        {"MPPD60", "3000"}, {"MPPD61", "2000"}, {"MPPD63", "1000"}, {"MPPD66", "2000"}, {"MPPD70", "500"},
+        {"MPPD72", "250"}},
+       "120000", "0", "5000", "20000", "22000", "27000", "750", "1000"},  // 750 / 0.75
+      {"ML to the cent", {{"MPPD45", "27000"}, {"MPPD70", "100"}}, "0", "27000", "27000", "0", "0", "27000", "100",
+       "133.33"},
+      {"ML capped at line 160", {{"MPPD45", "27000"}, {"MPPD70", "20000"}, {"MPPD72", "10000"}}, "0", "27000", "27000",
+       "0", "0", "27000", "30000", "27000"},
+      {"no labour", {{"MPPD70", "300"}}, "0", "0", "0", "0", "0", "0", "300", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EngineReturn p;
+    p.given("S27", "PrintMPPD", amount("1"));
+    p.addPage("S27_3");
+    for (const auto& [cell, value] : c.entries) p.enter("S27_3", cell, value);
+    EXPECT_EQ(p.number("S27_3", "MPPD51"), c.h);
+    EXPECT_EQ(p.number("S27_3", "seeCalc144"), c.h);
+    EXPECT_EQ(p.number("S27_3", "MPPD52"), c.i);
+    EXPECT_EQ(p.number("S27_3", "SalariesWages"), c.j);
+    EXPECT_EQ(p.number("S27_3", "S27_3_23"), c.j);
+    EXPECT_EQ(p.number("S27_3", "MPPD65"), c.m);
+    EXPECT_EQ(p.number("S27_3", "OtherPayments"), c.o);
+    EXPECT_EQ(p.number("S27_3", "Labour"), c.labour);
+    EXPECT_EQ(p.number("S27_3", "MPPD73"), c.r);
+    EXPECT_EQ(p.number("S27_3", "MPLabour"), c.ml);
+    EXPECT_TRUE(p.read("S27_3", "S27_3_31")->boolValue());
+    p.given("S27", "MPPDSmallEligible", TaxValue::initBool(true));
+    p.forceExecution();
+    EXPECT_FALSE(p.read("S27_3", "S27_3_31")->boolValue());
+    EXPECT_EQ(p.number("S27_3", "Labour"), c.labour);
+  }
+}
+
 }  // namespace
 }  // namespace ld::schedules24_27
