@@ -441,6 +441,15 @@ void ReturnSession::type(const CellAssignment& a, const TypingTarget& target) {
   if (!outcome.notice.empty()) notices_.push_back(said + outcome.notice);
 }
 
+std::string ReturnSession::typedText(const CellAssignment& a, const TypingTarget& target) {
+  if (auto* entry = dynamic_cast<UserEntryDocElement*>(target.cell)) {
+    if (!entry->value() || entry->value()->isNil()) return std::string();
+    FieldEditor editor(*entry);
+    return editor.editingText();
+  }
+  return get(a.address);
+}
+
 std::string ReturnSession::get(const CellAddress& a) {
   const std::string formName = formOfPage(a.page);
   FormDocElement* form = loadedForm(formName);

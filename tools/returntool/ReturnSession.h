@@ -102,6 +102,8 @@ public:
   };
   TypingTarget typingTarget(const CellAssignment& a);
   void type(const CellAssignment& a, const TypingTarget& target);
+  // The text that typed into the cell gives it back its value: its field's editing text.
+  std::string typedText(const CellAssignment& a, const TypingTarget& target);
   // The plain text of a cell's value.
   std::string get(const CellAddress& a);
   // A full recalculation of every loaded form, forced.

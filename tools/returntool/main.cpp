@@ -190,7 +190,7 @@ int cmdRecalc(const std::string& in, const std::string& timesText, const std::st
   if (edit) {
     target = session.typingTarget(*edit);
     session.recalculate();
-    before = session.get(edit->address);
+    before = session.typedText(*edit, target);  // as its field would take it back
   }
   std::set<std::string> recomputed;
   double total = 0, editTotal = 0;
