@@ -38,6 +38,8 @@ const PageCase kPages[] = {
     {"S24", 816, 1056, 1056, "S24_169", "S24 First Return", "A24 Déclaration 1er", "", "", "S24_168", {}},
     {"S25", 816, 1056, 1056, "S25_205", "S25 Investment in Foreign Affiliate", "S25 Investment in Foreign Affiliate",
      "T2S25E.pdf", "T2S25F.pdf", "S25_204", s25TabChain()},
+    {"S27", 816, 1196, 1056, "PrintMPPD", "S27 MPPD page 1", "A27 DPFP page 1", "T2S27E.pdf", "", "S27_37",
+     {"S27_6", "S27ABLosses", "S27_13", "S27_17", "S27_18", "MPPDLarge"}},
     {"S27_2", 816, 1056, 1056, "S27_2_25", "S27 MPPD page 2", "A27 DPFP page 2", "T2S27E.pdf", "", "S27_2_24",
      {"S27Line120", "S27_2_5", "S27_2_6", "MPPD37", "MPPD33", "MPPD35", "MPPD49", "MPPD62", "MPPD76", "MPPD39", "MPPD40",
       "MPPD43"}},
@@ -123,9 +125,9 @@ TEST_P(Page, ElementsInsideThePageWithBothTextsAndNoOverlap) {
     inside(k.Name, k.X, k.Y, k.Width, k.Height);
     inside(k.Name + " (French)", k.frX, k.frY, k.Width, k.Height);
   }
-  // Only the printed part holds visible cells.
+  // Only the printed part holds visible cells, unless the page has a screen-only area below it.
   for (auto& f : rec.fields)
-    if (f.Visible) EXPECT_LE(f.Y + f.Height, rec.page.PrnDepth) << f.Name;
+    if (f.Visible && rec.page.Height <= rec.page.PrnDepth) EXPECT_LE(f.Y + f.Height, rec.page.PrnDepth) << f.Name;
 
   struct Spot {
     std::string name;

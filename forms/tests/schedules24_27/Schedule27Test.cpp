@@ -297,5 +297,82 @@ TEST(Schedule27Page3, CostOfLabour) {
   }
 }
 
+struct Page1 : EngineReturn {
+  Page1() {
+    given("T2_1", "PrintT2", amount("1"));
+    given("T2_1", "ONHarmonized", amount("0"));
+    given("T2_4", "Line400", amount("0"));
+    given("S27_2", "ADJUBI", amount("50000"));
+    given("S27_2", "MPCapital", amount("10000"));
+    given("S27_2", "Capital", amount("30000"));
+    given("S27_3", "MPLabour", amount("0"));
+    given("S27_3", "Labour", amount("0"));
+    addPage("S27");
+  }
+  void small(bool on) {
+    for (const char* box : {"S27_6", "S27_17", "S27_18"}) enter("S27", box, TaxValue::initBool(on));
+  }
+  bool flag(const char* cell) { return read("S27", cell)->boolValue(); }
+};
+
+TEST(Schedule27Page1, MethodAndProfits) {
+  struct Case {
+    const char* what;
+    bool small, large;
+    const char *income, *losses, *associated;
+    bool req2, smallEligible;
+    const char *mppd, *filedAdjubi;
+  };
+  const Case cases[] = {
+      {"small, total exactly 250,000", true, false, "250000", "0", "0", true, true, "250000", "0"},
+      {"small, associated revenue tips it over", true, false, "200000", "0", "50000.01", false, false, "0", "0"},
+      // 10,000 / 30,000 x 50,000 = 16,666.67
+      {"formula method", false, true, "300000", "0", "0", false, false, "16666.67", "50000"},
+      {"both methods: the small one wins", true, true, "100000", "0", "0", true, true, "100000", "50000"},
+      {"neither method", false, false, "100000", "0", "0", true, false, "0", "0"},
+      {"losses above the income", true, false, "10000", "15000", "0", true, true, "-5000", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Page1 p;
+    p.enter("T2_4", "Line400", c.income);
+    p.enter("S27", "S27ABLosses", c.losses);
+    p.given("S27A", "FedMemRevenue", amount(c.associated));
+    p.small(c.small);
+    p.enter("S27", "MPPDLarge", TaxValue::initBool(c.large));
+    EXPECT_EQ(p.flag("S27_7"), c.req2);
+    EXPECT_EQ(p.flag("MPPDSmallEligible"), c.smallEligible);
+    EXPECT_EQ(p.flag("MPPDEligible"), c.smallEligible || c.large);
+    EXPECT_EQ(p.number("S27", "S27_2"), c.smallEligible || c.large ? "1" : "0");
+    EXPECT_EQ(p.number("S27", "MPPD"), c.mppd);
+    const bool positive = Decimal::parse(c.mppd) > Decimal::parse("0");
+    EXPECT_EQ(p.flag("IncludeT2S27"), positive);
+    EXPECT_EQ(p.flag("PrintMPPD"), positive);
+    EXPECT_EQ(p.number("S27", "S27_26"), c.filedAdjubi);
+    EXPECT_EQ(p.number("S27", "S27_12"), c.smallEligible ? p.number("S27", "S27_11") : "0");
+  }
+}
+
+TEST(Schedule27Page1, NoCostsOntarioAndTypedRevenue) {
+  Page1 p;
+  p.enter("S27", "MPPDLarge", TaxValue::initBool(true));
+  p.enter("S27_2", "Capital", "0");
+  EXPECT_EQ(p.number("S27", "S27Line2745"), "0");
+  // A typed line 105 wins over the associated corporations' total.
+  p.given("S27A", "FedMemRevenue", amount("7000"));
+  p.forceExecution();
+  EXPECT_EQ(p.number("S27", "S27_13"), "7000");
+  p.enter("S27", "S27_13", "9000");
+  EXPECT_EQ(p.number("S27", "S27_15"), "9000");
+  // Ontario with profits above 0: the Ontario M&P credit schedule comes in.
+  p.enter("S27_2", "Capital", "30000");
+  EXPECT_FALSE(p.flag("S27_47"));
+  p.enter("T2_1", "ONHarmonized", "1");
+  EXPECT_TRUE(p.flag("S27_47"));
+  EXPECT_EQ(p.included, std::vector<std::string>{"S502"});
+  p.enter("T2_1", "PrintT2", "0");
+  EXPECT_FALSE(p.flag("PrintMPPD"));
+}
+
 }  // namespace
 }  // namespace ld::schedules24_27
