@@ -71,6 +71,7 @@ struct Expr {
   mutable unsigned long long readTable = 0;
   mutable const ScriptFunctionInfo* readFunction = nullptr;
   mutable TaxValuePtr pageArg, cellArg;
+  mutable std::vector<TaxValuePtr> readArgs;  // {pageArg, cellArg}
 };
 
 struct Stmt;

@@ -312,8 +312,12 @@ private:
           e.pageArg = TaxValue::initString(e.page);
           e.cellArg = TaxValue::initString(e.cell);
         }
-        std::vector<TaxValuePtr> args{e.pageArg, e.cellArg};
-        return invoke(e.readFunction, args);
+        if (e.readFunction->variadic) {
+          std::vector<TaxValuePtr> args{e.pageArg, e.cellArg};
+          return invoke(e.readFunction, args);
+        }
+        if (e.readArgs.empty()) e.readArgs = {e.pageArg, e.cellArg};
+        return Val::result(e.readFunction->fn(ctx_, e.readArgs));
       }
       case ExprKind::UserCall: {
         auto f = mustFind(kUserFunction, e.loc);

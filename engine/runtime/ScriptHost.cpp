@@ -12,24 +12,16 @@ std::string DocElementWrap::contextKey(const std::string& pageName, const std::s
   return pageName + "." + elementName + "." + std::to_string(instance);
 }
 
-DocElementWrap::DocElementWrap(const std::string& pageName, const std::string& elementName,
-                               TaxValuePtr currentValue, int instance)
+DocElementWrap::DocElementWrap(std::string pageName, std::string elementName, TaxValuePtr currentValue,
+                               int instance)
     : currentValue_(currentValue ? std::move(currentValue) : TaxValue::initNil()),
       result_(TaxValue::initNil()),
-      pageName_(pageName),
-      elementName_(elementName),
-      instanceId_(instance) {
-  if (!pageName_.empty()) contextId_ = contextKey(pageName_, elementName_, instanceId_);
-}
+      pageName_(std::move(pageName)),
+      elementName_(std::move(elementName)),
+      instanceId_(instance) {}
 
-DocElementWrap::DocElementWrap(const std::string& pageName, const std::string& elementName,
-                               TaxValuePtr currentValue, int instance, std::string contextKey)
-    : currentValue_(currentValue ? std::move(currentValue) : TaxValue::initNil()),
-      result_(TaxValue::initNil()),
-      pageName_(pageName),
-      elementName_(elementName),
-      instanceId_(instance) {
-  if (!pageName_.empty()) contextId_ = std::move(contextKey);
+std::string DocElementWrap::contextId() const {
+  return pageName_.empty() ? std::string() : contextKey(pageName_, elementName_, instanceId_);
 }
 
 void DocElementWrap::setSchValueResult_format(const Decimal& n, const std::string& format) {
@@ -51,54 +43,52 @@ const DocElementWrapPtr& CurrentContext::currentDocElementWrap() const {
   return elementStack_.back();
 }
 
+DocElementWrap* CurrentContext::frameFor(const std::string& pageName, const std::string& elementName,
+                                         int instance) const {
+  for (auto it = elementStack_.rbegin(); it != elementStack_.rend(); ++it)
+    if ((*it)->isFor(pageName, elementName, instance)) return it->get();
+  return nullptr;
+}
+
 bool CurrentContext::addContext_scriptable_currentValue_cycleCount(const std::string& pageName, Scriptable& element,
                                                                    TaxValuePtr currentValue, int cycleCount) {
-  const std::string name = element.name();
+  std::string name = element.name();
   const int instance = element.currentInstance();
-  std::string key = DocElementWrap::contextKey(pageName, name, instance);
-  auto it = elements_.find(key);
-  if (it != elements_.end()) {
+  if (DocElementWrap* running = frameFor(pageName, name, instance)) {
     ++reentries_;
-    it->second->setIsCyclic(true);
-    it->second->incrementCycleCount();
-    loadReferences(key);
+    running->setIsCyclic(true);
+    running->incrementCycleCount();
+    loadReferences(*running);
     return false;
   }
-  auto frame = std::make_shared<DocElementWrap>(pageName, name, std::move(currentValue), instance, key);
+  auto frame = std::make_shared<DocElementWrap>(pageName, std::move(name), std::move(currentValue), instance);
   frame->setCycleCount(cycleCount);
   frame->setIsCyclic(false);
-  elements_.emplace(std::move(key), frame);
   elementStack_.push_back(std::move(frame));
   return true;
 }
 
 TaxValuePtr CurrentContext::currentValue_scriptable(const std::string& pageName, Scriptable& element) const {
-  auto it = elements_.find(DocElementWrap::contextKey(pageName, element.name(), element.currentInstance()));
-  if (it == elements_.end()) return TaxValue::initNil();
-  return it->second->currentValue();
+  DocElementWrap* f = frameFor(pageName, element.name(), element.currentInstance());
+  return f ? f->currentValue() : TaxValue::initNil();
 }
 
 bool CurrentContext::isBeingComputed(const std::string& pageName, const Scriptable& element) const {
-  return elements_.count(DocElementWrap::contextKey(pageName, element.name(), element.currentInstance())) > 0;
+  return frameFor(pageName, element.name(), element.currentInstance()) != nullptr;
 }
 
 DocElementWrapPtr CurrentContext::removeContext() {
   if (elementStack_.empty()) throw std::out_of_range("CurrentContext: the evaluation stack is empty");
-  DocElementWrapPtr top = elementStack_.back();
+  DocElementWrapPtr top = std::move(elementStack_.back());
   elementStack_.pop_back();
-  auto it = top->pageName().empty()
-                ? elements_.find(DocElementWrap::contextKey(top->pageName(), top->elementName(), top->instanceId()))
-                : elements_.find(top->contextId());
-  if (it != elements_.end() && it->second == top) elements_.erase(it);
   return top;
 }
 
-void CurrentContext::loadReferences(const std::string& contextKey) {
+void CurrentContext::loadReferences(DocElementWrap& frame) {
   std::vector<DocElementWrapPtr> path;
   for (auto it = elementStack_.rbegin(); it != elementStack_.rend(); ++it) {
-    const DocElementWrap& f = **it;
-    if (DocElementWrap::contextKey(f.pageName(), f.elementName(), f.instanceId()) == contextKey) {
-      (*it)->setRefList(std::move(path));
+    if (it->get() == &frame) {
+      frame.setRefList(std::move(path));
       return;
     }
     path.push_back(*it);

@@ -31,11 +31,8 @@ public:
   // Re-entries beyond this count end cycle iteration.
   static constexpr int kCycleLimit = 50;
 
-  DocElementWrap(const std::string& pageName, const std::string& elementName, TaxValuePtr currentValue,
+  DocElementWrap(std::string pageName, std::string elementName, TaxValuePtr currentValue,
                  int instance);  // initWithPageName:elementName:currentValue:instance:
-  // The same with the context key already formed.
-  DocElementWrap(const std::string& pageName, const std::string& elementName, TaxValuePtr currentValue,
-                 int instance, std::string contextKey);
 
   void setDoubleResult(const Decimal& n) { result_->setDoubleValue(n); }
   void setBoolResult(bool b) { result_->setBoolValue(b); }
@@ -56,11 +53,15 @@ public:
   int instanceId() const { return instanceId_; }
   const std::string& pageName() const { return pageName_; }
   const std::string& elementName() const { return elementName_; }
-  const std::string& contextId() const { return contextId_; }
+  // "page.element.instance"; empty without a page.
+  std::string contextId() const;
+  bool isFor(const std::string& pageName, const std::string& elementName, int instance) const {
+    return instanceId_ == instance && elementName_ == elementName && pageName_ == pageName;
+  }
   const std::vector<std::shared_ptr<DocElementWrap>>& refList() const { return refList_; }
   void setRefList(std::vector<std::shared_ptr<DocElementWrap>> l) { refList_ = std::move(l); }
 
-  std::string description() const { return contextId_; }
+  std::string description() const { return contextId(); }
 
   static std::string contextKey(const std::string& pageName, const std::string& elementName, int instance);
 
@@ -69,7 +70,6 @@ private:
   TaxValuePtr result_;
   std::string pageName_;
   std::string elementName_;
-  std::string contextId_;
   int cycleCount_ = 0;
   int instanceId_ = 0;
   bool isCyclic_ = false;
@@ -91,7 +91,8 @@ public:
   const DocElementWrapPtr& currentDocElementWrap() const;
   const DocElementWrapPtr& topFrame() const { return currentDocElementWrap(); }
   const std::vector<DocElementWrapPtr>& frames() const { return elementStack_; }
-  const std::map<std::string, DocElementWrapPtr>& elements() const { return elements_; }
+  // The frame computing the element, when it is on the stack.
+  DocElementWrap* frameFor(const std::string& pageName, const std::string& elementName, int instance) const;
   bool empty() const { return elementStack_.empty(); }
 
   bool addContext_scriptable_currentValue_cycleCount(const std::string& pageName, Scriptable& element,
@@ -99,7 +100,8 @@ public:
   TaxValuePtr currentValue_scriptable(const std::string& pageName, Scriptable& element) const;
   bool isBeingComputed(const std::string& pageName, const Scriptable& element) const;
   DocElementWrapPtr removeContext();
-  void loadReferences(const std::string& contextKey);
+  // The frames above the given one become its cycle path.
+  void loadReferences(DocElementWrap& frame);
   void setElementDirty(DocElementWrap& frame);
 
   const std::string& pageName() const { return currentDocElementWrap()->pageName(); }
@@ -138,7 +140,6 @@ public:
 
 private:
   ScriptDocument* hostingDocument_;
-  std::map<std::string, DocElementWrapPtr> elements_;
   std::vector<DocElementWrapPtr> elementStack_;
   long long scriptRuns_ = 0;
   long long reentries_ = 0;

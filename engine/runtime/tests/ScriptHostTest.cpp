@@ -32,7 +32,6 @@ TEST_F(ScriptHostTest, CellComputesOnceUntilDirtied) {
   EXPECT_EQ(valueOf("P", "Out"), Decimal(8));
   EXPECT_EQ(out.runs, 1);
   EXPECT_TRUE(doc.host.currentContext().frames().empty());
-  EXPECT_TRUE(doc.host.currentContext().elements().empty());
 
   doc.cell("P", "In")->value = TaxValue::initDouble(5);
   EXPECT_TRUE(doc.setElementDirty_element_fromLinkNode("P", "Out", false));
@@ -143,7 +142,6 @@ TEST_F(ScriptHostTest, UnknownExceptionPassesOnAndLeavesStackEmpty) {
   addScript("P", "A", [](CurrentContext&) { throw 42; });
   EXPECT_THROW(valueOf("P", "A"), int);
   EXPECT_TRUE(doc.host.currentContext().frames().empty());
-  EXPECT_TRUE(doc.host.currentContext().elements().empty());
 }
 
 TEST_F(ScriptHostTest, SameElementInAnotherInstanceIsNoCycle) {
