@@ -44,6 +44,8 @@ const PageCase kPages[] = {
      {"S27Line120", "S27_2_5", "S27_2_6", "MPPD37", "MPPD33", "MPPD35", "MPPD49", "MPPD62", "MPPD76", "MPPD39", "MPPD40",
       "MPPD43"}},
     {"S27_3", 816, 1056, 1056, "S27_3_31", "S27 MPPD page 3", "A27 DPFP page 3", "T2S27E.pdf", "", "S27_3_30", {}},
+    {"S27_4", 816, 1056, 1056, "S27_4_46", "S27 MPPD page 4", "A27 DPFP page 4", "T2S27E.pdf", "", "S27_4_45",
+     {"MPPD75", "MPPD78", "MPPD81", "MPPD79"}},
     {"S27_5", 816, 1056, 1056, "S27_5_24", "S27 MPPD page 5", "A27 DPFP page 5", "T2S27E.pdf", "T2S27F.pdf", "S27_5_23",
      {"S27_5_10", "S27_5_13", "S27_5_15"}},
     {"S27_6", 816, 1056, 1056, "S27_6_82", "S27 MPPD page 6", "A27 DPFP page 6", "T2S27E.pdf", "T2S27F.pdf", "S27_6_81",

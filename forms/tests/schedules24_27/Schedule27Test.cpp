@@ -374,5 +374,138 @@ TEST(Schedule27Page1, NoCostsOntarioAndTypedRevenue) {
   EXPECT_FALSE(p.flag("PrintMPPD"));
 }
 
+// Page 4 over given return lines: a CCPC for 2013 with line 200 of 400,000.
+struct Page4 : EngineReturn {
+  Page4() {
+    values = {{"FYStart", "2013.001"}, {"FYEnd", "2013.365"}, {"DaysinFY", "365"}, {"CompanyType", "1"}};
+    given("S27", "MPPD", amount("400000"));
+    given("S27", "PrintMPPD", amount("1"));
+    for (const char* line : {"Line400", "Line405", "Line410", "Line425"}) given("T2_4", line, amount("500000"));
+    given("T2_4", "SBDBasis", amount("200000"));
+    given("T2_3", "TaxableIncome", amount("600000"));
+    addPage("S27_4");
+  }
+};
+
+TEST(Schedule27Page4, NetResourceIncomeAndCeilings) {
+  Page4 p;
+  EXPECT_EQ(p.number("S27_4", "RIncome"), "0");
+  p.enter("S27_4", "MPPD75", "15000");
+  p.enter("S27_4", "MPPD78", "5000");
+  p.enter("S27_4", "MPPD81", "20000");
+  p.enter("S27_4", "MPPD79", "10000");
+  EXPECT_EQ(p.number("S27_4", "RIncome"), "-10000");  // 20,000 less 30,000, not floored
+
+  p.given("T2_4", "Line410", amount("150000"));
+  p.given("T2_6", "Line440", amount("10000"));
+  p.given("T2_7", "Line636", amount("1000.30"));
+  p.forceExecution();
+  EXPECT_EQ(p.number("S27_4", "S27Line2731"), "150000");
+  EXPECT_EQ(p.number("S27_4", "S27LineV"), "250000");
+  EXPECT_EQ(p.number("S27_4", "S27Line2736"), "2501");  // 2,500.75
+  EXPECT_EQ(p.number("S27_4", "S27_4_16"), "212501");  // 200,000 + 10,000 + 2,501
+  EXPECT_EQ(p.number("S27_4", "S27LineY"), "387499");
+  EXPECT_EQ(p.number("S27_4", "S27_4_38"), "250000");
+  EXPECT_EQ(p.number("S27_4", "S27_4_40"), "32500");  // 13 % of 250,000
+  // Not a CCPC: line 2731 and the investment income drop out.
+  p.values["CompanyType"] = "3";
+  p.forceExecution();
+  EXPECT_EQ(p.number("S27_4", "S27Line2731"), "0");
+  EXPECT_EQ(p.number("S27_4", "S27LineV"), "400000");
+  EXPECT_EQ(p.number("S27_4", "S27_4_16"), "202501");
+  // X above W: Y is 0 and so is the deduction, but for page 6's amount.
+  p.enter("T2_3", "TaxableIncome", "100000");
+  p.given("S27_6", "S27_6_78", amount("700"));
+  p.forceExecution();
+  EXPECT_EQ(p.number("S27_4", "S27LineY"), "0");
+  EXPECT_EQ(p.number("S27_4", "MPPDZ"), "0");
+  EXPECT_EQ(p.number("S27_4", "MPPDDedn"), "700");
+}
+
+TEST(Schedule27Page4, YearsOfTheFiscalPeriod) {
+  struct Case {
+    const char *what, *start, *end, *days;
+    const char *d2011, *dLater, *r2011, *rLater, *z;
+  };
+  // Not a CCPC, line 200 of 100,000: V is 100,000 and Y 600,000 - 200,000, so the lesser is 100,000.
+  const Case cases[] = {
+      {"2013", "2013.001", "2013.365", "365", "0", "365", "0", "13000", "13000"},
+      {"July 2012 to June 2013", "2012.183", "2013.181", "365", "0", "365", "0", "13000", "13000"},
+      {"March to June 2013", "2013.060", "2013.181", "122", "0", "122", "0", "13000", "13000"},
+      // 100,000 x 184 / 366 x 11.5 % = 5,781.42; x 182 / 366 x 13 % = 6,464.48
+      {"July 2011 to June 2012", "2011.182", "2012.182", "366", "184", "182", "5781", "6464", "12245"},
+      {"no days", "2013.001", "2013.365", "0", "0", "0", "0", "0", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Page4 p;
+    p.values = {{"FYStart", c.start}, {"FYEnd", c.end}, {"DaysinFY", c.days}, {"CompanyType", "3"}};
+    p.enter("S27", "MPPD", "100000");
+    p.forceExecution();
+    EXPECT_EQ(p.number("S27_4", "S27_4_35"), c.d2011);
+    EXPECT_EQ(p.number("S27_4", "S27_4_39"), c.dLater);
+    EXPECT_EQ(p.number("S27_4", "S27_4_41"), std::string(c.dLater) == "0" ? "0" : c.days);
+    EXPECT_EQ(p.number("S27_4", "S27_4_36"), c.r2011);
+    EXPECT_EQ(p.number("S27_4", "S27_4_40"), c.rLater);
+    EXPECT_EQ(p.number("S27_4", "S27_4_23"), "0");
+    EXPECT_EQ(p.number("S27_4", "MPPDZ"), c.z);
+    EXPECT_EQ(p.number("S27_4", "MPPDDedn"), c.z);
+  }
+  Page4 small;
+  small.given("S27", "MPPDSmallEligible", TaxValue::initBool(true));
+  small.forceExecution();
+  EXPECT_FALSE(small.read("S27_4", "S27_4_46")->boolValue());
+}
+
+// The whole schedule over its real pages: the formula method with every cost qualifying gives
+// profits equal to the adjusted business income of 400,000; taxable income is 600,000.
+struct WholeSchedule : EngineReturn {
+  explicit WholeSchedule(const char* companyType, const char* sbdLine) {
+    values = {{"FYStart", "2013.001"}, {"FYEnd", "2013.365"}, {"DaysinFY", "365"}, {"CompanyType", companyType},
+              {"Language", "0"}};
+    given("T2_1", "PrintT2", amount("1"));
+    given("T2_4", "Line400", amount("400000"));
+    for (const char* line : {"Line405", "Line410", "Line425"}) given("T2_4", line, amount(sbdLine));
+    given("T2_4", "SBDBasis", amount(sbdLine));
+    given("T2_3", "TaxableIncome", amount("600000"));
+    given("T2_3", "Line360", amount("600000"));
+    for (const char* page : {"S27", "S27_2", "S27_3", "S27_4", "S27_5", "S27_6"}) addPage(page);
+    addPage("T2_7");
+    enter("S27", "MPPDLarge", TaxValue::initBool(true));
+    enter("S27_2", "MPPD37", "1000000");   // B = 100,000
+    enter("S27_2", "MPPD43", "85000");     // MC = 100,000
+    enter("S27_3", "MPPD45", "300000");    // J = L = 300,000
+    enter("S27_3", "MPPD70", "225000");    // ML = 300,000
+  }
+};
+
+TEST(Schedule27WholeReturn, DeductionReachesLine616) {
+  struct Case {
+    const char *what, *companyType, *sbd, *v, *y, *deduction;
+  };
+  const Case cases[] = {
+      // Not a CCPC, no small business deduction: V = 400,000, Y = 600,000; 13 % of 400,000.
+      {"no small business deduction", "3", "0", "400000", "600000", "52000"},
+      // A CCPC whose small business deduction covers 150,000: V = 250,000, Y = 450,000; 13 % of 250,000.
+      {"part at the small business rate", "1", "150000", "250000", "450000", "32500"},
+      // The small business deduction covers 500,000: V = 0, nothing left for the M&P deduction.
+      {"all at the small business rate", "1", "500000", "0", "100000", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WholeSchedule r(c.companyType, c.sbd);
+    r.enter("T2_4", "Line400", "400000");
+    EXPECT_EQ(r.number("S27_2", "ADJUBI"), "400000");
+    EXPECT_EQ(r.number("S27", "S27Line2745"), "400000");
+    EXPECT_EQ(r.number("S27", "MPPD"), "400000");
+    EXPECT_EQ(r.number("S27_4", "S27LineV"), c.v);
+    EXPECT_EQ(r.number("S27_4", "S27LineY"), c.y);
+    EXPECT_EQ(r.number("S27_4", "MPPDDedn"), c.deduction);
+    EXPECT_EQ(r.number("T2_7", "Line616"), c.deduction);
+    EXPECT_TRUE(r.read("S27", "PrintMPPD")->boolValue());
+    EXPECT_FALSE(r.read("S27_5", "MPElectrical")->boolValue());
+  }
+}
+
 }  // namespace
 }  // namespace ld::schedules24_27
