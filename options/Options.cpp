@@ -134,7 +134,7 @@ void Options::loadOptions() {
         [](Options& o) { o.language(); },
         [](Options& o) { o.languageOfCorrespondance(); },
         [](Options& o) { o.preparerProvinceAsDefault(); },
-        [](Options& o) { o.zsupress(); },
+        [](Options& o) { o.zeroSuppress(); },
         [](Options& o) { o.allowOverriding(); },
         [](Options& o) { o.preparerEfileNumber(); },
         [](Options& o) { o.preparerPassword(); },
@@ -526,8 +526,8 @@ std::string Options::language() { return textStoring(optsStr_Language, "English"
 void Options::setLanguage(const std::optional<std::string>& value) { setTextIfGiven(optsStr_Language, value); }
 std::string Options::languageOfCorrespondance() { return textStoring(optsStr_LanguageOfCorrespondance, "English", false); }
 void Options::setLanguageOfCorrespondance(const std::optional<std::string>& value) { setTextIfGiven(optsStr_LanguageOfCorrespondance, value); }
-bool Options::zsupress() { return yesNoFlag(optsStr_ZSuppress); }
-void Options::setZsupress(bool value) { setYesNoFlag(optsStr_ZSuppress, value); }
+bool Options::zeroSuppress() { return yesNoFlag(optsStr_ZSuppress); }
+void Options::setZeroSuppress(bool value) { setYesNoFlag(optsStr_ZSuppress, value); }
 bool Options::allowOverriding() { return yesNoFlag(optsStr_AllowOverriding); }
 void Options::setAllowOverriding(bool value) { setYesNoFlag(optsStr_AllowOverriding, value); }
 Color Options::mainBackColor() { return colorValue(optsStr_MainBackColor, Color::calibratedRGB(0.8, 1, 1, 1)); }

@@ -108,8 +108,8 @@ class Options {
   void setLanguage(const std::optional<std::string>& value);
   std::string languageOfCorrespondance();
   void setLanguageOfCorrespondance(const std::optional<std::string>& value);
-  bool zsupress();
-  void setZsupress(bool value);
+  bool zeroSuppress();
+  void setZeroSuppress(bool value);
   bool allowOverriding();
   void setAllowOverriding(bool value);
   Color mainBackColor();

@@ -142,8 +142,8 @@ class OptionsMgr {
   // Options under their own names.
   static std::string languageOfCorrespondance() { return shared().languageOfCorrespondance(); }
   static void setLanguageOfCorrespondance(const std::optional<std::string>& value) { return shared().setLanguageOfCorrespondance(value); }
-  static bool zsupress() { return shared().zsupress(); }
-  static void setZsupress(bool value) { return shared().setZsupress(value); }
+  static bool zeroSuppress() { return shared().zeroSuppress(); }
+  static void setZeroSuppress(bool value) { return shared().setZeroSuppress(value); }
   static bool allowOverriding() { return shared().allowOverriding(); }
   static void setAllowOverriding(bool value) { return shared().setAllowOverriding(value); }
   static Color mainBackColor() { return shared().mainBackColor(); }

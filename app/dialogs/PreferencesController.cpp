@@ -233,7 +233,7 @@ std::vector<Item> makeItems() {
   v.push_back(choice("cmbLangOfCorress", "langOfCorrTxt", 0, languages, GET(languageOfCorrespondance),
                      SET(setLanguageOfCorrespondance)));
   v.push_back(choice("cmbLangOfReturn", "langOfRetTxt", 0, languages, GET(language), SET(setLanguage)));
-  v.push_back(check("chkSupressZeroes", "suppZeroTxt", 0, GET(zsupress), SET(setZsupress)));
+  v.push_back(check("chkSupressZeroes", "suppZeroTxt", 0, GET(zeroSuppress), SET(setZeroSuppress)));
   v.push_back(check("chkAllowOverriding", "allowOverTxt", 0, GET(allowOverriding), SET(setAllowOverriding)));
   v.push_back(color("colAcceptableOvrdCells", "accOvrCellTxt", GET(legtimateOverridenBackColor),
                     SET(setLegtimateOverridenBackColor)));

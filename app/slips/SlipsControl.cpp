@@ -82,7 +82,7 @@ std::vector<std::shared_ptr<PageViewSpec>> DocumentSlipsReturn::copyPages(const 
     const std::string op = page + "_Func:";
     if (cls && cls->respondsTo(op))
       cls->perform(op, OpArgs{std::any(static_cast<PageBuilder*>(&builder)), std::any(static_cast<Document*>(&doc_))});
-    auto view = builder.sundaryPageView();
+    auto view = builder.summaryPageView();
     builder.endPageLoading();
     if (view) out.push_back(view);
   }

@@ -68,7 +68,7 @@ PageView* StepDiagViewController::buildPage(const std::string& page, int instanc
   if (cls && cls->respondsTo(op))
     cls->perform(op, OpArgs{std::any(static_cast<PageBuilder*>(&builder)),
                             std::any(static_cast<Document*>(taxDocument_))});
-  auto spec = builder.sundaryPageView();
+  auto spec = builder.summaryPageView();
   builder.endPageLoading();
   auto* view = new PageView(pageDoc, spec);
   view->updateView();

@@ -838,7 +838,7 @@ std::shared_ptr<FormViewElement> DocumentImpl::addSlipToReturn_addedThroughSteps
       const std::string op = page + "_Func:";
       if (cls && cls->respondsTo(op))
         cls->perform(op, OpArgs{std::any(static_cast<PageBuilder*>(&builder)), std::any(static_cast<Document*>(this))});
-      auto pageView = builder.sundaryPageView();
+      auto pageView = builder.summaryPageView();
       builder.endPageLoading();
       if (pageView) view->addPage_Instance(pageView, i);
     }

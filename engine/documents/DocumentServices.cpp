@@ -25,7 +25,7 @@ void registerBuilderMakers() {
     return FormCatalogue::initWith_IsFederal_IsRequired_Visible_Name_Section_FrSection(
         r.multiple, r.federal, r.required, r.visible, r.name, r.section, r.frSection);
   };
-  f.provincialCatalogue = [](const FormCatalogueDict& forms) { return std::make_shared<ProvincialCatlogue>(forms); };
+  f.provincialCatalogue = [](const FormCatalogueDict& forms) { return std::make_shared<ProvincialCatalogue>(forms); };
   f.diagnosticInfo = [](const DiagnosticRecord& r) -> std::shared_ptr<DiagnosticInfo> {
     return std::make_shared<DiagnosticInfoImpl>(r.name, r.form, r.page, r.script, r.instance, r.severity, r.category,
                                                 r.title, r.fTitle, r.desc, r.fDesc, r.anHelp);

@@ -120,9 +120,9 @@ bool FormCatalogue::anyKeyWordStartsWith_forProvince(const std::string& filter, 
   return sum > 0;
 }
 
-// ---- ProvincialCatlogue ---------------------------------------------------------------
+// ---- ProvincialCatalogue ---------------------------------------------------------------
 
-ProvincialCatlogue::ProvincialCatlogue(FormDict forms) : packageForms_(std::move(forms)) {
+ProvincialCatalogue::ProvincialCatalogue(FormDict forms) : packageForms_(std::move(forms)) {
   try {
     for (const auto& [formName, entry] : packageForms_) {
       if (!entry) continue;
@@ -136,25 +136,25 @@ ProvincialCatlogue::ProvincialCatlogue(FormDict forms) : packageForms_(std::move
   }
 }
 
-FormCataloguePtr ProvincialCatlogue::formCatalogue(const std::string& formName) const {
+FormCataloguePtr ProvincialCatalogue::formCatalogue(const std::string& formName) const {
   auto it = packageForms_.find(formName);
   return it == packageForms_.end() ? nullptr : it->second;
 }
 
-bool ProvincialCatlogue::containsGivenForm(const std::string& formName) const {
+bool ProvincialCatalogue::containsGivenForm(const std::string& formName) const {
   return packageForms_.count(formName) != 0;
 }
 
-bool ProvincialCatlogue::containsGivenPage(const std::string& pageName) const {
+bool ProvincialCatalogue::containsGivenPage(const std::string& pageName) const {
   return allPageInPack_.count(pageName) != 0;
 }
 
-std::string ProvincialCatlogue::findFormName(const std::string& pageName) const {
+std::string ProvincialCatalogue::findFormName(const std::string& pageName) const {
   auto it = pageNameToFormNameMap_.find(pageName);
   return it == pageNameToFormNameMap_.end() ? std::string() : it->second;
 }
 
-std::vector<FormCataloguePtr> ProvincialCatlogue::allForms() const {
+std::vector<FormCataloguePtr> ProvincialCatalogue::allForms() const {
   std::vector<FormCataloguePtr> out;
   out.reserve(packageForms_.size());
   for (const auto& [name, entry] : packageForms_)
@@ -162,7 +162,7 @@ std::vector<FormCataloguePtr> ProvincialCatlogue::allForms() const {
   return out;
 }
 
-std::vector<FormCataloguePtr> ProvincialCatlogue::requiredForms() const {
+std::vector<FormCataloguePtr> ProvincialCatalogue::requiredForms() const {
   std::vector<FormCataloguePtr> out;
   for (const auto& [name, entry] : packageForms_)
     if (entry && entry->isRequired()) out.push_back(entry);
@@ -188,13 +188,13 @@ void SuiteCatalogue::addProvincialPackageData(const std::string& jurisdiction) {
   if (!l) return;
   JurisdictionPackagePtr data = l->provincialPackageData(jurisdiction);
   if (!data) return;
-  ProvincialCatlogue::FormDict forms;
+  ProvincialCatalogue::FormDict forms;
   for (const auto& [formName, entry] : data->forms())
     if (entry) forms[formName] = FormCatalogue::fromPackageEntry(*entry);
-  packages_[jurisdiction] = std::make_shared<ProvincialCatlogue>(std::move(forms));
+  packages_[jurisdiction] = std::make_shared<ProvincialCatalogue>(std::move(forms));
 }
 
-ProvincialCatloguePtr SuiteCatalogue::package(const std::string& jurisdiction) {
+ProvincialCataloguePtr SuiteCatalogue::package(const std::string& jurisdiction) {
   auto it = packages_.find(jurisdiction);
   if (it != packages_.end()) return it->second;
   addProvincialPackageData(jurisdiction);

@@ -88,12 +88,12 @@ private:
 using FormCataloguePtr = std::shared_ptr<FormCatalogue>;
 
 // The forms of one jurisdiction, with every page indexed to its form.
-class ProvincialCatlogue {
+class ProvincialCatalogue {
 public:
   using FormDict = std::map<std::string, FormCataloguePtr>;
 
-  ProvincialCatlogue() = default;
-  explicit ProvincialCatlogue(FormDict forms);  // initWith:
+  ProvincialCatalogue() = default;
+  explicit ProvincialCatalogue(FormDict forms);  // initWith:
 
   FormCataloguePtr formCatalogue(const std::string& formName) const;
   bool containsGivenForm(const std::string& formName) const;
@@ -111,7 +111,7 @@ private:
   std::map<std::string, std::string> allPageInPack_;
   std::map<std::string, std::string> pageNameToFormNameMap_;
 };
-using ProvincialCatloguePtr = std::shared_ptr<ProvincialCatlogue>;
+using ProvincialCataloguePtr = std::shared_ptr<ProvincialCatalogue>;
 
 // The whole package of the tax year.
 class SuiteCatalogue : public Service {
@@ -143,12 +143,12 @@ public:
   // loader does not know it.
   void addProvincialPackageData(const std::string& jurisdiction);
   // The package, loaded on first demand; null for a jurisdiction the loader does not know.
-  ProvincialCatloguePtr package(const std::string& jurisdiction);
-  const std::map<std::string, ProvincialCatloguePtr>& packages() const { return packages_; }
+  ProvincialCataloguePtr package(const std::string& jurisdiction);
+  const std::map<std::string, ProvincialCataloguePtr>& packages() const { return packages_; }
 
   // This year's loader offers no interview-steps package: these answer nothing.
-  const ProvincialCatlogue::FormDict* allSectionToSteps() { return nullptr; }
-  const ProvincialCatlogue::FormDict* requiredSectionToSteps() { return nullptr; }
+  const ProvincialCatalogue::FormDict* allSectionToSteps() { return nullptr; }
+  const ProvincialCatalogue::FormDict* requiredSectionToSteps() { return nullptr; }
   FormCataloguePtr stepFormCatalogue(const std::string& /*formName*/) { return nullptr; }
   void addStepData() {}
   void loadSuiteData() {}
@@ -160,7 +160,7 @@ private:
   std::vector<std::string> printSequence_;
   std::string suiteName_;
   std::string tableString_;
-  std::map<std::string, ProvincialCatloguePtr> packages_;
+  std::map<std::string, ProvincialCataloguePtr> packages_;
   std::vector<std::string> displaySequence_;
   PackageDataLoaderPtr loader_;
 };

@@ -22,7 +22,7 @@ class LinkManagerImpl;
 class LinkNodeImpl;
 class PageDocument;
 class PageElement;
-class ProvincialCatlogue;
+class ProvincialCatalogue;
 class ScriptDocument;
 class StepsCatalogue;
 class TargetInfo;
@@ -108,7 +108,7 @@ public:
 struct BuilderFactories {
   std::function<std::shared_ptr<FormCatalogue>(const FormCatalogueRecord&)> formCatalogue;
   std::function<std::shared_ptr<FormCatalogue>(const FormSectionRecord&)> sectionCatalogue;
-  std::function<std::shared_ptr<ProvincialCatlogue>(const FormCatalogueDict&)> provincialCatalogue;
+  std::function<std::shared_ptr<ProvincialCatalogue>(const FormCatalogueDict&)> provincialCatalogue;
   std::function<std::shared_ptr<StepsCatalogue>(const StepsPackage&)> stepsCatalogue;
   std::function<std::shared_ptr<DiagnosticInfo>(const DiagnosticRecord&)> diagnosticInfo;
   std::function<std::shared_ptr<TargetInfo>(const TargetRecord&)> targetInfo;

@@ -9,7 +9,7 @@ namespace ld {
 FormatContext formatContextFromOptions() {
   FormatContext ctx;
   ctx.language = OptionsMgr::isEnglish() ? Language::English : Language::French;
-  ctx.zeroSuppress = OptionsMgr::zsupress();
+  ctx.zeroSuppress = OptionsMgr::zeroSuppress();
   ctx.yearOfReturn = OptionsMgr::yor();
   return ctx;
 }

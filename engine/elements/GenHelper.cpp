@@ -134,8 +134,8 @@ void GenHelper::startBuild(std::shared_ptr<PageDocument> page, bool generateView
   instance_ = instance;
   temp_.clear();
   formDocelement_ = form;
-  sundaryView_ = false;
-  sundaryPageView_.reset();
+  summaryView_ = false;
+  summaryPageView_.reset();
   showPageInStep_.reset();
 }
 
@@ -162,7 +162,7 @@ void GenHelper::startPageViewLoading_Instance_FormDocument(const std::string& pa
   }
   startBuild(existing, true, instance, form);
   generateDocument_ = false;
-  sundaryView_ = true;
+  summaryView_ = true;
 }
 
 void GenHelper::startStepViewLoading_Instance_FormDocument(const std::string& page, int instance,
@@ -175,7 +175,7 @@ void GenHelper::startPageViewLoading_Instance_FormDocument_stepView(const std::s
                                                                     FormDocElement* form,
                                                                     std::shared_ptr<PageViewSpec> view) {
   startPageViewLoading_Instance_FormDocument(page, instance, form);
-  sundaryPageView_ = std::move(view);
+  summaryPageView_ = std::move(view);
 }
 
 void GenHelper::endPageLoading() {
@@ -188,10 +188,10 @@ void GenHelper::endPageLoading() {
   if (view) view->firstKeyView = temp_.empty() ? nullptr : temp_.front();
   temp_.clear();
   formDocelement_ = nullptr;
-  sundaryPageView_.reset();
+  summaryPageView_.reset();
   showPageInStep_.reset();
   pageDocument_.reset();
-  sundaryView_ = false;
+  summaryView_ = false;
 }
 
 std::shared_ptr<PageDocument> GenHelper::buildPage(Document& doc, const std::string& pageName, bool generateView,
@@ -216,7 +216,7 @@ std::shared_ptr<PageViewSpec> GenHelper::buildPageView(Document& doc, const std:
   const std::string op = pageName + "_Func:";
   if (cls && cls->respondsTo(op))
     cls->perform(op, OpArgs{std::any(static_cast<PageBuilder*>(this)), std::any(&doc)});
-  auto view = sundaryPageView_;
+  auto view = summaryPageView_;
   endPageLoading();
   return view;
 }
@@ -229,7 +229,7 @@ Document* GenHelper::documentOf(const std::any& document) const {
 }
 
 PageViewSpec* GenHelper::targetView() const {
-  if (sundaryView_ || sundaryPageView_) return sundaryPageView_.get();
+  if (summaryView_ || summaryPageView_) return summaryPageView_.get();
   return pageDocument_ ? pageDocument_->pageView().get() : nullptr;
 }
 
@@ -404,8 +404,8 @@ std::any GenHelper::makePage(const std::any& document, const PageDocumentArgs& a
   }
   if (!pageDocument_) return std::any();
   if (!generateView_) return std::any(pageDocument_);
-  std::shared_ptr<PageViewSpec> view = sundaryPageView_ ? sundaryPageView_ : std::make_shared<PageViewSpec>();
-  if (!sundaryPageView_) view->stepView = generateStepView_;  // a given view keeps its kind
+  std::shared_ptr<PageViewSpec> view = summaryPageView_ ? summaryPageView_ : std::make_shared<PageViewSpec>();
+  if (!summaryPageView_) view->stepView = generateStepView_;  // a given view keeps its kind
   view->frame = ViewRect{0, 0, toPoints(a.Width), toPoints(a.Height)};
   view->printingDepth = toPointsTruncated(a.PrnDepth);
   view->pdfFile = a.PdfFile;
@@ -419,8 +419,8 @@ std::any GenHelper::makePage(const std::any& document, const PageDocumentArgs& a
   view->helpID = a.HelpID;
   view->pageName = a.Name;
   view->splitPageWhenPrinting = splitPage;
-  if (sundaryView_)
-    sundaryPageView_ = view;
+  if (summaryView_)
+    summaryPageView_ = view;
   else
     pageDocument_->setPageView(view);
   return std::any(pageDocument_);
@@ -442,7 +442,7 @@ void GenHelper::addSubview(const ViewSpecPtr& view, BaseDocElement* element, boo
   PageViewSpec* pv = targetView();
   if (!pv) return;
   if (element) {
-    if (sundaryView_)
+    if (summaryView_)
       view->elementDoc = element;
     else
       element->setFormView(view);
@@ -456,7 +456,7 @@ void GenHelper::addLabel(const ViewSpecPtr& view, BaseDocElement* element) {
   PageViewSpec* pv = targetView();
   if (!pv) return;
   if (element) {
-    if (sundaryView_)
+    if (summaryView_)
       view->elementDoc = element;
     else
       element->setFormView(view);
@@ -848,7 +848,7 @@ void GenHelper::initMesh_Document_X_Y_fX_fY_W_H_DecimalWidth_RowHeight_Count_Dou
 
 void GenHelper::RegisterPageDiagnostics_Page_Diags(const std::any& document, const std::string& pageName,
                                                    const std::vector<DiagnosticInfoArgs>& diags) {
-  if (sundaryView_) return;
+  if (summaryView_) return;
   if (Document* doc = documentOf(document))
     doc->registerPageDiagnostics_diagInfoList_forInstance(pageName, diags, instance_);
 }

@@ -110,7 +110,7 @@ public:
                                                            FormDocElement* form,
                                                            std::shared_ptr<PageViewSpec> view);
   void endPageLoading();
-  const std::shared_ptr<PageViewSpec>& sundaryPageView() const { return sundaryPageView_; }
+  const std::shared_ptr<PageViewSpec>& summaryPageView() const { return summaryPageView_; }
   const std::optional<std::string>& showPageInStep() const { return showPageInStep_; }
 
   // Builds one page: opens the build, performs "<Page>_Func:" on the page class with this
@@ -171,7 +171,7 @@ public:
   static std::shared_ptr<FormCatalogue> initFormCatalogue_IsFederal_IsRequired_Visible_Name_Section_FrSection(
       bool multiple, bool federal, bool required, bool visible, const std::string& name, const BuilderText& section,
       const BuilderText& frSection);
-  static std::shared_ptr<ProvincialCatlogue> initProvincialCatalogue(const FormCatalogueDict& forms);
+  static std::shared_ptr<ProvincialCatalogue> initProvincialCatalogue(const FormCatalogueDict& forms);
   static std::shared_ptr<StepsCatalogue> initStepsCatalogue(const StepsPackage& package);
 
   // Diagnostic records (of the build's current copy) and their targets.
@@ -334,8 +334,8 @@ private:
   int instance_ = 0;
   FormDocElement* formDocelement_ = nullptr;
   std::vector<ViewSpec*> temp_;
-  bool sundaryView_ = false;
-  std::shared_ptr<PageViewSpec> sundaryPageView_;
+  bool summaryView_ = false;
+  std::shared_ptr<PageViewSpec> summaryPageView_;
   std::optional<std::string> showPageInStep_;
   std::map<std::string, TaxFont> fontDic_, bcrFontDic_;
   StyleResolver styles_;

@@ -65,7 +65,7 @@ std::shared_ptr<FormCatalogue> GenHelper::initFormCatalogue_IsFederal_IsRequired
   return f(FormSectionRecord{multiple, federal, required, visible, name, section, frSection});
 }
 
-std::shared_ptr<ProvincialCatlogue> GenHelper::initProvincialCatalogue(const FormCatalogueDict& forms) {
+std::shared_ptr<ProvincialCatalogue> GenHelper::initProvincialCatalogue(const FormCatalogueDict& forms) {
   auto& f = BuilderFactories::shared().provincialCatalogue;
   return installed(bool(f), "provincial catalogues") ? f(forms) : nullptr;
 }
@@ -126,7 +126,7 @@ std::vector<std::shared_ptr<DiagnosticInfo>> GenHelper::diagnosticList(
 
 void GenHelper::RegisterPageDiagnostics_Page_Diags(const std::any& document, const std::string& pageName,
                                                    std::vector<std::shared_ptr<DiagnosticInfo>> diags) {
-  if (sundaryView_) return;
+  if (summaryView_) return;
   auto& f = BuilderFactories::shared().registerDiagnostics;
   Document* doc = documentOf(document);
   if (doc && installed(bool(f), "diagnostics registration")) f(*doc, pageName, std::move(diags), instance_);
@@ -171,7 +171,7 @@ GenHelper::initStepDocument_page_Width_Height_Title_ContextHelp_ShortDesc_FrTitl
   }
   if (!pageDocument_) return nullptr;
   if (!generateView_) return pageDocument_;
-  auto view = sundaryPageView_ ? sundaryPageView_ : std::make_shared<PageViewSpec>();
+  auto view = summaryPageView_ ? summaryPageView_ : std::make_shared<PageViewSpec>();
   view->stepView = true;
   view->frame = ViewRect{0, 0, toPoints(width), toPoints(height)};
   view->pageName = page;
@@ -182,8 +182,8 @@ GenHelper::initStepDocument_page_Width_Height_Title_ContextHelp_ShortDesc_FrTitl
   view->frContextHelp = texts.frContextHelp;
   view->frShortDesc = texts.frShortDesc;
   view->helpID = texts.helpID;
-  if (sundaryView_)
-    sundaryPageView_ = view;
+  if (summaryView_)
+    summaryPageView_ = view;
   else
     pageDocument_->setPageView(view);
   return pageDocument_;

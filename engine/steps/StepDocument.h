@@ -27,11 +27,11 @@ public:
 };
 
 // The steps package of the tax year: its step pages by section.
-class StepsCatalogue : public ProvincialCatlogue {
+class StepsCatalogue : public ProvincialCatalogue {
 public:
   using PackageMap = std::map<std::string, std::vector<FormCataloguePtr>>;
   StepsCatalogue() = default;
-  explicit StepsCatalogue(FormDict forms) : ProvincialCatlogue(std::move(forms)) {}
+  explicit StepsCatalogue(FormDict forms) : ProvincialCatalogue(std::move(forms)) {}
   // initStepsCatalogueWith:
   static std::shared_ptr<StepsCatalogue> initStepsCatalogueWith(const PackageMap& package);
 

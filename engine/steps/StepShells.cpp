@@ -127,7 +127,7 @@ bool TaxStepShell::moveNext() {
       curState_ = Done;
       return false;
     }
-    curState_ = Childeren;
+    curState_ = Children;
     currChildIndex_ = 0;
     return children_[0]->moveNext();
   }
@@ -157,7 +157,7 @@ bool TaxStepShell::movePrevious() {
   }
   if (curState_ == Done) {
     if (!children_.empty()) {
-      curState_ = Childeren;
+      curState_ = Children;
       currChildIndex_ = static_cast<int>(children_.size()) - 1;
     } else {
       curState_ = Current;
@@ -174,7 +174,7 @@ bool TaxStepShell::movePrevious() {
     show(currStepIndex_);
     return true;
   }
-  // Childeren or Skipped
+  // Children or Skipped
   if (children_.empty()) return false;
   if (currChildIndex_ >= static_cast<int>(children_.size()) || currChildIndex_ < 0)
     currChildIndex_ = static_cast<int>(children_.size()) - 1;
@@ -413,16 +413,16 @@ void TaxStepShell::setState(int state) {
       curState_ = Current;
       currStepIndex_ = pages - 1;
       currChildIndex_ = -1;
-      if (parent_) parent_->setParentState(Childeren);
+      if (parent_) parent_->setParentState(Children);
       break;
   }
 }
 
 void TaxStepShell::setParentState(int state) {
-  if (state != Childeren) return;
-  curState_ = Childeren;
+  if (state != Children) return;
+  curState_ = Children;
   currChildIndex_ = children_.empty() ? -1 : static_cast<int>(children_.size()) - 1;
-  if (parent_) parent_->setParentState(Childeren);
+  if (parent_) parent_->setParentState(Children);
 }
 
 void TaxStepShell::removeMe(ITaxStep* child) {
@@ -431,7 +431,7 @@ void TaxStepShell::removeMe(ITaxStep* child) {
     if (children_[k].get() == child) i = static_cast<int>(k);
   if (i < 0) return;
   ITaxStepPtr keep = children_[i];
-  if (curState_ == Childeren && currChildIndex_ == i) {
+  if (curState_ == Children && currChildIndex_ == i) {
     if (i == 0)
       currChildIndex_ = -1;
     else
@@ -706,7 +706,7 @@ void TaxStepMultiShell::setState(int state) {
   curState_ = Current;
   bIsShowingSummary_ = true;
   --currStepIndex_;
-  if (parent_) parent_->setParentState(Childeren);
+  if (parent_) parent_->setParentState(Children);
 }
 
 void TaxStepMultiShell::removeMe(ITaxStep*) { logger("steps").warn("removeMe in multishell Should not be called.."); }

@@ -24,6 +24,7 @@ std::string SectionNames::previousSection(const std::string& name) {
 }
 
 namespace {
+// The texts stored files hold ("Childeren" as stored).
 const char* const kStateTexts[] = {"None", "Current", "Childeren", "Done", "Skipped"};
 }
 

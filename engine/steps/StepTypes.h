@@ -6,7 +6,7 @@
 namespace ld {
 
 // Step state of a shell.
-enum eCurrentState { None = 0, Current = 1, Childeren = 2, Done = 3, Skipped = 4 };
+enum eCurrentState { None = 0, Current = 1, Children = 2, Done = 3, Skipped = 4 };
 
 namespace steps {
 inline constexpr const char* Identification = "Identification";

@@ -130,7 +130,7 @@ QColor readableTextColor(const QColor& preferred, const QColor& fill) {
 }
 
 bool optionAllowOverriding() { return OptionsMgr::allowOverriding(); }
-bool optionZeroSuppress() { return OptionsMgr::zsupress(); }
+bool optionZeroSuppress() { return OptionsMgr::zeroSuppress(); }
 bool optionStepsMode() { return OptionsMgr::isStepsMode(); }
 
 bool pageHasDecimalPoints(const std::string& pageName) {

@@ -135,7 +135,7 @@ struct FlagCase {
 TEST_F(Fixture, BooleanOptionsUseTheirThreeStoredForms) {
   OptionsMgr::initialize();
   const FlagCase cases[] = {
-      {"YES/NO", [] { return OptionsMgr::zsupress(); }, [](bool b) { OptionsMgr::setZsupress(b); }, "ZSuppress",
+      {"YES/NO", [] { return OptionsMgr::zeroSuppress(); }, [](bool b) { OptionsMgr::setZeroSuppress(b); }, "ZSuppress",
        PlistValue("YES"), PlistValue("NO"), {{PlistValue("yes"), false}, {PlistValue("1"), false}, {PlistValue(1), true}, {PlistValue(2), false}}},
       {"1/0", [] { return OptionsMgr::printBarCode(); }, [](bool b) { OptionsMgr::setPrintBarCode(b); }, "PrintBarCode",
        PlistValue("1"), PlistValue("0"), {{PlistValue("YES"), false}, {PlistValue("01"), false}, {PlistValue(1), true}, {PlistValue(0), false}}},
@@ -160,12 +160,12 @@ TEST_F(Fixture, BooleanOptionsUseTheirThreeStoredForms) {
     }
   }
   // The three forms survive a save and a fresh load.
-  OptionsMgr::setZsupress(true);
+  OptionsMgr::setZeroSuppress(true);
   OptionsMgr::setPrintBarCode(false);
   OptionsMgr::setDisc_SelAllForDisc(true);
   ASSERT_TRUE(OptionsMgr::saveOptions());
   OptionsMgr::resetForTesting();
-  EXPECT_TRUE(OptionsMgr::zsupress());
+  EXPECT_TRUE(OptionsMgr::zeroSuppress());
   EXPECT_FALSE(OptionsMgr::printBarCode());
   EXPECT_TRUE(OptionsMgr::disc_SelAllForDisc());
   EXPECT_EQ(storedEntry().at("SelectAllRetForDiscounting").kind(), PlistValue::Kind::Integer);

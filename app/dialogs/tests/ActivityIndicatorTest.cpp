@@ -50,11 +50,16 @@ TEST_F(ActivityIndicatorTest, StopFlagAndClosing) {
 
 TEST_F(ActivityIndicatorTest, QueuedCallsToAClosedSheetAreDropped) {
   auto* sheet = new ActivityIndicatorController;
-  std::thread worker([sheet] { sheet->updateTopLabel("late"); });
+  ActivityIndicatorController open;
+  std::thread worker([sheet, &open] {
+    sheet->updateTopLabel("late");
+    open.updateTopLabel("late");
+  });
   worker.join();
+  EXPECT_NE(open.topLabel()->text(), "late");  // queued, not yet delivered
   delete sheet;
   QCoreApplication::processEvents();  // must not touch the deleted sheet
-  SUCCEED();
+  EXPECT_EQ(open.topLabel()->text(), "late");  // the call to the open sheet still arrives
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(PreferencesTest, TypedControlsReachTheirOptions) {
   w->setWidgetValue("txtPdfFiles", (tmp_.path() / "pdf").string());
   w->accept();
   EXPECT_EQ(OptionsMgr::firmName(), "Birch & Co.");
-  EXPECT_TRUE(OptionsMgr::zsupress());
+  EXPECT_TRUE(OptionsMgr::zeroSuppress());
   EXPECT_EQ(OptionsMgr::language(), "French");
   EXPECT_NEAR(OptionsMgr::t1013ExpiryDate(), 2014.181, 1e-9);
   EXPECT_EQ(OptionsMgr::pdfFileFolder(), (tmp_.path() / "pdf").string());

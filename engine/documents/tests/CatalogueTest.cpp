@@ -103,11 +103,11 @@ TEST_F(CatalogueTest, FormOfAPage) {
         << c.province << " " << c.page << " " << c.nr;
 }
 
-TEST(ProvincialCatlogueTest, IndexesPagesAndRequiredForms) {
-  ProvincialCatlogue::FormDict forms;
+TEST(ProvincialCatalogueTest, IndexesPagesAndRequiredForms) {
+  ProvincialCatalogue::FormDict forms;
   forms["A"] = FormCatalogue::fromPackageEntry(*entry("A", {"A", "A2"}, "Federal", true));
   forms["B"] = FormCatalogue::fromPackageEntry(*entry("B", {"B"}, "Federal"));
-  ProvincialCatlogue p(forms);
+  ProvincialCatalogue p(forms);
   EXPECT_TRUE(p.containsGivenPage("A2"));
   EXPECT_FALSE(p.containsGivenPage("C"));
   EXPECT_TRUE(p.containsGivenForm("B"));

@@ -210,7 +210,7 @@ TEST_F(PageBuildTest, GivenPageViewIsFilledAndKeepsItsKind) {
   auto cls = ClassRegistry::shared().find(ServiceContainer::formatClassNameForYear("T1"));
   ASSERT_TRUE(cls);
   cls->perform("T1_Func:", OpArgs{std::any(static_cast<PageBuilder*>(&b)), std::any(static_cast<Document*>(&doc))});
-  EXPECT_EQ(b.sundaryPageView(), given);
+  EXPECT_EQ(b.summaryPageView(), given);
   b.endPageLoading();
   EXPECT_TRUE(given->stepView);
   EXPECT_EQ(given->frame, (ViewRect{0, 0, 612, 792}));

@@ -30,13 +30,13 @@ struct OptionsHome : ::testing::Test {
 
 TEST_F(OptionsHome, ContextFollowsTheOptions) {
   OptionsMgr::setLanguage(std::string("French"));
-  OptionsMgr::setZsupress(true);
+  OptionsMgr::setZeroSuppress(true);
   FormatContext ctx = formatContextFromOptions();
   EXPECT_EQ(ctx.language, Language::French);
   EXPECT_TRUE(ctx.zeroSuppress);
   EXPECT_EQ(ctx.yearOfReturn, 2013);
   OptionsMgr::setLanguage(std::string("English"));
-  OptionsMgr::setZsupress(false);
+  OptionsMgr::setZeroSuppress(false);
   ctx = formatContextFromOptions();
   EXPECT_EQ(ctx.language, Language::English);
   EXPECT_FALSE(ctx.zeroSuppress);

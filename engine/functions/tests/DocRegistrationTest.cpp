@@ -114,14 +114,19 @@ TEST_F(DocFunctionsTest, MissingArgumentsNeverReadPastTheList) {
   ScriptFunctionTable own;
   registerDocumentFunctions(own);
   runAs("FA", "Probe", 1, [&](CurrentContext& ctx) {
+    size_t answered = 0, failed = 0;
     for (const auto& sel : own.selectors()) {
       SCOPED_TRACE(sel);
       try {
         own.find(sel)->fn(ctx, {});
+        ++answered;
       } catch (const std::exception&) {
+        ++failed;  // a failure that ends the script is fine; a crash is not
       }
       ctx.functionsargs.clear();
     }
+    EXPECT_EQ(answered + failed, own.selectors().size());
+    EXPECT_GT(answered, 0u);  // absent arguments mostly read as empty, not as failures
   });
   SUCCEED();
 }

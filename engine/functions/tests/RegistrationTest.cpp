@@ -79,7 +79,7 @@ TEST(ScriptFunctionRegistration, MissingArgumentsReadAsAbsent) {
     SCOPED_TRACE(sel);
     FakeContext ctx;
     try {
-      call(ctx, sel, {});
+      EXPECT_NE(call(ctx, sel, {}), nullptr);  // an answer is a value, empty or not
     } catch (const std::exception&) {
       // a failure that ends the script is fine; a crash is not
     }
