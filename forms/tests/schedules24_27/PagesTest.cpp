@@ -46,6 +46,7 @@ const PageCase kPages[] = {
     {"S27_3", 816, 1056, 1056, "S27_3_31", "S27 MPPD page 3", "A27 DPFP page 3", "T2S27E.pdf", "", "S27_3_30", {}},
     {"S27_4", 816, 1056, 1056, "S27_4_46", "S27 MPPD page 4", "A27 DPFP page 4", "T2S27E.pdf", "", "S27_4_45",
      {"MPPD75", "MPPD78", "MPPD81", "MPPD79"}},
+    {"S27A", 816, 1056, 1056, "S27A_244", "MPPD Associates", "DPFP Associés", "", "", "S27A_243", {}},
     {"S27_5", 816, 1056, 1056, "S27_5_24", "S27 MPPD page 5", "A27 DPFP page 5", "T2S27E.pdf", "T2S27F.pdf", "S27_5_23",
      {"S27_5_10", "S27_5_13", "S27_5_15"}},
     {"S27_6", 816, 1056, 1056, "S27_6_82", "S27 MPPD page 6", "A27 DPFP page 6", "T2S27E.pdf", "T2S27F.pdf", "S27_6_81",

@@ -507,5 +507,31 @@ TEST(Schedule27WholeReturn, DeductionReachesLine616) {
   }
 }
 
+TEST(Schedule27Associates, RowsAndTotalsOverCopies) {
+  EngineReturn r;
+  r.given("T2_1", "PrintT2", amount("1"));
+  r.addPage("S27A", 2);
+  r.addPage("S27");
+  r.enterText("S27A", "ACo1", "Birch Ltd.", 0);
+  r.enter("S27A", "S27A_7", "120000", 0);    // revenue, row 1
+  r.enter("S27A", "S27A_227", "30000", 0);   // revenue, row 23
+  r.enter("S27A", "S27A_10", "500000", 0);   // capital, row 1
+  r.enter("S27A", "S27A_17", "5000", 1);     // revenue, row 2 of the second copy, no name
+  EXPECT_EQ(r.number("S27A", "S27A_1", 0), "1");
+  EXPECT_EQ(r.number("S27A", "FedMembers", 0), "23");
+  EXPECT_EQ(r.number("S27A", "S27A_1", 1), "24");
+  EXPECT_EQ(r.number("S27A", "FedMembers", 1), "46");
+  EXPECT_EQ(r.number("S27A", "S27A_231", 0), "150000");
+  EXPECT_EQ(r.number("S27A", "S27A_235", 0), "0");
+  EXPECT_EQ(r.number("S27A", "S27A_235", 1), "150000");
+  EXPECT_EQ(r.number("S27A", "FedMemRevenue", 1), "155000");
+  EXPECT_EQ(r.number("S27A", "FedMemCapital", 1), "500000");
+  EXPECT_EQ(r.number("S27", "S27_13"), "155000");  // the last copy's total
+  EXPECT_TRUE(r.read("S27A", "S27A_244", 0)->boolValue());
+  EXPECT_FALSE(r.read("S27A", "S27A_244", 1)->boolValue());  // amounts but no name
+  r.enter("T2_1", "PrintT2", "0");
+  EXPECT_FALSE(r.read("S27A", "S27A_244", 0)->boolValue());
+}
+
 }  // namespace
 }  // namespace ld::schedules24_27
