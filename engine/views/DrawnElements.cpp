@@ -38,8 +38,10 @@ const TaxFont& fontOf(const ViewSpec& spec) {
   return spec.font && spec.font->size > 0 ? *spec.font : fallback;
 }
 
-// Lays out wrapped lines at a fixed line height; answers the height used.
-double layoutWrapped(QTextLayout& layout, double width, double lineHeight, Qt::Alignment align) {
+// Lays out wrapped lines at a fixed line height; answers the height used and, when asked,
+// the rectangle each inked line covers (relative to the layout's origin).
+double layoutWrapped(QTextLayout& layout, double width, double lineHeight, Qt::Alignment align,
+                     std::vector<QRectF>* lineInk = nullptr) {
   QTextOption opt(align);
   opt.setWrapMode(QTextOption::WordWrap);
   layout.setTextOption(opt);
@@ -50,10 +52,21 @@ double layoutWrapped(QTextLayout& layout, double width, double lineHeight, Qt::A
     if (!line.isValid()) break;
     line.setLineWidth(width);
     line.setPosition(QPointF(0, y));
+    if (lineInk) {
+      const QRectF r = line.naturalTextRect();
+      if (r.width() > 0) lineInk->push_back(QRectF(r.x(), y, r.width(), lineHeight));
+    }
     y += lineHeight;
   }
   layout.endLayout();
   return y;
+}
+
+// Where a one-line text of width tw starts in the text box, by alignment.
+double singleLineStart(Qt::Alignment align, const QRectF& tb, double tw) {
+  if (align == Qt::AlignRight) return tb.right() - tw;
+  if (align == Qt::AlignHCenter) return tb.x() + (tb.width() - tw) / 2;
+  return tb.x();
 }
 
 QString withLineSeparators(const std::string& text) {
@@ -137,12 +150,7 @@ QRectF LabelView::drawText_inRect(QPainter& painter, const std::string& text, co
   const double scale = fm.height() > 0 ? size / fm.height() : 1.0;
   if (box.height() <= 1.7 * size) {
     const QString t = qs(text);
-    const double tw = fm.horizontalAdvance(t);
-    double x = tb.x();
-    if (align == Qt::AlignRight)
-      x = tb.right() - tw;
-    else if (align == Qt::AlignHCenter)
-      x = tb.x() + (tb.width() - tw) / 2;
+    const double x = singleLineStart(align, tb, fm.horizontalAdvance(t));
     painter.drawText(QPointF(x, tb.bottom() - fm.descent() * scale), t);
   } else {
     QTextLayout layout(withLineSeparators(text), font, painter.device());
@@ -154,6 +162,24 @@ QRectF LabelView::drawText_inRect(QPainter& painter, const std::string& text, co
     painter.drawLine(QPointF(tb.x(), tb.bottom()), QPointF(tb.right(), tb.bottom()));
   }
   return tb;
+}
+
+std::vector<QRectF> LabelView::inkBoxes(QPainter& painter, const std::string& text, const QRectF& box) const {
+  const TaxFont& tf = fontOf(*spec_);
+  const QFont font = qFontFor(tf, painter.device());
+  const double size = tf.size;
+  const QRectF tb = textBoxFor(painter, text, box);
+  if (isInverted()) return {tb};
+  const Qt::Alignment align = horizontalAlignment(hAlignment());
+  if (box.height() <= 1.7 * size) {
+    const double tw = QFontMetricsF(font, painter.device()).horizontalAdvance(qs(text));
+    return {QRectF(singleLineStart(align, tb, tw), tb.y(), tw, size)};
+  }
+  QTextLayout layout(withLineSeparators(text), font, painter.device());
+  std::vector<QRectF> lines;
+  layoutWrapped(layout, box.width(), size, align, &lines);
+  for (QRectF& r : lines) r.translate(tb.topLeft());
+  return lines;
 }
 
 // ---- lines -----------------------------------------------------------------------------

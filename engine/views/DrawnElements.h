@@ -3,6 +3,7 @@
 // images. The page draws them in list order over its background, on screen and on paper.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QColor>
 #include <QFont>
@@ -27,6 +28,8 @@ public:
   QRectF drawText_inRect(QPainter& painter, const std::string& text, const QRectF& box) const;
   // The text box the text takes in the box, measured on the painter's device.
   QRectF textBoxFor(QPainter& painter, const std::string& text, const QRectF& box) const;
+  // The rectangles the text's lines cover as drawText_inRect draws them in the box.
+  std::vector<QRectF> inkBoxes(QPainter& painter, const std::string& text, const QRectF& box) const;
 
   bool isInverted() const { return spec_->inverted; }
   bool underline() const { return spec_->underline; }

@@ -4,10 +4,8 @@
 #include <optional>
 #include <sstream>
 
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <QTextLayout>
 
 #include "engine/views/ControlViews.h"
 #include "engine/views/DrawnElements.h"
@@ -42,52 +40,9 @@ bool overlapBeyond(const QRectF& a, const QRectF& b, double tol) {
   return i.width() > tol && i.height() > tol;
 }
 
-const TaxFont& fontOf(const ViewSpec& spec) {
-  static const TaxFont fallback = defaultTaxFont();
-  return spec.font && spec.font->size > 0 ? *spec.font : fallback;
-}
-
 // The boxes the label's text covers as the label draws it; adds the overflow past its own box.
 Ink inkOf(const LabelView& label, const std::string& text, QPainter& painter) {
-  Ink ink{"label \"" + shortened(text) + "\"", {}};
-  const QRectF box = label.currentRect();
-  const TaxFont& tf = fontOf(label.spec());
-  const QFont font = qFontFor(tf, painter.device());
-  const double size = tf.size;
-  const QRectF tb = label.textBoxFor(painter, text, box);
-  Qt::Alignment align = horizontalAlignment(label.hAlignment());
-  if (label.isInverted()) align = Qt::AlignHCenter;
-  QFontMetricsF fm(font, painter.device());
-  if (box.height() <= 1.7 * size) {
-    const double tw = fm.horizontalAdvance(qs(text));
-    double x = tb.x();
-    if (align == Qt::AlignRight)
-      x = tb.right() - tw;
-    else if (align == Qt::AlignHCenter)
-      x = tb.x() + (tb.width() - tw) / 2;
-    ink.boxes.push_back(label.isInverted() ? tb : QRectF(x, tb.y(), tw, size));
-    return ink;
-  }
-  QString t = qs(text);
-  t.replace(QLatin1Char('\n'), QChar::LineSeparator);
-  QTextLayout layout(t, font, painter.device());
-  QTextOption to(align);
-  to.setWrapMode(QTextOption::WordWrap);
-  layout.setTextOption(to);
-  layout.beginLayout();
-  double y = 0;
-  for (;;) {
-    QTextLine line = layout.createLine();
-    if (!line.isValid()) break;
-    line.setLineWidth(box.width());
-    line.setPosition(QPointF(0, y));
-    const QRectF r = line.naturalTextRect();
-    if (r.width() > 0) ink.boxes.push_back(QRectF(tb.x() + r.x(), tb.y() + y, r.width(), size));
-    y += size;
-  }
-  layout.endLayout();
-  if (label.isInverted()) ink.boxes = {tb};
-  return ink;
+  return Ink{"label \"" + shortened(text) + "\"", label.inkBoxes(painter, text, label.currentRect())};
 }
 
 }  // namespace
