@@ -9,6 +9,7 @@
 #include "engine/runtime/ClassRegistry.h"
 #include "forms/formbank/Formbank.h"
 #include "forms/testing/EngineReturn.h"
+#include "forms/testing/BuiltPage.h"
 #include "forms/testing/PageCallRecorder.h"
 
 namespace ld::barcodetests {
@@ -18,14 +19,7 @@ using testing::EngineReturn;
 using testing::Kind;
 using testing::PageCallRecorder;
 
-PageCallRecorder build(const std::string& page) {
-  registerFormbank();
-  PageCallRecorder rec;
-  auto cls = ClassRegistry::shared().find(page + "T22013");
-  EXPECT_TRUE(cls) << page;
-  if (cls) cls->perform(page + "_Func:", {static_cast<PageBuilder*>(&rec), std::string("return")});
-  return rec;
-}
+const testing::PageCallRecorder& build(const std::string& page) { return testing::builtPage(page); }
 
 struct Box {
   std::string name;

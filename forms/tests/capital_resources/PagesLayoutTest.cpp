@@ -10,6 +10,7 @@
 #include "engine/runtime/ClassRegistry.h"
 #include "forms/formbank/Formbank.h"
 #include "forms/styles/FormbankStyles.h"
+#include "forms/testing/BuiltPage.h"
 #include "forms/testing/PageCallRecorder.h"
 
 namespace ld::capitalresourcestests {
@@ -19,14 +20,7 @@ using testing::PageCallRecorder;
 
 const char* const kPages[] = {"S10", "S101S", "S11", "S12", "S12_2", "S12_3", "S12_4"};
 
-PageCallRecorder build(const std::string& page) {
-  registerFormbank();
-  PageCallRecorder rec;
-  auto cls = ClassRegistry::shared().find(page + "T22013");
-  EXPECT_TRUE(cls) << page;
-  if (cls) cls->perform(page + "_Func:", {static_cast<PageBuilder*>(&rec), std::string("return")});
-  return rec;
-}
+const testing::PageCallRecorder& build(const std::string& page) { return testing::builtPage(page); }
 
 struct Box {
   std::string name;

@@ -11,6 +11,7 @@
 #include "engine/runtime/ClassRegistry.h"
 #include "forms/formbank/Formbank.h"
 #include "forms/styles/FormbankStyles.h"
+#include "forms/testing/BuiltPage.h"
 #include "forms/testing/PageCallRecorder.h"
 
 namespace ld::capitalgainstests {
@@ -19,14 +20,7 @@ namespace {
 using testing::Kind;
 using testing::PageCallRecorder;
 
-PageCallRecorder build(const std::string& page) {
-  registerFormbank();
-  PageCallRecorder rec;
-  auto cls = ClassRegistry::shared().find(page + "T22013");
-  EXPECT_TRUE(cls) << page;
-  if (cls) cls->perform(page + "_Func:", {static_cast<PageBuilder*>(&rec), std::string("return")});
-  return rec;
-}
+const testing::PageCallRecorder& build(const std::string& page) { return testing::builtPage(page); }
 
 struct Box {
   std::string name;

@@ -11,6 +11,7 @@
 #include "forms/formbank/Formbank.h"
 #include "forms/styles/FormbankStyles.h"
 #include "forms/testing/EngineReturn.h"
+#include "forms/testing/BuiltPage.h"
 #include "forms/testing/PageCallRecorder.h"
 
 namespace ld::ftctests {
@@ -19,14 +20,7 @@ namespace {
 using testing::EngineReturn;
 using testing::PageCallRecorder;
 
-PageCallRecorder build(const std::string& page) {
-  registerFormbank();
-  PageCallRecorder rec;
-  auto cls = ClassRegistry::shared().find(page + "T22013");
-  EXPECT_TRUE(cls) << page;
-  if (cls) cls->perform(page + "_Func:", {static_cast<PageBuilder*>(&rec), std::string("return")});
-  return rec;
-}
+const testing::PageCallRecorder& build(const std::string& page) { return testing::builtPage(page); }
 
 bool overlap(const UserEntryFieldArgs& a, const UserEntryFieldArgs& b) {
   return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
