@@ -1,0 +1,126 @@
+// The Alberta schedule pages as their layout builders build them: page records, hidden cells
+// stacked in the margin, every element inside its page in both languages, both texts on
+// labels, no two fields on one spot, scripts named after their cells and the tab chains.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "forms/testing/BuiltPage.h"
+
+namespace ld::alberta14_190 {
+namespace {
+
+using testing::PageBox;
+using testing::PageCallRecorder;
+
+struct PageCase {
+  std::string name, selector, title, ftitle;
+  size_t hidden, fields;
+  std::vector<std::string> tabChain;
+  std::map<std::string, int> hiddenY;  // hidden cells off the 5 + 17k stack
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<std::string> at170Tabs() {
+  std::vector<std::string> out{"AT170_6", "AT170_7", "AT13Line061"};
+  for (int n = 9; n <= 32; ++n) out.push_back("AT170_" + std::to_string(n));
+  return out;
+}
+
+std::vector<std::string> at173_2Tabs() {
+  std::vector<std::string> out{"AT173_2_5",   "AT173_2_6",   "AT173_2_11", "AT173_2_12", "AT173_2_22",
+                               "AT21Line079", "AT21Line099", "AT173_2_40", "AT173_2_43"};
+  const int first[] = {59, 68, 77, 86, 95};
+  for (int r = 0; r < 5; ++r) {
+    out.push_back("AT21Line131" + std::to_string(r + 1));
+    for (int j = 0; j < 4; ++j) out.push_back("AT173_2_" + std::to_string(first[r] + j));
+  }
+  return out;
+}
+
+const PageCase kPages[] = {
+    {"AT14", "PrintABCEC", "Eligible Capital", "Biens eligible", 11, 16,
+     {"AT14_6", "AT14_8", "AT14_10", "AT14_12", "AT14_16", "AT14_18", "AT14_20", "AT14_24"}, {}},
+    {"AT14_2", "AT14_2_26", "Eligible Capital 2", "Biens eligible 2", 7, 15,
+     {"AT14_2_6", "AT14_2_8", "AT14_2_10", "AT14_2_12", "AT14_2_15"}, {}},
+    {"AT170", "AT170_37", "Reserves", "Provisions", 30, 33, at170Tabs(), {}},
+    {"AT173", "PrintABLosses", "Losses", "Pertes", 15, 33,
+     {"AT173_7", "AT173_16", "AT173_17", "AT173_22", "AT173_30", "AT173_39", "AT173_40"}, {{"PrintABLosses", 244}}},
+    {"AT173_2", "AT173_2_101", "Losses 2", "Pertes 2", 34, 63, at173_2Tabs(), {{"AT173_2_7", 4}}},
+};
+
+class Page : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(Page, RecordHiddenCellsScriptsAndTabs) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = testing::builtPage(c.name);
+  ASSERT_EQ(rec.pageCalls, 1);
+  const PageDocumentArgs& p = rec.page;
+  EXPECT_EQ(p.Name, c.name);
+  EXPECT_TRUE(p.Visible && p.SplitPage);
+  EXPECT_EQ(p.Width, 816);
+  EXPECT_EQ(p.Height, 1056);
+  EXPECT_EQ(p.PrnDepth, 1056);
+  EXPECT_EQ(p.PrintSelector, c.selector);
+  EXPECT_EQ(p.Title, c.title);
+  EXPECT_EQ(p.FTitle, c.ftitle);
+  EXPECT_EQ(p.Tooltip, c.title);
+  EXPECT_EQ(p.FTooltip, c.ftitle);
+  EXPECT_NE(rec.hiddenCell(c.selector), nullptr);
+  EXPECT_TRUE(rec.pageFunctions.empty() && rec.checks.empty() && rec.radios.empty());
+  EXPECT_EQ(rec.nulls.size(), c.hidden);
+  EXPECT_EQ(rec.fields.size(), c.fields);
+
+  for (size_t k = 0; k < rec.nulls.size(); ++k) {
+    const NullDocumentArgs& h = rec.nulls[k];
+    SCOPED_TRACE(h.Name);
+    EXPECT_EQ(h.ScriptSel, c.name + "_" + h.Name + "_Script:");
+    const auto odd = c.hiddenY.find(h.Name);
+    EXPECT_EQ(h.Y, odd == c.hiddenY.end() ? 5 + 17 * static_cast<int>(k) : odd->second);
+    EXPECT_EQ(h.X, h.Name == "AT173_2_7" ? 2 : 1);
+    EXPECT_EQ(h.Width, 30);
+    EXPECT_EQ(h.Height, 16);
+  }
+  for (const auto& f : rec.fields) {
+    SCOPED_TRACE(f.Name);
+    if (f.HasScript) EXPECT_EQ(f.ScriptSel, c.name + "_" + f.Name + "_Script:");
+    if (f.IsCalculated) EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop);
+    if (f.DataEntry) EXPECT_TRUE(f.TabStop && !f.IsCalculated);
+    EXPECT_EQ(f.Language, "Both");
+  }
+  EXPECT_EQ(rec.tabStops(), c.tabChain);
+}
+
+TEST_P(Page, ElementsInsideThePageWithBothTextsAndNoOverlap) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = testing::builtPage(c.name);
+  auto inside = [&](const std::string& what, int x, int y, int w, int h) {
+    EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= 816 && y + h <= 1056)
+        << what << " at " << x << "," << y << " " << w << "x" << h;
+  };
+  std::vector<PageBox> en, fr;
+  for (const auto& f : rec.fields) {
+    inside(f.Name, f.X, f.Y, f.Width, f.Height);
+    inside(f.Name + " (French)", f.frX, f.frY, f.FrWidth, f.FrHeight);
+    en.push_back({f.Name, f.X, f.Y, f.Width, f.Height});
+    fr.push_back({f.Name, f.frX, f.frY, f.FrWidth, f.FrHeight});
+  }
+  for (const auto& l : rec.labels) {
+    inside(l.Text, l.X, l.Y, l.Width, l.Height);
+    inside(l.FrText, l.frX, l.frY, l.FrWidth, l.FrHeight);
+    EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Text;
+  }
+  for (size_t i = 0; i < en.size(); ++i)
+    for (size_t j = i + 1; j < en.size(); ++j) {
+      EXPECT_FALSE(en[i].overlaps(en[j])) << en[i].what << " and " << en[j].what;
+      EXPECT_FALSE(fr[i].overlaps(fr[j])) << fr[i].what << " and " << fr[j].what << " (French)";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, Page, ::testing::ValuesIn(kPages), [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace ld::alberta14_190
