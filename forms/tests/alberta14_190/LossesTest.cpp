@@ -167,13 +167,15 @@ TEST(AlbertaLosses, ListedPersonalPropertyLossesApplied) {
     const char* closing;
   };
   // 1,000 brought forward; an Alberta listed personal property gain of 400 takes 400; without
-  // schedule 18 the federal schedule 6 amount of 1,500 is taken as it is.
+  // schedule 18 the federal losses applied (schedule 6 line 655, 1,500) are taken as they are,
+  // never the personal-use property gain of schedule 6.
   const Case cases[] = {{"with AT18", true, "400", "600"}, {"without AT18", false, "1500", "-500"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Losses r;
     r.set("Sch4_6", {{"CumLPPLoss", "1000"}});
-    r.amount("S6_2", "S6LineE", "1500");
+    r.amount("S6_3", "S6Line655", "1500");
+    r.amount("S6_2", "S6LineE", "700");
     if (c.schedule18) r.amount("AT18", "AT18Line059", "400");
     r.expect("AT173_2", {{"AT173_2_49", "1000"}, {"AT21Line119", c.applied}, {"AT21Line125", c.closing}});
     EXPECT_TRUE(r.on("AT173_2", "AT173_2_54"));

@@ -17,7 +17,8 @@ using testing::PageCallRecorder;
 
 struct PageCase {
   std::string name, selector, title, ftitle;
-  size_t hidden, fields;
+  int width, height, depth;
+  size_t hidden, fields, radios;
   std::vector<std::string> tabChain;
   std::map<std::string, int> hiddenY;  // hidden cells off the 5 + 17k stack
 };
@@ -41,15 +42,24 @@ std::vector<std::string> at173_2Tabs() {
   return out;
 }
 
+std::vector<std::string> at18_2Tabs() {
+  std::vector<std::string> out;
+  for (int k = 0; k < 12; ++k)
+    for (int i = 4; i <= 9; ++i) out.push_back("AT18_2_" + std::to_string(11 * k + i));
+  return out;
+}
+
 const PageCase kPages[] = {
-    {"AT14", "PrintABCEC", "Eligible Capital", "Biens eligible", 11, 16,
+    {"AT14", "PrintABCEC", "Eligible Capital", "Biens eligible", 816, 1056, 1056, 11, 16, 0,
      {"AT14_6", "AT14_8", "AT14_10", "AT14_12", "AT14_16", "AT14_18", "AT14_20", "AT14_24"}, {}},
-    {"AT14_2", "AT14_2_26", "Eligible Capital 2", "Biens eligible 2", 7, 15,
+    {"AT14_2", "AT14_2_26", "Eligible Capital 2", "Biens eligible 2", 816, 1056, 1056, 7, 15, 0,
      {"AT14_2_6", "AT14_2_8", "AT14_2_10", "AT14_2_12", "AT14_2_15"}, {}},
-    {"AT170", "AT170_37", "Reserves", "Provisions", 30, 33, at170Tabs(), {}},
-    {"AT173", "PrintABLosses", "Losses", "Pertes", 15, 33,
+    {"AT170", "AT170_37", "Reserves", "Provisions", 816, 1056, 1056, 30, 33, 0, at170Tabs(), {}},
+    {"AT173", "PrintABLosses", "Losses", "Pertes", 816, 1056, 1056, 15, 33, 0,
      {"AT173_7", "AT173_16", "AT173_17", "AT173_22", "AT173_30", "AT173_39", "AT173_40"}, {{"PrintABLosses", 244}}},
-    {"AT173_2", "AT173_2_101", "Losses 2", "Pertes 2", 34, 63, at173_2Tabs(), {{"AT173_2_7", 4}}},
+    {"AT173_2", "AT173_2_101", "Losses 2", "Pertes 2", 816, 1056, 1056, 34, 63, 0, at173_2Tabs(), {{"AT173_2_7", 4}}},
+    {"AT18", "PrintAT18", "Capital Gains", "Gains en capital", 816, 1056, 1056, 3, 37, 2, {"AT18_6", "AT18_36", "AT18_37"}, {}},
+    {"AT18_2", "AT18_2_140", "Capital Gains 2", "Gains en capital 2", 1056, 816, 816, 50, 89, 0, at18_2Tabs(), {}},
 };
 
 class Page : public ::testing::TestWithParam<PageCase> {};
@@ -61,16 +71,22 @@ TEST_P(Page, RecordHiddenCellsScriptsAndTabs) {
   const PageDocumentArgs& p = rec.page;
   EXPECT_EQ(p.Name, c.name);
   EXPECT_TRUE(p.Visible && p.SplitPage);
-  EXPECT_EQ(p.Width, 816);
-  EXPECT_EQ(p.Height, 1056);
-  EXPECT_EQ(p.PrnDepth, 1056);
+  EXPECT_EQ(p.Width, c.width);
+  EXPECT_EQ(p.Height, c.height);
+  EXPECT_EQ(p.PrnDepth, c.depth);
   EXPECT_EQ(p.PrintSelector, c.selector);
   EXPECT_EQ(p.Title, c.title);
   EXPECT_EQ(p.FTitle, c.ftitle);
   EXPECT_EQ(p.Tooltip, c.title);
   EXPECT_EQ(p.FTooltip, c.ftitle);
   EXPECT_NE(rec.hiddenCell(c.selector), nullptr);
-  EXPECT_TRUE(rec.pageFunctions.empty() && rec.checks.empty() && rec.radios.empty());
+  EXPECT_TRUE(rec.checks.empty());
+  EXPECT_EQ(rec.radios.size(), c.radios);
+  for (const auto& b : rec.radios) {
+    EXPECT_EQ(b.GroupName, c.name) << b.Name;
+    EXPECT_EQ(b.TabStop, b.Script.empty()) << b.Name;
+  }
+  for (const auto& f : rec.pageFunctions) EXPECT_TRUE(f.Register) << f.Name;
   EXPECT_EQ(rec.nulls.size(), c.hidden);
   EXPECT_EQ(rec.fields.size(), c.fields);
 
@@ -97,8 +113,9 @@ TEST_P(Page, RecordHiddenCellsScriptsAndTabs) {
 TEST_P(Page, ElementsInsideThePageWithBothTextsAndNoOverlap) {
   const PageCase& c = GetParam();
   const PageCallRecorder& rec = testing::builtPage(c.name);
+  const int W = rec.page.Width, H = rec.page.Height;
   auto inside = [&](const std::string& what, int x, int y, int w, int h) {
-    EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= 816 && y + h <= 1056)
+    EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= W && y + h <= H)
         << what << " at " << x << "," << y << " " << w << "x" << h;
   };
   std::vector<PageBox> en, fr;
