@@ -1,0 +1,83 @@
+#!/bin/bash
+# The information returns in whole returns: T183 copying the return's figures and the
+# transmitter, T2002 setting page 3's indicators and its diagnostic, two T106 slips counted on
+# every summary, T1263's filing address and totals over copies, and refused input.
+set -u
+RT="$1"
+source "$(dirname "$0")/testlib.sh"
+
+# A general corporation in Ontario with taxable income of 100,000: Part I tax 38,000 less the
+# 10,000 abatement and the 13,000 general reduction is 15,000; Ontario's 11.5 % is 11,500.
+mkdir -p "$WORK/prefs/config/corvane" "$WORK/prefs/data"
+echo '{"CorvaneT2Settings2013": {"PreparerFirmName": "Prep & Co", "preparer": "K1234"}}' \
+  >"$WORK/prefs/config/corvane/preferences.json"
+PREFS=(env HOME="$WORK/prefs" XDG_CONFIG_HOME="$WORK/prefs/config" XDG_DATA_HOME="$WORK/prefs/data"
+  LEDGERDESK_RETURNTOOL_USE_PREFS=1)
+A="$WORK/a.t213"
+"${PREFS[@]}" "$RT" new "$A" --company-type 2 --fy-start 2013-01-01 --fy-end 2013-12-31 --bn 123456782 \
+  --set T2_3.Line300=100000 --set ID.Line950=Smith --set ID.Line951=Ann --set ID.Line954=President \
+  --set ID.Line955=2014-02-28 --set ID.Line956=4035550101 --add-form T2002 || fail "new $A exited $?"
+RT_SAVED="$RT"
+printf '#!/bin/bash\nexec %s "$@"\n' "${PREFS[*]} $RT_SAVED" >"$WORK/rt-prefs"
+chmod +x "$WORK/rt-prefs"
+RT="$WORK/rt-prefs"
+expect_get "$A" "T183.T183_3${T}123456782" "T183.T183_5${T}2013.001" "T183.T183_6${T}2013.365" \
+  "T183.T183_8${T}100000" "T183.T183_9${T}15000" "T183.T183_18${T}11500" "T183.T183_12${T}0" \
+  "T183.seeUser6${T}Smith" "T183.seeUser7${T}Ann" "T183.seeUser8${T}President" "T183.seeCalc278${T}2014.059" \
+  "T183.seeCalc277${T}4035550101" "T183.T183_21${T}Prep & Co" "T183.T183_22${T}K1234"
+RT="$RT_SAVED"
+# Without preferences the transmitter stays empty and the rest still fills.
+expect_get "$A" "T183.T183_21${T}" "T183.T183_22${T}" "T183.T183_9${T}15000"
+
+# Election and revocation together: both indicators of page 3 and the diagnostic's error.
+"$RT" set "$A" "$WORK/a2.t213" "T2002.CCPCElection=2013-06-30" "T2002.CCPCRevocation=2013-09-30" \
+  || fail "set a2 exited $?"
+expect_get "$WORK/a2.t213" "T2_3.Line266${T}1" "T2_3.Line267${T}1" "T2002.CCPCElection${T}2013.181" \
+  "Diags3.Diags3_18${T}1" "T2002.T2002_7${T}1" "T2002.T2002_12${T}1"
+"$RT" diagnostics "$WORK/a2.t213" >"$WORK/diags" 2>&1
+grep -q "^Error${T}Diags3_18${T}" "$WORK/diags" || fail "election and revocation not reported: $(cat "$WORK/diags")"
+# The election alone: one indicator, no error; the four boxes are one radio group.
+"$RT" set "$A" "$WORK/a3.t213" "T2002.CCPCElection=2013-06-30" "T2002.T2002_6=true" || fail "set a3 exited $?"
+expect_get "$WORK/a3.t213" "T2_3.Line266${T}1" "T2_3.Line267${T}0" "T2002.T2002_7${T}0" "T2002.T2002_12${T}1"
+"$RT" set "$WORK/a3.t213" "$WORK/a4.t213" "T2002.T2002_11=true" || fail "set a4 exited $?"
+expect_get "$WORK/a4.t213" "T2002.T2002_6${T}0" "T2002.T2002_7${T}1" "T2002.T2002_11${T}1" "T2002.T2002_12${T}0"
+"$RT" diagnostics "$WORK/a3.t213" >"$WORK/diags" 2>&1
+grep -q "Diags3_18" "$WORK/diags" && fail "an election alone reported: $(cat "$WORK/diags")"
+
+# Two T106 slips: numbered 1 and 2, both summaries count 2, the certification takes the last
+# slip's certifier, page 2 of the T2 return answers line 171; a typed gross revenue stays.
+B="$WORK/b.t213"
+"$RT" new "$B" --fy-start 2013-01-01 --fy-end 2013-12-31 --add-form "T106#2" --add-form Cert \
+  --set "T106_2.T106_2_2#1=Alpha GmbH" --set "T106_2.T106_2_2#2=Beta SA" --set "T106_2.T106Certifier#2=Ann Smith" \
+  --set "T106.T106_1#2=750000" --set "T106.T106_6#1=true" || fail "new $B exited $?"
+expect_get "$B" "T106_2.T106Pages#1${T}1" "T106_2.T106Pages#2${T}2" "T106.T106_21#1${T}2" "T106.T106_21#2${T}2" \
+  "T106.T106_1#2${T}750000" "T106.T106_7#1${T}0" "T106.T106_7#2${T}1" "Cert.Cert_7${T}1" "Cert.Cert_8${T}Ann Smith" \
+  "T2_2.T2_2_41${T}1"
+
+# Three T1263 copies, the second unnamed: the first files its street, city, AB, no country for
+# Canada and the postal code in 104 characters; the third names the United States. The count
+# of named third parties is 2 and the payments total 25,000 + 2,000 = 27,000.
+C="$WORK/c.t213"
+"$RT" new "$C" --fy-start 2013-01-01 --fy-end 2013-12-31 --add-form "T1263#3" --set "T1263.T1263_7#1=Prairie Labs" \
+  --set "T1263.T1263_11#1=100 Main St" --set "T1263.S32Line702City#1=Calgary" --set "T1263.S32line702Prov#1=8" \
+  --set "T1263.S32Line702Country#1=1" --set "T1263.S32Line702PC#1=T2P1J9" --set "T1263.S32Line704#1=25000" \
+  --set "T1263.T1263_7#3=Boston Research" --set "T1263.S32Line702Country#3=2" --set "T1263.S32Line704#2=2000" \
+  || fail "new $C exited $?"
+pad() { printf "%-*s" "$1" "$2"; }
+line1="$(pad 30 "100 Main St")$(pad 30 "")$(pad 30 Calgary)AB  $(pad 10 T2P1J9)"
+line3="$(pad 30 "")$(pad 30 "")$(pad 30 "")  US$(pad 10 "")"
+expect_get "$C" "T1263.T1263_21#1${T}$line1" "T1263.T1263_21#2${T}" "T1263.T1263_21#3${T}$line3" \
+  "T1263.ThirdParty#3${T}2" "T1263.ThirdPPayments#3${T}27000" "T1263.T1263_3#1${T}2" "T1263.IncludeT1263#2${T}1"
+"$RT" diagnostics "$C" >"$WORK/diags" 2>&1
+[ "$(grep -c "${T}T1263_70${T}" "$WORK/diags")" = 1 ] || fail "the unnamed copy not reported once: $(cat "$WORK/diags")"
+
+# Refused input: a negative amount, letters in an amount, a second copy of a one-copy form.
+expect_status 2 set "$B" "$WORK/x.t213" "T106_2.T106_2_25#1=-5"
+expect_status 2 set "$B" "$WORK/x.t213" "T106_2.T106_2_25#1=abc"
+expect_status 2 new "$WORK/x.t213" --add-form "T1044#2"
+"$RT" new "$WORK/e.t213" --add-form T1044 --set T1044.T1044_6=100 --set T1044.T1044_14=25 || fail "new e exited $?"
+expect_status 2 set "$WORK/e.t213" "$WORK/x.t213" "T1044.T1044_7=-1"
+expect_get "$WORK/e.t213" "T1044.T1044_15${T}125" "T1044.sanCalc80${T}125"
+
+[ "$failures" -eq 0 ] && echo "information returns: all passed"
+exit $((failures > 0))
