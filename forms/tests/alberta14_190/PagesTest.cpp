@@ -49,6 +49,20 @@ std::vector<std::string> at18_2Tabs() {
   return out;
 }
 
+std::vector<std::string> at176Tabs() {
+  std::vector<std::string> out{"AT176_6", "AT176_9", "AT176_15", "AT176_22", "AT176_24"};
+  for (int n = 27; n <= 57; n += 2) out.push_back("AT176_" + std::to_string(n));
+  out.push_back("AT176_59");
+  return out;
+}
+
+std::vector<std::string> at176_2Tabs() {
+  std::vector<std::string> out;
+  for (int b : {5, 14, 23, 32, 43, 52, 61, 70})
+    for (int i : {1, 2, 3, 4, 5, 7}) out.push_back("AT176_2_" + std::to_string(b + i));
+  return out;
+}
+
 const PageCase kPages[] = {
     {"AT14", "PrintABCEC", "Eligible Capital", "Biens eligible", 816, 1056, 1056, 11, 16, 0,
      {"AT14_6", "AT14_8", "AT14_10", "AT14_12", "AT14_16", "AT14_18", "AT14_20", "AT14_24"}, {}},
@@ -59,6 +73,8 @@ const PageCase kPages[] = {
      {"AT173_7", "AT173_16", "AT173_17", "AT173_22", "AT173_30", "AT173_39", "AT173_40"}, {{"PrintABLosses", 244}}},
     {"AT173_2", "AT173_2_101", "Losses 2", "Pertes 2", 816, 1056, 1056, 34, 63, 0, at173_2Tabs(), {{"AT173_2_7", 4}}},
     {"AT18", "PrintAT18", "Capital Gains", "Gains en capital", 816, 1056, 1056, 3, 37, 2, {"AT18_6", "AT18_36", "AT18_37"}, {}},
+    {"AT176", "PrintAT176", "Royalty Tax Dedn", "Dédn de redevances", 816, 1056, 1056, 9, 34, 4, at176Tabs(), {}},
+    {"AT176_2", "AT176_2_83", "Royalty Tax Dedn 2", "Dédn de redevances 2", 1056, 816, 1056, 17, 63, 0, at176_2Tabs(), {}},
     {"AT18_2", "AT18_2_140", "Capital Gains 2", "Gains en capital 2", 1056, 816, 816, 50, 89, 0, at18_2Tabs(), {}},
 };
 
@@ -90,15 +106,20 @@ TEST_P(Page, RecordHiddenCellsScriptsAndTabs) {
   EXPECT_EQ(rec.nulls.size(), c.hidden);
   EXPECT_EQ(rec.fields.size(), c.fields);
 
-  for (size_t k = 0; k < rec.nulls.size(); ++k) {
-    const NullDocumentArgs& h = rec.nulls[k];
+  // Hidden cells and page functions stack in the margin in creation order.
+  int k = 0;
+  for (const auto& call : rec.calls) {
+    if (call.kind != testing::Kind::Null && call.kind != testing::Kind::PageFunction) continue;
+    const NullDocumentArgs& h =
+        call.kind == testing::Kind::Null ? rec.nulls[call.index] : rec.pageFunctions[call.index];
     SCOPED_TRACE(h.Name);
     EXPECT_EQ(h.ScriptSel, c.name + "_" + h.Name + "_Script:");
     const auto odd = c.hiddenY.find(h.Name);
-    EXPECT_EQ(h.Y, odd == c.hiddenY.end() ? 5 + 17 * static_cast<int>(k) : odd->second);
+    EXPECT_EQ(h.Y, odd == c.hiddenY.end() ? 5 + 17 * k : odd->second);
     EXPECT_EQ(h.X, h.Name == "AT173_2_7" ? 2 : 1);
     EXPECT_EQ(h.Width, 30);
     EXPECT_EQ(h.Height, 16);
+    ++k;
   }
   for (const auto& f : rec.fields) {
     SCOPED_TRACE(f.Name);
