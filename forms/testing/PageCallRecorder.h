@@ -41,6 +41,7 @@ public:
   std::string diagsPage;
   std::vector<Call> calls;
   int grouped = 0;  // row-group variants
+  std::vector<std::pair<std::string, DataGroupArgs>> groupArgs;  // each grouped element with its group
   int others = 0;   // images, barcodes, do-not-print lines, meshes, diagnostics
   std::vector<Pdf417Args> barcodes;
 
@@ -107,7 +108,8 @@ public:
     return addPage(a);
   }
   void initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
-      const std::any&, const std::any&, const UserEntryFieldArgs& a, const DataGroupArgs&) override {
+      const std::any&, const std::any&, const UserEntryFieldArgs& a, const DataGroupArgs& g) override {
+    groupArgs.push_back({a.Name, g});
     add(fields, a, Kind::Field, a.Name, true);
   }
   void initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
@@ -123,7 +125,8 @@ public:
     add(scriptLabels, a, Kind::ScriptLabel, a.Name);
   }
   void initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
-      const std::any&, const std::any&, const NullDocumentArgs& a, const DataGroupArgs&) override {
+      const std::any&, const std::any&, const NullDocumentArgs& a, const DataGroupArgs& g) override {
+    groupArgs.push_back({a.Name, g});
     add(nulls, a, Kind::Null, a.Name, true);
   }
   void initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_TaxFormat(const std::any&, const std::any&,
@@ -131,7 +134,8 @@ public:
     add(nulls, a, Kind::Null, a.Name);
   }
   void initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
-      const std::any&, const std::any&, const PageFunctionArgs& a, const DataGroupArgs&) override {
+      const std::any&, const std::any&, const PageFunctionArgs& a, const DataGroupArgs& g) override {
+    groupArgs.push_back({a.Name, g});
     add(pageFunctions, a, Kind::PageFunction, a.Name, true);
   }
   void initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_TaxFormat(
@@ -139,7 +143,8 @@ public:
     add(pageFunctions, a, Kind::PageFunction, a.Name);
   }
   void initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
-      const std::any&, const std::any&, const CheckBoxArgs& a, const DataGroupArgs&) override {
+      const std::any&, const std::any&, const CheckBoxArgs& a, const DataGroupArgs& g) override {
+    groupArgs.push_back({a.Name, g});
     add(checks, a, Kind::Check, a.Name, true);
   }
   void initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_TaxFormat(
@@ -147,7 +152,8 @@ public:
     add(checks, a, Kind::Check, a.Name);
   }
   void initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
-      const std::any&, const std::any&, const RadioButtonArgs& a, const DataGroupArgs&) override {
+      const std::any&, const std::any&, const RadioButtonArgs& a, const DataGroupArgs& g) override {
+    groupArgs.push_back({a.Name, g});
     add(radios, a, Kind::Radio, a.Name, true);
   }
   void initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_TaxFormat(
@@ -155,7 +161,8 @@ public:
     add(radios, a, Kind::Radio, a.Name);
   }
   void initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
-      const std::any&, const std::any&, const ComboboxArgs& a, const DataGroupArgs&) override {
+      const std::any&, const std::any&, const ComboboxArgs& a, const DataGroupArgs& g) override {
+    groupArgs.push_back({a.Name, g});
     add(combos, a, Kind::Combo, a.Name, true);
   }
   void initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_TaxFormat(
