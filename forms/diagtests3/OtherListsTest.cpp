@@ -101,7 +101,7 @@ const ListCase kLists[] = {
       {"D240008", "Error", "S24", "S24", G, "S24.S24PCo1"},
       {"S24_InvalidBN300", "Error", "S24", "S24", "", ""}}},
     {"Diags_S29", {{"S29_125", "Caution", "S29", "S29", G, ""}}},
-    {"Diags_S31_2", {{"S31Line103", "Error", "S31", "S31_2", "", "S31_2.ITCFarming"}}},
+    {"Diags_S31_2", {{"S31Line103", "Error", "S31", "S31_2", "", "S31_3.ITCFarming"}}},  // the farming answer lives on page 3
     {"Diags_S342_3",
      {{"S342_3_95", "Information", "S342_3", "S342_3", G, ""},
       {"S342_3_96", "Caution", "S342_3", "S342_3", G, ""},

@@ -335,6 +335,7 @@ TEST(Schedule31Investments, RowFlagsAndTotal) {
       {"complete", "8", "Crane", "2013.150", "2", "5000", true, false},
       {"zero amount", "8", "Crane", "2013.150", "2", "0", true, true},
       {"province left on Select", "8", "Crane", "2013.150", "0", "5000", true, true},
+      {"available for use after the tax year", "8", "Crane", "2014.010", "2", "5000", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -544,6 +545,9 @@ TEST(Schedule31ChildCare, TableCreditAndAccount) {
   EXPECT_TRUE(p.truth("S31_12", "S31_12_28"));
   EXPECT_FALSE(p.truth("S31_12", "S31_12_20"));
   EXPECT_TRUE(p.is("S31_12", "S31Line715", "51000"));
+  p.type("S31_12", "S31_12_14", "2014.031");  // spaces created after the tax year
+  EXPECT_TRUE(p.truth("S31_12", "S31_12_19"));
+  p.type("S31_12", "S31_12_14", "2013.200");
   p.type("S31_12", "S31Line705", "5000");
   p.type("S31_12", "S31Line725", "21000");
   p.type("S31_12", "S31Line735", "1000");
