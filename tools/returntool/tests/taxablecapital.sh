@@ -43,6 +43,12 @@ expect_get "$B" \
   "T2_4.T2LineE${T}500000" \
   "T2_4.Line425${T}0"
 
+# Ticking line 233 of T2 page 2 (taxable capital of the related group over 10,000,000) brings
+# schedule 33 into the return.
+"$RT" new "$WORK/e.t213" --province 5 "${NEW[@]}" --set T2_2.T2_2_103=true || fail "new e exited $?"
+"$RT" forms "$WORK/e.t213" | grep -qx "SCH33${T}1" || fail "line 233 did not bring schedule 33"
+"$RT" forms "$WORK/e.t213" | grep -qx "SCH37${T}1" && fail "schedule 37 came without a credit"
+
 # A non-resident with 5,000,000 of assets in Canada less 1,000,000 of debts: line 790 is
 # 4,000,000, amount F takes it, and nothing of it exceeds 10,000,000.
 "$RT" new "$C" --province 15 "${NEW[@]}" --add-form SCH33 --set SCH33.S33Line103=2000000 \
