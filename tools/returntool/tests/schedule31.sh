@@ -51,5 +51,13 @@ expect_get "$A" "S31_3.S31Line103${T}100000" "S31_7.S31_7_25${T}"
   fail "set $C exited $?"
 expect_get "$C" "S31_3.S31_3_14${T}1" "S31_3.ITCCode14${T}5000" "Diags2.Diags2_14${T}1"
 
+# The farming answer without its amount: the schedule's own error, targeting the answer on page 3;
+# entering the amount clears it.
+"$RT" set "$A" "$C" S31_3.S31Line103= >/dev/null || fail "set $C exited $?"
+"$RT" diagnostics "$C" >"$WORK/diags" 2>/dev/null
+grep -q "^Error${T}S31Line103${T}S31_3.ITCFarming" "$WORK/diags" || fail "no farming error: $(cat "$WORK/diags")"
+"$RT" diagnostics "$A" >"$WORK/diags" 2>/dev/null
+grep -q "S31Line103" "$WORK/diags" && fail "farming error with its amount entered"
+
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "schedule 31 returns: ok"
