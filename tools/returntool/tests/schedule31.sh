@@ -51,6 +51,11 @@ expect_get "$A" "S31_3.S31Line103${T}100000" "S31_7.S31_7_25${T}"
   fail "set $C exited $?"
 expect_get "$C" "S31_3.S31_3_14${T}1" "S31_3.ITCCode14${T}5000" "Diags2.Diags2_14${T}1"
 
+# Rolled forward: last year's excluded-corporation answer of line 650 carries over.
+"$RT" set "$A" "$C" S31_6.S31Line650=true >/dev/null || fail "set $C exited $?"
+"$RT" rollforward "$C" "$WORK/r.t213" || fail "rollforward $C exited $?"
+expect_get "$WORK/r.t213" "S31_6.S31Line650${T}1" "S31_6.S31_6_5${T}1"
+
 # The farming answer without its amount: the schedule's own error, targeting the answer on page 3;
 # entering the amount clears it.
 "$RT" set "$A" "$C" S31_3.S31Line103= >/dev/null || fail "set $C exited $?"
