@@ -29,6 +29,8 @@ const PageCase kPages[] = {
      2, 0, 1},
     {"T183", "T183_1", "T183", "Consentiment TED", 816, 1056, 1056, 24, 0, 0, 0, 0, 0, 0},
     {"T2002", "T2002_1", "CCPC Election", "Choix SPCC", 816, 1056, 1056, 5, 0, 0, 4, 0, 4, 0},
+    {"Sum", "PrintSum", "Summary", "Sommaire", 816, 1056, 1056, 18, 1, 0, 0, 0, 4, 0},
+    {"Sched", "Sched_1", "Schedule", "Annexe", 816, 1056, 1056, 160, 0, 0, 0, 0, 3, 0},
 };
 
 TEST(InformationReturnPages, RecordAndCells) {
@@ -74,6 +76,8 @@ TEST(InformationReturnPages, TabChains) {
       {"T1263", {"T1263_7", "T1263_11", "S32Line702City", "S32line702Prov", "S32Line702Country", "S32Line702PC",
                  "S32Line704", "S32Line7061", "S32Line7064"}},
       {"T183", {}},
+      {"Sum", {}},
+      {"Sched", {"Sched_1", "Sched_2", "Sched_3", "Sched_4", "Sched_5"}},
   };
   for (const Chain& c : chains) {
     SCOPED_TRACE(c.page);

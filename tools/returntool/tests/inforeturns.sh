@@ -26,6 +26,11 @@ expect_get "$A" "T183.T183_3${T}123456782" "T183.T183_5${T}2013.001" "T183.T183_
   "T183.seeUser6${T}Smith" "T183.seeUser7${T}Ann" "T183.seeUser8${T}President" "T183.seeCalc278${T}2014.059" \
   "T183.seeCalc277${T}4035550101" "T183.T183_21${T}Prep & Co" "T183.T183_22${T}K1234"
 RT="$RT_SAVED"
+# The summary repeats them: taxable income, the base tax, the general reduction, Part I tax,
+# provincial tax, and no reduction for a Canadian-controlled private corporation.
+expect_get "$A" "Sum.Sum_8${T}100000" "Sum.seeCalc247${T}38000" "Sum.seeCalc282${T}13000" "Sum.seeCalc283${T}15000" \
+  "Sum.seeCalc286${T}11500" "Sum.seeCalc281${T}0" "Sum.PrintSum${T}1"
+
 # Without preferences the transmitter stays empty and the rest still fills.
 expect_get "$A" "T183.T183_21${T}" "T183.T183_22${T}" "T183.T183_9${T}15000"
 
@@ -78,6 +83,12 @@ expect_status 2 new "$WORK/x.t213" --add-form "T1044#2"
 "$RT" new "$WORK/e.t213" --add-form T1044 --set T1044.T1044_6=100 --set T1044.T1044_14=25 || fail "new e exited $?"
 expect_status 2 set "$WORK/e.t213" "$WORK/x.t213" "T1044.T1044_7=-1"
 expect_get "$WORK/e.t213" "T1044.T1044_15${T}125" "T1044.sanCalc80${T}125"
+
+# The custom schedule: copies keep their own lines; amounts take no minus sign.
+"$RT" new "$WORK/f.t213" --add-form "Sched#2" --set "Sched.Sched_1#1=7" --set "Sched.Sched_2#1=Rent" \
+  --set "Sched.Sched_3#1=1200" --set "Sched.Sched_2#2=Fees" || fail "new f exited $?"
+expect_get "$WORK/f.t213" "Sched.Sched_1#1${T}7" "Sched.Sched_3#1${T}1200" "Sched.Sched_2#2${T}Fees" "Sched.Sched_3#2${T}"
+expect_status 2 set "$WORK/f.t213" "$WORK/x.t213" "Sched.Sched_4#1=-3"
 
 [ "$failures" -eq 0 ] && echo "information returns: all passed"
 exit $((failures > 0))
