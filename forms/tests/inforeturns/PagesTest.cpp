@@ -29,6 +29,7 @@ const PageCase kPages[] = {
      2, 0, 1},
     {"T183", "T183_1", "T183", "Consentiment TED", 816, 1056, 1056, 24, 0, 0, 0, 0, 0, 0},
     {"T2002", "T2002_1", "CCPC Election", "Choix SPCC", 816, 1056, 1056, 5, 0, 0, 4, 0, 4, 0},
+    {"T1135", "PrintT1135", "Holdings", "Biens tenus", 816, 1056, 1056, 19, 1, 7, 36, 0, 1, 0},
     {"Sum", "PrintSum", "Summary", "Sommaire", 816, 1056, 1056, 18, 1, 0, 0, 0, 4, 0},
     {"Sched", "Sched_1", "Schedule", "Annexe", 816, 1056, 1056, 160, 0, 0, 0, 0, 3, 0},
 };
@@ -59,7 +60,7 @@ TEST(InformationReturnPages, RecordAndCells) {
   }
 }
 
-// The tab chains, first stops in order (pick lists are always stops).
+// The tab chains, first stops in order (pick lists and radio buttons are always stops).
 TEST(InformationReturnPages, TabChains) {
   struct Chain {
     const char* page;
@@ -76,6 +77,7 @@ TEST(InformationReturnPages, TabChains) {
       {"T1263", {"T1263_7", "T1263_11", "S32Line702City", "S32line702Prov", "S32Line702Country", "S32Line702PC",
                  "S32Line704", "S32Line7061", "S32Line7064"}},
       {"T183", {}},
+      {"T1135", {"seeUser2", "seeUser3", "T1135_16", "T1135_17", "T1135_18"}},
       {"Sum", {}},
       {"Sched", {"Sched_1", "Sched_2", "Sched_3", "Sched_4", "Sched_5"}},
   };
@@ -87,7 +89,7 @@ TEST(InformationReturnPages, TabChains) {
       bool tab = false;
       if (auto* f = rec.field(call.name); f && call.kind == Kind::Field) tab = f->TabStop;
       if (auto* k = rec.check(call.name); k && call.kind == Kind::Check) tab = k->TabStop;
-      if (call.kind == Kind::Combo) tab = true;
+      if (call.kind == Kind::Combo || call.kind == Kind::Radio) tab = true;
       if (tab && stops.size() < c.first.size()) stops.push_back(call.name);
       if (tab && c.first.empty()) stops.push_back(call.name);
     }
