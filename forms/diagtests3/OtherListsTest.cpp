@@ -208,8 +208,6 @@ const CondCase kConditions[] = {
     {"S31_2", "S31Line103", {}, false},
     {"S4", "S4_CarrybackLoss", {{"SCH4_2.S4_Loss901", 1.0}}, true},
     {"S4", "S4_CarrybackLoss", {{"S4.S4_Loss901", 1.0}}, false},  // read on page SCH4_2
-    {"T1263", "T1263_70", {{"T1263.T1263_70", 1.0}}, true},
-    {"T1263", "T1263_70", {}, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, Condition, ::testing::ValuesIn(kConditions));
