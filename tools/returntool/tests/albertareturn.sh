@@ -53,6 +53,14 @@ expect_get "$WORK/c.t213" "AT196.AT7Line021${T}1000" "AT196.AT7Line061${T}1000" 
   "AT201.AT4Line020${T}0" "AT201.AT201_125${T}0" "AT1_D.AT1_D_14${T}1"
 "$RT" forms "$WORK/c.t213" | grep -qx "AT201${T}1" || fail "schedule 4 not brought in by schedule 7"
 
+# Rolled into the next year: the assessment address, the SIC code and the partnerships of
+# schedule 7 carry over; payments do not.
+"$RT" set "$WORK/a2.t213" "$WORK/r1.t213" AT1_1.AAA1=Head\ Office --add-form AT196 \
+  AT196_2.Line071A3=Prairie\ Partners AT196_2.Line073A3=25 || fail "set r1 exited $?"
+"$RT" rollforward "$WORK/r1.t213" "$WORK/r2.t213" || fail "rollforward exited $?"
+expect_get "$WORK/r2.t213" "AT1_1.AAA1${T}Head Office" "AT1_1.ASIC${T}5411" "AT196_2.Line071A3${T}Prairie Partners" \
+  "AT196_2.Line073A3${T}0.25" "AT1_2.AT1_2_41${T}" "AT1_1.AT1_1_13${T}2014.365"
+
 # Refused input: a negative payment, letters in an amount, a percentage above 100, a SIC code of
 # five characters, a second copy of a one-copy form. The return keeps its values.
 expect_status 2 set "$A" "$WORK/x.t213" AT1_2.AT1_2_41=-5
