@@ -196,6 +196,11 @@ TEST(AlbertaReturnPage2, SchedulesDifferAndPageFunctions) {
   // No associated corporation on the work chart: no agreement page.
   EXPECT_FALSE(r.on("AT1_2", "AT1_2_59"));
   EXPECT_FALSE(r.ifForm("AT2_2"));
+  // The filing corporation and two associates on the work chart's copies bring it in.
+  r.addPage("AssociateWorkchart", 3);
+  for (int c = 0; c < 3; ++c) r.enter("AssociateWorkchart", "ValidAssociates", TaxValue::initBool(true), c);
+  EXPECT_TRUE(r.on("AT1_2", "AT1_2_59"));
+  EXPECT_TRUE(r.ifForm("AT2_2"));
 }
 
 TEST(AlbertaReturnPage2, FooterAndSigningOfficer) {
