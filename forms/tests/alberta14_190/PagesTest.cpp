@@ -63,6 +63,22 @@ std::vector<std::string> at176_2Tabs() {
   return out;
 }
 
+std::vector<std::string> at190_3Tabs() {
+  std::vector<std::string> out{"AT190_3_4", "AT190_3_5", "AT190_3_6"};
+  for (int n : {15, 22, 29, 36, 43, 50, 57}) out.push_back("AT190_3_" + std::to_string(n));
+  for (int n : {60, 66, 72, 78, 84})
+    for (int i : {0, 2, 4}) out.push_back("AT190_3_" + std::to_string(n + i));
+  return out;
+}
+
+std::vector<std::string> at190_LTabs() {
+  std::vector<std::string> out;
+  for (int k = 1; k <= 12; ++k)
+    for (int j = 2; j <= 4; ++j) out.push_back("AT190_L_" + std::to_string(7 * k - 1 + j));
+  for (int n = 96; n <= 108; ++n) out.push_back("AT190_L_" + std::to_string(n));
+  return out;
+}
+
 const PageCase kPages[] = {
     {"AT14", "PrintABCEC", "Eligible Capital", "Biens eligible", 816, 1056, 1056, 11, 16, 0,
      {"AT14_6", "AT14_8", "AT14_10", "AT14_12", "AT14_16", "AT14_18", "AT14_20", "AT14_24"}, {}},
@@ -75,6 +91,12 @@ const PageCase kPages[] = {
     {"AT18", "PrintAT18", "Capital Gains", "Gains en capital", 816, 1056, 1056, 3, 37, 2, {"AT18_6", "AT18_36", "AT18_37"}, {}},
     {"AT176", "PrintAT176", "Royalty Tax Dedn", "Dédn de redevances", 816, 1056, 1056, 9, 34, 4, at176Tabs(), {}},
     {"AT176_2", "AT176_2_83", "Royalty Tax Dedn 2", "Dédn de redevances 2", 1056, 816, 1056, 17, 63, 0, at176_2Tabs(), {}},
+    {"AT190_2", "AT190_2_16", "Alberta SR&ED Tax Credit 2", "Cr d'Impôt RS&DE de l'Alberta 2", 816, 1056, 1056, 2, 13, 2,
+     {"AT190_2_10", "AT190_2_12", "AT190_2_13", "AT190_FirmName", "AT190_2_14", "AT190_2_15"}, {{"AT190_2_16", 1032}}},
+    {"AT190_3", "AT190_3_92", "Alberta SR&ED Tax Credit 3", "Cr d'Impôt RS&DE de l'Alberta 3", 816, 1056, 1056, 14, 45, 0,
+     at190_3Tabs(), {{"AT190_3_92", 227}}},
+    {"AT190_L", "AT190_L_110", "Alberta SR&ED Projects", "Projets de RS&DE de l'Alberta 3", 1056, 816, 816, 1, 108, 0,
+     at190_LTabs(), {}},
     {"AT18_2", "AT18_2_140", "Capital Gains 2", "Gains en capital 2", 1056, 816, 816, 50, 89, 0, at18_2Tabs(), {}},
 };
 
@@ -116,7 +138,7 @@ TEST_P(Page, RecordHiddenCellsScriptsAndTabs) {
     EXPECT_EQ(h.ScriptSel, c.name + "_" + h.Name + "_Script:");
     const auto odd = c.hiddenY.find(h.Name);
     EXPECT_EQ(h.Y, odd == c.hiddenY.end() ? 5 + 17 * k : odd->second);
-    EXPECT_EQ(h.X, h.Name == "AT173_2_7" ? 2 : 1);
+    EXPECT_EQ(h.X, h.Name == "AT173_2_7" ? 2 : h.Name == "AT190_2_16" ? 773 : 1);
     EXPECT_EQ(h.Width, 30);
     EXPECT_EQ(h.Height, 16);
     ++k;
