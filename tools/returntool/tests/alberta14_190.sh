@@ -45,10 +45,31 @@ expect_get "$D" "AT173.AT173_16${T}30000" "AT173.AT173_25${T}30000" "AT173.AT173
 "$RT" set "$D" "$WORK/d2.t213" AT173.AT173_16=35000 || fail "set d2 exited $?"
 expect_get "$WORK/d2.t213" "AT173.AT173_19${T}1" "AT173.ABLCDiffers1${T}1" "AT173.AT173_33${T}35000"
 
-# Refused input, the value kept: a negative amount, letters in an amount cell.
+# Answering line 200 of the royalty schedule with its first button adds the successored pool
+# page; of two copies only the last enters lines 016 and 021. Copy 2: balance 100, limit 80,
+# deduction 80; copy 1: balance 40, limit 30. Line 015 (the AT1 line 062) is 0 here, so line
+# 021 is min(0, 0 + 80) = 0 while the copy keeps its own line 140.
+R="$WORK/r.t213"
+"$RT" new "$R" "${AB[@]}" --add-form AT176 --set AT176.AT176_9=true || fail "new $R exited $?"
+expect_get "$R" "AT176.AT176_12${T}1" "AT176.AT176_11${T}1" "AT176_2.AT176Line140${T}0"
+"$RT" set "$R" "$WORK/r2.t213" --add-form 'AT176_2#2' 'AT176_2.AT176_2_8=40' 'AT176_2.AT176_2_10=30' \
+  'AT176_2.AT176_2_8#2=100' 'AT176_2.AT176_2_10#2=80' || fail "set r2 exited $?"
+expect_get "$WORK/r2.t213" "AT176_2.AT176Line140${T}30" "AT176_2.AT176Line140#2${T}80" "AT176_2.AT176_2_13#2${T}20"
+
+# A positive column 1 total on the project list adds the credit form, whose page 2 gives a
+# corporation that is not associated the limit of 4,000,000 for a full year.
+P="$WORK/p.t213"
+"$RT" new "$P" "${AB[@]}" --add-form AT190_L --set AT190_L.AT190_L_8=1000 --set AT190_L.AT190_L_10=500 \
+  || fail "new $P exited $?"
+expect_get "$P" "AT190_L.AT4960Line105${T}1000" "AT190_L.AT190_L_111${T}1" "AT190_2.AT190_2_6${T}4000000"
+
+# Refused input, the value kept: a negative amount, letters in an amount cell, a date that
+# does not exist, letters in a code.
 expect_status 2 set "$A" "$WORK/e.t213" AT14.AT14_6=-5
 expect_status 2 set "$A" "$WORK/e.t213" AT170.AT170_24=abc
 expect_status 2 set "$D" "$WORK/e.t213" AT173_2.AT173_2_59=-1
+expect_status 2 set "$P" "$WORK/e.t213" AT190_3.AT190_3_5=2013-02-30
+expect_status 2 set "$R" "$WORK/e.t213" AT176.AT176_22=two
 expect_get "$A" "AT14.AT14_6${T}10000"
 
 [ "$failures" -eq 0 ] && echo "alberta14_190: all passed"
