@@ -56,6 +56,12 @@ expect_get "$R" "AT176.AT176_12${T}1" "AT176.AT176_11${T}1" "AT176_2.AT176Line14
   'AT176_2.AT176_2_8#2=100' 'AT176_2.AT176_2_10#2=80' || fail "set r2 exited $?"
 expect_get "$WORK/r2.t213" "AT176_2.AT176Line140${T}30" "AT176_2.AT176Line140#2${T}80" "AT176_2.AT176_2_13#2${T}20"
 
+# Line 045 of the royalty schedule (300 listed plus 500 brought in) opens next year's line 043.
+"$RT" set "$R" "$WORK/r3.t213" AT176.AT176_33=300 AT176.AT176_59=500 || fail "set r3 exited $?"
+expect_get "$WORK/r3.t213" "AT176.AT5Line045${T}800"
+"$RT" rollforward "$WORK/r3.t213" "$WORK/r4.t213" || fail "rollforward r4 exited $?"
+expect_get "$WORK/r4.t213" "AT176.AT176_59${T}800" "AT176.AT176_33${T}"
+
 # A positive column 1 total on the project list adds the credit form, whose page 2 gives a
 # corporation that is not associated the limit of 4,000,000 for a full year.
 P="$WORK/p.t213"
