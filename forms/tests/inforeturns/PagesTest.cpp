@@ -30,6 +30,7 @@ const PageCase kPages[] = {
     {"T183", "T183_1", "T183", "Consentiment TED", 816, 1056, 1056, 24, 0, 0, 0, 0, 0, 0},
     {"T2002", "T2002_1", "CCPC Election", "Choix SPCC", 816, 1056, 1056, 5, 0, 0, 4, 0, 4, 0},
     {"T1135", "PrintT1135", "Holdings", "Biens tenus", 816, 1056, 1056, 19, 1, 7, 36, 0, 1, 0},
+    {"SCH6A", "SCH6A_172", "S6 Addresses", "A6 Adresses", 816, 1056, 1056, 43, 107, 0, 0, 14, 3, 0},
     {"Sum", "PrintSum", "Summary", "Sommaire", 816, 1056, 1056, 18, 1, 0, 0, 0, 4, 0},
     {"Sched", "Sched_1", "Schedule", "Annexe", 816, 1056, 1056, 160, 0, 0, 0, 0, 3, 0},
 };
@@ -79,6 +80,7 @@ TEST(InformationReturnPages, TabChains) {
       {"T183", {}},
       {"T1135", {"seeUser2", "seeUser3", "T1135_16", "T1135_17", "T1135_18"}},
       {"Sum", {}},
+      {"SCH6A", {"S6A1Line1", "S6A1Line2", "S6A1City", "S6A1Province", "S6A1PCode", "S6A1Country", "S6A2Line1"}},
       {"Sched", {"Sched_1", "Sched_2", "Sched_3", "Sched_4", "Sched_5"}},
   };
   for (const Chain& c : chains) {
@@ -107,6 +109,13 @@ TEST(InformationReturnPages, ThirdPartyDiagnostics) {
   ASSERT_EQ(rec.pageFunctions.size(), 1u);
   EXPECT_EQ(rec.pageFunctions[0].Name, "T1263_71");
   EXPECT_TRUE(rec.pageFunctions[0].Register);
+}
+
+// Row groups: the annex's seven address records of 13 fields; T1263's six texts of line 706
+// and three each of lines 736, 738 and 740.
+TEST(InformationReturnPages, RowGroups) {
+  EXPECT_EQ(builtPage("SCH6A").grouped, 91);
+  EXPECT_EQ(builtPage("T1263").grouped, 15);
 }
 
 }  // namespace

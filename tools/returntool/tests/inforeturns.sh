@@ -76,6 +76,31 @@ expect_get "$C" "T1263.T1263_21#1${T}$line1" "T1263.T1263_21#2${T}" "T1263.T1263
 "$RT" diagnostics "$C" >"$WORK/diags" 2>&1
 [ "$(grep -c "${T}T1263_70${T}" "$WORK/diags")" = 1 ] || fail "the unnamed copy not reported once: $(cat "$WORK/diags")"
 
+# The schedule 6 annex over two copies: block 1 follows the work chart's first record
+# (300,000 - 200,000 - 10,000 = 90,000 gain) with a complete address filed in 104 characters
+# (AB and CA as their two-letter codes); block 2's disposition has no address and block 3 an
+# address without a disposition, so both fail and the flag holds on the second copy, whose
+# first block is record 8.
+D="$WORK/d.t213"
+"$RT" new "$D" --fy-start 2013-01-01 --fy-end 2013-12-31 --add-form S6W2 --add-form "SCH6A#2" \
+  --set "S6W2.RealEstate1a=12 Elm St" --set "S6W2.RealDate1a=2013-05-01" --set "S6W2.RealProceeds1a=300000" \
+  --set "S6W2.RealBase1a=200000" --set "S6W2.RealExpenses1a=10000" --set "S6W2.RealEstate2a=Lot 2" \
+  --set "S6W2.RealProceeds2a=150000" --set "S6W2.S6W2_53=Lot 8" --set "SCH6A.S6A1Line1=12 Elm Street" \
+  --set "SCH6A.S6A1City=Calgary" --set "SCH6A.S6A1Province=8" --set "SCH6A.S6A1PCode=T2P1J9" \
+  --set "SCH6A.S6A1Country=1" --set "SCH6A.S6A3Line1=1 Nowhere" || fail "new $D exited $?"
+full="$(pad 30 "12 Elm Street")$(pad 30 "")$(pad 30 Calgary)ABCA$(pad 10 T2P1J9)"
+expect_get "$D" "SCH6A.SCH6A_4${T}1" "SCH6A.SCH6A_5${T}12 Elm St" "SCH6A.SCH6A_20${T}2013.121" \
+  "SCH6A.SCH6A_24${T}90000" "SCH6A.SCH6A_3${T}1" "SCH6A.SCH6A_26${T}$full" "SCH6A.SCH6A_173${T}0" \
+  "SCH6A.SCH6A_50${T}$(pad 104 "")" "SCH6A.SCH6A_174${T}1" "SCH6A.SCH6A_175${T}1" "SCH6A.SCH6A_4#2${T}8" \
+  "SCH6A.SCH6A_5#2${T}Lot 8" "SCH6A.BadS6Addresses#2${T}1" "Diags4.Diags4_40${T}1" "Diags4.Diags4_37${T}1"
+# Mended: block 2 gets its address, block 3 loses its own; the flag clears on every copy.
+"$RT" set "$D" "$WORK/d2.t213" "SCH6A.S6A3Line1=" "SCH6A.S6A2Line1=9 Lot Road" "SCH6A.S6A2City=Banff" \
+  "SCH6A.S6A2Province=8" "SCH6A.S6A2PCode=T1L1A1" "SCH6A.S6A2Country=1" \
+  "SCH6A.S6A1Line1#2=8 Lot Lane" "SCH6A.S6A1City#2=Banff" "SCH6A.S6A1Province#2=8" "SCH6A.S6A1PCode#2=T1L1A2" \
+  "SCH6A.S6A1Country#2=1" || fail "set d2 exited $?"
+expect_get "$WORK/d2.t213" "SCH6A.SCH6A_174${T}0" "SCH6A.SCH6A_175${T}0" "SCH6A.BadS6Addresses#1${T}0" \
+  "SCH6A.BadS6Addresses#2${T}0" "Diags4.Diags4_40${T}0"
+
 # Refused input: a negative amount, letters in an amount, a second copy of a one-copy form.
 expect_status 2 set "$B" "$WORK/x.t213" "T106_2.T106_2_25#1=-5"
 expect_status 2 set "$B" "$WORK/x.t213" "T106_2.T106_2_25#1=abc"
