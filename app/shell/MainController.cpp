@@ -505,7 +505,8 @@ void MainController::buildMenus() {
 void MainController::undoOrRedo(bool undo, const std::function<std::function<void()>(const char*)>& editCommand) {
   QWidget* w = QApplication::focusWidget();
   auto* line = qobject_cast<QLineEdit*>(w);
-  if (line && (undo ? line->isUndoAvailable() : line->isRedoAvailable())) {
+  // Text being typed is undone first; a field of a closed pop-up (a pick list's search) is not.
+  if (line && line->isVisible() && (undo ? line->isUndoAvailable() : line->isRedoAvailable())) {
     editCommand(undo ? "undo" : "redo")();
     return;
   }
@@ -564,7 +565,8 @@ void MainController::updateActions() {
   enable("unlinkReturns", canUnlinkReturn());
   // Named for the step they take back or again; disabled with none (a text field being typed
   // into has its own).
-  const bool typing = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
+  const auto* focusLine = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  const bool typing = focusLine && focusLine->isVisible();
   for (bool isUndo : {true, false}) {
     QAction* a = action(isUndo ? "undo" : "redo");
     if (!a) continue;

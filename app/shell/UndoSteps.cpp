@@ -32,7 +32,10 @@ CellState stateOf(PageDocument& page, const std::string& name, BaseDocElement& e
   s.instance = page.instance();
   s.value = e.objValue();
   s.overridden = e.overRidden();
-  if (auto* combo = dynamic_cast<ComboDocElement*>(&e)) s.comboIndex = combo->selectedValueIndex();
+  if (auto* combo = dynamic_cast<ComboDocElement*>(&e)) {
+    s.comboIndex = combo->selectedValueIndex();
+    s.comboChoice = combo->formatedValueObject();
+  }
   return s;
 }
 
@@ -40,7 +43,7 @@ CellState stateOf(PageDocument& page, const std::string& name, BaseDocElement& e
 
 bool CellState::operator==(const CellState& o) const {
   return page == o.page && element == o.element && instance == o.instance && overridden == o.overridden &&
-         comboIndex == o.comboIndex && sameValue(value, o.value);
+         comboIndex == o.comboIndex && comboChoice == o.comboChoice && sameValue(value, o.value);
 }
 
 std::vector<CellState> UndoSteps::cellStates(PageDocument& page, const std::string& element) const {
@@ -79,7 +82,8 @@ void UndoSteps::restore(const std::vector<CellState>& cells) {
     BaseDocElement* e = cell(c);
     if (!e) continue;
     if (auto* combo = dynamic_cast<ComboDocElement*>(e); combo && c.comboIndex >= -1) {
-      combo->setSelectedValueIndex(c.comboIndex);
+      // As a saved file restores it: the entry chosen (at any level) or none, and the override.
+      combo->setFormatedValueFromObject(c.comboChoice.value_or(ElementData("", c.overridden ? "1" : "0")));
     } else if ((e->isCalculated() || e->hasScript()) && !c.overridden) {
       e->setValue(TaxValue::initNil());  // no override: the cell computes again
     } else {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct CellState {
   TaxValuePtr value;     // the stored value (nil for none)
   bool overridden = false;
   int comboIndex = -2;   // a pick list's selected entry; -2 for another kind of cell
+  std::optional<ElementData> comboChoice;  // a pick list's choice as the saved file keeps it
   bool operator==(const CellState& o) const;
 };
 

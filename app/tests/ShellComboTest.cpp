@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -142,6 +143,31 @@ TEST_F(ShellComboTest, CountryNotInItsListIsShownAsItIsAndFrenchFollows) {
   QTest::keyClick(popup().searchField(), Qt::Key_Return);
   EXPECT_EQ(value("RCountry"), "DE");
   EXPECT_EQ(c->tfValue()->text(), "DE");
+}
+
+// A choice from the pull-down is one step of Undo, named for its cell, and comes back on Redo.
+TEST_F(ShellComboTest, AChoiceIsUndoneAndRedone) {
+  TaxComboView* naics = control("Line299");
+  ASSERT_NE(naics, nullptr);
+  const std::string before = value("Line299");
+  naics->taxComboViewController()->pulldownButton()->click();
+  ASSERT_TRUE(popup().isShown());
+  QTest::keyClicks(popup().searchField(), "soybean farming");
+  for (int i = 0; i < 3; ++i) QTest::keyClick(popup().searchField(), Qt::Key_Down);
+  QTest::keyClick(popup().searchField(), Qt::Key_Return);
+  ASSERT_EQ(value("Line299"), "111110");
+
+  QAction* undo = window->action("undo");
+  QAction* redo = window->action("redo");
+  window->returnsChanged();
+  ASSERT_TRUE(undo->isEnabled());
+  EXPECT_EQ(undo->text().toStdString(), "&Undo Choice in Line299");
+  undo->trigger();
+  EXPECT_EQ(value("Line299"), before);
+  window->returnsChanged();
+  EXPECT_EQ(redo->text().toStdString(), "&Redo Choice in Line299");
+  redo->trigger();
+  EXPECT_EQ(value("Line299"), "111110");
 }
 
 TEST_F(ShellComboTest, ControlFollowsTheZoom) {

@@ -1845,3 +1845,51 @@ TEST_F(ShellTest, UndoAndRedoOfEveryKindOfChange) {
   EXPECT_NE(v->formTab(optional), nullptr);
   EXPECT_EQ(value(*v, "S8", "CCAUCC1"), "1200");
 }
+
+// A copy added or removed is taken back and done again; a removed copy comes back with what
+// was typed in it.
+TEST_F(ShellTest, UndoOfCopiesAddedAndRemoved) {
+  ReturnView* v = window->newTaxDocument();
+  QAction* undo = window->action("undo");
+  QAction* redo = window->action("redo");
+  auto undoText = [&] {
+    window->returnsChanged();
+    return undo->text().toStdString();
+  };
+  ASSERT_TRUE(v->addForm("S8"));
+  FormTab* tab = v->formTab("S8");
+  auto* add = tab->findChild<QPushButton*>("addCopy");
+  auto* remove = tab->findChild<QPushButton*>("removeCopy");
+  ASSERT_TRUE(add && remove);
+  FormDocElement* form = v->document().findForm("S8");
+  ASSERT_TRUE(type(page(*v, "S8", "S8"), "CCAUCC1", "1000"));
+  add->click();
+  ASSERT_EQ(form->instanceCount(), 2);
+  EXPECT_EQ(undoText(), "&Undo Adding a Copy of S8");
+  undo->trigger();
+  EXPECT_EQ(form->instanceCount(), 1);
+  window->returnsChanged();
+  EXPECT_EQ(redo->text().toStdString(), "&Redo Adding a Copy of S8");
+  redo->trigger();
+  ASSERT_EQ(form->instanceCount(), 2);
+
+  auto copyValue = [&](int instance) {
+    auto val = v->document().valueForInstance_instance_element("S8", instance, "CCAUCC1");
+    return val && !val->isNil() ? val->stringValue() : std::string();
+  };
+  tab->showInstance(1);
+  ASSERT_EQ(tab->currentInstance(), 1);
+  ASSERT_TRUE(type(tab->pageView("S8"), "CCAUCC1", "2500"));
+  ASSERT_EQ(copyValue(1), "2500");
+  answers = {TaxMessageBox::OK};
+  remove->click();
+  ASSERT_EQ(form->instanceCount(), 1);
+  EXPECT_EQ(undoText(), "&Undo Removing a Copy of S8");
+  undo->trigger();
+  ASSERT_EQ(form->instanceCount(), 2);
+  EXPECT_EQ(copyValue(0), "1000");
+  EXPECT_EQ(copyValue(1), "2500");
+  redo->trigger();
+  EXPECT_EQ(form->instanceCount(), 1);
+  EXPECT_EQ(copyValue(0), "1000");
+}

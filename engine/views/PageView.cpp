@@ -790,6 +790,10 @@ void PageView::explainRefusal(UserEntryView* field) {
   if (!why.isEmpty()) Q_EMIT statusMessage(why);
 }
 
+void PageView::elementAboutToChange(ControlView* control) {
+  if (control) Q_EMIT aboutToChange(qs(control->spec().elementName));
+}
+
 void PageView::elementChanged(ControlView* control) {
   if (control) Q_EMIT elementCommitted(qs(control->spec().elementName));
   update();

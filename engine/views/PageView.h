@@ -138,6 +138,9 @@ public:
   void jumpTo(const std::string& target);
 
   // A control stored a value (click or choice).
+  // A control about to store a value by its own means (a pick list's pull-down), so that
+  // the change can be taken back.
+  void elementAboutToChange(ControlView* control);
   void elementChanged(ControlView* control);
 
   // Sources the application supplies.

@@ -183,6 +183,7 @@ void TaxComboView::paint(QPainter& painter, bool focused) {
 void TaxComboView::setTaxValue(const std::string& value) {
   ComboDocElement* e = element();
   if (!e) return;
+  if (page_) page_->elementAboutToChange(this);
   commitComboPath(*e, value);
   updateView();
   if (page_) page_->elementChanged(this);

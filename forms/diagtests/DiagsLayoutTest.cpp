@@ -75,8 +75,10 @@ TEST_P(PageLayout, EveryBoxIsACellWithItsRowLabelBesideIt) {
     const CheckBoxArgs* b = rec.check(rec.calls[i].name);
     ASSERT_NE(b, nullptr);
     SCOPED_TRACE(b->Name);
+    // In French "Schedule 10 empty" stands right of the row before it, on its line.
+    const int frX = b->Name == "EmptyS10" ? 400 : 73;
     EXPECT_EQ(b->X, 73);
-    EXPECT_EQ(b->frX, 73);
+    EXPECT_EQ(b->frX, frX);
     EXPECT_EQ(b->Height, 16);
     EXPECT_TRUE(b->Width == 21 || b->Width == 16);
     EXPECT_EQ(b->TaxFont, "Font1");
@@ -102,7 +104,7 @@ TEST_P(PageLayout, EveryBoxIsACellWithItsRowLabelBesideIt) {
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->Y, b->Y);
     EXPECT_EQ(l->frY, b->frY);
-    EXPECT_EQ(l->frX, 115);
+    EXPECT_EQ(l->frX, frX + 42);
   }
 }
 

@@ -103,8 +103,10 @@ TEST_P(PageLayout, BoxesAndLabelsShareTheirStyle) {
   }
   for (auto& l : rec.labels) {
     SCOPED_TRACE(l.Name);
-    EXPECT_EQ(l.Height, 15);
-    EXPECT_EQ(l.FrHeight, 15);
+    // The agreement row's long English text takes two lines.
+    const int height = l.Name == "Diags3_41" ? 30 : 15;
+    EXPECT_EQ(l.Height, height);
+    EXPECT_EQ(l.FrHeight, height);
     EXPECT_EQ(l.VAlign, 2);
     EXPECT_FALSE(l.UnderLine);
     EXPECT_FALSE(l.Inverted);

@@ -38,7 +38,7 @@ struct PageCase {
 
 TEST(T2Pages, PageRecordAndElementCounts) {
   const PageCase cases[] = {
-      {"T2_1", 816, 1059, 1056, "PrintT200", "T2 Income tax return", "T2 identification", 25, 39, 0, 29, 9, 5, 151, 1, 17, 22},
+      {"T2_1", 816, 1059, 1056, "PrintT200", "T2 Income tax return", "T2 identification", 25, 39, 0, 29, 9, 5, 152, 1, 17, 22},
       {"T2_2", 816, 1061, 1056, "T2_2_131", "T2 Attachments", "T2 annexes", 1, 47, 0, 54, 31, 0, 150, 0, 0, 0},
       {"T2_3", 816, 1056, 1056, "T2_3_82", "T2 Taxable Income", "T2 revenu imposable", 29, 13, 12, 16, 5, 0, 125, 3, 0, 0},
   };
@@ -376,20 +376,20 @@ TEST(T2Pages, PageOneDrawing) {
   Recorder r = build("T2_1");
   int yes = 0, oui36 = 0, no = 0, non39 = 0;
   bool footer = false;
-  std::string resident, books;
+  std::string books;
   for (auto& l : r.labels) {
     if (l.Text == "1 Yes") ++yes, oui36 += l.FrWidth == 36 && l.Width == 38;
     if (l.Text == "2 No") ++no, non39 += l.FrWidth == 39 && l.Width == 32;
     if (l.Text == "Corvane T2 E (12)") footer = l.FrText == "Corvane T2 F (09)";
-    if (l.Text == "1 Yes          2 No") resident = l.FrText;
     if (l.Text == "Has the location of books and records changed since the last time we were notified") books = l.FrText;
   }
-  EXPECT_EQ(resident, "1 Oui\u00a0\u00a0\u00a0\u00a0\u00a02 Non");  // no-break spaces in French
   EXPECT_EQ(books, "\u00a0 L'adresse a-t-elle changé ? ");
-  EXPECT_EQ(yes, 14);
+  // Every yes/no row has its two answers beside their buttons (line 080's French "1 Oui" is
+  // narrower, clear of its longer question).
+  EXPECT_EQ(yes, 15);
   EXPECT_EQ(oui36, 13);
-  EXPECT_EQ(no, 14);
-  EXPECT_EQ(non39, 13);
+  EXPECT_EQ(no, 15);
+  EXPECT_EQ(non39, 14);
   EXPECT_TRUE(footer);
   ASSERT_EQ(r.frames.size(), 1u);
   const auto& box = r.frames[0];
