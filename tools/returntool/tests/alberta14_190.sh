@@ -69,6 +69,18 @@ P="$WORK/p.t213"
   || fail "new $P exited $?"
 expect_get "$P" "AT190_L.AT4960Line105${T}1000" "AT190_L.AT190_L_111${T}1" "AT190_2.AT190_2_6${T}4000000"
 
+# A business investment loss row with amounts but no corporation name is reported by the
+# Alberta diagnostics; named, it is not.
+L="$WORK/l.t213"
+"$RT" new "$L" "${AB[@]}" --add-form AT18 --set AT18_2.AT18_2_51=1000 --set AT18_2.AT18_2_52=1500 \
+  || fail "new $L exited $?"
+expect_get "$L" "AT18_2.AT18_2_55${T}1" "AT18_2.AT18_2_54${T}-500" "AT18_2.ABABIL094${T}-250"
+"$RT" diagnostics "$L" >"$WORK/diags" 2>&1
+grep -q "AT1_D_26" "$WORK/diags" || fail "a row without a name not reported: $(cat "$WORK/diags")"
+"$RT" set "$L" "$WORK/l2.t213" "AT18_2.AT18_2_48=Smallco Ltd" || fail "set l2 exited $?"
+"$RT" diagnostics "$WORK/l2.t213" >"$WORK/diags" 2>&1
+grep -q "AT1_D_26" "$WORK/diags" && fail "a named row reported as unnamed"
+
 # Refused input, the value kept: a negative amount, letters in an amount cell, a date that
 # does not exist, letters in a code.
 expect_status 2 set "$A" "$WORK/e.t213" AT14.AT14_6=-5
