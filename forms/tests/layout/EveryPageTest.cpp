@@ -49,11 +49,12 @@ std::vector<PageBox> valueBoxes(const PageCallRecorder& rec, bool french) {
 // Pages whose stated layout departs from a property, by property: the diagnostics pages'
 // French texts run past the page's right edge, cells kept below their page's drawn area
 // (among them the bar-code worksheet's and the Alberta return's status code), cells that stand one over another where only one of them shows at a time, schedule 8's row
-// numbers drawn under the class cell, and schedule 569's radio buttons, which keep their French
-// position in English too.
+// numbers drawn under the class cell, schedule 569's radio buttons, which keep their French
+// position in English too, and the credit continuity's year cells, whose boxes reach into the
+// first amount column (1 and 8 units; the dates are centred).
 const std::map<std::string, std::set<std::string>> kStatedExceptions = {
     {"inside", {"AT1_1", "BCD", "Diags", "Diags2", "E2_1", "ID"}},
-    {"apart", {"Amendment", "Diags", "ID", "S8", "S569"}},
+    {"apart", {"Amendment", "Diags", "ID", "S8", "S31_ITC", "S569"}},
 };
 
 bool stated(const std::string& property, const std::string& page) {
