@@ -1,0 +1,121 @@
+// The Alberta resource, research and allocation pages as their layout builders build them:
+// page records, hidden cells stacked in the margin, every element inside its page in both
+// languages, both texts on labels, no two fields on one spot, scripts named after their cells
+// and the tab chains.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/testing/BuiltPage.h"
+
+namespace ld::alberta237_271 {
+namespace {
+
+using testing::PageBox;
+using testing::PageCallRecorder;
+
+struct PageCase {
+  std::string name, selector, title, ftitle;
+  size_t hidden, fields, checks;
+  std::vector<std::string> tabChain;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<std::string> named(const std::string& prefix, std::vector<int> numbers) {
+  std::vector<std::string> out;
+  for (int n : numbers) out.push_back(prefix + std::to_string(n));
+  return out;
+}
+
+const PageCase kPages[] = {
+    {"AT271", "AT271_50", "Income Allocation", "Allocation du Rev", 22, 21, 5, {}},
+    {"AT271_2", "AT271_2_52", "Special Allocation", "Allocation spéciale", 17, 33, 7,
+     named("AT271_2_", {23, 24, 25, 26, 29, 30, 31, 32, 38, 39, 41, 42, 47})},
+};
+
+class Page : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(Page, RecordHiddenCellsScriptsAndTabs) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = testing::builtPage(c.name);
+  ASSERT_EQ(rec.pageCalls, 1);
+  const PageDocumentArgs& p = rec.page;
+  EXPECT_EQ(p.Name, c.name);
+  EXPECT_TRUE(p.Visible && p.SplitPage);
+  EXPECT_EQ(p.Width, 816);
+  EXPECT_EQ(p.Height, 1056);
+  EXPECT_EQ(p.PrnDepth, 1056);
+  EXPECT_EQ(p.PrintSelector, c.selector);
+  EXPECT_EQ(p.Title, c.title);
+  EXPECT_EQ(p.FTitle, c.ftitle);
+  EXPECT_EQ(p.Tooltip, c.title);
+  EXPECT_EQ(p.FTooltip, c.ftitle);
+  EXPECT_NE(rec.hiddenCell(c.selector), nullptr);
+  EXPECT_EQ(rec.nulls.size(), c.hidden);
+  EXPECT_EQ(rec.fields.size(), c.fields);
+  EXPECT_EQ(rec.checks.size(), c.checks);
+  EXPECT_TRUE(rec.radios.empty() && rec.pageFunctions.empty());
+
+  // Hidden cells stack in the margin in creation order.
+  int k = 0;
+  for (const auto& h : rec.nulls) {
+    SCOPED_TRACE(h.Name);
+    EXPECT_EQ(h.ScriptSel, c.name + "_" + h.Name + "_Script:");
+    EXPECT_EQ(h.X, 1);
+    EXPECT_EQ(h.Y, 5 + 17 * k++);
+    EXPECT_EQ(h.Width, 30);
+    EXPECT_EQ(h.Height, 16);
+  }
+  for (const auto& f : rec.fields) {
+    SCOPED_TRACE(f.Name);
+    if (f.HasScript) EXPECT_EQ(f.ScriptSel, c.name + "_" + f.Name + "_Script:");
+    if (f.IsCalculated) EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop);
+    if (f.DataEntry) EXPECT_TRUE(f.TabStop && !f.IsCalculated);
+    EXPECT_EQ(f.Language, "Both");
+  }
+  for (const auto& b : rec.checks) {
+    SCOPED_TRACE(b.Name);
+    EXPECT_EQ(b.Script, c.name + "_" + b.Name + "_Script:");
+    EXPECT_TRUE(b.IsCalculated && !b.DataEntry && !b.TabStop);
+  }
+  EXPECT_EQ(rec.tabStops(), c.tabChain);
+}
+
+TEST_P(Page, ElementsInsideThePageWithBothTextsAndNoOverlap) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = testing::builtPage(c.name);
+  const int W = rec.page.Width, H = rec.page.Height;
+  auto inside = [&](const std::string& what, int x, int y, int w, int h) {
+    EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= W && y + h <= H)
+        << what << " at " << x << "," << y << " " << w << "x" << h;
+  };
+  std::vector<PageBox> en, fr;
+  for (const auto& f : rec.fields) {
+    inside(f.Name, f.X, f.Y, f.Width, f.Height);
+    inside(f.Name + " (French)", f.frX, f.frY, f.FrWidth, f.FrHeight);
+    en.push_back({f.Name, f.X, f.Y, f.Width, f.Height});
+    fr.push_back({f.Name, f.frX, f.frY, f.FrWidth, f.FrHeight});
+  }
+  for (const auto& b : rec.checks) {
+    inside(b.Name, b.X, b.Y, b.Width, b.Height);
+    en.push_back({b.Name, b.X, b.Y, b.Width, b.Height});
+    fr.push_back({b.Name, b.frX, b.frY, b.Width, b.Height});
+  }
+  for (const auto& l : rec.labels) {
+    inside(l.Text, l.X, l.Y, l.Width, l.Height);
+    inside(l.FrText, l.frX, l.frY, l.FrWidth, l.FrHeight);
+    EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Text;
+  }
+  for (size_t i = 0; i < en.size(); ++i)
+    for (size_t j = i + 1; j < en.size(); ++j) {
+      EXPECT_FALSE(en[i].overlaps(en[j])) << en[i].what << " and " << en[j].what;
+      EXPECT_FALSE(fr[i].overlaps(fr[j])) << fr[i].what << " and " << fr[j].what << " (French)";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, Page, ::testing::ValuesIn(kPages), [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace ld::alberta237_271
