@@ -1,0 +1,216 @@
+// The Alberta summary of AT1 exemption, schedule 12 (two pages) and schedule 13 as their layout
+// builders build them: page records, element counts, scripts named after their cells, every
+// element inside its page in both languages, both texts on labels, no two cells on one spot,
+// the tab chains, schedule 13's row grid and row group, and what a user may type.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/elements/TaxFormatter.h"
+#include "forms/styles/FormbankStyles.h"
+#include "forms/testing/BuiltPage.h"
+#include "forms/testing/PageCallRecorder.h"
+
+namespace ld::albertatests {
+namespace {
+
+using testing::Kind;
+using testing::PageBox;
+using testing::PageCallRecorder;
+
+const PageCallRecorder& built(const std::string& page) { return testing::builtPage(page); }
+
+struct PageCase {
+  std::string name, selector, title, ftitle;
+  int width, height, depth;
+  size_t fields, hiddens, functions, checks, labels, slabels, lines;
+  int grouped;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+const PageCase kPages[] = {
+    {"AT100", "AT1Exempt", "AT1 Exempt", "AT1 exonéré", 816, 1056, 1056, 0, 16, 6, 16, 59, 3, 0, 0},
+    {"AT112_1", "AT112_1_156", "Alberta NI", "Rev de l'Alberta", 816, 1218, 1220, 54, 107, 0, 0, 197, 2, 0, 0},
+    {"AT112_2", "AT112_2_49", "Taxable income", "Revenu imposable", 816, 1056, 1056, 22, 12, 0, 4, 86, 2, 6, 0},
+    {"AT13", "AT13_326", "Alberta CCA", "DPA de l'Alberta", 1056, 816, 1056, 148, 153, 1, 11, 36, 0, 0, 55},
+};
+
+class AlbertaPage : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(AlbertaPage, RecordCountsAndScripts) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = built(c.name);
+  ASSERT_EQ(rec.pageCalls, 1);
+  const PageDocumentArgs& p = rec.page;
+  EXPECT_EQ(p.Name, c.name);
+  EXPECT_TRUE(p.Visible && p.SplitPage);
+  EXPECT_EQ(p.Width, c.width);
+  EXPECT_EQ(p.Height, c.height);
+  EXPECT_EQ(p.PrnDepth, c.depth);
+  EXPECT_EQ(p.PrintSelector, c.selector);
+  EXPECT_EQ(p.Title, c.title);
+  EXPECT_EQ(p.FTitle, c.ftitle);
+  EXPECT_EQ(p.Tooltip, c.title);
+  EXPECT_EQ(p.FTooltip, c.ftitle);
+  EXPECT_EQ(p.PdfFile, "");
+  EXPECT_EQ(p.FrPdfFile, "");
+
+  EXPECT_EQ(rec.count(Kind::Field), c.fields);
+  EXPECT_EQ(rec.count(Kind::Null), c.hiddens);
+  EXPECT_EQ(rec.count(Kind::PageFunction), c.functions);
+  EXPECT_EQ(rec.count(Kind::Check), c.checks);
+  EXPECT_EQ(rec.count(Kind::Label), c.labels);
+  EXPECT_EQ(rec.count(Kind::ScriptLabel), c.slabels);
+  EXPECT_EQ(rec.count(Kind::Line), c.lines);
+  EXPECT_EQ(rec.grouped, c.grouped);
+
+  const std::string prefix = c.name + "_";
+  for (auto& f : rec.fields) {
+    SCOPED_TRACE(f.Name);
+    EXPECT_EQ(f.HasScript, !f.ScriptSel.empty());
+    if (f.HasScript) EXPECT_EQ(f.ScriptSel, prefix + f.Name + "_Script:");
+    if (f.IsCalculated) EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop);
+    if (f.DataEntry) EXPECT_TRUE(f.TabStop);
+    EXPECT_EQ(f.Language, "Both");
+  }
+  for (auto& k : rec.checks) {
+    SCOPED_TRACE(k.Name);
+    // A box the user ticks has no script; every other box is calculated.
+    EXPECT_EQ(k.IsCalculated, !k.Script.empty());
+    EXPECT_EQ(k.TabStop, k.Script.empty());
+    if (!k.Script.empty()) EXPECT_EQ(k.Script, prefix + k.Name + "_Script:");
+  }
+  for (auto& h : rec.nulls) EXPECT_EQ(h.ScriptSel, prefix + h.Name + "_Script:");
+  for (auto& h : rec.pageFunctions) EXPECT_TRUE(h.Register) << h.Name;
+  for (auto& s : rec.scriptLabels) EXPECT_EQ(s.ScriptSel, prefix + s.Name + "_Script:");
+  EXPECT_NE(rec.hiddenCell(c.selector), nullptr);
+}
+
+TEST_P(AlbertaPage, ElementsInsideBothTextsNoOverlaps) {
+  const PageCallRecorder& rec = built(GetParam().name);
+  const int W = rec.page.Width, H = rec.page.Height;
+  auto inside = [&](const std::string& what, int x, int y, int w, int h) {
+    EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= W && y + h <= H)
+        << what << " at " << x << "," << y << " " << w << "x" << h;
+  };
+  std::vector<PageBox> en, fr;
+  for (auto& f : rec.fields) {
+    inside(f.Name, f.X, f.Y, f.Width, f.Height);
+    inside(f.Name + " (French)", f.frX, f.frY, f.FrWidth, f.FrHeight);
+    en.push_back({f.Name, f.X, f.Y, f.Width, f.Height});
+    fr.push_back({f.Name, f.frX, f.frY, f.FrWidth, f.FrHeight});
+  }
+  for (auto& k : rec.checks) {
+    inside(k.Name, k.frX, k.frY, k.Width, k.Height);
+    en.push_back({k.Name, k.X, k.Y, k.Width, k.Height});
+    fr.push_back({k.Name, k.frX, k.frY, k.Width, k.Height});
+  }
+  for (auto& l : rec.labels) {
+    inside("label " + l.Text, l.X, l.Y, l.Width, l.Height);
+    inside("label " + l.Text + " (French)", l.frX, l.frY, l.FrWidth, l.FrHeight);
+    EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Text;
+    EXPECT_NE(l.FrText, "•") << l.Text;  // the French page shows words, not placeholders
+  }
+  for (auto& l : rec.scriptLabels) {
+    inside(l.Name, l.X, l.Y, l.Width, l.Height);
+    EXPECT_NE(l.Text.find("{0}"), std::string::npos) << l.Name;
+    EXPECT_NE(l.FrText.find("{0}"), std::string::npos) << l.Name;
+  }
+  for (auto& l : rec.lines) {
+    for (int x : {l.X, l.X1, l.fX, l.fX1}) EXPECT_TRUE(x >= 0 && x <= W) << "line x " << x;
+    for (int y : {l.Y, l.Y1, l.fY, l.fY1}) EXPECT_TRUE(y >= 0 && y <= H) << "line y " << y;
+  }
+  for (const auto* boxes : {&en, &fr})
+    for (size_t i = 0; i < boxes->size(); ++i)
+      for (size_t j = i + 1; j < boxes->size(); ++j)
+        EXPECT_FALSE((*boxes)[i].overlaps((*boxes)[j])) << (*boxes)[i].what << " and " << (*boxes)[j].what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, AlbertaPage, ::testing::ValuesIn(kPages),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(AlbertaLayout, TabChains) {
+  EXPECT_EQ(built("AT100").tabStops(), (std::vector<std::string>{"AT100_3", "AT100_15"}));
+  EXPECT_EQ(built("AT112_1").tabStops(),
+            (std::vector<std::string>{"AT112_1_41", "AT112_1_47", "AT112_1_53", "AT112_1_59", "AT12Line024",
+                                      "AT12Line042", "AT112_1_127", "AT112_1_129", "AT112_1_133", "AT112_1_136",
+                                      "AT112_1_137", "AT112_1_138", "AT112_1_141", "AT112_1_144", "AT112_1_146",
+                                      "AT112_1_147"}));
+  EXPECT_EQ(built("AT112_2").tabStops(), std::vector<std::string>{"AT12Line104"});
+  // Schedule 13: columns 1 to 5, 9 and 12 of each class row, row after row.
+  std::vector<std::string> tabs;
+  for (int r = 0; r < 11; ++r)
+    for (int c : {1, 2, 3, 4, 5, 9, 12}) tabs.push_back("AT13_" + std::to_string(14 + c + 28 * r));
+  EXPECT_EQ(built("AT13").tabStops(), tabs);
+}
+
+// The class rows of schedule 13: thirteen columns at their places, the check box above
+// column 11 (two pixels higher on row 6), the last column and the counters named apart.
+TEST(AlbertaLayout, Schedule13RowGrid) {
+  const PageCallRecorder& rec = built("AT13");
+  const int rowY[] = {287, 322, 356, 391, 426, 462, 496, 531, 566, 600, 635};
+  const int colX[] = {40, 89, 192, 265, 345, 404, 493, 556, 644, 677, 744, 844, 940};
+  for (int r = 1; r <= 11; ++r) {
+    SCOPED_TRACE("row " + std::to_string(r));
+    for (int c = 1; c <= 13; ++c) {
+      const std::string name = c == 13 ? "AUCCEnd" + std::to_string(r) : "AT13_" + std::to_string(14 + c + 28 * (r - 1));
+      const UserEntryFieldArgs* f = rec.field(name);
+      ASSERT_NE(f, nullptr) << name;
+      EXPECT_EQ(f->X, colX[c - 1]) << name;
+      EXPECT_EQ(f->Y, rowY[r - 1]) << name;
+      const bool entry = c <= 5 || c == 9 || c == 12;
+      EXPECT_EQ(f->DataEntry, entry) << name;
+      EXPECT_TRUE(f->HasScript) << name;
+    }
+    const CheckBoxArgs* box = rec.check(r == 1 ? "AT13_13" : "AT13_" + std::to_string(12 + 28 * (r - 1)));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->X, 767);
+    EXPECT_EQ(box->Y, rowY[r - 1] - (r == 6 ? 18 : 16));
+  }
+  for (const char* n : {"AT13_12", "ABCCACount", "ABCCALineCount", "AT13_294", "AT13_312", "AT13_347", "AT13Flag"})
+    EXPECT_NE(rec.hiddenCell(n), nullptr) << n;
+  EXPECT_EQ(rec.field("AT13_23")->TaxFormat, "TextFormatter2");
+  EXPECT_EQ(rec.hiddenCell("AT13_38")->TaxFormat, "TextFormatter2");
+  EXPECT_EQ(rec.hiddenCell("AT13_37")->TaxFormat, "NumericFormatter3");
+  EXPECT_EQ(rec.field("AT13_2")->Kerning, 10);
+  EXPECT_EQ(rec.field("AT13_3")->Kerning, 8);
+}
+
+// What a user may type: each field's own formatter decides.
+TEST(AlbertaInput, TypingIsCheckedByTheFieldsFormatter) {
+  struct Typed {
+    const char *page, *cell;
+    std::string text;
+    EditCheck answer;
+  };
+  const Typed typed[] = {
+      {"AT112_1", "AT112_1_41", "1500", EditCheck::Accepted},
+      {"AT112_1", "AT112_1_41", "-5", EditCheck::Refused},  // no negative entered amounts
+      {"AT112_1", "AT12Line024", "12a", EditCheck::Refused},
+      {"AT112_1", "AT112_1_146", "1234567890123", EditCheck::Refused},  // past 12 characters
+      {"AT112_1", "AT112_1_136", std::string(256, 'a'), EditCheck::Accepted},
+      {"AT112_1", "AT112_1_136", std::string(257, 'a'), EditCheck::Refused},
+      {"AT112_2", "AT12Line104", "2500", EditCheck::Accepted},
+      {"AT112_2", "AT12Line104", "x", EditCheck::Refused},
+      {"AT13", "AT13_15", "8", EditCheck::Accepted},
+      {"AT13", "AT13_15", "8a", EditCheck::Refused},
+      {"AT13", "AT13_16", "-100", EditCheck::Refused},
+      {"AT13", "AT13_26", "abc", EditCheck::Refused},
+      {"AT13", "AT13_306", "999999999999", EditCheck::Accepted},
+  };
+  FormatContext ctx;
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(std::string(t.page) + "." + t.cell + " '" + t.text.substr(0, 10) + "'");
+    const UserEntryFieldArgs* f = built(t.page).field(t.cell);
+    ASSERT_NE(f, nullptr);
+    TaxFormatterPtr fmt = formbankFormatter(f->TaxFormat);
+    ASSERT_NE(fmt, nullptr);
+    TextRange selection;
+    EXPECT_EQ(fmt->isPartialStringValid(t.text, selection, ctx), t.answer);
+  }
+}
+
+}  // namespace
+}  // namespace ld::albertatests
