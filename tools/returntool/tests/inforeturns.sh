@@ -115,5 +115,13 @@ expect_get "$WORK/e.t213" "T1044.T1044_15${T}125" "T1044.sanCalc80${T}125"
 expect_get "$WORK/f.t213" "Sched.Sched_1#1${T}7" "Sched.Sched_3#1${T}1200" "Sched.Sched_2#2${T}Fees" "Sched.Sched_3#2${T}"
 expect_status 2 set "$WORK/f.t213" "$WORK/x.t213" "Sched.Sched_4#1=-3"
 
+# T1044 page 2: the certifying officer defaults to the T2 return's signing officer, a typed name
+# stays and reaches the certification page, and emptying the entry brings the default back.
+"$RT" new "$WORK/g.t213" --add-form T1044 --add-form Cert --set ID.Line951=Ann --set ID.Line950=Smith \
+  --set T1044_2.NPOCertifier=Carl || fail "new g exited $?"
+expect_get "$WORK/g.t213" "T1044_2.NPOCertifier${T}Carl" "Cert.Cert_4${T}Carl" "Cert.Cert_3${T}1"
+"$RT" set "$WORK/g.t213" "$WORK/g2.t213" "T1044_2.NPOCertifier=" || fail "set g2 exited $?"
+expect_get "$WORK/g2.t213" "T1044_2.NPOCertifier${T}Ann Smith" "Cert.Cert_4${T}Ann Smith"
+
 [ "$failures" -eq 0 ] && echo "information returns: all passed"
 exit $((failures > 0))
