@@ -60,6 +60,16 @@ expect_get "$B" "AT13.AT13_26${T}1000" "AT13.AT13_16${T}10000" "AT112_1.AT112_1_
 "$RT" set "$B" "$WORK/d.t213" AT13.AT13_23=150 || fail "set d exited $?"
 expect_get "$WORK/d.t213" "AT13.AT13_39${T}150" "AT13.AlbertaCCA#2${T}2500" "AT112_1.AT12Line054${T}97500"
 
+# A class row in use without its class number: the Alberta diagnostics report the error, and
+# the caution for the rate it then lacks. The exempt corporation is told so.
+"$RT" set "$B" "$WORK/e.t213" AT13.AT13_15=0 || fail "set e exited $?"
+expect_get "$WORK/e.t213" "AT13.AT13_12${T}1" "AT13.AT13_23${T}" "AT13.ABCCAError#2${T}1" "AT13.BadABCCA#2${T}1"
+"$RT" diagnostics "$WORK/e.t213" >"$WORK/diags" || fail "diagnostics exited $?"
+grep -q "^Error${T}AT1_D_25${T}" "$WORK/diags" || fail "no error for the class row without a class"
+grep -q "^Caution${T}AT1_D_27${T}" "$WORK/diags" || fail "no caution for the class row without a rate"
+"$RT" diagnostics "$A" | grep -q "^Information${T}AT1_D_2${T}" || fail "the exemption was not reported"
+"$RT" diagnostics "$A" | grep -q "AT1_D_2[57]${T}" && fail "class diagnostics on a complete schedule 13"
+
 # Every page prints, both copies of schedule 13 among them.
 QT_QPA_PLATFORM=offscreen "$RT" pdf "$B" "$WORK/b.pdf" 2>/dev/null || fail "pdf exited $?"
 
