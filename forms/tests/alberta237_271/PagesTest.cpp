@@ -30,6 +30,16 @@ std::vector<std::string> named(const std::string& prefix, std::vector<int> numbe
 }
 
 const PageCase kPages[] = {
+    {"AT237", "PrintAT237", "Alberta resources", "Ressources", 18, 22, 0,
+     named("AT237_", {6, 7, 10, 11, 14, 16, 17, 22, 24, 28, 30, 32, 34, 37})},
+    {"AT237_2", "AT237_2_43", "Alberta resources 2", "Ressources 2", 15, 26, 0,
+     named("AT237_2_", {5, 6, 11, 13, 14, 17, 20, 23, 24, 27, 28, 35, 36})},
+    {"AT237_3", "AT237_3_46", "Alberta resources 3", "Ressources 3", 16, 28, 0,
+     named("AT237_3_", {5, 6, 11, 12, 15, 17, 22, 26, 27, 30, 31, 39})},
+    {"AT237_4", "AT237_4_66", "Alberta resources 4", "Ressources 4", 24, 38, 0,
+     {"AT237_4_5", "AT237_4_6", "AT237_4_10", "AT237_4_11", "AT237_4_14", "AT237_4_16", "AT237_4_18", "AT237_4_19",
+      "AT237_4_23", "AT237_4_24", "AT237_4_28", "AT237Line169", "AT237Line189", "AT237_4_39", "AT237_4_40",
+      "AT237_4_43", "AT237_4_44", "AT237_4_45", "AT237_4_48", "AT237_4_50", "AT237_4_51"}},
     {"AT271", "AT271_50", "Income Allocation", "Allocation du Rev", 22, 21, 5, {}},
     {"AT271_2", "AT271_2_52", "Special Allocation", "Allocation spéciale", 17, 33, 7,
      named("AT271_2_", {23, 24, 25, 26, 29, 30, 31, 32, 38, 39, 41, 42, 47})},
