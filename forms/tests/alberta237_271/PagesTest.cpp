@@ -40,6 +40,7 @@ const PageCase kPages[] = {
      {"AT237_4_5", "AT237_4_6", "AT237_4_10", "AT237_4_11", "AT237_4_14", "AT237_4_16", "AT237_4_18", "AT237_4_19",
       "AT237_4_23", "AT237_4_24", "AT237_4_28", "AT237Line169", "AT237Line189", "AT237_4_39", "AT237_4_40",
       "AT237_4_43", "AT237_4_44", "AT237_4_45", "AT237_4_48", "AT237_4_50", "AT237_4_51"}},
+    {"AT238", "AT238_21", "Alberta SR&ED", "RS&DE de l'Alberta", 4, 14, 0, named("AT238_", {11, 12, 17})},
     {"AT271", "AT271_50", "Income Allocation", "Allocation du Rev", 22, 21, 5, {}},
     {"AT271_2", "AT271_2_52", "Special Allocation", "Allocation spéciale", 17, 33, 7,
      named("AT271_2_", {23, 24, 25, 26, 29, 30, 31, 32, 38, 39, 41, 42, 47})},
