@@ -1,0 +1,173 @@
+// The pages of schedule 54 and of Ontario schedules 546, 548 and 550 as their layout builders
+// build them: page records, print selectors, footers, scripts named after their cells, every
+// element inside its page in both languages, both texts on labels and no two cells on one spot.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/testing/BuiltPage.h"
+#include "forms/testing/PageCallRecorder.h"
+
+namespace ld::schedules54_550tests {
+namespace {
+
+using testing::PageBox;
+using testing::PageCallRecorder;
+
+struct PageCase {
+  std::string name;
+  int height, depth;
+  std::string selector, title, ftitle, footer, diags;
+  std::vector<std::string> pageFunctions;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+const PageCase kPages[] = {
+    {"S550", 1056, 1056, "PrintS550", "S550 Coop education", "A550 Formation des diplomés", "S550_22", "Diags_S550",
+     {"S550_21"}},
+    {"S550_2", 1056, 1056, "S550_2_67", "S550 Coop education 2", "A550 Formation des diplomés 2", "S550_2_66", "",
+     {"S550_2_65"}},
+    {"S550_3", 1056, 1056, "S550_3_48", "S550 Coop education 3", "A550 Formation des diplomés 3", "S550_3_47", "",
+     {"S550_3_46"}},
+};
+
+class Page : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(Page, RecordSelectorFooterAndScripts) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = testing::builtPage(c.name);
+  ASSERT_EQ(rec.pageCalls, 1);
+  const PageDocumentArgs& p = rec.page;
+  EXPECT_EQ(p.Name, c.name);
+  EXPECT_TRUE(p.Visible && p.SplitPage);
+  EXPECT_EQ(p.Width, 816);
+  EXPECT_EQ(p.Height, c.height);
+  EXPECT_EQ(p.PrnDepth, c.depth);
+  EXPECT_EQ(p.PrintSelector, c.selector);
+  EXPECT_EQ(p.Title, c.title);
+  EXPECT_EQ(p.FTitle, c.ftitle);
+  EXPECT_EQ(p.Tooltip, c.title);
+  EXPECT_EQ(p.FTooltip, c.ftitle);
+  EXPECT_TRUE(p.PdfFile.empty() && p.FrPdfFile.empty());  // every page is drawn
+  const NullDocumentArgs* sel = rec.hiddenCell(c.selector);
+  ASSERT_NE(sel, nullptr);
+  EXPECT_EQ(sel->TaxFormat, "NumericFormatter1");
+
+  const UserEntryFieldArgs* footer = rec.field(c.footer);
+  ASSERT_NE(footer, nullptr);
+  EXPECT_EQ(footer->TaxFormat, "TextFormatter2");
+  EXPECT_TRUE(footer->IsCalculated && !footer->ZSuppress && !footer->TabStop && footer->HAlign == 2);
+
+  std::vector<std::string> functions;
+  for (auto& f : rec.pageFunctions) {
+    functions.push_back(f.Name);
+    EXPECT_TRUE(f.Register) << f.Name;
+  }
+  EXPECT_EQ(functions, c.pageFunctions);
+  if (c.diags.empty()) {
+    EXPECT_TRUE(rec.registered.empty());
+  } else {
+    ASSERT_EQ(rec.registered.size(), 1u);
+    EXPECT_FALSE(rec.diags.empty());
+    EXPECT_EQ(rec.diagsPage, c.name);
+  }
+
+  auto expectSel = [&](const std::string& sel, const std::string& name) {
+    if (!sel.empty()) EXPECT_EQ(sel, c.name + "_" + name + "_Script:");
+  };
+  for (auto& f : rec.fields) {
+    SCOPED_TRACE(f.Name);
+    expectSel(f.ScriptSel, f.Name);
+    EXPECT_EQ(f.HasScript, !f.ScriptSel.empty());
+    if (f.IsCalculated) EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop);
+    if (f.DataEntry) EXPECT_TRUE(f.TabStop);
+    EXPECT_FALSE(f.Legtimate);
+    EXPECT_EQ(f.Language, "Both");
+    EXPECT_FALSE(f.MultiLine);
+  }
+  for (auto& h : rec.nulls) {
+    EXPECT_FALSE(h.ScriptSel.empty()) << h.Name;
+    expectSel(h.ScriptSel, h.Name);
+  }
+  for (auto& r : rec.radios) {
+    expectSel(r.Script, r.Name);
+    EXPECT_EQ(r.Displayability, "DisplayAndPrint");
+    EXPECT_EQ(r.IsCalculated, !r.Script.empty()) << r.Name;
+    EXPECT_EQ(r.DataEntry, r.Script.empty()) << r.Name;
+  }
+}
+
+TEST_P(Page, ElementsInsideThePageWithBothTextsAndNoOverlap) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = testing::builtPage(c.name);
+  const int W = rec.page.Width, H = rec.page.Height;
+  std::vector<PageBox> en, fr;
+  auto place = [&](const std::string& what, PageBox e, PageBox f, bool cell) {
+    for (const PageBox& b : {e, f})
+      EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.w > 0 && b.h > 0 && b.x + b.w <= W && b.y + b.h <= H)
+          << what << " at " << b.x << "," << b.y << " " << b.w << "x" << b.h;
+    if (cell) {
+      en.push_back(e);
+      fr.push_back(f);
+    }
+  };
+  for (auto& f : rec.fields)
+    place(f.Name, {f.Name, f.X, f.Y, f.Width, f.Height}, {f.Name, f.frX, f.frY, f.FrWidth, f.FrHeight}, f.Visible);
+  for (auto& r : rec.radios)
+    place(r.Name, {r.Name, r.X, r.Y, r.Width, r.Height}, {r.Name, r.frX, r.frY, r.Width, r.Height}, true);
+  for (auto& l : rec.labels) {
+    place(l.Text, {l.Text, l.X, l.Y, l.Width, l.Height}, {l.FrText, l.frX, l.frY, l.FrWidth, l.FrHeight}, false);
+    EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Name;
+  }
+  for (auto& s : rec.scriptLabels)
+    place(s.Name, {s.Name, s.X, s.Y, s.Width, s.Height}, {s.Name, s.frX, s.frY, s.FrWidth, s.FrHeight}, false);
+  for (const auto* boxes : {&en, &fr})
+    for (size_t i = 0; i < boxes->size(); ++i)
+      for (size_t j = i + 1; j < boxes->size(); ++j)
+        EXPECT_FALSE((*boxes)[i].overlaps((*boxes)[j])) << (*boxes)[i].what << " and " << (*boxes)[j].what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, Page, ::testing::ValuesIn(kPages), [](const auto& info) { return info.param.name; });
+
+// Each Yes/No question of schedule 550 is a radio group of its own: answering one question
+// leaves the answers to the others alone.
+TEST(Schedule550Layout, EachQuestionIsAGroupOfItsOwn) {
+  const PageCallRecorder& rec = testing::builtPage("S550");
+  const std::pair<const char*, const char*> questions[] = {
+      {"S550Line150", "S550_12"}, {"S550Line200", "S550_16"}, {"S550Line210", "S550_18"}};
+  std::vector<std::string> groups;
+  for (auto [yes, no] : questions) {
+    ASSERT_NE(rec.radio(yes), nullptr);
+    ASSERT_NE(rec.radio(no), nullptr);
+    EXPECT_EQ(rec.radio(yes)->GroupName, rec.radio(no)->GroupName);
+    groups.push_back(rec.radio(yes)->GroupName);
+  }
+  EXPECT_NE(groups[0], groups[1]);
+  EXPECT_NE(groups[1], groups[2]);
+  EXPECT_NE(groups[0], groups[2]);
+}
+
+// The placement rows of page 2 join their row groups under record 0, by field.
+TEST(Schedule550Layout, PlacementRowsJoinTheirGroups) {
+  const PageCallRecorder& rec = testing::builtPage("S550_2");
+  int institutions = 0, students = 0;
+  for (const auto& [name, g] : rec.groupArgs) {
+    EXPECT_EQ(g.RecordNumber, 0) << name;
+    EXPECT_FALSE(g.GroupOrigin) << name;
+    if (g.DataGroupName == "S550A") {
+      ++institutions;
+      EXPECT_TRUE(g.FieldIndex == 2 || g.FieldIndex == 3) << name;
+    }
+    if (g.DataGroupName == "S550C") {
+      ++students;
+      EXPECT_TRUE(g.FieldIndex >= 2 && g.FieldIndex <= 5) << name;
+    }
+  }
+  EXPECT_EQ(institutions, 10);
+  EXPECT_EQ(students, 20);
+}
+
+}  // namespace
+}  // namespace ld::schedules54_550tests
