@@ -1745,6 +1745,9 @@ TEST_F(ShellTest, HelpAboutStepsButtonAndTheProvinceList) {
   ASSERT_NE(t23, nullptr);
   EXPECT_FALSE(t23->beginEditing("Line300"));
   EXPECT_TRUE(window->statusText().contains("Allow overriding")) << window->statusText().toStdString();
+  // An amount far beyond any return's is kept, and the status bar asks to check it.
+  ASSERT_TRUE(type(t23, "Line340", "900000000000"));
+  EXPECT_TRUE(window->statusText().contains("far beyond the amounts of any return")) << window->statusText().toStdString();
 
   // This year has no steps mode: no toolbar button for it.
   for (QToolBar* bar : window->findChildren<QToolBar*>()) EXPECT_FALSE(bar->actions().contains(window->action("stepsMode")));

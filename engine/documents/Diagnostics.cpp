@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/documents/DocumentImpl.h"
 #include "engine/documents/ReturnDocument.h"
+#include "engine/elements/FieldEditing.h"
+#include "engine/elements/FormDocElement.h"
+#include "engine/elements/PageDocument.h"
 #include "engine/runtime/ScriptHost.h"
 #include "engine/runtime/ServiceContainer.h"
 #include "options/OptionsMgr.h"
@@ -135,9 +139,41 @@ void ErrorManagerImpl::runAllDiagnostics(bool quebecFiling) {
     }
   }
   runner.setDiag(nullptr);
+  addImplausibleAmounts();
   std::stable_sort(failedDiags_.begin(), failedDiags_.end(), [](const DiagnosticInfoPtr& a, const DiagnosticInfoPtr& b) {
     return severityRank(a->severity()) < severityRank(b->severity());
   });
+}
+
+void ErrorManagerImpl::addImplausibleAmounts() {
+  auto* doc = dynamic_cast<DocumentImpl*>(taxDocument_);
+  if (!doc) return;
+  const Decimal limit = Decimal::fromDouble(kLargestPlausibleAmount);
+  for (const auto& [formName, form] : doc->loadedForms()) {
+    if (!form) continue;
+    for (int copy = 0; copy < form->instanceCount(); ++copy)
+      for (const std::string& pageName : form->allPageNames()) {
+        PageDocument* page = form->findElement_Insatnce(pageName, copy);
+        if (!page) continue;
+        for (const auto& [name, e] : page->elements()) {
+          // What the user put there: input cells, and computed ones only while overridden.
+          if (!e || ((e->isCalculated() || e->hasScript()) && !e->overRidden())) continue;
+          const TaxValuePtr v = e->objValue();
+          if (!v || !v->isDouble() || v->doubleValue().abs() < limit) continue;
+          const std::string cell = pageName + "." + name;
+          auto d = std::make_shared<DiagnosticInfoImpl>(
+              kImplausibleAmount, formName, pageName, std::nullopt, copy, diagStr_Caution, "General",
+              "Amount far beyond any return's: " + cell, "Montant bien au-delà de toute déclaration : " + cell,
+              "The amount in " + cell + " is 100,000,000,000 or more, far beyond the amounts of any return. "
+              "Check that it was typed as intended.",
+              "Le montant de " + cell + " est de 100 000 000 000 ou plus, bien au-delà des montants de toute "
+              "déclaration. Vérifiez qu'il a été saisi comme prévu.");
+          d->targets().push_back(std::make_shared<TargetInfoImpl>("Check the amount", "Vérifiez le montant",
+                                                                  pageName, name));
+          failedDiags_.push_back(std::move(d));
+        }
+      }
+  }
 }
 
 const std::vector<DiagnosticInfoPtr>& ErrorManagerImpl::getErrors(bool quebecFiling) {

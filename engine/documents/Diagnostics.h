@@ -227,7 +227,12 @@ public:
   // The edition the filter assumes; the options' edition unless set (tests).
   void setNetFileEdition(std::optional<bool> netFile) { netFile_ = netFile; }
 
+  // The caution named here is raised for each amount typed (or overridden) at or beyond
+  // the largest a real return holds.
+  static constexpr const char* kImplausibleAmount = "ImplausibleAmount";
+
 private:
+  void addImplausibleAmounts();
   std::map<std::string, InstanceLists> pageDiags_;
   ReturnDocument* taxDocument_;
   std::vector<DiagnosticInfoPtr> failedDiags_;

@@ -218,7 +218,9 @@ bool UserEntryView::commitText(const std::string& typed, std::optional<bool> typ
     ctx.language = *typedInEnglish ? Language::English : Language::French;
     fe->setFrozenContext(ctx);
   }
-  return fe->commitEdit(typed);
+  const TypingOutcome out = fe->typeText(typed);
+  lastNotice_ = out.stored ? out.notice : std::string();
+  return out.stored;
 }
 
 void UserEntryView::activate() {

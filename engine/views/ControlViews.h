@@ -63,6 +63,8 @@ public:
   // Commits typed text, read in the language it was typed in (the current one when not
   // given): answers whether a new value was stored.
   bool commitText(const std::string& typed, std::optional<bool> typedInEnglish = std::nullopt);
+  // The notice of the last commit (an amount far beyond any return's); empty when none.
+  const std::string& lastNotice() const { return lastNotice_; }
   // Draws a text in the field's manner (plain or comb) in the frame.
   void drawText_view_frame_foreColor(QPainter& painter, const std::string& text, const QRectF& frame,
                                      const QColor& color, int kerning) const;
@@ -98,6 +100,7 @@ public:
   void setIsEditing(bool b) { isEditing_ = b; }
 
 private:
+  std::string lastNotice_;
   bool displayZeroNow() const;
   bool legitimateOverride_;
   bool overridable_;

@@ -670,6 +670,12 @@ bool PageView::commitEditing() {
   const bool stored = typed && field->commitText(ss(text), editInEnglish_);
   committing_ = false;
   if (stored) Q_EMIT elementCommitted(qs(field->spec().elementName));
+  if (stored && !field->lastNotice().empty()) {
+    const QString name = qs(jumpDescription_element(spec_->pageName, field->spec().elementName));
+    Q_EMIT statusMessage(viewIsEnglish()
+                             ? QString("The amount in %1 is far beyond the amounts of any return; check it.").arg(name)
+                             : QString("Le montant de %1 dépasse de loin ceux de toute déclaration; vérifiez-le.").arg(name));
+  }
   update();
   return stored;
 }

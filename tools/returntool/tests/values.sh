@@ -38,6 +38,14 @@ expect_get "$A" "T2_3.Line340${T}1000" "ID.IncorporationDate${T}2005.074" "ID.PP
 grep -qF "returntool: warning: T2_3.Line340: '900000000000' is far beyond the amounts of any return" "$WORK/err" ||
   fail "no warning for a huge amount: $(cat "$WORK/err")"
 expect_get "$B" "T2_3.Line340${T}900000000000"
+# ... and the diagnostics list it as a caution pointing at the cell; an amount just below the
+# bound is no caution.
+"$RT" diagnostics "$B" >"$WORK/out" || fail "diagnostics exited $?"
+grep -q "^Caution${T}ImplausibleAmount${T}T2_3.Line340${T}" "$WORK/out" ||
+  fail "no caution for a huge amount: $(cat "$WORK/out")"
+"$RT" set "$A" "$B" T2_3.Line340=99999999999 2>/dev/null || fail "a large amount exited $?"
+"$RT" diagnostics "$B" >"$WORK/out" || fail "diagnostics exited $?"
+grep -q "ImplausibleAmount" "$WORK/out" && fail "a caution below the bound: $(cat "$WORK/out")"
 
 # A GIFI file: an amount with cents in a dollars cell is skipped naming the cell; a huge one is
 # imported with a warning; the others are imported (1060 allows negatives).
