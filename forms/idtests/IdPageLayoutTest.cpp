@@ -506,8 +506,8 @@ TEST(IdPage, DerivedReferenceTable) {
             words("ID.BookCode ID.BookCountry ID.Line036 ID.Line035 ID.Books1 ID.Books1a ID.ID_Preparer_No"));
   EXPECT_EQ(readers("ID_HeadofficeYes"),
             words("ID.BookCode ID.BookCountry ID.Line036 ID.Line035 ID.Books1 ID.Books1a ID.ID_Headoffice_No"));
-  EXPECT_EQ(readers("Line299"), words("ID.T2_3_49 ID.T2_3_50"));
   // Keys that other pages read too: this page's readers.
+  EXPECT_EQ(idReaders("Line299"), words("ID.T2_3_49 ID.T2_3_50"));
   EXPECT_EQ(idReaders("T2_1_21"), words("ID.Line028 ID.MailCountry ID.Mail4 ID.Mail3 ID.Mail2 ID.Line023"));
   EXPECT_EQ(idReaders("Line071"), words("ID.Line030 ID.T2_1_26"));
   EXPECT_EQ(idReaders("CorpOther"), words("ID.T2_4TypeCorp"));
