@@ -1,0 +1,104 @@
+// The pages as their layout builders build them: page records, every element inside its page
+// in both languages, both texts on labels, no two fields on one spot, scripts named after their
+// cells, and calculated fields kept out of the tab chain.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/testing/BuiltPage.h"
+
+namespace ld::albertasbd {
+namespace {
+
+using testing::PageBox;
+using testing::PageCallRecorder;
+
+struct PageCase {
+  std::string name, selector, title, ftitle;
+  size_t fields, hidden, functions, checks;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+const PageCase kPages[] = {
+    {"AT2", "AT2_55", "Alberta SBD", "DPE Alberta", 48, 9, 1, 2},
+    {"AT2_2", "PrintAT114", "Associates", "Associés", 36, 48, 1, 0},
+};
+
+class Page : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(Page, RecordAndElements) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = testing::builtPage(c.name);
+  ASSERT_EQ(rec.pageCalls, 1);
+  const PageDocumentArgs& p = rec.page;
+  EXPECT_EQ(p.Name, c.name);
+  EXPECT_EQ(p.Width, 816);
+  EXPECT_EQ(p.Height, 1056);
+  EXPECT_EQ(p.PrnDepth, 1056);
+  EXPECT_EQ(p.PrintSelector, c.selector);
+  EXPECT_EQ(p.Title, c.title);
+  EXPECT_EQ(p.FTitle, c.ftitle);
+  EXPECT_EQ(p.FTooltip, c.ftitle);
+  EXPECT_TRUE(rec.hiddenCell(c.selector) || rec.field(c.selector)) << c.selector;
+  EXPECT_EQ(rec.fields.size(), c.fields);
+  EXPECT_EQ(rec.nulls.size(), c.hidden);
+  EXPECT_EQ(rec.pageFunctions.size(), c.functions);
+  EXPECT_EQ(rec.checks.size(), c.checks);
+  for (const auto& f : rec.pageFunctions) EXPECT_TRUE(f.Register) << f.Name;
+  for (const auto& h : rec.nulls) EXPECT_EQ(h.ScriptSel, c.name + "_" + h.Name + "_Script:");
+  for (const auto& f : rec.fields) {
+    SCOPED_TRACE(f.Name);
+    if (f.HasScript) EXPECT_EQ(f.ScriptSel, c.name + "_" + f.Name + "_Script:");
+    if (f.IsCalculated) EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop);
+    if (f.DataEntry) EXPECT_TRUE(f.TabStop && !f.IsCalculated);
+    EXPECT_EQ(f.Language, "Both");
+  }
+}
+
+TEST_P(Page, ElementsInsideThePageWithBothTextsAndNoOverlap) {
+  const PageCase& c = GetParam();
+  const PageCallRecorder& rec = testing::builtPage(c.name);
+  const int W = rec.page.Width, H = rec.page.Height;
+  auto inside = [&](const std::string& what, int x, int y, int w, int h) {
+    EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= W && y + h <= H)
+        << what << " at " << x << "," << y << " " << w << "x" << h;
+  };
+  std::vector<PageBox> en, fr;
+  for (const auto& f : rec.fields) {
+    inside(f.Name, f.X, f.Y, f.Width, f.Height);
+    inside(f.Name + " (French)", f.frX, f.frY, f.FrWidth, f.FrHeight);
+    en.push_back({f.Name, f.X, f.Y, f.Width, f.Height});
+    fr.push_back({f.Name, f.frX, f.frY, f.FrWidth, f.FrHeight});
+  }
+  for (const auto& k : rec.checks) {
+    en.push_back({k.Name, k.X, k.Y, k.Width, k.Height});
+    fr.push_back({k.Name, k.frX, k.frY, k.Width, k.Height});
+  }
+  for (const auto& l : rec.labels) {
+    inside(l.Text, l.X, l.Y, l.Width, l.Height);
+    inside(l.FrText, l.frX, l.frY, l.FrWidth, l.FrHeight);
+    EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Text;
+  }
+  for (size_t i = 0; i < en.size(); ++i)
+    for (size_t j = i + 1; j < en.size(); ++j) {
+      EXPECT_FALSE(en[i].overlaps(en[j])) << en[i].what << " and " << en[j].what;
+      EXPECT_FALSE(fr[i].overlaps(fr[j])) << fr[i].what << " and " << fr[j].what << " (French)";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, Page, ::testing::ValuesIn(kPages), [](const auto& info) { return info.param.name; });
+
+// The associates' rows follow the work chart, seven copies a copy of the form, and the
+// keyboard moves along a row before going down.
+TEST(AssociatesPage, RowsTabAlongThenDown) {
+  const PageCallRecorder& rec = testing::builtPage("AT2_2");
+  std::vector<std::string> want;
+  for (int i = 0; i < 7; ++i)
+    for (const char* c : {"AlbertaAssociate", "AlbertaCAN", "ABAssPerCent"}) want.push_back(c + std::to_string(i));
+  EXPECT_EQ(rec.tabStops(), want);
+}
+
+}  // namespace
+}  // namespace ld::albertasbd
