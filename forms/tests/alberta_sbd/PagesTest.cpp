@@ -24,6 +24,8 @@ void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 const PageCase kPages[] = {
     {"AT2", "AT2_55", "Alberta SBD", "DPE Alberta", 48, 9, 1, 2},
     {"AT2_2", "PrintAT114", "Associates", "Associés", 36, 48, 1, 0},
+    {"AT5", "AT5_87", "Political TC", "CI politiques", 39, 33, 0, 0},
+    {"AT5_2", "AT5Line078", "Political TC 2", "CI politiques 2", 22, 0, 0, 0},
 };
 
 class Page : public ::testing::TestWithParam<PageCase> {};
