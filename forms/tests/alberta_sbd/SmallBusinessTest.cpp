@@ -123,6 +123,12 @@ TEST(AlbertaSmallBusiness, ReturnValuesFlagsAndFooter) {
   for (const char* c : {"AT2_52", "AT2_53", "AT2_54", "AT2_56", "AT2_59"}) EXPECT_EQ(other.at("AT2", c), "0") << c;
   EXPECT_EQ(other.str("AT2", "seeCalc189"), "Not Valid For Submission");
 
+  Sbd professional;  // an Alberta professional corporation is a Canadian-controlled private one
+  professional.values["CompanyType"] = "6";
+  professional.set({{"T2_3.TaxableIncome", "120000"}, {"T2_4.Line400Alberta", "120000"}});
+  EXPECT_EQ(professional.at("AT2", "AT1Line015"), "200000");
+  EXPECT_EQ(professional.at("AT2", "AT1Line031"), "8400");
+
   Sbd noDays;  // a year whose days are unknown claims nothing
   noDays.period("2013.001", "2013.365", "0");
   noDays.set({{"T2_3.TaxableIncome", "100000"}, {"T2_4.Line400Alberta", "100000"}});

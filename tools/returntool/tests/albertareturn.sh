@@ -10,7 +10,9 @@ source "$(dirname "$0")/testlib.sh"
 # An Alberta professional corporation (AT1 type 2) with net income of 100,000 for calendar
 # 2013, no deductions: federal taxable income 100,000 is Alberta taxable income (lines 060 and
 # 061 No, no schedule 12), all 365 days fall after 31 March 2006, so line 068 =
-# 100,000 / 365 x 0.10 x 365 = 10,000, owed in full on line 090.
+# 100,000 / 365 x 0.10 x 365 = 10,000. As a Canadian-controlled private corporation it takes the
+# Alberta small business deduction of 7 % of its 100,000 of business income on line 070, and
+# owes 3,000 on line 090.
 A="$WORK/a.t213"
 "$RT" new "$A" --province 8 --fy-start 2013-01-01 --fy-end 2013-12-31 --company-type 6 --set S1.NetEarnings=100000 \
   --add-form AT1_1 || fail "new $A exited $?"
@@ -19,8 +21,8 @@ expect_get "$A" \
   "AT1_2.Line60A${T}0" "AT1_2.AT1_2_2${T}1" "AT1_2.Line61A${T}0" \
   "AT1_2.Line62A${T}100000" "AT1_2.Line65A${T}1" "AT1_2.Line66A${T}100000" \
   "AT1_2.AT1_2_16${T}0" "AT1_2.AT1_2_17${T}365" "AT1_2.AT1_2_22${T}365" "AT1_2.AT1_2_25${T}10000" \
-  "AT1_2.Line68A${T}10000" "AT1_2.AT1_2_38${T}0" "AT1_2.Line80A${T}10000" "AT1_2.Line88A${T}0" \
-  "AT1_2.Line90A${T}10000" "AT1_2.Line91A${T}10000" "AT1_2.AT1_2_51${T}" \
+  "AT1_2.Line68A${T}10000" "AT2.AT1Line031${T}7000" "AT1_2.Line70A${T}7000" "AT1_2.AT1_2_38${T}7000" \
+  "AT1_2.Line80A${T}3000" "AT1_2.Line88A${T}0" "AT1_2.Line90A${T}3000" "AT1_2.Line91A${T}3000" "AT1_2.AT1_2_51${T}" \
   "AT1_2.AT1_2_65${T}Taxation Year Ending:  2013 12 31" \
   "AT1_1.AT1_1_10${T}2013.001" "AT1_1.AT1_1_13${T}2013.365" "AT1_1.AT1_1_53${T}2" "AT1_1.AT1_1_55${T}9999" \
   "AT1_1.PrintAT1${T}1" "AT1_2.AT1${T}1" "AT1_1.seeCalc187${T}"
@@ -30,12 +32,12 @@ expect_get "$A" \
 Caution${T}AT1_D_17
 Caution${T}AT1_D_19" ] || fail "Alberta diagnostics of $A: $(cat "$WORK/diags")"
 
-# A SIC code and 4,000 of instalments: 6,000 left to pay; the SIC caution goes.
-"$RT" set "$A" "$WORK/a2.t213" AT1_1.ASIC=5411 AT1_2.AT1_2_41=4000 || fail "set a2 exited $?"
-expect_get "$WORK/a2.t213" "AT1_1.AT1_1_55${T}5411" "AT1_2.Line88A${T}4000" "AT1_2.Line90A${T}6000" \
-  "AT1_2.Line91A${T}6000" "AT1_D.AT1_D_3${T}0"
-# Instalments of 12,500: an overpayment of 2,500, refunded unless the box applies it to next year.
-"$RT" set "$WORK/a2.t213" "$WORK/a3.t213" AT1_2.AT1_2_41=12500 || fail "set a3 exited $?"
+# A SIC code and 1,000 of instalments: 2,000 left to pay; the SIC caution goes.
+"$RT" set "$A" "$WORK/a2.t213" AT1_1.ASIC=5411 AT1_2.AT1_2_41=1000 || fail "set a2 exited $?"
+expect_get "$WORK/a2.t213" "AT1_1.AT1_1_55${T}5411" "AT1_2.Line88A${T}1000" "AT1_2.Line90A${T}2000" \
+  "AT1_2.Line91A${T}2000" "AT1_D.AT1_D_3${T}0"
+# Instalments of 5,500: an overpayment of 2,500, refunded unless the box applies it to next year.
+"$RT" set "$WORK/a2.t213" "$WORK/a3.t213" AT1_2.AT1_2_41=5500 || fail "set a3 exited $?"
 expect_get "$WORK/a3.t213" "AT1_2.Line90A${T}-2500" "AT1_2.Line91A${T}0" "AT1_2.AT1_2_51${T}1" "AT1_D.AT1_D_17${T}0"
 "$RT" set "$WORK/a3.t213" "$WORK/a4.t213" AT1_2.AT1_2_50=true || fail "set a4 exited $?"
 expect_get "$WORK/a4.t213" "AT1_2.AT1_2_51${T}2"
@@ -69,7 +71,7 @@ expect_status 2 set "$A" "$WORK/x.t213" --add-form AT196 AT196_2.Line073A1=150
 expect_status 2 set "$A" "$WORK/x.t213" AT1_1.ASIC=12345
 expect_status 2 set "$A" "$WORK/x.t213" --add-form 'AT20#2'
 expect_status 2 set "$A" "$WORK/x.t213" --add-form 'AT1_1#2'
-expect_get "$A" "AT1_2.AT1_2_41${T}" "AT1_2.Line90A${T}10000"
+expect_get "$A" "AT1_2.AT1_2_41${T}" "AT1_2.Line90A${T}3000"
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "Alberta return: ok"
