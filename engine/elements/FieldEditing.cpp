@@ -130,6 +130,10 @@ TypingOutcome FieldEditor::typeText(const std::string& given) {
     checked.showMessage = [&messageId](const std::string& id) { messageId = id; };
     ControlValue control = f->getObjectValue_forString(typed, checked);
     next = f->taxValueFromControl_originalValue_isBoolean(control, current.get(), false, checked);
+    // An emptied date reads as 0; on a computed cell it gives the cell back to its script, as
+    // an emptied amount does, instead of standing as a typed date of 0.
+    if (typed.empty() && isDateKind(*f) && (element_.isCalculated() || element_.hasScript()))
+      next = TaxValue::initNil();
     if (!messageId.empty()) {
       // The formatter would clear the field; here it keeps its value, and says so.
       context_.message(messageId == "DateInvalid" ? "DateRefused" : messageId);

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "TestSetup.h"
+#include "engine/elements/DateFormatters.h"
 #include "engine/elements/FieldEditing.h"
 
 namespace ld::test {
@@ -117,6 +118,24 @@ TEST_F(CellCalculationTest, ClearingAnOverrideGivesTheCellBackToItsScript) {
   EXPECT_TRUE(doc.overrides.empty());
   EXPECT_EQ(field("Calc")->objValue()->doubleValue().toInt64(), 10);
   EXPECT_TRUE(doc.dirty);
+}
+
+// A date typed over a calculated date cell stands until the field is emptied; emptying it
+// gives the cell back to its script rather than a date of 0.
+TEST_F(CellCalculationTest, ClearingATypedDateGivesTheCellBackToItsScript) {
+  auto dates = GenHelper::initDateFormatterFormatter_HAlign_Separator("DateFormatter", 2, "");
+  const TaxFormatter* amounts = field("Calc")->formatter();
+  field("Calc")->setFormatter(dates.get());
+  field("In")->setValue(TaxValue::initDouble(1006));
+  EXPECT_EQ(number("Calc"), 2012);
+  type("Calc", "2000-04-09");
+  EXPECT_TRUE(field("Calc")->overRidden());
+  EXPECT_EQ(field("Calc")->objValue()->doubleValue().toString(), "2000.1");
+  type("Calc", "");
+  EXPECT_FALSE(field("Calc")->overRidden());
+  EXPECT_TRUE(doc.overrides.empty());
+  EXPECT_EQ(number("Calc"), 2012);
+  field("Calc")->setFormatter(amounts);
 }
 
 TEST_F(CellCalculationTest, EveryFinishedEditCommitsOnce) {

@@ -45,6 +45,10 @@ expect_get "$WORK/a2.t213" \
   "S31_ITC.QPUnusedITC11${T}0" "S31_ITC.S31_ITC_480${T}3100"
 "$RT" set "$WORK/a2.t213" "$WORK/a3.t213" S31_ITC.QPUnusedITC1= || fail "set a3 exited $?"
 expect_get "$WORK/a3.t213" "S31_ITC.QPUnusedITC1${T}2000" "S31_ITC.S31_ITC_480${T}5000"
+# Emptying the typed date gives the row back to its year-of-origin date.
+"$RT" set "$WORK/a3.t213" "$WORK/a4.t213" S31_ITC.S31_ITC_142= || fail "set a4 exited $?"
+expect_get "$WORK/a4.t213" "S31_ITC.S31_ITC_142${T}2002.365" "S31_ITC.S31_ITC_157${T}2001.365" \
+  "S31_ITC.QPITCExpired${T}900" "S31_ITC.S31_ITC_480${T}5700"
 
 # Fiscal year ending 30 June 2013: row 5 is 30 June 2007, after the child care cut-off, and
 # row 6 30 June 2006, after the apprenticeship one: both balances are kept, no caution. Then 150
