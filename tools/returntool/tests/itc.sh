@@ -68,6 +68,21 @@ expect_get "$WORK/b2.t213" "S31_ITC.S31_ITC_111${T}1" "S31_ITC.AITCExpired${T}15
 "$RT" diagnostics "$WORK/b2.t213" >"$WORK/diags" 2>&1
 grep -q "^Caution${T}Diags2_23${T}" "$WORK/diags" || fail "no caution for the apprenticeship credit of 2005"
 
+# Against Part I tax: 100,000 of taxable income, no small business deduction claimed: 38,000 less
+# the 10,000 abatement and the 13,000 general reduction leaves 15,000 for the credit. Qualified
+# property brought forward: 500 (row 21) and 400 (row 16, 1996) expire; 6,000 (row 10, 2003),
+# 5,000 (row 2, 2010) and 6,000 (row 1, 2011) are available, 17,000. Line 652 takes 15,000; the
+# 15,900 used (with the expired 900) empties rows 21, 16, 10 and 2 and leaves 2,000 of row 1.
+D="$WORK/d.t213"
+"$RT" new "$D" --fy-start 2013-01-01 --fy-end 2013-12-31 --add-form S31_ITC --add-form S31 --set S1.NetEarnings=100000 \
+  --set S31_ITC.S31_ITC_328=500 --set S31_ITC.S31_ITC_243=400 --set S31_ITC.S31_ITC_143=6000 \
+  --set S31_ITC.S31_ITC_29=5000 --set S31_ITC.S31_ITC_18=6000 || fail "new $D exited $?"
+expect_get "$D" \
+  "T2_7.ITCPart1Tax${T}15000" "S31_4.S31_3_56${T}17900" "S31_4.S31Line215${T}900" "S31_4.S31Line260${T}15000" \
+  "T2_7.Line652${T}15000" "T2_7.Pt1TaxPayable${T}0" "S31_ITC.S31_ITC_1${T}15900" \
+  "S31_ITC.QPUnusedITC10${T}0" "S31_ITC.QPUnusedITC2${T}0" "S31_ITC.QPUnusedITC1${T}2000" \
+  "S31_ITC.S31_ITC_480${T}2000" "S31_4.ITCLineB${T}2000" "S31.S31_1${T}1" "S31.S31_2${T}Version: 2013.1 - 27 KQ58"
+
 # A return without balances brought forward leaves the page out of printing by selector.
 C="$WORK/c.t213"
 "$RT" new "$C" --fy-start 2013-01-01 --fy-end 2013-12-31 --add-form S31_ITC || fail "new $C exited $?"
