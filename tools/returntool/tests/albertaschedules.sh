@@ -12,12 +12,12 @@ A="$WORK/a.t213" B="$WORK/b.t213"
 # additions 2,000, proceeds 500, half-year (2,000 - 500) / 2 = 750, CCA (11,500 - 750) x 20 %
 # = 2,150, closing 9,350. Row 12, class 10 (30 %): opening 5,000, CCA 1,500, closing 3,500.
 # Federal CCA 3,650; net income and taxable income 100,000 - 3,650 = 96,350.
-# Schedule 13 has two copies: the worksheet's record 12 (row 12 of schedule 8) is the first
-# row of the second copy, the second class in use.
+# Schedule 13, added with one copy, takes a second for the worksheet's record 12 (row 12 of
+# schedule 8), the first row of that copy and the second class in use.
 "$RT" new "$A" --province 8 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-12-31 \
   --add-form G140 --set G140.G140_G9999=100000 --add-form S8 --set S8.CCAClass1=8 --set S8.CCAUCC1=10000 \
   --set S8.CCAAddition1=2000 --set S8.CCAProceeds1=500 --set S8.CCAClass12=10 --set S8.CCAUCC12=5000 \
-  --add-form 'AT13#2' --add-form AT112_1 --set AT100.AT100_3=true --set AT100.AT100_15=true ||
+  --add-form AT13 --add-form AT112_1 --set AT100.AT100_3=true --set AT100.AT100_15=true ||
   fail "new $A exited $?"
 expect_get "$A" \
   "S1.S1CCA${T}3650" "T2_3.Line300${T}96350" "T2_3.TaxableIncome${T}96350" \
@@ -32,7 +32,9 @@ expect_get "$A" \
   "AT112_1.AT12Line054${T}96350" "AT112_2.AT112_2_1${T}96350" "AT112_2.AT112_2_34${T}96350" \
   "AT112_2.AlbertaTI${T}96350" "AT112_2.AT12Line104${T}0" "AT112_2.AT112_2_51${T}2" \
   "AT100.AT100_1${T}1" "AT100.AT1Exempt${T}1" "AT100.LastAT13PageNo${T}1"
-"$RT" forms "$A" | grep -q "^CCAW${T}1$" || fail "the Alberta CCA worksheet was not brought in"
+"$RT" forms "$A" >"$WORK/forms"
+grep -q "^CCAW${T}1$" "$WORK/forms" || fail "the Alberta CCA worksheet was not brought in"
+grep -q "^AT13${T}2$" "$WORK/forms" || fail "schedule 13 did not take the copy its classes need"
 
 # The corporation claims 1,000 of CCA on class 8 for Alberta: Alberta CCA 1,000 + 1,500 = 2,500,
 # class 8 closes at 11,500 - 1,000 = 10,500, not the worksheet's 9,350, so the Alberta balances
