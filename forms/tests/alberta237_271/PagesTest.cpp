@@ -23,6 +23,18 @@ struct PageCase {
 
 void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
+std::vector<std::string> foreignTabs(int page) {
+  std::vector<std::string> out;
+  const std::string p = "AT237_" + std::to_string(page) + "_";
+  for (int r = 1; r <= 5; ++r)
+    for (int c : {8 * r, 8 * r + 1, 8 * r + 2, 8 * r + 3})
+      if (page == 5 || c != 8 * r + 1) out.push_back(p + std::to_string(c));
+  for (int r = 1; r <= 5; ++r) out.push_back(p + std::to_string(7 * r + 39));
+  for (int r = 1; r <= 5; ++r)
+    for (int c : {8 * r + 76, 8 * r + 78, 8 * r + 79}) out.push_back(p + std::to_string(c));
+  return out;
+}
+
 std::vector<std::string> named(const std::string& prefix, std::vector<int> numbers) {
   std::vector<std::string> out;
   for (int n : numbers) out.push_back(prefix + std::to_string(n));
@@ -40,6 +52,8 @@ const PageCase kPages[] = {
      {"AT237_4_5", "AT237_4_6", "AT237_4_10", "AT237_4_11", "AT237_4_14", "AT237_4_16", "AT237_4_18", "AT237_4_19",
       "AT237_4_23", "AT237_4_24", "AT237_4_28", "AT237Line169", "AT237Line189", "AT237_4_39", "AT237_4_40",
       "AT237_4_43", "AT237_4_44", "AT237_4_45", "AT237_4_48", "AT237_4_50", "AT237_4_51"}},
+    {"AT237_5", "AT237_5_153", "Alberta resources 5", "Ressources 5", 81, 99, 0, foreignTabs(5)},
+    {"AT237_6", "AT237_6_153", "Alberta resources 6", "Ressources 6", 86, 99, 0, foreignTabs(6)},
     {"AT238", "AT238_21", "Alberta SR&ED", "RS&DE de l'Alberta", 4, 14, 0, named("AT238_", {11, 12, 17})},
     {"AT271", "AT271_50", "Income Allocation", "Allocation du Rev", 22, 21, 5, {}},
     {"AT271_2", "AT271_2_52", "Special Allocation", "Allocation spéciale", 17, 33, 7,
