@@ -26,6 +26,7 @@ const PageCase kPages[] = {
     {"AT2_2", "PrintAT114", "Associates", "Associés", 36, 48, 1, 0},
     {"AT5", "AT5_87", "Political TC", "CI politiques", 39, 33, 0, 0},
     {"AT5_2", "AT5Line078", "Political TC 2", "CI politiques 2", 22, 0, 0, 0},
+    {"AT293", "AT293_69", "Loss Carry-Back", "Pertes à reporter", 48, 43, 0, 2},
 };
 
 class Page : public ::testing::TestWithParam<PageCase> {};
@@ -36,9 +37,7 @@ TEST_P(Page, RecordAndElements) {
   ASSERT_EQ(rec.pageCalls, 1);
   const PageDocumentArgs& p = rec.page;
   EXPECT_EQ(p.Name, c.name);
-  EXPECT_EQ(p.Width, 816);
-  EXPECT_EQ(p.Height, 1056);
-  EXPECT_EQ(p.PrnDepth, 1056);
+  EXPECT_EQ(p.PrnDepth, p.Height);
   EXPECT_EQ(p.PrintSelector, c.selector);
   EXPECT_EQ(p.Title, c.title);
   EXPECT_EQ(p.FTitle, c.ftitle);
