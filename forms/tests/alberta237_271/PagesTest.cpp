@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/elements/TaxFormatter.h"
+#include "forms/styles/FormbankStyles.h"
 #include "forms/testing/BuiltPage.h"
 
 namespace ld::alberta237_271 {
@@ -138,6 +140,39 @@ TEST_P(Page, ElementsInsideThePageWithBothTextsAndNoOverlap) {
       EXPECT_FALSE(en[i].overlaps(en[j])) << en[i].what << " and " << en[j].what;
       EXPECT_FALSE(fr[i].overlaps(fr[j])) << fr[i].what << " and " << fr[j].what << " (French)";
     }
+}
+
+// What a user may type: each field's own formatter decides (no negative entries, no letters in
+// amounts or counts, at most 12 characters).
+TEST(AlbertaScheduleInput, TypingIsCheckedByTheFieldsFormatter) {
+  struct Typed {
+    const char *page, *cell, *text;
+    EditCheck answer;
+  };
+  const Typed typed[] = {
+      {"AT237", "AT237_6", "1500", EditCheck::Accepted},
+      {"AT237", "AT237_6", "-5", EditCheck::Refused},
+      {"AT237_3", "AT237_3_39", "12a", EditCheck::Refused},
+      {"AT237_4", "AT237_4_43", "1234567890123", EditCheck::Refused},
+      {"AT237_5", "AT237_5_9", "999999999999", EditCheck::Accepted},
+      {"AT237_6", "AT237_6_46", "-1", EditCheck::Refused},
+      {"AT238", "AT238_17", "-100", EditCheck::Refused},
+      {"AT271_2", "AT271_2_25", "abc", EditCheck::Refused},
+      {"AT271_2", "AT271_2_25", "1200", EditCheck::Accepted},
+      {"AT271_2", "AT271_2_29", "-3", EditCheck::Refused},
+      {"AT271_2", "AT271_2_47", "30000", EditCheck::Accepted},
+  };
+  FormatContext ctx;
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(std::string(t.page) + "." + t.cell + " '" + t.text + "'");
+    const UserEntryFieldArgs* f = testing::builtPage(t.page).field(t.cell);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->DataEntry);
+    TaxFormatterPtr fmt = formbankFormatter(f->TaxFormat);
+    ASSERT_NE(fmt, nullptr);
+    TextRange selection;
+    EXPECT_EQ(fmt->isPartialStringValid(t.text, selection, ctx), t.answer);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, Page, ::testing::ValuesIn(kPages), [](const auto& info) { return info.param.name; });
