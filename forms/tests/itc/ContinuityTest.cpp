@@ -242,7 +242,10 @@ TEST(ContinuityCreditsUsed, ScheduleLinesAndExpiredTotals) {
   p.schedule("S31_11", "AITCUsed", "9");
   p.schedule("S31_13", "S31Line765", "0.10");
   p.schedule("S31_13", "CCITCUsed", "0.20");
-  for (auto [page, c, v] : {std::tuple{"S31_4", "QPITCNew", "1"}, {"S31_5", "SITCNew", "2"}, {"S31_10", "MITCNew", "3"},
+  // Mining's total available (1,003) also holds the 1,000 brought forward of line 850, which the
+  // rows below already carry: the current year takes lines 860 and 880 alone.
+  for (auto [page, c, v] : {std::tuple{"S31_4", "QPITCNew", "1"}, {"S31_5", "SITCNew", "2"}, {"S31_10", "MITCNew", "1003"},
+                            {"S31_10", "S31Line850", "1000"}, {"S31_10", "S31Line860", "1"}, {"S31_10", "S31Line880", "2"},
                             {"S31_11", "AITCNew", "4"}, {"S31_13", "CCITCNew", "5"}})
     p.schedule(page, c, v);
   const std::pair<const char*, const char*> want[] = {

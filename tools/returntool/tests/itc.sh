@@ -83,6 +83,17 @@ expect_get "$D" \
   "S31_ITC.QPUnusedITC10${T}0" "S31_ITC.QPUnusedITC2${T}0" "S31_ITC.QPUnusedITC1${T}2000" \
   "S31_ITC.S31_ITC_480${T}2000" "S31_4.ITCLineB${T}2000" "S31.S31_1${T}1" "S31.S31_2${T}Version: 2013.1 - 27 KQ58"
 
+# Pre-production mining: 1,000 brought forward in row 1 is all the page has available. Without
+# tax to take it, 1,000 carries forward (not twice: the current year's row holds only the credit
+# of the year); against the 15,000 of Part I tax it is all used and nothing carries forward.
+E="$WORK/e.t213"
+"$RT" new "$E" --fy-start 2013-01-01 --fy-end 2013-12-31 --add-form S31_ITC --add-form S31 \
+  --set S31_ITC.S31_ITC_20=1000 || fail "new $E exited $?"
+expect_get "$E" "S31_10.MITCNew${T}1000" "S31_ITC.S31_ITC_9${T}0" "S31_ITC.UnusedMITC1${T}1000" "S31_ITC.S31_ITC_482${T}1000"
+"$RT" set "$E" "$WORK/e2.t213" S1.NetEarnings=100000 || fail "set e2 exited $?"
+expect_get "$WORK/e2.t213" "S31_10.S31Line885${T}1000" "T2_7.Line652${T}1000" "S31_ITC.S31_ITC_3${T}1000" \
+  "S31_ITC.UnusedMITC1${T}0" "S31_ITC.UnusedMITC0${T}0" "S31_ITC.S31_ITC_482${T}0"
+
 # A return without balances brought forward leaves the page out of printing by selector.
 C="$WORK/c.t213"
 "$RT" new "$C" --fy-start 2013-01-01 --fy-end 2013-12-31 --add-form S31_ITC || fail "new $C exited $?"
