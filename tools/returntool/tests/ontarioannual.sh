@@ -51,5 +51,39 @@ expect_status 2 set "$B" "$WORK/c.t213" S550_2.S550Line300=12a
 expect_status 2 set "$B" "$WORK/c.t213" S550.S550Line170=150
 expect_get "$B" "S550.S550Line170${T}0.4" "S550_2.S550Line300${T}300000"
 
+# An Ontario return holds schedule 546 and one copy of its page 2 from the start: nothing
+# changed, so line 300 is 1; the return is harmonized, so the schedule prints.
+C="$WORK/c.t213" D="$WORK/d.t213"
+"$RT" new "$C" "${NEW[@]}" --set H1.HOntIncorporation=2005-03-15 || fail "new $C exited $?"
+expect_get "$C" \
+  "S546.S546_5${T}20131231" \
+  "S546.S546Line110${T}20050315" \
+  "S546.S546Line270${T}CA" \
+  "S546.S546Line300${T}1" \
+  "S546.IncludeT2S546${T}1" \
+  "S546.PrintT2S546${T}1" \
+  "S546_2.PrintT2S547${T}1" \
+  "S546_2.S547Page${T}1"
+# The language on the first copy of page 2 and an officer on a second copy: line 300 is 2
+# although the last copy has nothing of Parts 5 and 6; the second copy is number 2 and files
+# its postal code without blanks.
+"$RT" set "$C" "$D" --add-form "S546_2#2" S546_2.S546Line600=1 "S546_2.S547Line700#2=Roe" \
+  "S546_2.S547Line801#2=2013-04-01" "S546_2.S546_2_34#2=M5V2T6" || fail "set $D exited $?"
+expect_get "$D" \
+  "S546_2.S546Changed${T}1" \
+  "S546_2.S546Changed#2${T}0" \
+  "S546_2.S547Changed#2${T}1" \
+  "S546_2.S546_2_45#2${T}1" \
+  "S546_2.S547Page#2${T}2" \
+  "S546_2.S547Line790#2${T}M5V2T6" \
+  "S546.S546Line300${T}2"
+# Refused keys on schedule 546: a negative position, a choice in letters, an impossible date,
+# and a typed-over change identifier.
+expect_status 2 set "$D" "$WORK/e.t213" S546.S546Line460=-1
+expect_status 2 set "$D" "$WORK/e.t213" S546_2.S546Line500=x
+expect_status 2 set "$D" "$WORK/e.t213" S546_2.S547Line801=2013-13-45
+expect_status 2 set "$D" "$WORK/e.t213" S546.S546Line300=2
+[ -e "$WORK/e.t213" ] && fail "a refused key wrote a file"
+
 [ "$failures" = 0 ] || exit 1
 echo "Ontario annual returns and schedule 550: ok"
