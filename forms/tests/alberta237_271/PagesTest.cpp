@@ -4,6 +4,7 @@
 // and the tab chains.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,34 @@ TEST_P(Page, ElementsInsideThePageWithBothTextsAndNoOverlap) {
       EXPECT_FALSE(en[i].overlaps(en[j])) << en[i].what << " and " << en[j].what;
       EXPECT_FALSE(fr[i].overlaps(fr[j])) << fr[i].what << " and " << fr[j].what << " (French)";
     }
+}
+
+// Pages 5 and 6 place 90 cells in the row group ABCCATable: records 0 to 4 over the regular
+// table, 5 to 9 over the successor table, the first field of each record its origin.
+TEST(AlbertaForeignPages, RowGroupPositions) {
+  struct Position {
+    int cell, record, field;
+  };
+  const Position positions[] = {{12, 0, 1}, {14, 0, 3}, {19, 0, 8},  {38, 3, 3},   {43, 3, 8},   {44, 4, 1},
+                                {57, 4, 14}, {88, 5, 1}, {95, 5, 8}, {120, 9, 1}, {133, 9, 14}};
+  for (const char* page : {"AT237_5", "AT237_6"}) {
+    SCOPED_TRACE(page);
+    std::map<std::string, DataGroupArgs> group;
+    for (const auto& [name, g] : testing::builtPage(page).groupArgs) {
+      EXPECT_EQ(g.DataGroupName, "ABCCATable") << name;
+      EXPECT_TRUE(group.emplace(name, g).second) << name;
+    }
+    EXPECT_EQ(group.size(), 90u);
+    for (const Position& p : positions) {
+      const std::string name = std::string(page) + "_" + std::to_string(p.cell);
+      ASSERT_TRUE(group.count(name)) << name;
+      EXPECT_EQ(group[name].RecordNumber, p.record) << name;
+      EXPECT_EQ(group[name].FieldIndex, p.field) << name;
+      EXPECT_EQ(group[name].GroupOrigin, p.field == 1) << name;
+    }
+    for (int outside : {5, 6, 11, 58, 134, 149})
+      EXPECT_FALSE(group.count(std::string(page) + "_" + std::to_string(outside))) << outside;
+  }
 }
 
 // What a user may type: each field's own formatter decides (no negative entries, no letters in
