@@ -26,6 +26,8 @@ const PageCase kPages[] = {
     {"AT2_2", "PrintAT114", "Associates", "Associés", 36, 48, 1, 0},
     {"AT5", "AT5_87", "Political TC", "CI politiques", 39, 33, 0, 0},
     {"AT5_2", "AT5Line078", "Political TC 2", "CI politiques 2", 22, 0, 0, 0},
+    {"AT4", "AT4_65", "Royalty TC 1", "CIR 1", 36, 67, 0, 2},
+    {"AT4_2", "PrintAT128", "Royalty TC 2", "CIR 2", 43, 27, 0, 0},
     {"AT293", "AT293_69", "Loss Carry-Back", "Pertes à reporter", 48, 43, 0, 2},
 };
 
