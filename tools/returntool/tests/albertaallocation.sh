@@ -32,6 +32,14 @@ expect_get "$WORK/b.t213" "AT271.APipeline${T}1" "AT271.AT271_3${T}0" "AT271.AT2
 expect_get "$WORK/c.t213" "AT271_2.AT271_2_46${T}1" "AT271_2.AT271_2_48${T}400000" "AT271_2.AT271_2_49${T}0.21" \
   "AT271.AT2Types${T}1" "AT271.AT2ColumnI${T}0.21" "AT1_2.Line66A${T}84000" "AT1_2.Line68A${T}8400"
 
+# An insurer (regulation 403) with net premiums of 120,000 in Alberta of 400,000: factor 0.3,
+# 120,000 taxable in Alberta. The program does not file this allocation: the Alberta
+# diagnostics say so, the AT1 return is not printed and the schedule is not filed.
+"$RT" set "$A" "$WORK/g.t213" S5.S5Line100=403 S5.S5Line159=120000 S5.S5Line153=280000 || fail "set g exited $?"
+expect_get "$WORK/g.t213" "AT271_2.AT1Insurance${T}1" "AT271_2.AT271_2_4${T}0.3" "AT271.AT2ColumnI${T}0.3" \
+  "AT1_2.Line66A${T}120000" "AT1_D.UnprintableAT1${T}1" "AT1_1.PrintAT1${T}0" "AT271.AT271_1${T}0"
+"$RT" diagnostics "$WORK/g.t213" | grep -q "${T}UnprintableAT1${T}" || fail "no unsupported-allocation diagnostic"
+
 # Schedule 12's earned depletion base carried to Alberta schedule 15: 10,000 opening, 3,000 of
 # Regulation 1201 amount; an Alberta opening balance of 12,000 differs, and AT1 line 061 says so.
 D="$WORK/d.t213"
