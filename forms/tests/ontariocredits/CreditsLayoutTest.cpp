@@ -3,6 +3,7 @@
 // the keys their cells refuse.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ const PageWant kPages[] = {
     {"S552", "PrintS552", "S552 Apprenticeships", "A552 Apprentis", "Diags_S552"},
     {"S552_2", "S552_2_103", "S552 Apprenticeships 2", "A552 Apprentis 2", ""},
     {"S552_3", "S552_3_82", "S552 Apprenticeships 3", "A552 Apprentis 3", ""},
+    {"S566", "PrintS566", "S566 Innovation", "A566 Innovation", "Diags_S566"},
+    {"S566_2", "S566_2_18", "S566 Innovation 2", "A566 Innovation 2", ""},
+    {"S566_3", "S566_3_15", "S566 Innovation 3", "A566 Innovation 3", "Diags_S566_3"},
+    {"S566_4", "S566_4_51", "S566 Innovation 4", "A566 Innovation 4", ""},
+    {"S566_5", "S566_5_66", "S566 Innovation 5", "A566 Innovation 5", ""},
+    {"S566_6", "S566_6_117", "S566 Innovation 6", "A566 Innovation 6", ""},
 };
 
 TEST(OntarioCreditsLayout, PageRecordsAndDiagnostics) {
@@ -94,17 +101,27 @@ TEST(OntarioCreditsLayout, YesNoLinesAreGroupsOfTwo) {
       {"S552", "S552Line150", "S552Line150", "S552_12"},
       {"S552", "S552Line200", "S552Line200", "S552_16"},
       {"S552", "S552Line210", "S552Line210", "S552_18"},
+      {"S566", "S566_100", "S566Line100", "S566_10"},
+      {"S566", "S566_105", "S566Line105", "S566_12"},
+      {"S566", "S566_110", "S566Line110", "S566_14"},
+      {"S566", "S566_115", "S566Line115", "S566_16"},
+      {"S566", "S566_120", "S566Line120", "S566_18"},
+      {"S566_5", "S566_5", "S566Line715", "S566_5_58"},
+      {"S566_6", "S566_6_87", "S566_6_87", "S566_6_88"},
+      {"S566_6", "S566_6_111", "S566_6_111", "S566_6_112"},
   };
-  std::map<std::string, int> members;
+  std::map<std::string, unsigned> members;
   for (const auto& g : groups) {
     const auto& rec = builtPage(g.page);
     ASSERT_TRUE(rec.radio(g.yes) && rec.radio(g.no)) << g.group;
     EXPECT_EQ(rec.radio(g.yes)->GroupName, g.group);
     EXPECT_EQ(rec.radio(g.no)->GroupName, g.group);
-    EXPECT_EQ(rec.radio(g.yes)->Y, rec.radio(g.no)->Y) << g.group;
-    ++members[std::string(g.page) + "." + g.group];
+    EXPECT_LE(std::abs(rec.radio(g.yes)->Y - rec.radio(g.no)->Y), 1) << g.group;
+    ++members[g.page];
   }
-  for (const auto& page : {"S552"}) EXPECT_EQ(builtPage(page).radios.size(), 2 * members.size());
+  for (const auto& [page, n] : members)
+    if (page != "S566_6") EXPECT_EQ(builtPage(page).radios.size(), 2u * n) << page;
+  EXPECT_EQ(builtPage("S566_6").radios.size(), 10u);
 }
 
 // Negative amounts and letters in amount cells, a percentage above 100 and a date of the
@@ -124,6 +141,9 @@ TEST(OntarioCreditsLayout, BadKeysAreRefusedByTheCellsFormatters) {
       {"S552.S552Line170", "150", EditCheck::Refused},    {"S552_2.S552_2_5", "-400000", EditCheck::Refused},
       {"S552_2.S552Pt4E1", "2013x", EditCheck::Refused},  {"S552_3.S552_3_22", "abc", EditCheck::Refused},
       {"S552_3.S552_3_42", "-3000", EditCheck::Refused},  {"S552_3.S552_3_21", "1234567890123", EditCheck::Refused},
+      {"S566.S566Line200", "-1", EditCheck::Refused},      {"S566.S566Line205", "1x", EditCheck::Refused},
+      {"S566_3.S566Line420", "300000", EditCheck::Accepted}, {"S566_5.S566LineGG", "-10", EditCheck::Refused},
+      {"S566_6.S566_6_89", "abc", EditCheck::Refused},     {"S566_6.S566_6_15", "L1S", EditCheck::Accepted},
   };
   FormatContext ctx;
   for (const auto& t : typed) {

@@ -59,5 +59,25 @@ expect_get "$D" \
 "$RT" diagnostics "$D" | cut -f2 | grep -E "^S552_(3[2-9]|4[01])$" && fail "schedule 552 reported a problem"
 expect_status 2 set "$D" "$A" S552.S552Line170=150
 
+# A qualifying corporation, not associated, with no taxable income last year: its expenditure
+# limit is 8,000,000 - 10 x 500,000 = 3,000,000. Qualified expenditures of 500,000 and 100,000
+# of shared-use equipment at 40 % give 540,000, below the limit, so the credit is 10 % of it,
+# 54,000, carried to line 468 of schedule 5; page 5 comes in with the schedule.
+E="$WORK/e.t213"
+"$RT" new "$E" --province 5 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-12-31 --bn 123456782 \
+  --add-form S566 --set S566.S566Line110=true --set S566.S566Line200=500000 --set S566.S566Line205=100000 \
+  || fail "new $E exited $?"
+"$RT" forms "$E" | grep -q "^S566_5${T}1$" || fail "page 5 of schedule 566 was not brought in"
+expect_get "$E" \
+  "S566.S566Line210${T}40000" \
+  "S566.S566Line215${T}540000" \
+  "S566_3.S566Line445${T}3000000" \
+  "S566_5.S566LineEE${T}540000" \
+  "S566_5.S566LineFF${T}54000" \
+  "S566_5.OntSRED${T}54000" \
+  "S5_4.S5Line468${T}54000"
+"$RT" diagnostics "$E" | cut -f2 | grep -E "^S566_" && fail "schedule 566 reported a problem"
+expect_status 2 set "$E" "$A" S566.S566Line205=-100
+
 [ "$failures" -eq 0 ] && echo "ontario credit returns: ok"
 exit "$failures"
