@@ -85,5 +85,26 @@ expect_status 2 set "$D" "$WORK/e.t213" S546_2.S547Line801=2013-13-45
 expect_status 2 set "$D" "$WORK/e.t213" S546.S546Line300=2
 [ -e "$WORK/e.t213" ] && fail "a refused key wrote a file"
 
+# A non-resident corporation's return holds schedule 548: its certifier's lines are incomplete
+# (an error) until line 460 and the signing officer are given; a change on page 2 makes
+# line 300 "2" and prints page 2; a role code above 3 is taken and flagged, a negative one refused.
+N="$WORK/n.t213" N2="$WORK/n2.t213"
+"$RT" new "$N" --province 5 --company-type 3 --fy-start 2013-01-01 --fy-end 2013-12-31 \
+  --set ID.Nonresident=true --set S548.S548Line210=12 || fail "new $N exited $?"
+expect_get "$N" \
+  "S548.S548_3${T}20131231" \
+  "S548.S548Line300${T}1" \
+  "S548.PrintT2S548${T}1" \
+  "S548_2.S548_2_61${T}0" \
+  "S548.S548_34${T}1" \
+  "S548.S548_35${T}0"
+"$RT" set "$N" "$N2" S548_2.S548Line600=2 S548.S548Line460=4 || fail "set $N2 exited $?"
+expect_get "$N2" \
+  "S548_2.S548Changed${T}1" \
+  "S548.S548Line300${T}2" \
+  "S548_2.S548_2_61${T}1" \
+  "S548.S548_33${T}1"
+expect_status 2 set "$N2" "$WORK/e.t213" S548.S548Line460=-2
+
 [ "$failures" = 0 ] || exit 1
 echo "Ontario annual returns and schedule 550: ok"
