@@ -32,6 +32,8 @@ const PageWant kPages[] = {
     {"S566_4", "S566_4_51", "S566 Innovation 4", "A566 Innovation 4", ""},
     {"S566_5", "S566_5_66", "S566 Innovation 5", "A566 Innovation 5", ""},
     {"S566_6", "S566_6_117", "S566 Innovation 6", "A566 Innovation 6", ""},
+    {"S568", "PrintS568", "S568 OBRITC", "A568 OBRITC", "Diags_S568"},
+    {"S568_2", "S568_2_116", "S568 OBRITC 2", "A568 OBRITC 2", ""},
 };
 
 TEST(OntarioCreditsLayout, PageRecordsAndDiagnostics) {
@@ -107,6 +109,9 @@ TEST(OntarioCreditsLayout, YesNoLinesAreGroupsOfTwo) {
       {"S566", "S566_115", "S566Line115", "S566_16"},
       {"S566", "S566_120", "S566Line120", "S566_18"},
       {"S566_5", "S566_5", "S566Line715", "S566_5_58"},
+      {"S568", "S568Line100", "S568Line100", "S568_8"},
+      {"S568", "S568Line105", "S568Line105", "S568_10"},
+      {"S568", "S568Line200", "S568Line200", "S568_12"},
       {"S566_6", "S566_6_87", "S566_6_87", "S566_6_88"},
       {"S566_6", "S566_6_111", "S566_6_111", "S566_6_112"},
   };
