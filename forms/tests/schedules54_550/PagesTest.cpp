@@ -25,6 +25,11 @@ struct PageCase {
 void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
 const PageCase kPages[] = {
+    {"S54", 1056, 1056, "PrintS54", "S54 LRIP", "A54 CRTR", "S54_84", "", {"S54_85"}},
+    {"S54_2", 1056, 1056, "S54_2_13", "S54 LRIP 2", "A54 CRTR 2", "S54_2_12", "", {}},
+    {"S54_3", 1056, 1056, "S54_3_36", "S54 LRIP 3", "A54 CRTR 3", "S54_3_35", "", {}},
+    {"S54_4", 1056, 1056, "S54_4_39", "S54 LRIP 4", "A54 CRTR 4", "S54_4_37", "", {}},
+    {"S54_5", 1056, 1056, "S54_5_39", "S54 LRIP 5", "A54 CRTR 5", "S54_5_37", "", {}},
     {"S546", 1056, 1056, "PrintT2S546", "S546 Ontario annual return", "A546 Déclaration annuelle de l'Ontario", "S546_33",
      "Diags_S546", {"S546_32"}},
     {"S546_2", 1078, 1080, "PrintT2S547", "S546 Ontario annual return, page 2",

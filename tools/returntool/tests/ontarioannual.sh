@@ -1,5 +1,5 @@
 #!/bin/bash
-# Schedule 550 (Ontario co-operative education tax credit) and the Ontario annual returns in
+# Schedule 550 (Ontario co-operative education tax credit), the Ontario annual returns and schedule 54 in
 # whole returns: the credit of a placement reaching schedule 5, and refused keys. Figures
 # worked out by hand from the 2013 rules.
 set -u
@@ -106,5 +106,26 @@ expect_get "$N2" \
   "S548.S548_33${T}1"
 expect_status 2 set "$N2" "$WORK/e.t213" S548.S548Line460=-2
 
+# Schedule 54 brings in parts 4 to 6; three copies of part 5 with 100, 200 and 300 carry a total
+# of 600 on the last copy; part 4 of 1,000 less 300 of reductions gives 700. Part 2 column 220
+# holds only 600 of the 1,300, so the diagnostics page flags the transcription, and the row with
+# an amount but no date is flagged incomplete.
+S="$WORK/s.t213"
+"$RT" new "$S" "${NEW[@]}" --add-form S54 --add-form "S54_4#3" --set S54.S54Line100=5000 \
+  "--set" "S54_4.S54_4_34#1=100" "--set" "S54_4.S54_4_34#2=200" "--set" "S54_4.S54_4_34#3=300" \
+  --set S54_3.S54_3_1=1000 --set S54_3.S54_3_20=300 --set S54.S54_18=600 || fail "new $S exited $?"
+expect_get "$S" \
+  "S54.S54Line190${T}5000" \
+  "S54_2.S54Line590${T}5000" \
+  "S54.S54_140${T}5000" \
+  "T2_3.Line269${T}1" \
+  "S54_4.S54LineTPart5#1${T}100" \
+  "S54_4.S54LineTPart5#3${T}600" \
+  "S54_3.S54LineTPart4${T}700" \
+  "S54.S54_23${T}1" \
+  "Diags2.Diags2_44${T}1" \
+  "Diags2.Diags2_45${T}1"
+expect_status 2 set "$S" "$WORK/e.t213" S54_3.S54_3_1=-1
+
 [ "$failures" = 0 ] || exit 1
-echo "Ontario annual returns and schedule 550: ok"
+echo "schedules 54, 546, 548 and 550: ok"
