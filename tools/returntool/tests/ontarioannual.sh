@@ -127,5 +127,10 @@ expect_get "$S" \
   "Diags2.Diags2_45${T}1"
 expect_status 2 set "$S" "$WORK/e.t213" S54_3.S54_3_1=-1
 
+# Rolled forward, last year's date of incorporation or amalgamation stays on line 110.
+"$RT" set "$C" "$WORK/c2.t213" S546.S546Line110=20040301 || fail "set c2 exited $?"
+"$RT" rollforward "$WORK/c2.t213" "$WORK/rc.t213" || fail "rollforward exited $?"
+expect_get "$WORK/rc.t213" "S546.S546Line110${T}20040301"
+
 [ "$failures" = 0 ] || exit 1
 echo "schedules 54, 546, 548 and 550: ok"
