@@ -220,6 +220,15 @@ void ReturnSession::applyIdentification(const Identification& id) {
     d.setSystemValue_value("BN", bn);
   }
 
+  // Alberta corporate account number: also the provincial account number, as the tab stores it.
+  if (id.albertaAccount) {
+    const std::string& can = *id.albertaAccount;
+    if (can.empty() || can.size() > 14 || can.find_first_not_of("0123456789") != std::string::npos)
+      throw ToolError("bad --alberta-can '" + can + "': expected up to 14 digits");
+    d.setSystemValue_value("AlbertaCAN", can);
+    d.setSystemValue_value("ProvAccountNo", can);
+  }
+
   // Fiscal period, within the limits of the identification tab's date fields.
   const int yor = OptionsMgr::yor();
   const double earliest = DateConversions::dateToYearNoOfDays(CivilDate{yor - 2, 1, 1});

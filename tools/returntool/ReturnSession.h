@@ -55,6 +55,7 @@ struct Identification {
   std::optional<int> companyType;     // 1..6
   std::optional<std::string> fyStart, fyEnd;  // YYYY-MM-DD
   std::optional<std::string> businessNumber;  // nine digits
+  std::optional<std::string> albertaAccount;  // Alberta corporate account number (digits)
 };
 
 // Points the preferences at a temporary folder (unless LEDGERDESK_RETURNTOOL_USE_PREFS=1),

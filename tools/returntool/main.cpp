@@ -307,6 +307,7 @@ int run(int argc, char** argv, std::ostream& errors) {
   cNew->add_option("--fy-start", newArgs.id.fyStart, "YYYY-MM-DD")->type_name("");
   cNew->add_option("--fy-end", newArgs.id.fyEnd, "YYYY-MM-DD")->type_name("");
   cNew->add_option("--bn", newArgs.id.businessNumber, "NINE_DIGITS")->type_name("");
+  cNew->add_option("--alberta-can", newArgs.id.albertaAccount, "DIGITS")->type_name("");
   auto* newSet = repeated(cNew, "--set", newSets, "PAGE.CELL[#COPY]=VALUE (repeatable)");
   auto* newForm = repeated(cNew, "--add-form", newForms, "FORM[#COPIES] (repeatable)");
 
