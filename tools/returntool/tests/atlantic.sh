@@ -1,11 +1,11 @@
 #!/bin/bash
 # The Prince Edward Island and Nova Scotia schedules in whole returns: the island's tax before
-# credits at both rates. Figures worked out by hand.
+# credits at both rates, and the Nova Scotia R&D tax credit with its recapture. Figures worked out by hand.
 set -u
 RT="$1"
 source "$(dirname "$0")/testlib.sh"
 
-A="$WORK/a.t213"
+A="$WORK/a.t213" B="$WORK/b.t213" C="$WORK/c.t213"
 
 # A CCPC with 600,000 of taxable income, all of it in Prince Edward Island, and the full
 # business limit of 500,000: 500,000 x 1 % = 5,000 and 100,000 x 16 % = 16,000, so 21,000
@@ -24,4 +24,28 @@ expect_get "$A" \
   "S322.Print322${T}1" \
   "S5_2.S5Line210${T}21000"
 
-[ "$failures" = 0 ] || exit 1
+# A Nova Scotia corporation with 100,000 of R&D expenditures in the year: 15 % of it is a
+# credit of 15,000 on line 190, carried to line 566 of schedule 5; the three pages print.
+"$RT" new "$B" --province 2 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-12-31 --bn 123456782 \
+  --set S1.NetEarnings=50000 --add-form S340 --set S340.S340Line103=100000 || fail "new $B exited $?"
+expect_get "$B" \
+  "S340.S340Line120${T}15000" \
+  "S340.NSRDCredit${T}15000" \
+  "S340.S340_19${T}1" \
+  "S340_3.S340_3_24${T}1" \
+  "S5_3.S5Line566${T}15000"
+
+# A negative amount and letters are refused and the file is not written; a recapture of 250
+# on line 760 goes to line 221 of schedule 5 beside the credit.
+expect_status 2 set "$B" "$C" S340.S340Line103=-5
+expect_status 2 set "$B" "$C" S340.S340Line130=abc
+[ -e "$C" ] && fail "a refused value still wrote $C"
+"$RT" set "$B" "$C" S340_3.S340Line760=250 || fail "set $C exited $?"
+expect_get "$C" \
+  "S340.S340Line103${T}100000" \
+  "S340_3.NSRDRefund${T}250" \
+  "S5_3.S5Line221${T}250" \
+  "S5_3.S5Line566${T}15000"
+
+[ "$failures" = 0 ] && echo "atlantic returns: ok"
+exit "$failures"
