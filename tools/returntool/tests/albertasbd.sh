@@ -39,6 +39,13 @@ expect_get "$C" \
   "AT2.AT2_2${T}1" "AT2.AT1Line015${T}120000" "AT2.AT2_45${T}300000" "AT2.AT1Line031${T}21000" \
   "AT1_2.Line80A${T}59000"
 
+# The Alberta diagnostics read the pages: the full allocation raises nothing, 90 % of it the
+# caution that the business limit is incompletely allocated.
+"$RT" diagnostics "$C" | grep -q "${T}AT1_D_[456]${T}" && fail "a schedule 1 diagnostic on $C"
+"$RT" set "$C" "$WORK/c2.t213" AssociateWorkchart.BusLimitPercent#2=30 || fail "set c2 exited $?"
+expect_get "$WORK/c2.t213" "AT2_2.ASBDAggregate${T}180000" "AT2.AT1Line015${T}120000"
+"$RT" diagnostics "$WORK/c2.t213" | grep -q "^Caution${T}AT1_D_5${T}" || fail "no caution on the allocation of c2"
+
 # A political contribution of 1,000 in 2013: 75 % of 200 + 50 % of 800 = 550, on AT1 line 074;
 # 12,000 - (8,400 + 550) = 3,050 to pay.
 D="$WORK/d.t213"
@@ -57,6 +64,8 @@ E="$WORK/e.t213"
 expect_get "$E" "S4.S4Line110${T}50000" "AT293.AT293_9${T}50000" "AT293.AT293_16${T}20000" \
   "AT293.AT293_14${T}2012.366" "AT293.AT293_43${T}20000" "AT293.AT293_47${T}30000" "AT293.ABNCLCB${T}20000" \
   "AT293.ABLCBDiffer${T}0" "AT173.AT173_45${T}20000"
+# No contact or address on AT1 page 1: the schedule misses its mandatory items, an error.
+"$RT" diagnostics "$E" | grep -q "^Error${T}AT1_D_28${T}" || fail "no error for the missing items of $E"
 
 # Refused input: a negative contribution, letters in an amount, a percentage above 100, a date
 # that does not exist, a second copy of a one-copy form. The returns keep their values.
