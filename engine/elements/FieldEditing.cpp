@@ -1,13 +1,19 @@
 #include "engine/elements/FieldEditing.h"
 
+#include <cstdio>
 #include <optional>
 
 #include "engine/elements/CellElements.h"
 #include "engine/elements/ComboDocElement.h"
 #include "engine/elements/DateFormatters.h"
+#include "engine/elements/GenHelper.h"
 #include "engine/elements/PageDocument.h"
 #include "engine/elements/TaxFormatter.h"
+#include "engine/elements/ViewSpec.h"
 #include "engine/runtime/Events.h"
+#include "engine/runtime/RuntimeOptions.h"
+#include "helperkit/DateConversions.h"
+#include "helperkit/Helperkit.h"
 
 namespace ld {
 
@@ -168,10 +174,49 @@ std::optional<bool> typedBool(const std::string& text) {
 
 }  // namespace
 
+DateBounds dateBoundsOf(const ViewSpec& spec) {
+  DateBounds b;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d/12/31", RuntimeOptions::yor());
+  const std::string last = spec.maxDate.empty() ? std::string(buf) : spec.maxDate;
+  const int n = spec.extendedDays + 120;
+  if (n > 0) {
+    b.max = Helperkit::DayMathD_D1(DateConversions::yearMMDDToYearNoOfDays(last), n);
+  } else {
+    b.max = DateConversions::yearMMDDToYearNoOfDays(last);
+    if (!spec.minDate.empty()) b.min = DateConversions::yearMMDDToYearNoOfDays(spec.minDate);
+  }
+  return b;
+}
+
+namespace {
+
+// The layout of a cell's field, built for the purpose where no view of its page exists.
+const ViewSpec* layoutOf(UserEntryDocElement& entry) {
+  PageDocument* page = entry.page();
+  if (!page) return nullptr;
+  std::shared_ptr<PageViewSpec> view = page->pageView();
+  if (!view && entry.taxDocument()) {
+    view = GenHelper::shared().buildPageView(*entry.taxDocument(), page->name(), page->instance(), page->form());
+    page->setPageView(view);
+  }
+  if (!view) return nullptr;
+  for (const ViewSpec* v : view->viewsOf(entry.name()))
+    if (v) return v;
+  return nullptr;
+}
+
+}  // namespace
+
 TypingOutcome typeIntoCell(BaseDocElement& cell, const std::string& text, bool typedInEnglish) {
   TypingOutcome out;
   if (auto* entry = dynamic_cast<UserEntryDocElement*>(&cell)) {
     FieldEditor editor(*entry);
+    if (const ViewSpec* layout = layoutOf(*entry)) {
+      const DateBounds b = dateBoundsOf(*layout);
+      editor.facts().minDate = b.min;
+      editor.facts().maxDate = b.max > 0 ? b.max : 0;
+    }
     if (typedInEnglish) {
       FormatContext ctx = formatContextForField(editor.facts());
       ctx.language = Language::English;

@@ -77,10 +77,19 @@ void commitRadioClick(RadioButtonDocElement& button, bool state);
 void commitComboChoice(ComboDocElement& combo, int topLevelIndex);
 void commitComboPath(ComboDocElement& combo, const std::string& path);
 
+struct ViewSpec;
+
+// The dates a date field allows, as its layout gives them: year-day numbers, 0 for no bound.
+// The last day is the year's end (or the field's own), plus its extended days and 120.
+struct DateBounds {
+  double min = 1800.001, max = 0;  // the earliest date any field takes when its layout names none
+};
+DateBounds dateBoundsOf(const ViewSpec& spec);
+
 // Typing a text into any cell, as every entry path does (the page view, returntool, the
 // GIFI import, the roll-forward, paste): an input field reads it through its formatter and
 // bounds; a check box or radio button takes "true"/"false" (or "1"/"0"); a pick list takes
-// one of its values. A date field also takes YYYY-MM-DD. Numbers typed in English use "."
+// one of its values. A date field also takes YYYY-MM-DD, within the dates its layout allows. Numbers typed in English use "."
 // whatever the program's language (a file, a command line), else the field's language.
 TypingOutcome typeIntoCell(BaseDocElement& cell, const std::string& text, bool typedInEnglish = true);
 

@@ -109,16 +109,9 @@ void drawBoxAndTick(QPainter& painter, const QRectF& r, bool box, bool tick) {
 UserEntryView::UserEntryView(ViewSpecPtr spec, PageView* page) : ControlView(std::move(spec), page) {
   legitimateOverride_ = spec_->isCalculated ? spec_->legitimate : true;
   overridable_ = spec_->isCalculated && !spec_->immutable;
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%d/12/31", RuntimeOptions::yor());
-  const std::string last = spec_->maxDate.empty() ? std::string(buf) : spec_->maxDate;
-  const int n = spec_->extendedDays + 120;
-  if (n > 0) {
-    maxDate_ = Helperkit::DayMathD_D1(DateConversions::yearMMDDToYearNoOfDays(last), n);
-  } else {
-    maxDate_ = DateConversions::yearMMDDToYearNoOfDays(last);
-    if (!spec_->minDate.empty()) minDate_ = DateConversions::yearMMDDToYearNoOfDays(spec_->minDate);
-  }
+  const DateBounds dates = dateBoundsOf(*spec_);
+  maxDate_ = dates.max;
+  minDate_ = dates.min;
 }
 
 UserEntryDocElement* UserEntryView::element() const { return dynamic_cast<UserEntryDocElement*>(elementDoc()); }

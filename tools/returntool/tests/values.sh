@@ -25,6 +25,7 @@ T2_3.Line340|1e100|is not a value this field can hold
 T2_3.Line340|-5|is not a value this field can hold
 T2_3.Line340|$(printf '9%.0s' {1..200})|is not a value this field can hold
 ID.IncorporationDate|2013-02-30|is no date this field allows
+ID.IncorporationDate|2099-01-01|is no date this field allows
 ID.IncorporationDate|yesterday|is not a value this field can hold
 ID.IncorporationDate|2013|is not a date (YYYY-MM-DD)
 ID.PPercent1|150|is not a value this field can hold
