@@ -132,5 +132,10 @@ expect_status 2 set "$S" "$WORK/e.t213" S54_3.S54_3_1=-1
 "$RT" rollforward "$WORK/c2.t213" "$WORK/rc.t213" || fail "rollforward exited $?"
 expect_get "$WORK/rc.t213" "S546.S546Line110${T}20040301"
 
+# Copy counts: schedule 550 has one copy; page 2 of schedule 546 takes up to 999.
+expect_status 2 set "$B" "$WORK/e.t213" --add-form "S550#2"
+expect_status 2 set "$D" "$WORK/e.t213" --add-form "S546_2#1000"
+[ -e "$WORK/e.t213" ] && fail "a refused copy count wrote a file"
+
 [ "$failures" = 0 ] || exit 1
 echo "schedules 54, 546, 548 and 550: ok"
