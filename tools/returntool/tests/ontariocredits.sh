@@ -79,5 +79,14 @@ expect_get "$E" \
 "$RT" diagnostics "$E" | cut -f2 | grep -E "^S566_" && fail "schedule 566 reported a problem"
 expect_status 2 set "$E" "$A" S566.S566Line205=-100
 
+# Empty claims of schedules 562 and 564 are reported by their diagnostics: details missing,
+# eligibility not shown, no credit claimed; the "no conditions" information stays listed.
+F="$WORK/f.t213"
+"$RT" new "$F" --province 5 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-12-31 --bn 123456782 \
+  --add-form S562 --add-form S564 || fail "new $F exited $?"
+"$RT" diagnostics "$F" | cut -f2 | grep -E "^S56[24]_" | sort | tr '\n' ' ' >"$WORK/diags"
+[ "$(cat "$WORK/diags")" = "S562_48 S562_50 S562_53 S562_55 S564_53 S564_55 S564_58 S564_59 " ] ||
+  fail "diagnostics of empty claims: $(cat "$WORK/diags")"
+
 [ "$failures" -eq 0 ] && echo "ontario credit returns: ok"
 exit "$failures"
