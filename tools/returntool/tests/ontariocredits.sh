@@ -79,6 +79,11 @@ expect_get "$E" \
 "$RT" diagnostics "$E" | cut -f2 | grep -E "^S566_" && fail "schedule 566 reported a problem"
 expect_status 2 set "$E" "$A" S566.S566Line205=-100
 
+# Copy counts: schedules 552 and 566 have one copy; the apprentice pages take up to 999.
+expect_status 2 set "$D" "$WORK/x.t213" --add-form "S552#2"
+expect_status 2 set "$E" "$WORK/x.t213" --add-form "S566#2"
+expect_status 2 set "$D" "$WORK/x.t213" --add-form "S552_2#1000"
+
 # Empty claims of schedules 562 and 564 are reported by their diagnostics: details missing,
 # eligibility not shown, no credit claimed; the "no conditions" information stays listed.
 F="$WORK/f.t213"
