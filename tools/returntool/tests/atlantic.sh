@@ -5,7 +5,7 @@ set -u
 RT="$1"
 source "$(dirname "$0")/testlib.sh"
 
-A="$WORK/a.t213" B="$WORK/b.t213" C="$WORK/c.t213"
+A="$WORK/a.t213" B="$WORK/b.t213" C="$WORK/c.t213" D="$WORK/d.t213"
 
 # A CCPC with 600,000 of taxable income, all of it in Prince Edward Island, and the full
 # business limit of 500,000: 500,000 x 1 % = 5,000 and 100,000 x 16 % = 16,000, so 21,000
@@ -46,6 +46,18 @@ expect_get "$C" \
   "S340_3.NSRDRefund${T}250" \
   "S5_3.S5Line221${T}250" \
   "S5_3.S5Line566${T}15000"
+
+# A new small business in Nova Scotia that declares itself eligible, 100,000 of income
+# eligible for the small business deduction, all of it in Nova Scotia, calendar 2013:
+# 365 days at 3.5 %, a reduction of 3,500.
+"$RT" new "$D" --province 2 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-12-31 --bn 123456782 \
+  --set S1.NetEarnings=100000 --add-form S341 --set S341.NSEligible=true || fail "new $D exited $?"
+expect_get "$D" \
+  "S341.S341_2${T}100000" \
+  "S341.S341_5${T}100000" \
+  "S341.S341amtB7${T}365" \
+  "S341.NSNSBD${T}3500" \
+  "S341.S341_9${T}1"
 
 [ "$failures" = 0 ] && echo "atlantic returns: ok"
 exit "$failures"
