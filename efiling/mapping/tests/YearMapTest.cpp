@@ -102,5 +102,73 @@ TEST(YearMapTest, HeaderAndT2GroupsHaveTheirCountsAndEveryScriptResolves) {
   EXPECT_EQ(literals(*child(*amend, "L996")).at("Length"), "78");
 }
 
+// Schedules 1 to 12: the counts of each top group, the frame's script total, and the nodes whose
+// properties differ from the common shape (repeated tables, a literal value, a line-code script).
+TEST(YearMapTest, ScheduleGroupsOneToTwelveHaveTheirCountsAndShapes) {
+  auto map = yearMap();
+  ASSERT_TRUE(map);
+  XDocument doc(map);
+  map->perform("loadMappingInfo:", OpArgs{std::any(&doc)});
+  const auto counts = countTopGroups(doc);
+  const std::vector<MapGroupCounts> expected{
+      {"BCD", 1, 0, 65, 0, 65},     {"T2_1", 8, 0, 150, 5, 150},  {"S1", 1, 0, 136, 5, 137},
+      {"S2", 3, 0, 44, 2, 45},      {"S3", 25, 17, 171, 40, 174}, {"S4", 22, 15, 161, 6, 181},
+      {"S5", 7, 0, 202, 6, 201},    {"S6", 48, 39, 307, 16, 321}, {"S7", 8, 5, 77, 9, 84},
+      {"S8", 19, 17, 222, 35, 241}, {"S9", 17, 15, 182, 46, 199}, {"S10", 1, 0, 22, 2, 23},
+      {"S11", 24, 22, 156, 23, 180}, {"S12", 31, 20, 307, 47, 308}};
+  ASSERT_GE(counts.size(), expected.size());
+  int scripts = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(counts[i], expected[i]);
+    scripts += counts[i].scripts;
+  }
+  EXPECT_EQ(scripts, 2309);
+
+  auto find = [&](const std::vector<std::string>& path) -> const XElement* {
+    const XElement* node = nullptr;
+    for (const auto& top : doc.docList())
+      if (top->name() == path[0]) node = top.get();
+    for (size_t i = 1; node && i < path.size(); ++i) node = child(*node, path[i]);
+    return node;
+  };
+  const XElement* s1 = find({"S1"});
+  ASSERT_TRUE(s1);
+  EXPECT_EQ(literals(*s1), (PropertyDict{{"Jurisdiction", "Federal"}, {"PreScript", "CIFS1_PreScript:"}}));
+  const XElement* s5 = find({"S5"});
+  ASSERT_TRUE(s5);
+  EXPECT_EQ(literals(*s5), (PropertyDict{{"PreScript", "CIFS5_PreScript:"}}));
+  // Each repeated table counts the copies of its own schedule.
+  struct Repeat { std::vector<std::string> path; const char* post; };
+  for (const Repeat& r : {Repeat{{"S4", "S4_4", "LPLY"}, "S4_4LPLY_PostScript:"},
+                          Repeat{{"S7", "S7_2", "SPINC"}, "S7_TwoSPINC_PostScript:"},
+                          Repeat{{"S8", "S8", "CCAD"}, "S8CCAD_PostScript:"},
+                          Repeat{{"S9", "S9", "RCD"}, "S9RCD_PostScript:"},
+                          Repeat{{"S11", "S11", "TSOED"}, "S11TSOED_PostScript:"}}) {
+    const XElement* g = find(r.path);
+    ASSERT_TRUE(g) << r.path.back();
+    EXPECT_EQ(literals(*g), (PropertyDict{{"PostScript", r.post}})) << r.path.back();
+  }
+  const XElement* row = find({"S8", "S8", "CCAD", "CCAD1"});
+  ASSERT_TRUE(row);
+  EXPECT_EQ(literals(*row), (PropertyDict{{"GroupType", "LoopTableRow"}, {"PreScript", "CCADCCAD1_PreScript:"}}));
+  const XElement* drty5 = find({"S3", "S3A", "DRTY", "DRTY5"});
+  ASSERT_TRUE(drty5);
+  EXPECT_EQ(literals(*drty5), (PropertyDict{{"Sequenced", "True"}}));
+  const XElement* s7 = find({"S7", "S7_2"});
+  ASSERT_TRUE(s7 && child(*s7, "S7_2_4"));
+  const PropertyDict lineScript = literals(*child(*s7, "S7_2_4"));
+  EXPECT_EQ(lineScript.count("LineNumber"), 0u);
+  EXPECT_EQ(lineScript.at("LineNumberScript"), "S7_TwoS7_2_4_LineNumberScript:");
+  bool literalFound = false;
+  for (const auto& g : s5->xmlElements())
+    if (const XElement* e = child(*g, "S5Line618")) {
+      const PropertyDict props = literals(*e);
+      EXPECT_EQ(props.count("ProcessScript"), 0u);
+      EXPECT_EQ(props.at("LiteralValue"), "0");
+      literalFound = true;
+    }
+  EXPECT_TRUE(literalFound);
+}
+
 }  // namespace
 }  // namespace ld

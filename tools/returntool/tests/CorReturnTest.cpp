@@ -105,5 +105,50 @@ TEST_F(CorReturnTest, CcpcWithTaxableIncomeOf100000FilesItsHeaderAndT2Lines) {
   EXPECT_EQ(got, expected);
 }
 
+// The records of one filed form: its form record and every record up to the next form record.
+std::vector<std::string> formRecords(const std::vector<std::string>& all, const std::string& formRecord) {
+  std::vector<std::string> out;
+  bool in = false;
+  for (const std::string& r : all) {
+    const bool isForm = r.size() > 4 && r[3] == '\x1d' && r.find('\x1d') == 3 && r.size() <= 6 &&
+                        r.find_first_not_of("0123456789", 4) == std::string::npos;
+    if (isForm) in = (r.compare(0, 3, formRecord) == 0);
+    if (in) out.push_back(r);
+  }
+  return out;
+}
+
+// Schedule 1 with two additions and the allowance of schedule 8, whose first copy holds a
+// class 10 row with additions of the year and a class 8 row without: each class in use is a
+// row of sequenced records, numbered by line code, and the zero fields of a row write nothing.
+TEST_F(CorReturnTest, ScheduleOneAndTwoCapitalCostClassesFileTheirRecords) {
+  makeReturn();
+  // Class 10: 40,000 + 20,000 of additions, half of them left out in the year: 30 % of 50,000.
+  // Class 8: 20 % of 10,000. Schedule 1: interest and penalties on taxes 2,000, half of 6,000
+  // of meals and entertainment, and the allowance of 17,000 as a deduction.
+  for (const char* a : {"S8.CCAClass1=10", "S8.CCAUCC1=40000", "S8.CCAAddition1=20000", "S8.CCAClass2=8",
+                        "S8.CCAUCC2=10000", "S1.S1Line103=2000", "S1.S1_26=6000"})
+    session.set(parseAssignment(a));
+  session.recalculate();
+
+  std::string text;
+  try {
+    text = T2CIFData(&session.document()).dotCorString();
+  } catch (const CorGenerationError& e) {
+    FAIL() << e.what();
+  }
+  const std::vector<std::string> got = records(text.substr(0, text.size() - 3));
+  EXPECT_EQ(formRecords(got, "001"),
+            (std::vector<std::string>{"001" + GS + "1", "1032000", "1213000", "5005000", "51017000", "40317000"}));
+  EXPECT_EQ(formRecords(got, "008"),
+            (std::vector<std::string>{
+                "008" + GS + "1",
+                "1012",  // line 101 not ticked on the first copy
+                "20010" + GS + "1", "20140000" + GS + "1", "20320000" + GS + "1", "21110000" + GS + "1",
+                "21230" + GS + "1", "21715000" + GS + "1", "22045000" + GS + "1",
+                "2008" + GS + "2", "20110000" + GS + "2", "21220" + GS + "2", "2172000" + GS + "2",
+                "2208000" + GS + "2"}));
+}
+
 }  // namespace
 }  // namespace ld::returntool
