@@ -150,5 +150,36 @@ TEST_F(CorReturnTest, ScheduleOneAndTwoCapitalCostClassesFileTheirRecords) {
                 "2208000" + GS + "2"}));
 }
 
+// Schedule 5's allocation between Quebec and Ontario: the jurisdictions with a permanent
+// establishment are ticked by the salaries and revenues typed for them, and the columns file
+// each province's amounts and their totals in the order of the form's rows.
+TEST_F(CorReturnTest, ScheduleFiveAllocationToTwoProvincesFilesItsColumns) {
+  makeReturn();
+  for (const char* a : {"S5.S5Line111=40000", "S5.S5Line113=60000", "S5.S5Line151=200000", "S5.S5Line153=300000"})
+    session.set(parseAssignment(a));
+  // Ontario's annual return comes with an Ontario allocation; its top group is still to come.
+  for (const auto& [form, copies] : session.forms())
+    if (form != "ID" && form != "T2_1" && form != "S5") session.document().removeForm_mode_runPageFunctions(form, 1, false);
+  session.recalculate();
+
+  std::string text;
+  try {
+    text = T2CIFData(&session.document()).dotCorString();
+  } catch (const CorGenerationError& e) {
+    FAIL() << e.what();
+  }
+  const std::vector<std::string> schedule5 = formRecords(records(text.substr(0, text.size() - 3)), "005");
+  ASSERT_FALSE(schedule5.empty());
+  EXPECT_EQ(schedule5[0], "005" + GS + "1");
+  // The jurisdiction boxes and the salary and revenue columns (lines 003 to 027, 103 to 169).
+  std::vector<std::string> columns;
+  for (const std::string& r : schedule5) {
+    const int code = std::stoi(r.substr(0, 3));
+    if (r[3] != '\x1d' && ((code >= 3 && code <= 27) || (code >= 103 && code <= 169))) columns.push_back(r);
+  }
+  EXPECT_EQ(columns, (std::vector<std::string>{"0111", "0131", "129100000", "11140000", "11360000", "169500000",
+                                               "151200000", "153300000"}));
+}
+
 }  // namespace
 }  // namespace ld::returntool
