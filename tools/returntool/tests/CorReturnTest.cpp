@@ -181,5 +181,28 @@ TEST_F(CorReturnTest, ScheduleFiveAllocationToTwoProvincesFilesItsColumns) {
                                                "151200000", "153300000"}));
 }
 
+// A percentage no field would hold (30,000 % of a related corporation's shares, stored from
+// outside) cannot be written: the text is refused, naming the schedule 9 element, rather than
+// answered without the row.
+TEST_F(CorReturnTest, AValueItsLineCannotHoldRefusesTheTextNamingTheElement) {
+  makeReturn();
+  for (const char* a : {"S9.Related11=Maple Holdings Ltd", "S9.Related14=1"})
+    session.set(parseAssignment(a));
+  for (const auto& [form, copies] : session.forms())
+    if (form != "ID" && form != "T2_1" && form != "S9") session.document().removeForm_mode_runPageFunctions(form, 1, false);
+  session.document().setValue_instance_element_value("S9", 0, "Related16", TaxValue::initString("30000"));
+  session.recalculate();
+
+  T2CIFData cor(&session.document());
+  try {
+    (void)cor.dotCorString();
+    FAIL() << "a text without the row was answered";
+  } catch (const CorGenerationError& e) {
+    ASSERT_FALSE(e.problems().empty());
+    for (const std::string& p : e.problems()) EXPECT_EQ(p.substr(0, p.find(':')), "map node S9_16") << p;
+    EXPECT_NE(std::string(e.what()).find("Invalid Value in CIFPercent"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace ld::returntool
