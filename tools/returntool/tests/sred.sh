@@ -1,0 +1,33 @@
+#!/bin/bash
+# The SR&ED summary of expenditures and background pages in whole returns: 200,000 of salaries and
+# 10,000 of materials under the proxy method, the deduction on schedule 1, line 605, refused input.
+# Figures worked out by hand.
+set -u
+RT="$1"
+source "$(dirname "$0")/testlib.sh"
+
+A="$WORK/a.t213" B="$WORK/b.t213" C="$WORK/c.t213"
+
+# Line 400 = 200,000 + 10,000; the whole pool is deducted (line 460 and schedule 1 line 411).
+"$RT" new "$A" --fy-start 2013-01-01 --fy-end 2013-12-31 --add-form T661_4 --set T661_4.SREDProxy=true \
+  --set T661_4.S32Line300=200000 --set T661_4.S32Line320=10000 || fail "new $A exited $?"
+expect_get "$A" "T661_4.S32Line162${T}0" "T661_4.T661_4_6${T}200000" "T661_4.S32Line400${T}210000" \
+  "T661_4.S32Line455${T}210000" "T661_4.S32Line460${T}210000" "T661_4.UnclaimedSRED${T}0" "S1.S1Line411${T}210000" \
+  "T2_2.Line232${T}1" "T661_7.S32Line605${T}210000"
+# 25,000 of arm's length contracts: line 400 = 235,000, line 605 = 235,000 - 25,000 = 210,000; a claim
+# of 150,000 leaves 85,000 to carry forward. Sources of funds: 33.33 % is held as 0.3333, filed as 0.333.
+"$RT" set "$A" "$B" T661_4.S32Line340=25000 T661_4.S32Line460=150000 T661_7.S32Line600=33.33 T661_7.S32Line602=66.67 ||
+  fail "set $B exited $?"
+expect_get "$B" "T661_4.S32Line400${T}235000" "T661_7.S32Line605${T}210000" "T661_4.UnclaimedSRED${T}85000" \
+  "S1.S1Line411${T}150000" "T661_7.S32Line600${T}0.3333" "T661_7.T661_7_3${T}0.333" "T661_7.SRED370${T}1"
+
+# Refused input: a negative amount, letters, cents, a percentage above 100 or with three decimals, a
+# negative head count; the file keeps its values.
+for bad in T661_4.S32Line300=-5 T661_4.S32Line390=abc T661_4.S32Line320=10.50 T661_7.S32Line600=101 \
+  T661_7.S32Line604=12.345 T661_7.S32Line632=-1; do
+  expect_status 2 set "$B" "$C" "$bad"
+done
+expect_get "$B" "T661_4.S32Line300${T}200000" "T661_7.S32Line600${T}0.3333" "T661_7.S32Line632${T}"
+
+[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
+echo "SR&ED returns: ok"
