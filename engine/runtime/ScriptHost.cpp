@@ -99,8 +99,13 @@ void CurrentContext::setElementDirty(DocElementWrap& frame) {
   // Take the list first: marking may run code that touches the frame.
   auto path = frame.refList();
   frame.setRefList({});
-  if (!hostingDocument_) return;
+  if (!hostingDocument_ || path.empty()) return;
   for (auto& f : path) hostingDocument_->setElementDirty_element_fromLinkNode(f->pageName(), f->elementName(), false);
+  // A cell that read a cell of the cycle during the pass without re-entering it (inside an
+  // inner cycle, or after that cell's own pass ended) is on no path: the dependents of the
+  // element and of its path turn stale too. No page function runs here.
+  hostingDocument_->setReferencesDirty_element_dirtyPages(frame.pageName(), frame.elementName(), nullptr);
+  for (auto& f : path) hostingDocument_->setReferencesDirty_element_dirtyPages(f->pageName(), f->elementName(), nullptr);
 }
 
 static TaxValuePtr orNil(TaxValuePtr v) { return v ? v : TaxValue::initNil(); }

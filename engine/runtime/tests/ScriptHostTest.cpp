@@ -104,6 +104,40 @@ TEST_F(ScriptHostTest, CycleThatNeverSettlesStopsAfterPassLimit) {
   EXPECT_EQ(a.runs, DocElementWrap::kCycleLimit + 1);  // clean now
 }
 
+// H = round(S / 10), S = A + B, A = E - H, B = H with E = 1000: H closes two cycles, through A
+// and through B, and the two cancel out of S. Whichever cell is read first, every cell settles
+// on S = 1000, H = 100, A = 900, B = 100.
+TEST_F(ScriptHostTest, CellClosingTwoCyclesSettlesWhateverIsReadFirst) {
+  for (const char* first : {"H", "S", "A", "B"}) {
+    SCOPED_TRACE(std::string(first) + " read first");
+    ClassRegistry::shared().clear();
+    ServiceContainer::resetForTests();
+    FakeDocument d;
+    d.addCell("P", "E", 0, false).value = TaxValue::initDouble(1000);
+    for (const char* cell : {"H", "S", "A", "B"}) d.addCell("P", cell);
+    addScript("P", "H", [](CurrentContext& ctx) { assign(ctx, (readNumber(ctx, "P", "S") / Decimal(10)).rounded(0)); });
+    addScript("P", "S", [](CurrentContext& ctx) { assign(ctx, readNumber(ctx, "P", "A") + readNumber(ctx, "P", "B")); });
+    addScript("P", "A", [](CurrentContext& ctx) { assign(ctx, readNumber(ctx, "P", "E") - readNumber(ctx, "P", "H")); });
+    addScript("P", "B", [](CurrentContext& ctx) { assign(ctx, readNumber(ctx, "P", "H")); });
+    auto refClass = std::make_shared<TableClass>(ServiceContainer::formatClassNameForYear("ReferenceData"));
+    refClass->addOp("P_References", [](const OpArgs&) {
+      auto t = std::make_shared<ReferenceTable>();
+      t->set("E", makeReferenceList({"P", "A"}));
+      t->set("H", makeReferenceList({"P", "A", "B"}));
+      t->set("A", makeReferenceList({"P", "S"}));
+      t->set("B", makeReferenceList({"P", "S"}));
+      t->set("S", makeReferenceList({"P", "H"}));
+      return std::any(ReferenceTablePtr(t));
+    });
+    ClassRegistry::shared().registerClass(refClass);
+    ServiceContainer::container().referenceManager()->loadPageRefs("P");
+    d.valueForInstance_instance_element("P", 0, first);
+    EXPECT_TRUE(d.host.currentContext().frames().empty());
+    for (auto [cell, want] : {std::pair{"H", 100}, {"S", 1000}, {"A", 900}, {"B", 100}})
+      EXPECT_EQ(d.valueForInstance_instance_element("P", 0, cell)->doubleValue(), Decimal(want)) << cell;
+  }
+}
+
 TEST_F(ScriptHostTest, FailingScriptKeepsWhatItAssigned) {
   struct Case {
     const char* what;
