@@ -69,6 +69,28 @@ P="$WORK/p.t213"
   || fail "new $P exited $?"
 expect_get "$P" "AT190_L.AT4960Line105${T}1000" "AT190_L.AT190_L_111${T}1" "AT190_2.AT190_2_6${T}4000000"
 
+# The credit of 1,000,000 of project expenditures: page 2's line 110 enters line 005 negatively
+# and line 011 positively, so the total stays 1,000,000 and the credit is 10 % of it, 100,000,
+# carried to AT1 line 040. Raised to 5,000,000, the total passes the limit: 400,000.
+Q="$WORK/q.t213"
+"$RT" new "$Q" "${AB[@]}" --add-form AT1_1 --add-form AT190_L --set AT190_L.AT190_L_8=1000000 \
+  || fail "new $Q exited $?"
+expect_get "$Q" "AT190.AT190_8${T}900000" "AT190.AT190_11${T}100000" "AT190.AT190_18${T}1000000" \
+  "AT190_2.AT190_2_8${T}4000000" "AT190_2.AT190Line110${T}100000" "AT190_2.AT190Line120${T}100000" \
+  "AT1_2.AT1_2_40${T}100000"
+"$RT" set "$Q" "$WORK/q2.t213" AT190_L.AT190_L_8=5000000 || fail "set q2 exited $?"
+expect_get "$WORK/q2.t213" "AT190.AT190_8${T}4600000" "AT190.AT190_11${T}400000" "AT190.AT190_18${T}5000000" \
+  "AT190_2.AT190Line110${T}400000" "AT190_2.AT190Line120${T}400000" "AT1_2.AT1_2_40${T}400000"
+# A year of 182 days: limit round(4,000,000 x 182 / 365) = 1,994,521. Expenditures of 1,500,000
+# and 2,346 of other adjustments total 1,502,346; the credit round(150,234.6) = 150,235, less
+# 35 on line 112, leaves 150,200.
+S="$WORK/s.t213"
+"$RT" new "$S" --province 8 --fy-start 2013-01-01 --fy-end 2013-07-01 --add-form AT1_1 --add-form AT190_L \
+  --set AT190_L.AT190_L_8=1500000 --set AT190.AT190_17=2346 --set AT190_2.AT190_2_10=35 || fail "new $S exited $?"
+expect_get "$S" "AT190_2.AT190_2_8${T}1994521" "AT190.AT190_8${T}1349765" "AT190.AT190_11${T}150235" \
+  "AT190.AT190_18${T}1502346" "AT190_2.AT190Line110${T}150235" "AT190_2.AT190Line114${T}150200" \
+  "AT1_2.AT1_2_40${T}150200"
+
 # A business investment loss row with amounts but no corporation name is reported by the
 # Alberta diagnostics; named, it is not.
 L="$WORK/l.t213"
