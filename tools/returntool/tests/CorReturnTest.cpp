@@ -204,5 +204,28 @@ TEST_F(CorReturnTest, AValueItsLineCannotHoldRefusesTheTextNamingTheElement) {
   }
 }
 
+// Schedule 9 over two copies: the rows table runs once a copy, each named row is one set of
+// sequenced records whose numbers go on from copy to copy, and unnamed rows write nothing.
+TEST_F(CorReturnTest, ScheduleNineRowsOfTwoCopiesAreNumberedAcrossTheCopies) {
+  makeReturn();
+  for (const char* a : {"S9.Related11=Maple Holdings Ltd", "S9.Related14=1", "S9.Related15=1000",
+                        "S9.Related11#2=Birch Ltd", "S9.Related14#2=2"})
+    session.set(parseAssignment(a));
+  for (const auto& [form, copies] : session.forms())
+    if (form != "ID" && form != "T2_1" && form != "S9") session.document().removeForm_mode_runPageFunctions(form, 1, false);
+  session.recalculate();
+  ASSERT_EQ(session.forms().at("S9"), 2);
+
+  std::string text;
+  try {
+    text = T2CIFData(&session.document()).dotCorString();
+  } catch (const CorGenerationError& e) {
+    FAIL() << e.what();
+  }
+  EXPECT_EQ(formRecords(records(text.substr(0, text.size() - 3)), "009"),
+            (std::vector<std::string>{"009" + GS + "1", "100Maple Holdings Ltd" + GS + "1", "4001" + GS + "1",
+                                      "5001000" + GS + "1", "100Birch Ltd" + GS + "2", "4002" + GS + "2"}));
+}
+
 }  // namespace
 }  // namespace ld::returntool
