@@ -227,5 +227,24 @@ TEST_F(CorReturnTest, ScheduleNineRowsOfTwoCopiesAreNumberedAcrossTheCopies) {
                                       "5001000" + GS + "1", "100Birch Ltd" + GS + "2", "4002" + GS + "2"}));
 }
 
+// Schedule 10: an opening balance of 100,000 and nothing else in the year; the deduction is
+// 7 % of it over a full year, and the closing balance what is left.
+TEST_F(CorReturnTest, ScheduleTenFilesItsBalancesAndDeduction) {
+  makeReturn();
+  session.set(parseAssignment("S10.BFCECBalance=100000"));
+  for (const auto& [form, copies] : session.forms())
+    if (form != "ID" && form != "T2_1" && form != "S10") session.document().removeForm_mode_runPageFunctions(form, 1, false);
+  session.recalculate();
+
+  std::string text;
+  try {
+    text = T2CIFData(&session.document()).dotCorString();
+  } catch (const CorGenerationError& e) {
+    FAIL() << e.what();
+  }
+  EXPECT_EQ(formRecords(records(text.substr(0, text.size() - 3)), "010"),
+            (std::vector<std::string>{"010" + GS + "1", "200100000", "230100000", "2507000", "30093000"}));
+}
+
 }  // namespace
 }  // namespace ld::returntool
