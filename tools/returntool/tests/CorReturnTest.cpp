@@ -246,5 +246,35 @@ TEST_F(CorReturnTest, ScheduleTenFilesItsBalancesAndDeduction) {
             (std::vector<std::string>{"010" + GS + "1", "200100000", "230100000", "2507000", "30093000"}));
 }
 
+// Schedule 4's current-year limited partnership losses: one named partnership whose share of
+// the loss (50,000) exceeds its at-risk amount (30,000) files a row of sequenced records, the
+// identifier without its blanks last; the other four rows write nothing.
+TEST_F(CorReturnTest, ScheduleFourPartnershipRowFilesItsLoss) {
+  makeReturn();
+  for (const char* a : {"Sch4_7.LossPartner1=LP 1 Fund", "Sch4_7.S4_4_6=2013-12-31", "Sch4_7.S4_4_7=50000",
+                        "Sch4_7.S4_4_8=30000"})
+    session.set(parseAssignment(a));
+  for (const auto& [form, copies] : session.forms())
+    if (form != "ID" && form != "T2_1" && form != "S4") session.document().removeForm_mode_runPageFunctions(form, 1, false);
+  session.recalculate();
+
+  std::string text;
+  try {
+    text = T2CIFData(&session.document()).dotCorString();
+  } catch (const CorGenerationError& e) {
+    FAIL() << e.what();
+  }
+  const std::vector<std::string> schedule4 = formRecords(records(text.substr(0, text.size() - 3)), "004");
+  ASSERT_FALSE(schedule4.empty());
+  EXPECT_EQ(schedule4[0], "004" + GS + "1");
+  std::vector<std::string> currentYear;
+  for (const std::string& r : schedule4)
+    if (r[3] != '\x1d' && r.compare(0, 2, "60") == 0) currentYear.push_back(r);
+    else if (r.compare(0, 3, "620") == 0) currentYear.push_back(r);
+  EXPECT_EQ(currentYear, (std::vector<std::string>{"60220131231" + GS + "1", "60450000" + GS + "1",
+                                                   "60630000" + GS + "1", "62020000" + GS + "1",
+                                                   "600LP1Fund" + GS + "1"}));
+}
+
 }  // namespace
 }  // namespace ld::returntool
