@@ -5,7 +5,7 @@ set -u
 RT="$1"
 source "$(dirname "$0")/testlib.sh"
 
-A="$WORK/a.t213" B="$WORK/b.t213" C="$WORK/c.t213" D="$WORK/d.t213"
+A="$WORK/a.t213" B="$WORK/b.t213" C="$WORK/c.t213" D="$WORK/d.t213" E="$WORK/e.t213"
 
 # A CCPC with 600,000 of taxable income, all of it in Prince Edward Island, and the full
 # business limit of 500,000: 500,000 x 1 % = 5,000 and 100,000 x 16 % = 16,000, so 21,000
@@ -58,6 +58,22 @@ expect_get "$D" \
   "S341.S341amtB7${T}365" \
   "S341.NSNSBD${T}3500" \
   "S341.S341_9${T}1"
+
+# A Nova Scotia corporation with 12,500,000 of taxable capital for its year from July 1, 2011
+# to June 30, 2012 (366 days): no capital deduction from 10,000,000, the whole capital in
+# Nova Scotia, and the last rate period at half the rate: 12,500,000 x 0.05 % = 6,250 on
+# line 150, carried to line 765 of the T2 return.
+"$RT" new "$E" --province 2 --company-type 2 --fy-start 2011-07-01 --fy-end 2012-06-30 --bn 123456782 \
+  --set S1.NetEarnings=100000 --add-form S342 --add-form SCH33 --set SCH33.S33Line103=12500000 || fail "new $E exited $?"
+expect_get "$E" \
+  "S342.S342Line120E${T}0" \
+  "S342.S342Line130${T}12500000" \
+  "S342_2.S342Line135${T}0" \
+  "S342_2.S342_2_89${T}366" \
+  "S342_2.S342LineY${T}6250" \
+  "S342_3.S342Line150${T}6250" \
+  "S342.IncludeS342${T}1" \
+  "T2_8.Line765${T}6250"
 
 [ "$failures" = 0 ] && echo "atlantic returns: ok"
 exit "$failures"
