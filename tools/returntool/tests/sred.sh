@@ -21,9 +21,19 @@ expect_get "$A" "T661_4.S32Line162${T}0" "T661_4.T661_4_6${T}200000" "T661_4.S32
 expect_get "$B" "T661_4.S32Line400${T}235000" "T661_7.S32Line605${T}210000" "T661_4.UnclaimedSRED${T}85000" \
   "S1.S1Line411${T}150000" "T661_7.S32Line600${T}0.3333" "T661_7.T661_7_3${T}0.333" "T661_7.SRED370${T}1"
 
+# The qualified expenditures: 210,000 of current expenditures (no proxy amount while the proxy page
+# gives none) and 5,000 of repayments make 215,000 for ITC purposes, which brings schedule 31 in;
+# its line 350 takes the current qualified expenditures and line 370 the repayments.
+"$RT" set "$A" "$C" T661_5.SREDQRepayments=5000 || fail "set $C exited $?"
+expect_get "$C" "T661_5.T661_5_1${T}210000" "T661_5.SREDQCurrent${T}210000" "T661_5.S32Line559${T}210000" \
+  "T661_5.SREDQExpenditures${T}215000" "S31_4b.S31Line350${T}210000" "S31_4b.S31Line370${T}5000"
+"$RT" forms "$C" | grep -q "^S31${T}1$" || fail "schedule 31 not brought in"
+"$RT" new "$WORK/e.t213" --fy-start 2013-01-01 --fy-end 2013-12-31 --add-form T661_4 || fail "new e.t213 exited $?"
+"$RT" forms "$WORK/e.t213" | grep -q "^S31${T}" && fail "schedule 31 brought in without qualified expenditures"
+
 # Refused input: a negative amount, letters, cents, a percentage above 100 or with three decimals, a
 # negative head count; the file keeps its values.
-for bad in T661_4.S32Line300=-5 T661_4.S32Line390=abc T661_4.S32Line320=10.50 T661_7.S32Line600=101 \
+for bad in T661_5.S32Line513=-1 T661_4.S32Line300=-5 T661_4.S32Line390=abc T661_4.S32Line320=10.50 T661_7.S32Line600=101 \
   T661_7.S32Line604=12.345 T661_7.S32Line632=-1; do
   expect_status 2 set "$B" "$C" "$bad"
 done
