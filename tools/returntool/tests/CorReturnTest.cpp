@@ -276,5 +276,26 @@ TEST_F(CorReturnTest, ScheduleFourPartnershipRowFilesItsLoss) {
                                                    "600LP1Fund" + GS + "1"}));
 }
 
+// Schedule 11: rows 1 and 3 hold transactions (row 2 has no relationship code and is skipped
+// whole); the zero fields of row 1 still take their numbers, so row 3 is number 2 throughout.
+TEST_F(CorReturnTest, ScheduleElevenSkipsRowsWithoutARelationshipCode) {
+  makeReturn();
+  for (const char* a : {"S11.S11_7=1", "S11.S11_8=25000", "S11.S11_18=7000", "S11.S11_27=2", "S11.S11_30=5000"})
+    session.set(parseAssignment(a));
+  for (const auto& [form, copies] : session.forms())
+    if (form != "ID" && form != "T2_1" && form != "S11") session.document().removeForm_mode_runPageFunctions(form, 1, false);
+  session.recalculate();
+
+  std::string text;
+  try {
+    text = T2CIFData(&session.document()).dotCorString();
+  } catch (const CorGenerationError& e) {
+    FAIL() << e.what();
+  }
+  EXPECT_EQ(formRecords(records(text.substr(0, text.size() - 3)), "011"),
+            (std::vector<std::string>{"011" + GS + "1", "1001" + GS + "1", "20025000" + GS + "1", "1002" + GS + "2",
+                                      "4005000" + GS + "2"}));
+}
+
 }  // namespace
 }  // namespace ld::returntool
