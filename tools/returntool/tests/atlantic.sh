@@ -5,7 +5,7 @@ set -u
 RT="$1"
 source "$(dirname "$0")/testlib.sh"
 
-A="$WORK/a.t213" B="$WORK/b.t213" C="$WORK/c.t213" D="$WORK/d.t213" E="$WORK/e.t213"
+A="$WORK/a.t213" B="$WORK/b.t213" C="$WORK/c.t213" D="$WORK/d.t213" E="$WORK/e.t213" F="$WORK/f.t213"
 
 # A CCPC with 600,000 of taxable income, all of it in Prince Edward Island, and the full
 # business limit of 500,000: 500,000 x 1 % = 5,000 and 100,000 x 16 % = 16,000, so 21,000
@@ -74,6 +74,20 @@ expect_get "$E" \
   "S342_3.S342Line150${T}6250" \
   "S342.IncludeS342${T}1" \
   "T2_8.Line765${T}6250"
+
+# Schedule 343 over two copies: the second copy numbers its rows from 11, and allocations of
+# 2,000,000 and 4,000,000 add up to 6,000,000, above the 5,000,000 to share, which the
+# diagnostics report. Schedule 340 has one copy; schedule 343 takes at most 999.
+"$RT" set "$B" "$F" --add-form "S343#2" S343.S343_16=2000000 "S343.S343_16#2=4000000" || fail "set $F exited $?"
+expect_get "$F" \
+  "S343.S343_9#2${T}11" \
+  "S343.S343_128#2${T}4000000" \
+  "S343.S343Roll#1${T}2000000" \
+  "S343.S343Roll#2${T}6000000"
+"$RT" diagnostics "$F" | cut -f2 | grep -qx "Diags3_3" || fail "an allocation above 5,000,000 was not reported"
+expect_status 2 set "$B" "$WORK/x.t213" --add-form "S340#2"
+expect_status 2 set "$B" "$WORK/x.t213" --add-form "S343#1000"
+expect_status 2 set "$F" "$WORK/x.t213" S343.S343_16=-1
 
 [ "$failures" = 0 ] && echo "atlantic returns: ok"
 exit "$failures"
