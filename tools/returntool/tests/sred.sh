@@ -21,12 +21,23 @@ expect_get "$A" "T661_4.S32Line162${T}0" "T661_4.T661_4_6${T}200000" "T661_4.S32
 expect_get "$B" "T661_4.S32Line400${T}235000" "T661_7.S32Line605${T}210000" "T661_4.UnclaimedSRED${T}85000" \
   "S1.S1Line411${T}150000" "T661_7.S32Line600${T}0.3333" "T661_7.T661_7_3${T}0.333" "T661_7.SRED370${T}1"
 
-# The qualified expenditures: 210,000 of current expenditures (no proxy amount while the proxy page
-# gives none) and 5,000 of repayments make 215,000 for ITC purposes, which brings schedule 31 in;
-# its line 350 takes the current qualified expenditures and line 370 the repayments.
+# The proxy amount for a 2013 year wholly after 2012: 60 % of the salary base of 200,000 = 120,000.
+# The qualified current expenditures: 210,000 + 120,000 = 330,000; with 5,000 of repayments the total
+# for ITC purposes is 335,000, which brings schedule 31 in; its line 350 takes the current qualified
+# expenditures and line 370 the repayments.
 "$RT" set "$A" "$C" T661_5.SREDQRepayments=5000 || fail "set $C exited $?"
-expect_get "$C" "T661_5.T661_5_1${T}210000" "T661_5.SREDQCurrent${T}210000" "T661_5.S32Line559${T}210000" \
-  "T661_5.SREDQExpenditures${T}215000" "S31_4b.S31Line350${T}210000" "S31_4b.S31Line370${T}5000"
+expect_get "$C" "T661_6.YMPE${T}51100" "T661_6.S32Line818${T}200000" "T661_6.SRED267C${T}120000" \
+  "T661_5.T661_5_1${T}210000" "T661_5.S32Line502${T}120000" "T661_5.SREDQCurrent${T}330000" \
+  "T661_5.S32Line559${T}330000" "T661_5.SREDQExpenditures${T}335000" "S31_4b.S31Line350${T}330000" \
+  "S31_4b.S31Line370${T}5000"
+# A specified employee paid 150,000, all of the time on SR&ED, 365 days: capped at 2.5 x 51,100 =
+# 127,750; line 818 = 327,750 and the proxy amount 196,650; the 100 % is flagged on the return's
+# diagnostics page.
+"$RT" set "$C" "$WORK/d.t213" T661_6.T661_6_17="Jane Roe" T661_6.T661_6_18=150000 T661_6.T661_6_19=100 T661_6.T661_6_15=365 ||
+  fail "set d.t213 exited $?"
+expect_get "$WORK/d.t213" "T661_6.T661_6_20${T}150000" "T661_6.T661_6_21${T}127750" "T661_6.T661_6_22${T}127750" \
+  "T661_6.S32Line816${T}127750" "T661_6.S32Line818${T}327750" "T661_6.SRED267C${T}196650" "T661_6.T661_6_25${T}1" \
+  "T661_5.SREDQCurrent${T}406650"
 "$RT" forms "$C" | grep -q "^S31${T}1$" || fail "schedule 31 not brought in"
 "$RT" new "$WORK/e.t213" --fy-start 2013-01-01 --fy-end 2013-12-31 --add-form T661_4 || fail "new e.t213 exited $?"
 "$RT" forms "$WORK/e.t213" | grep -q "^S31${T}" && fail "schedule 31 brought in without qualified expenditures"
