@@ -89,7 +89,7 @@ TEST(Schedule411, LowerAndHigherRatesByHand) {
     EXPECT_EQ(r.number("S411", "S411_2_36"), c.h);
     EXPECT_EQ(r.number("S411", "S411_2_46"), c.j);
     EXPECT_EQ(r.number("S411", "SKTax411"), c.tax);
-    EXPECT_EQ(r.read("S411", "S411_36")->boolValue(), c.tax != std::string("0"));
+    EXPECT_TRUE(r.read("S411", "S411_36")->boolValue());  // always printable
   }
 }
 
