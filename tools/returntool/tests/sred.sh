@@ -50,5 +50,14 @@ for bad in T661_5.S32Line513=-1 T661_4.S32Line300=-5 T661_4.S32Line390=abc T661_
 done
 expect_get "$B" "T661_4.S32Line300${T}200000" "T661_7.S32Line600${T}0.3333" "T661_7.S32Line632${T}"
 
+# A project's second page: text on line 258 ticks box 257 and clears the section D check; the missing
+# key employee of line 260 stays reported.
+"$RT" new "$WORK/p.t213" --fy-start 2013-01-01 --fy-end 2013-12-31 --add-form T661_2 --set T661_3.S32Line258=Lab ||
+  fail "new p.t213 exited $?"
+expect_get "$WORK/p.t213" "T661_3.S32Line257${T}1" "T661_3.T661_3_64${T}0" "T661_3.T661_3_65${T}1"
+"$RT" diagnostics "$WORK/p.t213" >"$WORK/diags" 2>/dev/null
+grep -q "T661_3_65" "$WORK/diags" || fail "missing key employee not reported"
+grep -q "T661_3_64" "$WORK/diags" && fail "section D reported with line 258 given"
+
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "SR&ED returns: ok"
