@@ -14,7 +14,7 @@ namespace {
 using testing::EngineReturn;
 
 struct Bc : EngineReturn {
-  Bc(const char* start, const char* end, const char* days, const char* province = "10") {
+  Bc(const char* start, const char* end, const char* days, const char* province = "9") {
     addPage("S427");
     addPage("S427_2");
     values["Province"] = province;

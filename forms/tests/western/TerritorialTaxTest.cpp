@@ -49,19 +49,19 @@ TEST(TerritorialTax, BothRatesByHand) {
   };
   const Case cases[] = {
       // A quarter of the Canadian income in the territory: F = 200,000 x 100,000 / 400,000.
-      {"quarter share", "4", "100000", "400000", "0", "200000", "300000", "500000",
+      {"quarter share", "11", "100000", "400000", "0", "200000", "300000", "500000",
        "100000", "200000", "50000", "50000", "2000", "5750", "7750", "6000", "8000", true},
       // F = 20,000 x 10,000 / 30,000 = 6,666.67; G = 3,333.33; H = 266.6668 -> 266.67;
       // 383.33295 -> 383.33 and 399.9996 -> 400.00.
-      {"cents kept", "4", "10000", "30000", "0", "20000", "30000", "500000",
+      {"cents kept", "11", "10000", "30000", "0", "20000", "30000", "500000",
        "10000", "20000", "6666.67", "3333.33", "266.67", "383.33", "650", "400", "666.67", true},
       // No allocation: line 360 of the return, all at the higher rate (no Canadian income).
-      {"line 360 fallback", "4", "0", "0", "20000", "0", "0", "0",
+      {"line 360 fallback", "11", "0", "0", "20000", "0", "0", "0",
        "20000", "0", "0", "20000", "0", "2300", "2300", "2400", "2400", true},
       {"non-resident", "15", "0", "0", "20000", "10000", "10000", "10000",
        "0", "10000", "0", "0", "0", "0", "0", "0", "0", false},
       // A negative line 405 is the least: F = -1,000, G = 101,000, H = -40.
-      {"negative least", "4", "100000", "100000", "0", "60000", "-1000", "500000",
+      {"negative least", "11", "100000", "100000", "0", "60000", "-1000", "500000",
        "100000", "-1000", "-1000", "101000", "-40", "11615", "11575", "12120", "12080", true},
   };
   for (const Territory* t : {&kNwt, &kNu}) {
@@ -98,7 +98,7 @@ TEST(TerritorialTax, BothRatesByHand) {
 TEST(TerritorialTax, HeaderFooterAndPageRecord) {
   for (const Territory* t : {&kNwt, &kNu}) {
     SCOPED_TRACE(t->page);
-    TerritoryReturn r(*t, "4");
+    TerritoryReturn r(*t, "11");
     EXPECT_EQ(r.read(t->page, t->name)->stringValue(), "Arctic Freight Ltd.");
     EXPECT_EQ(r.read(t->page, t->bn)->stringValue(), "123456782RC0001");
     EXPECT_EQ(r.number(t->page, t->date), "2013.365");

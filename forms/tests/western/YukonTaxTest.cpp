@@ -17,7 +17,7 @@ namespace {
 using testing::EngineReturn;
 
 struct Yukon : EngineReturn, RowGroupData {
-  Yukon(const char* start, const char* end, const char* days, const char* province = "11") {
+  Yukon(const char* start, const char* end, const char* days, const char* province = "10") {
     addPage("S443");
     addPage("S443_2");
     values["Province"] = province;
@@ -49,10 +49,10 @@ TEST(Schedule443, TaxByHand) {
   };
   const Case cases[] = {
       // July 1, 2012 to June 30, 2013: half the income in Yukon, 250,000 at 4 % and 50,000 at 15 %.
-      {"tax year 2012-2013", "11", "2012.183", "2013.181", "365", "300000", "600000", "0", "0", "600000",
+      {"tax year 2012-2013", "10", "2012.183", "2013.181", "365", "300000", "600000", "0", "0", "600000",
        false, true, "0", "0", "250000", "50000", "0", "365", "250000", "10000", "7500", "17500"},
       // 182 days in 2010 and 182 in 2011 (DaysinFY 364): 200,000 x 182 / 364 from each calculation.
-      {"straddling 2011", "11", "2010.184", "2011.182", "364", "200000", "200000", "0", "0", "200000",
+      {"straddling 2011", "10", "2010.184", "2011.182", "364", "200000", "200000", "0", "0", "200000",
        true, true, "200000", "0", "200000", "0", "182", "182", "200000", "8000", "0", "8000"},
       // All of the taxable income earned outside Canada: no lower-rate income.
       {"no Canadian income", "11", "2013.001", "2013.365", "365", "50000", "100000", "100000", "0", "50000",
@@ -60,9 +60,9 @@ TEST(Schedule443, TaxByHand) {
       {"multiple jurisdictions, nothing allocated", "12", "2013.001", "2013.365", "365", "0", "100000", "0",
        "100000", "50000", false, true, "0", "0", "0", "0", "0", "365", "0", "0", "0", "0"},
       // No allocation and one jurisdiction: line 360, a fifth of it at the lower rate.
-      {"line 360 fallback", "11", "2013.001", "2013.365", "365", "0", "100000", "0", "100000", "20000",
+      {"line 360 fallback", "10", "2013.001", "2013.365", "365", "0", "100000", "0", "100000", "20000",
        false, true, "0", "0", "20000", "80000", "0", "365", "20000", "800", "12000", "12800"},
-      {"no days", "11", "2013.001", "2013.365", "0", "50000", "100000", "0", "0", "50000",
+      {"no days", "10", "2013.001", "2013.365", "0", "50000", "100000", "0", "0", "50000",
        false, false, "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
   };
   for (auto& c : cases) {
