@@ -387,6 +387,53 @@ void DocumentImpl::setReferencesDirty_element_dirtyPages(const std::string& page
   executePageFunctions(dirtyPages);
 }
 
+CopySet DocumentImpl::setElementDirtyInCopies(const std::string& page, const std::string& element,
+                                              const CopySet& copies) {
+  FormDocElement* form = formOfPage(page);
+  return form ? form->setElementDirtyInCopies(page, element, copies) : CopySet::none();
+}
+
+void DocumentImpl::markDependentsInCopies(const std::string& page, const std::optional<std::string>& element,
+                                          const CopySet& copies, std::vector<std::string>* dirtyPages,
+                                          ReachedPages& reached) {
+  if (auto refs = ServiceContainer::container().referenceManager())
+    refs->markDependents(*this, page, element, copies, dirtyPages, &reached);
+  executePageFunctions(reached);
+}
+
+void DocumentImpl::setReferencesDirtyInCopy(const std::string& page, const std::optional<std::string>& element,
+                                            int copy, std::vector<std::string>* dirtyPages) {
+  FormDocElement* form = formOfPage(page);
+  // A copy that the form does not hold (or a caller that names none) changes every copy.
+  if (!form || copy < 0 || copy >= form->instanceCount() || (dirtyPages && !dirtyPages->empty())) {
+    setReferencesDirty_element_dirtyPages(page, element, dirtyPages);
+    return;
+  }
+  ReachedPages reached;
+  markDependentsInCopies(page, element, CopySet::range(copy, copy), dirtyPages, reached);
+}
+
+void DocumentImpl::setFormReferencesDirtyForCopies(const std::string& formName, int first, int last) {
+  if (ExecutionState::isCreatingNewHostFromFile()) return;
+  FormDocElement* form = findForm(formName);
+  if (!form) return;
+  if (first < 0 || last < first || last >= form->instanceCount()) {
+    setFormReferencesDirty(formName);
+    return;
+  }
+  const CopySet added = CopySet::range(first, last);
+  const std::vector<std::string> pages = form->allPageNames();
+  std::vector<std::string> dirty = pages;
+  ReachedPages reached;
+  for (const auto& p : pages) reached.emplace_back(p, added);
+  for (const auto& p : pages) markDependentsInCopies(p, std::nullopt, added, &dirty, reached);
+  ReachedPages own;
+  for (const auto& p : pages)
+    for (const auto& [page, copies] : reached)
+      if (page == p) own.emplace_back(p, copies);
+  executePageFunctions(own);
+}
+
 void DocumentImpl::setFormReferencesDirty(const std::string& formName) {
   if (ExecutionState::isCreatingNewHostFromFile()) return;
   FormDocElement* form = findForm(formName);
@@ -564,6 +611,32 @@ void DocumentImpl::executePageFunctions(const std::vector<std::string>* pages) {
   }
 }
 
+void DocumentImpl::executePageFunctions(const ReachedPages& pages) {
+  const ReachedPages list = pages;  // scripts may add to the caller's list
+  for (const auto& [page, reachedCopies] : list) {
+    auto p = pageFunctions_.find(page);
+    if (p == pageFunctions_.end()) continue;
+    std::vector<int> copies;
+    for (const auto& [i, cells] : p->second)
+      if (reachedCopies.contains(i)) copies.push_back(i);
+    for (int i : copies) {
+      auto pi = pageFunctions_.find(page);
+      if (pi == pageFunctions_.end()) break;
+      auto ci = pi->second.find(i);
+      if (ci == pi->second.end()) continue;
+      const std::vector<NullDocElement*> cells = ci->second;
+      for (NullDocElement* cell : cells) {
+        auto again = pageFunctions_.find(page);
+        if (again == pageFunctions_.end()) break;
+        auto copy = again->second.find(i);
+        if (copy == again->second.end()) break;
+        if (std::find(copy->second.begin(), copy->second.end(), cell) == copy->second.end()) continue;
+        cell->value();
+      }
+    }
+  }
+}
+
 void DocumentImpl::removePageFunctions_forInstance(const std::string& page, int instance) {
   auto p = pageFunctions_.find(page);
   if (p == pageFunctions_.end()) return;
@@ -712,9 +785,12 @@ bool DocumentImpl::includeFormInstance_instance(const std::string& formName, int
 bool DocumentImpl::includeInstance_instance(const std::string& formName, int instance) {
   FormDocElement* form = findForm(formName);
   if (!form) return false;
+  const int first = form->instanceCount();
   if (!form->includeFormInstance(instance)) return false;
-  const std::vector<std::string> pages = form->allPageNames();
-  executePageFunctions(&pages);
+  // The earlier copies ran theirs already as far as the new ones reached them.
+  ReachedPages added;
+  for (const auto& p : form->allPageNames()) added.emplace_back(p, CopySet::range(first, form->instanceCount() - 1));
+  executePageFunctions(added);
   setDirty(true);
   return true;
 }

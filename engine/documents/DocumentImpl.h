@@ -163,6 +163,11 @@ public:
   void setReferencesDirty_element_dirtyPages(const std::string& page, const std::optional<std::string>& element,
                                              std::vector<std::string>* dirtyPages) override;
   void setFormReferencesDirty(const std::string& form) override;
+  CopySet setElementDirtyInCopies(const std::string& page, const std::string& element,
+                                  const CopySet& copies) override;
+  void setReferencesDirtyInCopy(const std::string& page, const std::optional<std::string>& element, int copy,
+                                std::vector<std::string>* dirtyPages) override;
+  void setFormReferencesDirtyForCopies(const std::string& form, int first, int last) override;
   // A full recalculation; none when no value, copy or system value changed and nothing was
   // made stale since the last one.
   void calculateAll();
@@ -191,6 +196,8 @@ public:
   void registerPageFunction_instance(NullDocElement* element, int instance) override;
   void executePageFunctions() override;
   void executePageFunctions(const std::vector<std::string>* pages);
+  // The page functions of the pages listed, only in the copies listed with each.
+  void executePageFunctions(const ReachedPages& pages);
   void removePageFunctions_forInstance(const std::string& page, int instance) override;
 
   // ---- diagnostics
@@ -269,6 +276,10 @@ private:
   SuiteCataloguePtr catalogue() const;
   FormDocElement* formOfPage(const std::string& page);
   void publishIllegitimateCount(bool appValue);
+  // The walk of the dependents of a change in the given copies, then the page functions of
+  // the pages and copies it reached.
+  void markDependentsInCopies(const std::string& page, const std::optional<std::string>& element,
+                              const CopySet& copies, std::vector<std::string>* dirtyPages, ReachedPages& reached);
 
   std::map<std::string, FormDocElementPtr> formSet_;
   MainUIPtr mainUI_;

@@ -128,8 +128,13 @@ void LabelDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, a
 
 TaxValuePtr LabelDocElement::value() {
   if (activeSelector().empty()) return objValue_;
+  // The text computed last serves while nothing it reads changed, in the same language.
+  const bool english = RuntimeOptions::isEnglish();
+  if (computed_ && computedInEnglish_ == english && isCurrent()) return computed_;
   TaxValuePtr v = runScript(formatter_);
   stampCurrent();
+  computed_ = v;
+  computedInEnglish_ = english;
   return v;
 }
 

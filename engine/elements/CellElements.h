@@ -62,6 +62,8 @@ public:
 private:
   const std::string& activeSelector() const;
   std::string eText_, fText_, eSel_, fSel_;
+  TaxValuePtr computed_;
+  bool computedInEnglish_ = true;
 };
 
 class NullDocElement : public BaseDocElement {

@@ -106,6 +106,10 @@ public:
 
   // Marks every cell that reads the form stale (after a copy was added or removed).
   virtual void setFormReferencesDirty(const std::string& /*form*/) {}
+  // After copies first to last of the form were added.
+  virtual void setFormReferencesDirtyForCopies(const std::string& form, int /*first*/, int /*last*/) {
+    setFormReferencesDirty(form);
+  }
 
   // Diagnostics of one page copy.
   virtual void registerPageDiagnostics_diagInfoList_forInstance(const std::string& /*page*/,

@@ -68,7 +68,9 @@ PageDocument* FormDocElement::findElement_Insatnce(const std::string& page, int 
 
 void FormDocElement::addFormInstance() { addFormInstance(true); }
 
-void FormDocElement::addFormInstance(bool markDependents) {
+void FormDocElement::addFormInstance(bool markDependents) { addFormInstance(markDependents, instanceCount()); }
+
+void FormDocElement::addFormInstance(bool markDependents, int firstAdded) {
   const int n = instanceCount();
   if (taxDocument_) {
     for (const auto& pageName : allPageNames()) {
@@ -80,7 +82,7 @@ void FormDocElement::addFormInstance(bool markDependents) {
     }
     // A copy without any page still counts, so that copy numbers stay dense.
     innerElements_.try_emplace(n);
-    if (markDependents) taxDocument_->setFormReferencesDirty(name_);
+    if (markDependents) taxDocument_->setFormReferencesDirtyForCopies(name_, std::min(firstAdded, n), n);
     if (auto links = std::dynamic_pointer_cast<InstanceLinking>(ServiceContainer::container().documents()))
       links->addInstanceToLinkedReturn_formName(*taxDocument_, name_);
   } else {
@@ -91,10 +93,11 @@ void FormDocElement::addFormInstance(bool markDependents) {
 
 bool FormDocElement::includeFormInstance(int instance) {
   bool added = false;
+  const int first = instanceCount();
   while (instanceCount() <= instance) {
     const int before = instanceCount();
     // The form's dependents are marked once, with the last copy.
-    addFormInstance(before == instance);
+    addFormInstance(before == instance, first);
     if (instanceCount() == before) break;
     added = true;
   }
@@ -220,6 +223,19 @@ bool FormDocElement::setElementDirty_element_callIsFromLinkedNode(const std::opt
     }
   }
   return any;
+}
+
+CopySet FormDocElement::setElementDirtyInCopies(const std::string& page, const std::string& element,
+                                                const CopySet& copies) {
+  CopySet stale = CopySet::none();
+  for (auto& [number, pages] : innerElements_) {
+    if (!copies.contains(number)) continue;
+    auto it = pages.find(page);
+    if (it != pages.end() && it->second->setElementDirty_element_callIsFromLinkedNode(page, element, false))
+      stale.copies.push_back(number);
+  }
+  if (!stale.copies.empty() && static_cast<int>(stale.copies.size()) == instanceCount()) return CopySet::every();
+  return stale;
 }
 
 void FormDocElement::calculateAll() {

@@ -61,6 +61,8 @@ public:
   // Without markDependents the cells that read the form are not marked stale (the caller
   // marks them once after adding several copies).
   void addFormInstance(bool markDependents);
+  // Marks the cells that read the form for copies first to the last one, just added.
+  void addFormInstance(bool markDependents, int firstAdded);
   bool includeFormInstance(int instance);
   void removeInstance(int instance);
 
@@ -84,6 +86,8 @@ public:
   // Recalculation and overrides.
   bool setElementDirty_element_callIsFromLinkedNode(const std::optional<std::string>& page,
                                                     const std::optional<std::string>& element, bool fromLink) override;
+  // Marks the element of the page stale in the given copies; answers those that turned stale.
+  CopySet setElementDirtyInCopies(const std::string& page, const std::string& element, const CopySet& copies);
   void calculateAll() override;
   void removeAllOverridenCells();
 

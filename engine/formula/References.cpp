@@ -148,7 +148,8 @@ void callDependencies(const Expr& e, const PageIdMap& ids, std::vector<Dependenc
 }
 
 void walkExpr(const Expr& e, const PageIdMap& ids, std::vector<Dependency>& out) {
-  if (e.kind == ExprKind::Read || e.kind == ExprKind::UserCall) out.push_back(Dependency{e.page, e.cell, e.loc});
+  if (e.kind == ExprKind::Read || e.kind == ExprKind::UserCall)
+    out.push_back(Dependency{e.page, e.cell, e.loc, e.kind == ExprKind::Read});
   if (e.kind == ExprKind::Call) callDependencies(e, ids, out);
   for (auto& a : e.args) walkExpr(*a, ids, out);
 }
@@ -237,19 +238,25 @@ DerivedTables deriveReferences(const std::vector<PageDefPtr>& pages, const PageI
 
   // page -> key -> readers
   std::map<std::string, std::map<std::string, ReferenceList>> rows;
-  auto addReader = [&](const std::string& page, const std::string& key, const Reference& reader) {
+  // A reader stays same-copy only while every read of the key it makes is.
+  auto addReader = [&](const std::string& page, const std::string& key, const Reference& reader, bool sameCopy) {
     if (reader.pageName == page && reader.elementName == key) return;  // a cell's own script
     auto& list = rows[page][key];
-    if (std::find(list.begin(), list.end(), reader) == list.end()) list.push_back(reader);
+    auto it = std::find(list.begin(), list.end(), reader);
+    if (it == list.end()) {
+      list.push_back(Reference{reader.pageName, reader.elementName, sameCopy});
+    } else {
+      it->sameCopy = it->sameCopy && sameCopy;
+    }
   };
 
   auto addScript = [&](const Reference& reader, const Script& sc) {
     for (auto& d : collectDependencies(sc, ids)) {
       if (!d.cell.empty()) {
-        addReader(d.page, d.cell, reader);
+        addReader(d.page, d.cell, reader, d.plainRead && d.page == reader.pageName);
       } else if (auto it = byName.find(d.page); it != byName.end()) {
         std::string anchor = firstDesignCell(*it->second);
-        if (!anchor.empty()) addReader(d.page, anchor, reader);
+        if (!anchor.empty()) addReader(d.page, anchor, reader, false);
       }
     }
   };
@@ -281,8 +288,14 @@ DerivedTables deriveReferences(const std::vector<PageDefPtr>& pages, const PageI
           whole.insert(row.key);
           continue;
         }
-        for (auto& r : row.refs)
-          if (std::find(list.begin(), list.end(), r) == list.end()) list.push_back(r);
+        // A reader written by hand may read any copy.
+        for (auto& r : row.refs) {
+          auto it = std::find(list.begin(), list.end(), r);
+          if (it == list.end())
+            list.push_back(r);
+          else
+            it->sameCopy = false;
+        }
       }
     }
     std::vector<std::string> order;

@@ -32,6 +32,7 @@ struct Dependency {
   std::string page;
   std::string cell;  // empty for a dependency on a page's first key (form tests, page ids)
   SrcLoc loc;
+  bool plainRead = false;  // a cell read without copy or function: own copy on its own page
 };
 
 // Every constant cell a script reads on any path, and the pages it tests or includes by id.

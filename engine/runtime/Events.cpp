@@ -67,11 +67,11 @@ void EventManager::reset() { observerList().reset(); }
 void EventManager::raiseUpdateEvent_pageName_elementName_instance(ScriptDocument& doc,
                                                                   const std::optional<std::string>& pageName,
                                                                   const std::optional<std::string>& elementName,
-                                                                  int /*instance*/) {
+                                                                  int instance) {
   if (ExecutionState::isCreatingNewHostFromFile()) return;
   if (elementName && !elementName->empty()) {
     std::vector<std::string> dirtyPages;
-    doc.setReferencesDirty_element_dirtyPages(pageName.value_or(std::string()), elementName, &dirtyPages);
+    doc.setReferencesDirtyInCopy(pageName.value_or(std::string()), elementName, instance, &dirtyPages);
   } else if (!pageName || pageName->empty()) {
     auto returns = ServiceContainer::container().service<OpenReturns>("Documents");
     if (returns)

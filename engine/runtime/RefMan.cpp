@@ -44,7 +44,23 @@ ReferenceTablePtr RefMan::tableFor(const std::string& pageName) const {
 void RefMan::setReferencesDirty_Page_Element_DirtyPages(ScriptDocument& doc, const std::string& pageName,
                                                         const std::optional<std::string>& elementName,
                                                         std::vector<std::string>* dirtyPages) {
+  markDependents(doc, pageName, elementName, CopySet::every(), dirtyPages, nullptr);
+}
+
+void RefMan::markDependents(ScriptDocument& doc, const std::string& pageName,
+                            const std::optional<std::string>& elementName, const CopySet& copies,
+                            std::vector<std::string>* dirtyPages, ReachedPages* reached) {
+  auto noteReached = [reached](const std::string& page, const CopySet& c) {
+    if (!reached) return;
+    for (auto& [p, set] : *reached)
+      if (p == page) {
+        set.merge(c);
+        return;
+      }
+    reached->emplace_back(page, c);
+  };
   notePage(dirtyPages, pageName);
+  noteReached(pageName, copies);
   ReferenceTablePtr table = tableFor(pageName);
   if (!table) return;
   std::vector<std::string> keys;
@@ -53,11 +69,36 @@ void RefMan::setReferencesDirty_Page_Element_DirtyPages(ScriptDocument& doc, con
   } else {
     for (const auto& row : table->rows()) keys.push_back(row.first);
   }
+  // A wave: each reference with the copies in which what it reads changed.
+  using Wave = std::vector<std::pair<const Reference*, CopySet>>;
+  // Tables in use stay alive should one be loaded again meanwhile.
+  std::vector<ReferenceTablePtr> held{table};
   for (const auto& key : keys) {
     const ReferenceList* list = table->find(key);
     if (!list) continue;
-    ReferenceList wave = *list;
-    while (!wave.empty()) wave = setReferencesDirty_RefList_DirtyPages(doc, wave, dirtyPages);
+    Wave wave;
+    for (const auto& ref : *list) wave.emplace_back(&ref, copies);
+    while (!wave.empty()) {
+      Wave next;
+      for (const auto& [ref, from] : wave) {
+        if (ref->pageName.empty()) {
+          doc.setStepDirty(ref->elementName);
+          continue;
+        }
+        notePage(dirtyPages, ref->pageName);
+        const CopySet target = ref->sameCopy ? from : CopySet::every();
+        noteReached(ref->pageName, target);
+        CopySet stale = doc.setElementDirtyInCopies(ref->pageName, ref->elementName, target);
+        if (stale.empty()) continue;
+        ReferenceTablePtr readers = tableFor(ref->pageName);
+        if (!readers) continue;
+        if (const ReferenceList* deps = readers->find(ref->elementName)) {
+          if (held.back() != readers) held.push_back(readers);
+          for (const auto& d : *deps) next.emplace_back(&d, stale);
+        }
+      }
+      wave = std::move(next);
+    }
   }
 }
 

@@ -23,6 +23,12 @@ public:
   void setReferencesDirty_Page_Element_DirtyPages(ScriptDocument& doc, const std::string& pageName,
                                                   const std::optional<std::string>& elementName,
                                                   std::vector<std::string>* dirtyPages);
+  // The walk for a change of the element (or of every key of the page) in the given copies:
+  // a reader that reads a key only in its own copy is marked in the copies where the key
+  // changed, any other reader in every copy. Appends to the dirty pages as the walk above,
+  // and to reached each page with the copies reached.
+  void markDependents(ScriptDocument& doc, const std::string& pageName, const std::optional<std::string>& elementName,
+                      const CopySet& copies, std::vector<std::string>* dirtyPages, ReachedPages* reached);
   // One wave of the walk; answers the next wave.
   ReferenceList setReferencesDirty_RefList_DirtyPages(ScriptDocument& doc, const ReferenceList& refs,
                                                       std::vector<std::string>* dirtyPages);

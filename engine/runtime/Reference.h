@@ -1,6 +1,7 @@
 #pragma once
 // Dependency data: a page's reference table maps each key cell of the page to the cells
 // whose scripts read it.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,7 +12,10 @@ namespace ld {
 struct Reference {
   std::string pageName;
   std::string elementName;
-  bool operator==(const Reference&) const = default;
+  // The reader reads the key only in its own copy (a plain read of its own page): a change
+  // of the key in one copy makes the reader stale in that copy alone.
+  bool sameCopy = false;
+  bool operator==(const Reference& o) const { return pageName == o.pageName && elementName == o.elementName; }
 };
 using ReferenceList = std::vector<Reference>;
 
@@ -52,6 +56,41 @@ private:
   std::map<std::string, size_t> index_;
 };
 using ReferenceTablePtr = std::shared_ptr<ReferenceTable>;
+
+// Copies of a form: every copy, or the listed ones (ascending, no copy twice).
+struct CopySet {
+  bool all = true;
+  std::vector<int> copies;
+
+  static CopySet every() { return CopySet{}; }
+  static CopySet none() { return CopySet{false, {}}; }
+  static CopySet range(int first, int last) {
+    CopySet s = none();
+    for (int c = first; c <= last; ++c) s.copies.push_back(c);
+    return s;
+  }
+  bool empty() const { return !all && copies.empty(); }
+  bool contains(int copy) const {
+    if (all) return true;
+    for (int c : copies)
+      if (c == copy) return true;
+    return false;
+  }
+  void merge(const CopySet& o) {
+    if (all) return;
+    if (o.all) {
+      all = true;
+      copies.clear();
+      return;
+    }
+    for (int c : o.copies)
+      if (!contains(c)) copies.insert(std::upper_bound(copies.begin(), copies.end(), c), c);
+  }
+};
+
+// The pages a walk of the dependents reached, in the order first reached, each with the
+// copies reached.
+using ReachedPages = std::vector<std::pair<std::string, CopySet>>;
 
 // Flat list form: page, its elements, "", next page, its elements, ... (see makeList).
 ReferenceList makeReferenceList(const std::vector<std::string>& flat);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/Reference.h"
 #include "engine/runtime/TaxValue.h"
 
 namespace ld {
@@ -75,12 +76,24 @@ public:
   // Marks the cell stale in every copy of its form; YES when a copy turned stale now.
   virtual bool setElementDirty_element_fromLinkNode(const std::string& pageName, const std::string& elementName,
                                                     bool fromLinkNode) = 0;
+  // Marks the cell stale in the given copies of its form; answers the copies that turned
+  // stale now (every copy for a document that marks only whole forms).
+  virtual CopySet setElementDirtyInCopies(const std::string& pageName, const std::string& elementName,
+                                          const CopySet& /*copies*/) {
+    return setElementDirty_element_fromLinkNode(pageName, elementName, false) ? CopySet::every() : CopySet::none();
+  }
   virtual void setStepDirty(const std::string& /*elementName*/) {}
   // Marks the dependents of the element (or of every key of the page) stale through the
   // reference manager, then runs the page functions of the pages reached.
   virtual void setReferencesDirty_element_dirtyPages(const std::string& pageName,
                                                      const std::optional<std::string>& elementName,
                                                      std::vector<std::string>* dirtyPages) = 0;
+  // The same for a change of the element in one copy of its form: readers that read it
+  // only in their own copy turn stale in that copy alone.
+  virtual void setReferencesDirtyInCopy(const std::string& pageName, const std::optional<std::string>& elementName,
+                                        int /*copy*/, std::vector<std::string>* dirtyPages) {
+    setReferencesDirty_element_dirtyPages(pageName, elementName, dirtyPages);
+  }
 
   virtual double currentExecutionID() = 0;
   virtual void forceExecution() = 0;

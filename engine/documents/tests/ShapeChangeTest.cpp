@@ -87,6 +87,15 @@ void addPage(const std::string& pageName, std::vector<Cell> cells, Script pageFu
   ClassRegistry::shared().registerClass(cls);
 }
 
+std::vector<int>& doubleRuns() {
+  static std::vector<int> runs;
+  return runs;
+}
+std::vector<int>& pageFunctionRuns() {
+  static std::vector<int> runs;
+  return runs;
+}
+
 Decimal amountOf(CurrentContext& ctx, int copy) {
   return ctx.getTaxValue_instance_element("S1", copy, "Amount")->doubleValue();
 }
@@ -121,6 +130,24 @@ void registerTaxYear() {
     return std::any();
   });
   ClassRegistry::shared().registerClass(diags);
+  // S3 (copies): Double is twice the copy's own Amount; its page function notes the copy it
+  // runs for and reads Double. TOT's S3Total sums the amounts of every copy.
+  addPage("S3", {{"Amount", nullptr},
+                 {"Double",
+                  [](CurrentContext& ctx) {
+                    doubleRuns().push_back(ctx.CurrentMultiple());
+                    setNumber(ctx, ctx.getTaxValue_element("S3", "Amount")->doubleValue() * Decimal(2));
+                  }}},
+          [](CurrentContext& ctx) {
+            pageFunctionRuns().push_back(ctx.CurrentMultiple());
+            ctx.getTaxValue_element("S3", "Double");
+          });
+  addPage("S3T", {{"S3Total", [](CurrentContext& ctx) {
+                     Decimal sum;
+                     for (int k = 0; k < docOf(ctx).formInstanceCount("S3"); ++k)
+                       sum = sum + ctx.getTaxValue_instance_element("S3", k, "Amount")->doubleValue();
+                     setNumber(ctx, sum);
+                   }}});
   addPage("S2", {{"Seen", [](CurrentContext& ctx) { setNumber(ctx, ctx.getTaxValue_element("TOT", "Total")->doubleValue()); }},
                  {"Has", [](CurrentContext& ctx) { setNumber(ctx, Decimal(docOf(ctx).ifForm("S1") ? 1 : 0)); }}});
 }
@@ -136,6 +163,10 @@ void registerReferences() {
   auto tot = std::make_shared<ReferenceTable>();
   tot->set("Total", {Reference{"S2", "Seen"}});
   refs->setPageRefs("TOT", tot);
+  auto s3 = std::make_shared<ReferenceTable>();
+  s3->set("Amount", {Reference{"S3", "Double", true}, Reference{"S3T", "S3Total"}});
+  s3->set("Double", {Reference{"S3", "PF", true}});
+  refs->setPageRefs("S3", s3);
 }
 
 class ShapeChangeTest : public ::testing::Test {
@@ -148,6 +179,8 @@ protected:
     loader->add("Ontario", entry("S1", {"S1"}, "Ontario", false, true));
     loader->add("Ontario", entry("TOT", {"TOT"}, "Ontario", true));
     loader->add("Ontario", entry("S2", {"S2"}, "Ontario"));
+    loader->add("Ontario", entry("S3", {"S3"}, "Ontario", false, true));
+    loader->add("Ontario", entry("S3T", {"S3T"}, "Ontario"));
     ServiceContainer::registerFactory("PackageDataLoader", [l = loader] { return l; });
     registerDocumentServices();
     registerTaxYear();
@@ -218,6 +251,53 @@ TEST_F(ShapeChangeTest, FormTestsCountsAndSumsFollowTheFormComingAndGoing) {
   EXPECT_EQ(number("TOT", 0, "Count"), Decimal(1));
   EXPECT_EQ(number("TOT", 0, "Total"), Decimal(0));
   EXPECT_EQ(doc->errorManager().pageDiags().at("S1").size(), 1u);
+}
+
+// A change in one copy makes the readers of that copy alone stale when they read only their
+// own copy, and runs the page functions of the copies the walk reached, also where the cell
+// it reached was stale already; readers of every copy are reached in every copy.
+TEST_F(ShapeChangeTest, ChangeInOneCopyReachesTheCopiesThatReadIt) {
+  struct Case {
+    const char* what;
+    bool sameCopy;
+    bool staleBefore;
+    std::vector<int> doubled, pageFunctions;
+  };
+  const Case cases[] = {
+      {"own copy", true, false, {1}, {1}},
+      {"own copy, all stale before", true, true, {1}, {1}},
+      {"any copy", false, false, {0, 1, 2}, {0, 1, 2}},
+  };
+  doc->includeForm("S3T");
+  doc->includeForm("S3");
+  doc->includeFormInstance_instance("S3", 2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s3 = std::make_shared<ReferenceTable>();
+    s3->set("Amount", {Reference{"S3", "Double", c.sameCopy}, Reference{"S3T", "S3Total"}});
+    s3->set("Double", {Reference{"S3", "PF", c.sameCopy}});
+    ServiceContainer::container().referenceManager()->setPageRefs("S3", s3);
+    for (int k = 0; k < 3; ++k) type("S3", k, "Amount", 10 * (k + 1));
+    for (int k = 0; k < 3; ++k) number("S3", k, "Double");
+    number("S3T", 0, "S3Total");
+    if (c.staleBefore) doc->forceExecution();
+    doubleRuns().clear();
+    pageFunctionRuns().clear();
+    type("S3", 1, "Amount", 25);
+    EXPECT_EQ(pageFunctionRuns(), c.pageFunctions);
+    EXPECT_EQ(doubleRuns(), c.doubled);  // through the page functions
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(number("S3", k, "Double"), Decimal(k == 1 ? 50 : 20 * (k + 1)));
+    EXPECT_EQ(number("S3T", 0, "S3Total"), Decimal(65));
+  }
+  // An added copy runs its own page functions; the earlier copies read nothing it changed.
+  registerReferences();
+  pageFunctionRuns().clear();
+  doc->includeInstance_instance("S3", 3);
+  ASSERT_FALSE(pageFunctionRuns().empty());
+  for (int k : pageFunctionRuns()) EXPECT_EQ(k, 3);
+  type("S3", 3, "Amount", 5);
+  EXPECT_EQ(number("S3T", 0, "S3Total"), Decimal(70));
+  EXPECT_EQ(number("S3", 3, "Double"), Decimal(10));
 }
 
 TEST_F(ShapeChangeTest, AddedCopyCountsAtOnce) {

@@ -207,12 +207,26 @@ TEST_F(CellCalculationTest, ClickOverACalculatedBoxIsAnOverride) {
   EXPECT_FALSE(box->value()->boolValue());  // the script no longer replaces the click
 }
 
-TEST_F(CellCalculationTest, ScriptLabelRunsOnEveryReadAndKeepsItsTemplate) {
+// A script label keeps its text while nothing it reads changes, in the language it was made
+// in; a change of what it reads, another language or a forced recalculation runs it again.
+TEST_F(CellCalculationTest, ScriptLabelRunsAgainOnlyWhenStaleAndKeepsItsTemplate) {
+  doc.dependents["T1.Calc"].push_back({"T1", "SL"});
   field("In")->setValue(TaxValue::initDouble(2));
   auto* label = page->find<LabelDocElement>("SL");
   EXPECT_EQ(label->value()->stringValue(), "Total 4");
   EXPECT_EQ(label->value()->stringValue(), "Total 4");
+  EXPECT_EQ(runs("SL"), 1);
+  type("In", "3");
+  EXPECT_EQ(label->value()->stringValue(), "Total 6");
   EXPECT_EQ(runs("SL"), 2);
+  english = false;
+  label->value();
+  EXPECT_EQ(runs("SL"), 3);
+  english = true;
+  doc.forceExecution();
+  label->value();
+  label->value();
+  EXPECT_EQ(runs("SL"), 4);
   EXPECT_EQ(label->objValue()->stringValue(), "Total {0}");
   english = false;
   EXPECT_EQ(label->currentValue()->stringValue(), "Total {0} fr");

@@ -106,6 +106,32 @@ TEST(CopyReadsTest, SumsAndRawReadsDependOnEveryCellTheyRead) {
   EXPECT_EQ(render(lib->references().at("H")), "H_1: G.G_5 G.G_6\n");
 }
 
+// Only a plain read of the reader's own page reads the key in the reader's copy alone; a
+// read naming a copy, a read of another page or a row written by hand may read any copy.
+TEST(CopyReadsTest, PlainReadsOfTheOwnPageStayInTheReadersCopy) {
+  static const std::string f =
+      "page F w=1 h=1\ninput V\ninput W\ninput X\ninput Y\n"
+      "hidden F_1 = V + F.V\n"
+      "hidden F_2 = GetValueS_D1_S2(\"F\", 1, \"W\")\n"
+      "hidden F_3 = X + GetValueS_D1_S2(\"F\", 0, \"X\")\n"
+      "hidden F_4 = Y * 2\n"
+      "slabel F_L @1,1,1,1 \"{0}\" { FormatLabelSS_(V) }\n";
+  static const std::string g = "page G w=1 h=1\nhidden G_1 = F.V + F.Y\n";
+  auto lib = std::make_shared<FormLibrary>(std::vector<SourceFile>{
+      {"pages/F.form", f}, {"pages/G.form", g}, {"references/F.refs", "Y + F.F_4 G.G_1\n"}});
+  std::string out;
+  for (auto& [key, list] : lib->references().at("F").rows()) {
+    out += key + ":";
+    for (auto& r : list) out += " " + r.pageName + "." + r.elementName + (r.sameCopy ? "=" : "");
+    out += "\n";
+  }
+  EXPECT_EQ(out,
+            "V: F.F_1= F.F_L= G.G_1\n"
+            "W: F.F_2\n"
+            "X: F.F_3\n"
+            "Y: F.F_4 G.G_1\n");
+}
+
 TEST_F(ReferencesTest, TablesAreAnsweredByPageAndReferenceClasses) {
   auto page = lib_->classFor("BT22013");
   ASSERT_TRUE(page);
