@@ -238,9 +238,15 @@ DerivedTables deriveReferences(const std::vector<PageDefPtr>& pages, const PageI
 
   // page -> key -> readers
   std::map<std::string, std::map<std::string, ReferenceList>> rows;
+  // Cells that read themselves in other copies (running totals): a change in one copy
+  // reaches every later copy, so they are read in every copy.
+  std::set<std::pair<std::string, std::string>> acrossCopies;
   // A reader stays same-copy only while every read of the key it makes is.
   auto addReader = [&](const std::string& page, const std::string& key, const Reference& reader, bool sameCopy) {
-    if (reader.pageName == page && reader.elementName == key) return;  // a cell's own script
+    if (reader.pageName == page && reader.elementName == key) {  // a cell's own script
+      if (!sameCopy) acrossCopies.insert({page, key});
+      return;
+    }
     auto& list = rows[page][key];
     auto it = std::find(list.begin(), list.end(), reader);
     if (it == list.end()) {
@@ -313,6 +319,8 @@ DerivedTables deriveReferences(const std::vector<PageDefPtr>& pages, const PageI
     ReferenceTable& table = out[page];
     for (auto& k : order) {
       ReferenceList list = keys[k];
+      for (auto& r : list)
+        if (r.sameCopy && acrossCopies.count({r.pageName, r.elementName})) r.sameCopy = false;
       if (!whole.count(k)) std::stable_sort(list.begin(), list.end(), readerLess);
       table.set(k, std::move(list));
     }

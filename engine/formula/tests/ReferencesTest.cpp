@@ -107,7 +107,8 @@ TEST(CopyReadsTest, SumsAndRawReadsDependOnEveryCellTheyRead) {
 }
 
 // Only a plain read of the reader's own page reads the key in the reader's copy alone; a
-// read naming a copy, a read of another page or a row written by hand may read any copy.
+// read naming a copy, a read of another page, a row written by hand, or a reader that reads
+// itself in another copy (a running total) may read any copy.
 TEST(CopyReadsTest, PlainReadsOfTheOwnPageStayInTheReadersCopy) {
   static const std::string f =
       "page F w=1 h=1\ninput V\ninput W\ninput X\ninput Y\n"
@@ -115,6 +116,7 @@ TEST(CopyReadsTest, PlainReadsOfTheOwnPageStayInTheReadersCopy) {
       "hidden F_2 = GetValueS_D1_S2(\"F\", 1, \"W\")\n"
       "hidden F_3 = X + GetValueS_D1_S2(\"F\", 0, \"X\")\n"
       "hidden F_4 = Y * 2\n"
+      "hidden F_5 = GetPreviousSS_SS1(\"F\", \"F_5\") + V + F_1\n"
       "slabel F_L @1,1,1,1 \"{0}\" { FormatLabelSS_(V) }\n";
   static const std::string g = "page G w=1 h=1\nhidden G_1 = F.V + F.Y\n";
   auto lib = std::make_shared<FormLibrary>(std::vector<SourceFile>{
@@ -126,10 +128,11 @@ TEST(CopyReadsTest, PlainReadsOfTheOwnPageStayInTheReadersCopy) {
     out += "\n";
   }
   EXPECT_EQ(out,
-            "V: F.F_1= F.F_L= G.G_1\n"
+            "V: F.F_1= F.F_5 F.F_L= G.G_1\n"
             "W: F.F_2\n"
             "X: F.F_3\n"
-            "Y: F.F_4 G.G_1\n");
+            "Y: F.F_4 G.G_1\n"
+            "F_1: F.F_5\n");
 }
 
 TEST_F(ReferencesTest, TablesAreAnsweredByPageAndReferenceClasses) {
