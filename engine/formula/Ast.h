@@ -72,6 +72,12 @@ struct Expr {
   mutable const ScriptFunctionInfo* readFunction = nullptr;
   mutable TaxValuePtr pageArg, cellArg;
   mutable std::vector<TaxValuePtr> readArgs;  // {pageArg, cellArg}
+  // Number, String, Boolean: the argument object last handed over for this literal, by tag.
+  mutable TaxValuePtr literalArg;
+  mutable int literalTag = -1;
+  // Call: argument lists kept between runs (taken while in use, so nested runs make their own).
+  mutable std::vector<TaxValuePtr> callArgs;
+  mutable std::vector<ArgTag> callTags;
 };
 
 struct Stmt;
@@ -94,6 +100,7 @@ struct Stmt {
   mutable const char* assignSelector = nullptr;
   mutable const ScriptFunctionInfo* assignFunction = nullptr;
   mutable const ScriptFunctionInfo* currentMultiple = nullptr;
+  mutable std::vector<TaxValuePtr> assignArgs;  // kept between runs, taken while in use
 };
 
 // One script: the body of a cell, label, combo, do-not-print line or diagnostic condition.

@@ -250,21 +250,44 @@ private:
       sc_.pageArg = TaxValue::initString(sc_.page);
       sc_.cellArg = TaxValue::initString(sc_.cell);
     }
-    std::vector<TaxValuePtr> args{sc_.pageArg, sc_.cellArg, TaxValue::initDouble(decOf(copy)), argFor(v, tag)};
+    // The copy number as a decimal: the answer itself when it is one already.
+    TaxValuePtr copyArg = copy.k == Val::Tv && copy.tv->kind() == TaxValueKind::Double
+                              ? copy.tv
+                              : TaxValue::initDouble(decOf(copy));
+    std::vector<TaxValuePtr> args = std::move(st.assignArgs);
+    args.assign({sc_.pageArg, sc_.cellArg, std::move(copyArg), argFor(v, tag)});
     // An absent decimal stays absent; other kinds always hand over a value.
     if (!args[3] && tag != ArgTag::DD) args[3] = argFor(Val::dec(Decimal()), tag);
     f->fn(ctx_, args);
+    args.clear();
+    st.assignArgs = std::move(args);
+  }
+
+  // The argument object for a literal is made once for each tag it is handed over as;
+  // functions never change their arguments.
+  TaxValuePtr literalFor(const Expr& a, const Val& v, ArgTag t) {
+    if (a.kind != ExprKind::Number && a.kind != ExprKind::String && a.kind != ExprKind::Boolean) return argFor(v, t);
+    if (a.literalTag != static_cast<int>(t) || !a.literalArg) {
+      a.literalArg = argFor(v, t);
+      a.literalTag = static_cast<int>(t);
+    }
+    return a.literalArg;
   }
 
   Val call(const Expr& e) {
-    std::vector<Val> vals;
-    vals.reserve(e.args.size());
-    for (auto& a : e.args) vals.push_back(eval(*a));
-    std::vector<ArgTag> tags;
-    tags.reserve(vals.size());
+    // Up to four arguments need no list of their own.
+    Val few[4];
+    std::vector<Val> many;
+    const size_t n = e.args.size();
+    if (n > 4) many.resize(n);
+    Val* vals = n > 4 ? many.data() : few;
+    for (size_t i = 0; i < n; ++i) vals[i] = eval(*e.args[i]);
+    std::vector<ArgTag> tags = std::move(e.callTags);
+    tags.clear();
+    tags.reserve(n);
     // The kind written decides where it is known (a cell read is DD whatever the cell holds);
     // the value's kind decides for results of calls.
-    for (size_t i = 0; i < vals.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
       ArgTag t = staticTag(e.args[i]->type);
       tags.push_back(t != ArgTag::Other ? t : tagOf(vals[i]));
     }
@@ -283,16 +306,23 @@ private:
         e.cachedKey = key;
       }
     }
-    if (!f->variadic && f->tags.size() != vals.size())
+    if (!f->variadic && f->tags.size() != n) {
+      e.callTags = std::move(tags);
       throw ScriptFailure(e.loc, f->selector + " takes " + std::to_string(f->tags.size()) + " arguments, given " +
-                                     std::to_string(vals.size()));
-    std::vector<TaxValuePtr> args;
-    args.reserve(vals.size() + 1);
-    for (size_t i = 0; i < vals.size(); ++i) {
-      ArgTag t = i < f->tags.size() && !(f->variadic && i > 0) ? f->tags[i] : tags[i];
-      args.push_back(argFor(vals[i], t));
+                                     std::to_string(n));
     }
-    return invoke(f, args);
+    std::vector<TaxValuePtr> args = std::move(e.callArgs);
+    args.clear();
+    args.reserve(n + 1);
+    for (size_t i = 0; i < n; ++i) {
+      ArgTag t = i < f->tags.size() && !(f->variadic && i > 0) ? f->tags[i] : tags[i];
+      args.push_back(literalFor(*e.args[i], vals[i], t));
+    }
+    e.callTags = std::move(tags);
+    Val answer = invoke(f, args);
+    args.clear();
+    e.callArgs = std::move(args);
+    return answer;
   }
 
   Val eval(const Expr& e) {

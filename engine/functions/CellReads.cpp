@@ -14,7 +14,10 @@ enum class Kind { Dec, Str, Bool, Plain };
 // decimal, no text, NO or 0.
 TaxValuePtr as(Kind k, const TaxValuePtr& v) {
   switch (k) {
-    case Kind::Dec: return v ? decResult(v->doubleValue()) : nullptr;
+    case Kind::Dec:
+      // A decimal is handed over as it is: scripts never change the values they read.
+      if (v && v->kind() == TaxValueKind::Double) return v;
+      return v ? decResult(v->doubleValue()) : nullptr;
     case Kind::Str: return textResult(v ? v->stringValueOpt() : std::nullopt);
     case Kind::Bool: return boolResult(v && v->boolValue());
     case Kind::Plain: return plainResult(v ? v->doubleValue().toDouble() : 0.0);
@@ -63,7 +66,14 @@ TaxValuePtr raw(CurrentContext& cc, const std::string& page, int copy, const std
 }  // namespace
 
 void registerCellFunctions(ScriptFunctionTable& t) {
-  reg(t, "CurrentMultiple", [](ScriptCallContext& ctx, const Args&) { return intResult(context(ctx).CurrentMultiple()); });
+  // The copy numbers most asked for are made once: scripts never change the values they get.
+  reg(t, "CurrentMultiple", [](ScriptCallContext& ctx, const Args&) {
+    static std::vector<TaxValuePtr> made(64);
+    const int copy = context(ctx).CurrentMultiple();
+    if (copy < 0 || copy >= static_cast<int>(made.size())) return intResult(copy);
+    if (!made[static_cast<size_t>(copy)]) made[static_cast<size_t>(copy)] = intResult(copy);
+    return made[static_cast<size_t>(copy)];
+  });
 
   // Own-page rule.
   reg(t, "GetValueSS:SS1:", [](ScriptCallContext& ctx, const Args& a) { return as(Kind::Dec, orNil(ownPage(ctx, a))); });

@@ -15,7 +15,6 @@ std::string DocElementWrap::contextKey(const std::string& pageName, const std::s
 DocElementWrap::DocElementWrap(std::string pageName, std::string elementName, TaxValuePtr currentValue,
                                int instance)
     : currentValue_(currentValue ? std::move(currentValue) : TaxValue::initNil()),
-      result_(TaxValue::initNil()),
       pageName_(std::move(pageName)),
       elementName_(std::move(elementName)),
       instanceId_(instance) {}
@@ -32,7 +31,7 @@ void DocElementWrap::setSchValueStringResult_format(const std::optional<std::str
   result_ = TaxValue::initScheduleString_format(t, format);
 }
 
-void DocElementWrap::setResult(TaxValuePtr v) { result_ = v ? std::move(v) : TaxValue::initNil(); }
+void DocElementWrap::setResult(TaxValuePtr v) { result_ = std::move(v); }
 
 // ---- CurrentContext -------------------------------------------------------------------
 
@@ -162,12 +161,15 @@ void ScriptHostImpl::computeEarlierCopies(const std::string& pageName, Scriptabl
 TaxValuePtr ScriptHostImpl::execute_scriptableElement_cycleCount(const std::string& pageName, Scriptable& element,
                                                                  int cycleCount) {
   if (currentContext_->frames().size() >= kCopyChainDepth) computeEarlierCopies(pageName, element);
+  // The frame holds the value the element has now; nothing changes it while the pass runs
+  // (a computed value replaces the element's value, never alters it).
   TaxValuePtr previous = orNil(element.currentValue());
-  TaxValuePtr value = previous->copy();
+  TaxValuePtr value = previous;
   int c = cycleCount;
   for (;;) {
     DocElementWrapPtr frame = executeInner_scriptableElement_currentValue_cycleCount(pageName, element, value, c);
-    TaxValuePtr result = frame->result()->copy();
+    // A frame that ended hands over its own result; the spare frame's is shared.
+    TaxValuePtr result = frame == dewCyclic_ ? frame->result()->copy() : frame->takeResult();
     if (!frame->isCyclic()) return result;
     c = frame->cycleCount();
     if (!element.keepCycling_previousValue(result, previous)) return result;

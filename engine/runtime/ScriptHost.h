@@ -34,13 +34,26 @@ public:
   DocElementWrap(std::string pageName, std::string elementName, TaxValuePtr currentValue,
                  int instance);  // initWithPageName:elementName:currentValue:instance:
 
-  void setDoubleResult(const Decimal& n) { result_->setDoubleValue(n); }
-  void setBoolResult(bool b) { result_->setBoolValue(b); }
-  void setStringResult(const std::optional<std::string>& t) { result_->setStringValue(t); }
+  // The result is made by the first setter; until then it reads as a new nil value.
+  void setDoubleResult(const Decimal& n) {
+    if (result_) result_->setDoubleValue(n); else result_ = TaxValue::initDouble(n);
+  }
+  void setBoolResult(bool b) {
+    if (result_) result_->setBoolValue(b); else result_ = TaxValue::initBool(b);
+  }
+  void setStringResult(const std::optional<std::string>& t) {
+    if (result_) result_->setStringValue(t); else result_ = TaxValue::initString(t);
+  }
   void setSchValueResult_format(const Decimal& n, const std::string& format);
   void setSchValueStringResult_format(const std::optional<std::string>& t, const std::string& format);
   void setResult(TaxValuePtr v);
-  const TaxValuePtr& result() const { return result_; }
+  TaxValuePtr result() const { return result_ ? result_ : TaxValue::initNil(); }
+  // The result itself, leaving the frame without one (a frame that has ended).
+  TaxValuePtr takeResult() {
+    TaxValuePtr r = result_ ? std::move(result_) : TaxValue::initNil();
+    result_.reset();
+    return r;
+  }
   const TaxValuePtr& currentValue() const { return currentValue_; }
 
   void incrementCycleCount() { ++cycleCount_; }
