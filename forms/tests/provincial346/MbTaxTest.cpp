@@ -10,31 +10,16 @@
 #include "engine/functions/DocumentRoles.h"
 #include "forms/testing/BuiltPage.h"
 #include "forms/testing/EngineReturn.h"
+#include "forms/tests/provincial346/PartnershipReturn.h"
 
 namespace ld::provincialtests {
 namespace {
 
 using testing::EngineReturn;
 
-struct MbReturn : EngineReturn, RowGroupData {
-  MbReturn(const char* start, const char* end, const char* days, const char* province = "6") {
-    addPage("S383");
-    addPage("S383_2");
-    values["FYStart"] = start;
-    values["FYEnd"] = end;
-    values["DaysinFY"] = days;
-    values["Province"] = province;
-  }
-  void num(const std::string& page, const std::string& cell, const char* v) {
-    given(page, cell, TaxValue::initDouble(Decimal::parse(v)));
-  }
-  std::map<std::pair<int, int>, std::string> partnerships;
-  TaxValuePtr data_datasource_recNumber_fieldNumber(const std::string& page, const std::string& group, int record,
-                                                    int field) override {
-    auto it = partnerships.find({record, field});
-    if (page != "S7_2" || group != "S7Part2B" || it == partnerships.end()) return TaxValue::initDouble(Decimal());
-    return TaxValue::initDouble(Decimal::parse(it->second));
-  }
+struct MbReturn : PartnershipReturn {
+  MbReturn(const char* start, const char* end, const char* days, const char* province = "6")
+      : PartnershipReturn({"S383", "S383_2"}, start, end, days, province) {}
 };
 
 TEST(Schedule383, TaxAtTheRatesOfEachPeriod) {
