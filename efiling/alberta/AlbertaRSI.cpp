@@ -8,6 +8,7 @@
 #include "efiling/mapping/CorRecords.h"
 #include "efiling/mapping/MapFile.h"
 #include "engine/documents/DocumentImpl.h"
+#include "engine/runtime/ClassRegistry.h"
 #include "engine/runtime/ServiceContainer.h"
 #include "helperkit/Misc.h"
 #include "foundation/Log.h"
@@ -224,6 +225,20 @@ void AT1_RSI::generateRSI() {
       }
     }
     pages = doc.rsiPageList();
+  }
+  if (mapUsable) {
+    // Forms whose lines the map does not have yet: the pages are written, incomplete.
+    auto map = std::dynamic_pointer_cast<MapClass>(
+        ClassRegistry::shared().find(ServiceContainer::formatClassNameForYear("AT_RSI_")));
+    if (map) {
+      const auto forms = formsWithoutTopGroup(map->definition(), &currentReturn_);
+      std::string names;
+      for (size_t i = 0; i < forms.size(); ++i) names += (i ? ", " : "") + forms[i];
+      if (!forms.empty())
+        failures_.push_back("the summary map does not cover the form" + std::string(forms.size() == 1 ? " " : "s ") +
+                            names + " of this return yet; the summary lacks " +
+                            (forms.size() == 1 ? "its" : "their") + " lines");
+    }
   }
   for (const auto& f : failures_) logger("alberta").warn("Alberta summary pages: {}", f);
   if (!mapUsable) {

@@ -143,7 +143,8 @@ public:
 
   const std::string& rsiPageName() const { return rsiPageName_; }
   int maxRSILines() const { return maxRSILines_; }
-  // The failures of the last generation, each "map node <name>: <message>" or a map failure.
+  // The failures of the last generation, each "map node <name>: <message>", a map failure, or
+  // the forms of the return whose lines the map does not have yet.
   const std::vector<std::string>& failures() const { return failures_; }
 
 private:

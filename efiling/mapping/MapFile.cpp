@@ -1,6 +1,7 @@
 #include "efiling/mapping/MapFile.h"
 
 #include <algorithm>
+#include <functional>
 #include <cctype>
 #include <iostream>
 #include <set>
@@ -378,6 +379,21 @@ std::vector<std::string> formsWithoutTopGroup(const MapDef& def, MappingDocument
     for (const auto& f : g.forms)
       if (held.count(f)) out.insert(f);
   return {out.begin(), out.end()};
+}
+
+formula::ExternalReaders mapScriptReaders(const MapDef& def, const std::string& page) {
+  formula::ExternalReaders out;
+  std::function<void(const MapNodeDef&)> walk = [&](const MapNodeDef& node) {
+    for (const auto& [key, suffix] : {std::pair<const char*, const char*>{"PreScript", "_Pre"}, {"ProcessScript", "_Process"}}) {
+      auto prop = node.props.find(key);
+      if (prop == node.props.end()) continue;
+      auto script = def.scripts.find(prop->second);
+      if (script != def.scripts.end()) out.emplace_back(Reference{page, node.name + suffix}, script->second);
+    }
+    for (const auto& c : node.children) walk(c);
+  };
+  for (const auto& g : def.topGroups) walk(g);
+  return out;
 }
 
 bool MapClass::respondsTo(const std::string& op) const {

@@ -13,6 +13,7 @@
 #include "efiling/mapping/MapTree.h"
 #include "engine/formula/Ast.h"
 #include "engine/formula/FormLibrary.h"
+#include "engine/formula/References.h"
 #include "engine/runtime/ClassRegistry.h"
 
 namespace ld {
@@ -58,6 +59,14 @@ std::vector<std::string> formsWithoutTopGroup(const MapDef& def, MappingDocument
 // The operation name of a node's script: the parent's name with every "2" written "Two"
 // (the map's prefix for a top group), the node's name, "_", the key and ":".
 std::string mapScriptSelector(const std::string& parentName, const std::string& nodeName, const std::string& key);
+
+// The Alberta summary map's class and the pseudo page its readers stand under.
+inline constexpr const char* kAlbertaMapClass = "AT_RSI_T22013";
+inline constexpr const char* kAlbertaMapReaders = "AT_RSI_Map";
+
+// The readers of a map's scripts for the reference tables, in tree order: under the pseudo
+// page `page`, a node's value script as "<node>_Process" and its PreScript as "<node>_Pre".
+formula::ExternalReaders mapScriptReaders(const MapDef& def, const std::string& page);
 
 // The class of a parsed map: "loadMappingInfo:" (OpArgs{XDocument*}) and one operation per
 // script (OpArgs{ScriptCallContext*}); a script that fails raises ScriptError.
@@ -105,7 +114,8 @@ std::string missingMapProblem(const std::string& className);
 // answers the one set before.
 const MapLibrary* setYearMapLibrary(const MapLibrary* library);
 
-// Adds a provider for the map files compiled into the form bank (forms/2013/cif/*.map).
+// Adds a provider for the map files compiled into the form bank (forms/2013/cif/*.map), and
+// the Alberta summary map's readers to the form bank's reference tables.
 // Safe to call more than once; does nothing in a build without the form bank.
 void registerYearMaps();
 

@@ -1,6 +1,7 @@
 #include <mutex>
 
 #include "efiling/mapping/MapFile.h"
+#include "forms/formbank/Formbank.h"
 #include "forms/formbank/FormbankIndex.h"
 
 namespace ld {
@@ -13,6 +14,9 @@ void registerYearMaps() {
     static MapLibrary library(std::move(sources));
     setYearMapLibrary(&library);
     ClassRegistry::shared().addProvider(library.provider());
+    // The Alberta summary map's scripts read the Alberta pages: their reference tables list them.
+    if (auto alberta = std::dynamic_pointer_cast<MapClass>(library.classFor(kAlbertaMapClass)))
+      formbankLibrary()->addExternalReaders(mapScriptReaders(alberta->definition(), kAlbertaMapReaders));
   });
 }
 

@@ -123,6 +123,16 @@ public:
     std::vector<SourceFile> sources;
     for (auto& [path, text] : files_) sources.push_back(SourceFile{path, text});
     lib_ = std::make_shared<FormLibrary>(sources);
+#ifdef LD_FORMCHECK_MAPS
+    // The Alberta summary map's scripts are readers of the pages they read (a map that does not
+    // parse adds none; the map check reports it).
+    std::vector<SourceFile> maps;
+    for (auto& [path, text] : files_)
+      if (path.rfind("cif/", 0) == 0) maps.push_back(SourceFile{path, text});
+    MapLibrary library(maps);
+    if (auto alberta = std::dynamic_pointer_cast<MapClass>(library.classFor(kAlbertaMapClass)))
+      lib_->addExternalReaders(mapScriptReaders(alberta->definition(), kAlbertaMapReaders));
+#endif
     return true;
   }
 

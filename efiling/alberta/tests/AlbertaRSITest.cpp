@@ -21,6 +21,7 @@ protected:
     setUpReturn({{"AT1_1", {{"AT1_1", {"Name", "Blank", "Income", "Zero", "Flag", "Row1", "Row2", "Row3"}}}, false},
                  {"AT2", {{"AT2", {"Name"}}}, true},
                  {"AT271", {{"AT271", {"Share"}}}, false},
+                 {"AT201", {{"AT201", {"Amount"}}}, true},
                  {"AT_RSI", {{"AT_RSI", rsiCells()}}, true}});
   }
   std::string cell(int instance, const std::string& name) {
@@ -157,6 +158,19 @@ TEST_F(AlbertaFixture, MapOverAReturnGivesSortedLinesPageSetsAndPageNumbers) {
   EXPECT_EQ(cell(1, "pageNoOf"), "2  of  2");
   EXPECT_FALSE(doc->hasOverridesForForm("AT_RSI"));
 
+  // A form whose lines the map does not have yet: reported, the other lines still written.
+  include("AT201", 1);
+  AT1_RSI partial(*doc);
+  {
+    LogCapture capture;
+    partial.generateRSI();
+    EXPECT_NE(capture.text().find("does not cover the form AT201"), std::string::npos);
+  }
+  EXPECT_EQ(partial.failures(), (std::vector<std::string>{"the summary map does not cover the form AT201 of this "
+                                                          "return yet; the summary lacks its lines"}));
+  EXPECT_EQ(copies(), 2);
+  doc->removeForm_mode_runPageFunctions("AT201", 1, true);
+
   // Fewer lines the next time: the surplus copy goes, no earlier line stays.
   doc->removeForm_mode_runPageFunctions("AT2", 1, true);
   setText("AT1_1", 0, "Name", "");
@@ -225,11 +239,22 @@ TEST_F(AlbertaFixture, MissingMapIsReportedAndLeavesThePagesAlone) {
   include("AT_RSI", 2);
   setText("AT_RSI", 1, "rsiLine1", "kept");
   AT1_RSI rsi(*doc);
+  // A year without a summary map.
+  auto yearOfReturn = [](int year) {
+    RuntimeOptions::Hooks h;
+    h.yor = [year] { return year; };
+    h.isEnglish = [] { return true; };
+    h.appConstantValue = [](const std::string&) { return std::string(); };
+    h.formatNumber = [](const Decimal& n) -> std::optional<std::string> { return n.toString(); };
+    RuntimeOptions::setHooks(h);
+  };
+  yearOfReturn(2012);
   {
     LogCapture quiet;
     rsi.generateRSI();
   }
-  EXPECT_EQ(rsi.failures(), (std::vector<std::string>{"no map AT_RSI_T22013 for the year of return"}));
+  yearOfReturn(2013);
+  EXPECT_EQ(rsi.failures(), (std::vector<std::string>{"no map AT_RSI_T22012 for the year of return"}));
   EXPECT_EQ(copies(), 2);
   EXPECT_EQ(cell(1, "rsiLine1"), "kept");
 }
