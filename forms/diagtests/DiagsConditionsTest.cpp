@@ -81,8 +81,8 @@ const Case kCases[] = {
     {"Diags", "Diags_27", {{"S5.S5Line169", 100.0}}, {}, {{"Province", 12.0}}, "BB", 0},
     {"Diags", "Diags_14", {{"S3B.S3ColumnD1", 10.0}}, {}, {}, "BB", 1},
     {"Diags", "Diags_14", {{"S3B.S3ColumnD1", 10.0}, {"T2_4.CCPCAllYear", 0.00000001}}, {}, {}, "BB", 0},
-    {"Diags", "Diags_60", {{"S49.S49_88", 1000.9}, {"S49.TotExpLimit", 1000.0}}, {}, {}, "BB", 0},
-    {"Diags", "Diags_60", {{"S49.S49_88", 1001.0}, {"S49.TotExpLimit", 1000.0}}, {}, {}, "BB", 1},
+    {"Diags", "Diags_60", {{"S49.TotalExpLimit", 1000.9}, {"S49.TotExpLimit", 1000.0}}, {}, {}, "BB", 0},
+    {"Diags", "Diags_60", {{"S49.TotalExpLimit", 1001.0}, {"S49.TotExpLimit", 1000.0}}, {}, {}, "BB", 1},
     // Page 2.
     {"Diags2", "Diags2_2", {{"S24.S24_38", 2.0}}, {}, {}, "BB", 0},
     {"Diags2", "Diags2_2", {{"S24.S24_38", 1.0}}, {"S24"}, {}, "BB", 0},

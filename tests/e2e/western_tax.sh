@@ -44,4 +44,30 @@ expect "$A" S461.S461_E=500000 S461.S461_F=500000 S461.S461_G=100000 S461.S461_H
 new_return "$A" 19
 expect "$A" S481.S481_F=500000 S481.S481_H=20000 S481.S481_I=12000 S481.S481_J=32000 S5.ProvTax=32000
 
+# Schedule 49, Saskatchewan CCPC (business number 123456782) associated with one sister
+# corporation; the work chart adds the schedule as soon as a copy allocates a limit. Last year's
+# taxable incomes 300,000 + 350,000 = 650,000 (A, over 500,000) and taxable capital
+# 12,000,000 + 18,000,000 = 30,000,000, B = 30,000,000 - 10,000,000 = 20,000,000. Limit
+# (8,000,000 - 10 x 650,000) x (40,000,000 - 20,000,000) / 40,000,000 = 1,500,000 x 0.5 = 750,000,
+# allocated 450,000 to the filer and 300,000 to the sister: line 410 750,000, the filer's 450,000.
+W=AssociateWorkchart.Associate
+run new "$A" --province 7 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-12-31 --bn 123456782 \
+  --set "${W}_Codes#1=1" --set "${W}_TIncomePrior#1=300000" --set "${W}_PriorTCapital#1=12000000" \
+  --set "${W}_ExLimit#1=450000" --set "${W}_CorpName#2=Sister Holdings Ltd" \
+  --set "${W}_FedBN#2=888888884RC0001" --set "${W}_Codes#2=1" --set "${W}_TIncomePrior#2=350000" \
+  --set "${W}_PriorTCapital#2=18000000" --set "${W}_ExLimit#2=300000"
+expect "$A" S49.S49Line425=650000 S49.S49Line495=20000000 S49.TotExpLimit=750000 S49.S49_18=450000 \
+  S49.S49Line100_2="Sister Holdings Ltd" S49.S49_27=888888884RC0001 S49.S49_28=1 S49.S49_29=300000 \
+  S49.S49_88=750000 S49.S49Line410=750000 S49.AssociateLimit2=450000 S49.S49Line050=2013 \
+  S49.IncludeT2S49=1 T2_2.Line161=1
+run diagnostics "$A"
+grep -q "Expenditure limit allocated exceeds" "$WORK/out" && fail "allocation within the limit reported as over it"
+# The sister's share raised to 400,000: 850,000 allocated, line 410 stays at the limit and the
+# diagnostics report the allocation over the limit.
+run set "$A" "$B" "${W}_ExLimit#2=400000"
+expect "$B" S49.TotalExpLimit=850000 S49.S49_88=750000 S49.S49Line410=750000 S49.AssociateLimit2=450000 \
+  Diags.Diags_60=1
+run diagnostics "$B"
+grep -q "Expenditure limit allocated exceeds" "$WORK/out" || fail "allocation over the limit not reported"
+
 finish

@@ -100,7 +100,8 @@ TEST(Schedule49, ExpenditureLimitOfTheGroup) {
 }
 
 // Fifteen corporations on three copies, the filing corporation the ninth; the group's limit is
-// 750,000 and the allocations add up to 800,000: line 410 stops at the limit.
+// 750,000 and the first copy alone allocates 770,000: line 410 stops at the limit, the total of
+// the allocations does not.
 TEST(Schedule49, RowsRunOverCopiesAndTotalsCarry) {
   Agreement r(3, 15);
   r.prior(0, "650000", "30000000");
@@ -108,14 +109,14 @@ TEST(Schedule49, RowsRunOverCopiesAndTotalsCarry) {
     const std::string n = std::to_string(i + 1);
     const bool self = i == 8;
     r.corp(i, {("Associate " + n).c_str(), self ? "123456782 RC0001" : ("88888888" + std::to_string(i % 10) + "RC0001").c_str(),
-               "1", i < 7 ? "100000" : (i == 14 ? "50000" : "25000")});
+               "1", i < 7 ? "110000" : (i == 14 ? "50000" : "25000")});
   }
   EXPECT_EQ(r.at("TotExpLimit"), "750000");
-  // Copy 1: seven rows of 100,000 = 700,000. Copy 2: seven of 25,000 = 175,000, capped with
-  // copy 1 to 750,000 for the running line 410. Copy 3: 50,000 on row 1 and six empty rows.
-  const char* line410[] = {"700000", "175000", "50000"};
-  const char* running[] = {"700000", "750000", "750000"};
-  const char* uncapped[] = {"700000", "875000", "925000"};
+  // Copy 1: seven rows of 110,000 = 770,000, line 410 750,000. Copy 2: seven of 25,000 =
+  // 175,000, the running line 410 still 750,000. Copy 3: 50,000 on row 1, six empty rows.
+  const char* line410[] = {"750000", "175000", "50000"};
+  const char* running[] = {"750000", "750000", "750000"};
+  const char* uncapped[] = {"770000", "945000", "995000"};
   const char* own[] = {"0", "25000", "25000"};
   for (int c = 0; c < 3; ++c) {
     SCOPED_TRACE("copy " + std::to_string(c + 1));
