@@ -70,4 +70,15 @@ expect "$B" S49.TotalExpLimit=850000 S49.S49_88=750000 S49.S49Line410=750000 S49
 run diagnostics "$B"
 grep -q "Expenditure limit allocated exceeds" "$WORK/out" || fail "allocation over the limit not reported"
 
+# Schedule 44 on two copies: a complete transfer on row 1 of the second copy attaches the
+# schedule from that copy on (line 163 of the T2 return); the name alone on row 2 of the first
+# copy is an incomplete row, reported through the last copy.
+run new "$A" --province 7 --add-form "S44#2" --set "S44.S44Name1#2=Maple Holdings Ltd" \
+  --set "S44.S44_9#2=123456782RC0001" --set "S44.S44Date1#2=2013-05-31" --set "S44.S44Name2#1=Half Done Inc"
+expect "$A" "S44.S44Page#2=2" "S44.IncludeT2S44#1=0" "S44.IncludeT2S44#2=1" "S44.S44_1#1=0" T2_2.Line163=1 \
+  "S44.S44_12#2=123456782RC0001" "S44.S44_8#2=Maple Holdings Ltd*FI*123456782RC0001" "S44.S44_7#2=2013.151" \
+  "S44.InvalidS44#1=1" Diags2.Diags2_38=1
+run diagnostics "$A"
+grep -q "Non-arm's length transaction information incomplete" "$WORK/out" || fail "incomplete schedule 44 row not reported"
+
 finish

@@ -22,6 +22,8 @@ TEST(WesternInputs, BadKeysAreRefusedByTheCellsFormatters) {
       {"S411", "S411_13", "12a", EditCheck::Refused},     {"S427", "S427_13", "1000", EditCheck::Accepted},
       {"S427", "seeUser1", "-100", EditCheck::Refused},   {"S427", "seeUser1", "abc", EditCheck::Refused},
       {"S443_2", "S443_38", "7000", EditCheck::Accepted}, {"S443_2", "S443_39", "x", EditCheck::Refused},
+      {"S44", "S44Date1", "20130531", EditCheck::Accepted}, {"S44", "S44Date1", "2013053x", EditCheck::Refused},
+      {"S44", "S44_9", "123456782RC0001", EditCheck::Accepted},
   };
   FormatContext ctx;
   for (const auto& t : typed) {
