@@ -182,6 +182,17 @@ std::vector<ExtraRow> parseExtraRows(const std::string& path, std::string_view t
     row.loc = SrcLoc{n, 1};
     std::string op;
     if (!(ls >> row.key)) continue;
+    if (row.key == "*") {
+      if (!(ls >> op) || op != "-") throw FormError(path, n, 1, "expected '* - Page ...'");
+      std::string page;
+      while (ls >> page) {
+        if (page.find('.') != std::string::npos) throw FormError(path, n, 1, "'" + page + "' is not a page name");
+        row.dropPages.push_back(page);
+      }
+      if (row.dropPages.empty()) throw FormError(path, n, 1, "no pages after '* -'");
+      rows.push_back(std::move(row));
+      continue;
+    }
     if (!(ls >> op) || (op != "=" && op != "+")) throw FormError(path, n, 1, "expected 'KEY = refs' or 'KEY + refs'");
     row.whole = op == "=";
     std::string ref;
@@ -287,7 +298,12 @@ DerivedTables deriveReferences(const std::vector<PageDefPtr>& pages, const PageI
     auto& keys = rows[page];
     std::set<std::string> whole;
     if (auto ex = extraRows.find(page); ex != extraRows.end()) {
+      for (auto& row : ex->second)
+        for (auto& drop : row.dropPages)
+          for (auto& [key, list] : keys)
+            std::erase_if(list, [&](const Reference& r) { return r.pageName == drop; });
       for (auto& row : ex->second) {
+        if (!row.dropPages.empty()) continue;
         auto& list = keys[row.key];
         if (row.whole) {
           list = row.refs;

@@ -41,10 +41,13 @@ std::vector<Dependency> collectDependencies(const Script& script, const PageIdMa
 // Extra rows of one page's table, written by hand for what the scripts do not give:
 //   KEY = Page.Element Page.Element ...   the whole list of KEY, exactly as written
 //   KEY + Page.Element ...                references added to the derived list of KEY
+//   * - Page Page ...                     no derived reader on those pages in any row (the
+//                                         rows written here still may name them)
 // '#' starts a comment.
 struct ExtraRow {
-  std::string key;
+  std::string key;  // "*" for a row that drops readers
   bool whole = false;
+  std::vector<std::string> dropPages;
   ReferenceList refs;
   SrcLoc loc;
 };

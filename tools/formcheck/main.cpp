@@ -402,7 +402,7 @@ private:
       // A whole row may name a key no element bears (the form's anchor); adding to or
       // removing a row needs the page's cell.
       for (auto& r : rows)
-        if (p && !p->element(r.key) && !(r.whole && !r.refs.empty()))
+        if (p && r.dropPages.empty() && !p->element(r.key) && !(r.whole && !r.refs.empty()))
           error(path, r.loc, "unknown cell '" + page + "." + r.key + "'");
     }
   }

@@ -66,6 +66,18 @@ TEST_F(ReferencesTest, ExternalReadersKeepTheirOrderAfterPageReaders) {
   EXPECT_EQ(*a2, (ReferenceList{{"A", "A_4"}, {"AT_RSI_Map", "Z_Process"}, {"AT_RSI_Map", "G_Pre"}, {"B", "B_9"}}));
 }
 
+// A page's references file can leave the readers of a pseudo page out of its table: rows only
+// they read go, other rows keep their page readers, and written rows may still name them.
+TEST(ExtraRowsTest, DroppedPagesLeaveEveryDerivedRow) {
+  static const std::string f = "page F w=1 h=1\ninput F_1\ninput F_2\ninput F_3\nhidden F_4 = F_2\n";
+  static const std::string refs = "* - AT_RSI_Map\nF_3 + AT_RSI_Map.Kept_Process\n";
+  auto lib = std::make_shared<FormLibrary>(std::vector<SourceFile>{{"pages/F.form", f}, {"references/F.refs", refs}});
+  ExternalReaders ext;
+  ext.push_back({Reference{"AT_RSI_Map", "A_Process"}, parseScriptText("m", "= F.F_1 + F.F_2", "AT_RSI_Map", "A_Process", "a:")});
+  lib->addExternalReaders(std::move(ext));
+  EXPECT_EQ(render(lib->references().at("F")), "F_2: F.F_4\nF_3: AT_RSI_Map.Kept_Process\n");
+}
+
 TEST(AnchorTest, FormTestsMarkTheFirstNamedElementInDesignOrder) {
   static const std::string f = "page F w=1 h=1\ninput F_3\nlabel F_Label ord=1 \"Title\"\ninput F_2\n";
   static const std::string g = "page G w=1 h=1\nhidden G_1 = IfForm(\"F\") and IncludePageBB_DD1(true, 7)\n";
@@ -164,7 +176,7 @@ TEST(PageIdMapTest, ParsesFixtureAndRejectsBadLines) {
 }
 
 TEST(ExtraRowsTest, RejectsMalformedRows) {
-  const char* bad[] = {"K\n", "K * A.B\n", "K + AB\n", "K + .B\n", "K +\n"};
+  const char* bad[] = {"K\n", "K * A.B\n", "K + AB\n", "K + .B\n", "K +\n", "* -\n", "* = A\n", "* - A.B\n"};
   for (auto b : bad) EXPECT_THROW(parseExtraRows("r", b), FormError) << b;
   auto rows = parseExtraRows("r", "# c\nK = A.B C.D\n\nL + E.F\n");
   ASSERT_EQ(rows.size(), 2u);
