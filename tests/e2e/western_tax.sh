@@ -30,6 +30,12 @@ expect "$A" S411.S411_7=600000 S411.S411_12=500000 S411.SKLineH1=500000 S411.SKL
   S411.S411_2_31=0 S411.S411_2_35=365 S411.S411_2_36=10000 S411.S411_2_46=12000 \
   S411.SKTax411=22000 S5.ProvTax=22000
 
+# Schedule 400 beside it, with a royalty tax rebate of 5,000 carried into the year and no
+# royalties this year: Q = 5,000, T = 22,000 - 0, U = 5,000 (line 632 of schedule 5), V = 17,000.
+run set "$A" "$B" --add-form S400 S400.SaskRTRBringForward=5000
+expect "$B" S400.S400_43=22000 S400.S400Line167=5000 S400.S400_45=22000 S400.SaskRTRebate=5000 \
+  S400.S400_47=17000 S400.SaskRTRCarryForward=0 S400.S400_50=1 S5_5.S5Line632=5000 S5_5.S5_5_36=5000
+
 # Yukon (10): 500,000 x 4 % = 20,000 and 100,000 x 15 % = 15,000.
 new_return "$A" 10
 expect "$A" S443.S443part1_1=0 S443.S443part1_2=1 S443.S443LineF1=500000 S443.S443LineG1=100000 \

@@ -24,6 +24,8 @@ TEST(WesternInputs, BadKeysAreRefusedByTheCellsFormatters) {
       {"S443_2", "S443_38", "7000", EditCheck::Accepted}, {"S443_2", "S443_39", "x", EditCheck::Refused},
       {"S44", "S44Date1", "20130531", EditCheck::Accepted}, {"S44", "S44Date1", "2013053x", EditCheck::Refused},
       {"S44", "S44_9", "123456782RC0001", EditCheck::Accepted},
+      {"S400", "S400Line112", "250000", EditCheck::Accepted}, {"S400", "S400Line112", "-250", EditCheck::Refused},
+      {"S400", "SaskRTRBringForward", "1o0", EditCheck::Refused},
   };
   FormatContext ctx;
   for (const auto& t : typed) {
