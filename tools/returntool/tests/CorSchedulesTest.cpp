@@ -91,6 +91,7 @@ TEST_F(CorSchedulesTest, ScheduleTwentyThreeRowsRunOverBothCopiesOfTheAgreement)
                                           {"3", "Third Two Ltd", "222222226RC0001", "0"},
                                           {"3", "Third Three Ltd", "333333334RC0001", "0"},
                                           {"1", "Cedar Farms Ltd", "444444442RC0001", "30"}};
+  // The filer's own row takes its name and number from the identification.
   std::vector<std::string> cells;
   for (size_t i = 0; i < associates.size(); ++i) {
     const std::string copy = i == 0 ? "" : "#" + std::to_string(i + 1);
@@ -109,6 +110,7 @@ TEST_F(CorSchedulesTest, ScheduleTwentyThreeRowsRunOverBothCopiesOfTheAgreement)
                                                       TaxValue::initString("987654324 RC 0001"));
   removeOthers({"AssociateWorkchart", "S23"});
   ASSERT_EQ(session.forms().at("S23"), 2);
+  ASSERT_EQ(session.get(parseCellAddress("S23.S23_40")), "987654324 RC 0001");
 
   EXPECT_EQ(formRecords(records(), "023"),
             (std::vector<std::string>{
