@@ -145,6 +145,8 @@ TEST(Schedule400, PageRecordAndElements) {
   EXPECT_EQ(inputs, 18);
   EXPECT_EQ(negatives, 1);
   EXPECT_EQ(p.field("S400Line123")->TaxFormat, "CurrencyFormatter13");
+  EXPECT_EQ(p.field("S400_49")->Width, 190);
+  EXPECT_EQ(p.field("S400_4")->Width, 81);
   int underlined = 0;
   for (auto& l : p.labels) underlined += l.UnderLine;
   EXPECT_EQ(underlined, 33);
