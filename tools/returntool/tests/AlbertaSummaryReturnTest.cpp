@@ -122,5 +122,31 @@ TEST_F(AlbertaSummaryReturnTest, SummaryOfACorporationWithALossCarriedForward) {
   EXPECT_EQ(pageNumber(4), "5  of  5");
 }
 
+// The Alberta schedules that follow the federal ones by default (eligible capital, reserves,
+// capital gains, donations, the loss carry-back without a loss) are not filed; schedules 15
+// and 16 always are, with their mandatory lines at 0.
+TEST_F(AlbertaSummaryReturnTest, SchedulesEqualToTheFederalOnesAreNotFiled) {
+  makeReturn();
+  for (const char* form : {"AT14", "AT170", "AT18", "AT20", "AT293", "AT237", "AT238"})
+    session.addForm(parseFormRequest(form));
+  session.recalculate();
+  registerYearMaps();
+  AT1_RSI rsi(session.document());
+  rsi.generateRSI();
+  for (const auto& f : rsi.failures()) ADD_FAILURE() << f;
+  std::vector<std::string> codes;
+  std::vector<std::string> resources, research;
+  for (const auto& line : summaryLines()) {
+    const std::string code = line.substr(2, 3);
+    if (codes.empty() || codes.back() != code) codes.push_back(code);
+    if (code == "015") resources.push_back(line.substr(5));
+    if (code == "016") research.push_back(line.substr(5));
+  }
+  EXPECT_EQ(codes, (std::vector<std::string>{"000", "001", "012", "015", "016", "021"}));
+  EXPECT_EQ(resources.size(), 33u);
+  for (const auto& l : resources) EXPECT_EQ(l.substr(6), "     0") << l;
+  EXPECT_EQ(research, (std::vector<std::string>{"002001     0", "016001     0", "020001     0", "022001     0"}));
+}
+
 }  // namespace
 }  // namespace ld::returntool
