@@ -21,6 +21,9 @@
 #include "efiling/gifi/GIFIImport.h"
 #include "foundation/Log.h"
 #include "efiling/mapping/T2CIFData.h"
+#ifdef LD_RETURNTOOL_ALBERTA
+#include "efiling/alberta/AlbertaRSI.h"
+#endif
 #include "tools/returntool/PdfCommand.h"
 #include "tools/returntool/ReturnSession.h"
 
@@ -253,6 +256,39 @@ Failure cmdCor(const std::string& in) {
   }
 }
 
+// The Alberta return summary as the return window makes it: for each copy of form AT_RSI, its
+// page line ("== 1  of  2") and its line cells up to the last one filled. Status 1 with the
+// failures when the summary map cannot give every line (the lines it gives are printed).
+Failure cmdRsi(const std::string& in) {
+#ifdef LD_RETURNTOOL_ALBERTA
+  ReturnSession session;
+  openChecked(session, in, false);
+  session.recalculate();
+  ld::AT1_RSI rsi(session.document());
+  rsi.generateRSI();
+  auto& doc = session.document();
+  const int copies = doc.formInstanceCount(rsi.rsiPageName());
+  for (int c = 0; c < copies; ++c) {
+    auto text = [&](const std::string& cell) {
+      auto v = doc.rawValue_instance_element(rsi.rsiPageName(), c, cell);
+      return v ? v->stringValue() : std::string();
+    };
+    std::vector<std::string> lines;
+    for (int i = 1; i <= rsi.maxRSILines(); ++i) lines.push_back(text("rsiLine" + std::to_string(i)));
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    std::cout << "== " << text("pageNoOf") << "\n";
+    for (const auto& l : lines) std::cout << l << "\n";
+  }
+  if (rsi.failures().empty()) return Failure{0, ""};
+  std::string message = "the Alberta summary is incomplete: ";
+  for (size_t i = 0; i < rsi.failures().size(); ++i) message += (i ? "; " : "") + rsi.failures()[i];
+  return Failure{1, message};
+#else
+  (void)in;
+  return Failure{1, "the Alberta summary is not built in this version"};
+#endif
+}
+
 Failure cmdPdf(const std::vector<std::string>& args) {
   ReturnSession session;
   openChecked(session, args[0], false);
@@ -356,6 +392,12 @@ int run(int argc, char** argv, std::ostream& errors) {
   std::string corIn;
   cCor->add_option("IN.t213", corIn)->required();
 
+  auto* cRsi = app.add_subcommand("rsi",
+      "the Alberta return summary lines as form AT_RSI holds them, each copy's page line (\"== 1  of  2\")\n"
+      "and its lines (exit status 1 when the summary map cannot give every line)");
+  std::string rsiIn;
+  cRsi->add_option("IN.t213", rsiIn)->required();
+
   auto* cPdf = app.add_subcommand("pdf", "every page of the loaded forms, in print order, to PDF");
   std::vector<std::string> pdfFiles(2);
   cPdf->add_option("IN.t213", pdfFiles[0])->required();
@@ -408,8 +450,8 @@ int run(int argc, char** argv, std::ostream& errors) {
   if (*cForms) status = cmdForms(formsIn);
   if (*cDiag) status = cmdDiagnostics(diagIn);
   if (*cRecalc) status = cmdRecalc(recalcIn, recalcTimes, recalcEdit);
-  if (*cCor || *cPdf) {
-    Failure f = *cCor ? cmdCor(corIn) : cmdPdf(pdfFiles);
+  if (*cCor || *cPdf || *cRsi) {
+    Failure f = *cCor ? cmdCor(corIn) : *cRsi ? cmdRsi(rsiIn) : cmdPdf(pdfFiles);
     std::cout.flush();
     if (f.status != 0) errors << "returntool: " << f.message << std::endl;
     return f.status;

@@ -1,0 +1,246 @@
+// The year's Alberta summary map as compiled in: its top groups in page order, the counts and
+// shapes of the built ones, and its lines over a return of hand-made pages.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "efiling/alberta/AlbertaRSI.h"
+#include "efiling/mapping/MapCounts.h"
+#include "efiling/mapping/MapFile.h"
+#include "efiling/mapping/tests/TestReturn.h"
+#include "foundation/Log.h"
+
+namespace ld {
+namespace {
+
+std::shared_ptr<MapClass> albertaMap() {
+  registerYearMaps();
+  return std::dynamic_pointer_cast<MapClass>(ClassRegistry::shared().find("AT_RSI_T22013"));
+}
+
+std::string propertyText(const IXPropertyPtr& prop) {
+  if (auto* scripted = dynamic_cast<XProperty*>(prop.get()); scripted && prop->valueType() == PropertyValueType::Scripted)
+    return scripted->selector();
+  return prop->strVal().value_or("?");
+}
+
+PropertyDict literals(const XElement& node) {
+  PropertyDict out;
+  for (const auto& [key, prop] : node.xProps().AllProperties()) out[key] = propertyText(prop);
+  return out;
+}
+
+// The node at a path of names from a top group; each step takes the first child of that name
+// after the one taken before it ("AT1_1", "AT1_1" is the top group's first sub-group).
+const XElement* find(const XDocument& doc, const std::vector<std::string>& path) {
+  const XElement* node = nullptr;
+  for (const auto& top : doc.docList())
+    if (top->name() == path[0]) node = top.get();
+  for (size_t i = 1; node && i < path.size(); ++i) {
+    const XElement* next = nullptr;
+    for (const auto& c : node->xmlElements())
+      if (c->name() == path[i] && !next) next = c.get();
+    node = next;
+  }
+  return node;
+}
+
+TEST(AlbertaMapTest, TopGroupsStandInTheOrderOfTheSummaryPages) {
+  auto map = albertaMap();
+  ASSERT_TRUE(map);
+  std::vector<std::string> order;
+  for (const auto& g : map->definition().topGroups) order.push_back(g.name);
+  for (const auto& g : map->definition().pending) order.push_back(g.name);
+  const std::vector<std::string> built(order.begin(), order.begin() + static_cast<long>(map->definition().topGroups.size()));
+  std::vector<std::string> expected{"AT1_1",  "AT_S1",  "AT_S2",  "AT_S4",  "AT_S5",  "AT_S6",  "AT_S7",
+                                    "AT_S8",  "AT_S9",  "AT_S10", "AT_S12", "AT_S13", "AT_S14", "AT_S15",
+                                    "AT_S16", "AT_S17", "AT_S18", "AT_S20", "AT_S21"};
+  std::sort(order.begin(), order.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(order, expected);
+  // The built ones keep the summary's order among themselves.
+  std::vector<std::string> inOrder{"AT1_1",  "AT_S1",  "AT_S2",  "AT_S4",  "AT_S5",  "AT_S6",  "AT_S7",
+                                   "AT_S8",  "AT_S9",  "AT_S10", "AT_S12", "AT_S13", "AT_S14", "AT_S15",
+                                   "AT_S16", "AT_S17", "AT_S18", "AT_S20", "AT_S21"};
+  std::erase_if(inOrder, [&](const std::string& n) { return std::find(built.begin(), built.end(), n) == built.end(); });
+  EXPECT_EQ(built, inOrder);
+}
+
+// Groups below the top group, loop rows, elements (the form element included), elements with a
+// letter code, scripts. Schedule 4 walks every copy of its form: one PostScript more.
+TEST(AlbertaMapTest, ReturnAndScheduleGroupsHaveTheirCountsAndShapes) {
+  auto map = albertaMap();
+  ASSERT_TRUE(map);
+  XDocument doc(map);
+  map->perform("loadMappingInfo:", OpArgs{std::any(&doc)});
+  const std::vector<MapGroupCounts> expected{
+      {"AT1_1", 2, 0, 65, 0, 66},   {"AT_S1", 10, 7, 29, 0, 37},   {"AT_S2", 2, 0, 44, 0, 44},
+      {"AT_S4", 9, 8, 41, 0, 50},   {"AT_S5", 3, 0, 99, 0, 100},   {"AT_S6", 2, 0, 58, 0, 60},
+      {"AT_S7", 2, 0, 107, 14, 107}, {"AT_S8", 1, 0, 33, 6, 33},   {"AT_S9", 16, 12, 55, 0, 68}};
+  std::map<std::string, MapGroupCounts> counts;
+  for (const auto& c : countTopGroups(doc)) counts[c.name] = c;
+  for (const auto& e : expected) {
+    ASSERT_TRUE(counts.count(e.name)) << e.name;
+    EXPECT_EQ(counts[e.name], e);
+  }
+  // With every top group built: 1,356 nodes and 1,307 scripts.
+  if (map->definition().pending.empty()) {
+    const MapGroupCounts total = totalCounts(countTopGroups(doc));
+    EXPECT_EQ(19 + total.groups + total.elements, 1356);
+    EXPECT_EQ(total.scripts, 1307);
+  }
+
+  // Every script property names an operation of the class, by the parent's name with "2" written "Two".
+  std::function<void(const XElement&)> walk = [&](const XElement& node) {
+    for (const auto& [key, prop] : node.xProps().AllProperties())
+      if (isScriptKey(key)) EXPECT_TRUE(map->respondsTo(propertyText(prop))) << propertyText(prop);
+    for (const auto& c : node.xmlElements()) walk(*c);
+  };
+  for (const auto& top : doc.docList()) walk(*top);
+  struct Named {
+    std::vector<std::string> path;
+    const char* key;
+    const char* op;
+  };
+  for (const Named& n : {Named{{"AT1_1"}, "PreScript", "AT_RSIAT1_1_PreScript:"},
+                         Named{{"AT1_1", "AT1_2", "Line60A"}, "ProcessScript", "AT1_TwoLine60A_ProcessScript:"},
+                         Named{{"AT1_1", "AT1_2", "Line65Ax"}, "PreScript", "AT1_TwoLine65Ax_PreScript:"},
+                         Named{{"AT_S1", "AT2_2"}, "PostScript", "AT_S1AT2_2_PostScript:"},
+                         Named{{"AT_S1", "AT2_2", "Assoc", "Assoc2"}, "PreScript", "AssocAssoc2_PreScript:"},
+                         Named{{"AT_S1", "AT2_2", "Assoc", "Assoc2", "AT2_2_63"}, "ProcessScript",
+                               "AssocTwoAT2_2_63_ProcessScript:"},
+                         Named{{"AT_S2", "AT271", "AT271_2"}, "ProcessScript", "ATTwo71AT271_2_ProcessScript:"},
+                         Named{{"AT_S2", "AT271_2", "AT271_2_2"}, "ProcessScript", "ATTwo71_TwoAT271_2_2_ProcessScript:"},
+                         Named{{"AT_S5", "AT176_2", "AT176_2", "AT176Line140"}, "ProcessScript",
+                               "AT176_TwoAT176Line140_ProcessScript:"},
+                         Named{{"AT_S9", "AT190_3", "S9_Assoc", "S9_Assoc12"}, "PreScript", "S9_AssocS9_Assoc12_PreScript:"}}) {
+    const XElement* node = find(doc, n.path);
+    ASSERT_TRUE(node) << n.path.back();
+    EXPECT_EQ(literals(*node).at(n.key), n.op) << n.path.back();
+  }
+
+  // Nodes in full: a group without properties, a literal line, a mandatory yes/no line, a row.
+  ASSERT_TRUE(find(doc, {"AT1_1", "AT1_1"}));
+  EXPECT_TRUE(literals(*find(doc, {"AT1_1", "AT1_1"})).empty());
+  EXPECT_EQ(literals(*find(doc, {"AT1_1"})), (PropertyDict{{"Jurisdiction", "Alberta"}, {"PreScript", "AT_RSIAT1_1_PreScript:"}}));
+  EXPECT_EQ(literals(*find(doc, {"AT1_1", "FORM_AT1"})),
+            (PropertyDict{{"LineNumber", "000"}, {"LineType", "Integral"}, {"Length", "0"}, {"SegmentType", "FormSegment"}}));
+  EXPECT_EQ(literals(*find(doc, {"AT1_1", "AT1_2", "Line65Ax"})),
+            (PropertyDict{{"LineNumber", "065"}, {"LineType", "Text"}, {"Length", "1"}, {"SegmentType", "FieldSegment"},
+                          {"LiteralValue", "1"}, {"PreScript", "AT1_TwoLine65Ax_PreScript:"}}));
+  EXPECT_EQ(literals(*find(doc, {"AT_S2", "AT271", "AT271_2"})),
+            (PropertyDict{{"LineNumber", "001"}, {"LineType", "YesButton"}, {"Length", "0"}, {"SegmentType", "FieldSegment"},
+                          {"MandatoryItem", "True"}, {"ProcessScript", "ATTwo71AT271_2_ProcessScript:"}}));
+  EXPECT_EQ(literals(*find(doc, {"AT_S4", "FITC", "FITC8"})),
+            (PropertyDict{{"GroupType", "LoopTableRow"}, {"PreScript", "FITCFITC8_PreScript:"}}));
+  EXPECT_EQ(literals(*find(doc, {"AT_S6", "AT4_2"})),
+            (PropertyDict{{"Jurisdiction", "Alberta"}, {"PreScript", "AT_S6AT4_2_PreScript:"},
+                          {"PostScript", "AT_S6AT4_2_PostScript:"}}));
+  EXPECT_EQ(literals(*find(doc, {"AT_S6", "AT4_2", "RTCCAN2"})).at("Length"), "9");
+  EXPECT_EQ(literals(*find(doc, {"AT_S6", "AT4_2", "RTCCAN3"})).at("Length"), "0");
+
+  // A second build into another document gives the same tree.
+  XDocument again(map);
+  map->perform("loadMappingInfo:", OpArgs{std::any(&again)});
+  EXPECT_EQ(countTopGroups(again), countTopGroups(doc));
+}
+
+std::vector<std::string> rsiCells() {
+  std::vector<std::string> cells;
+  for (int i = 1; i <= 29; ++i) cells.push_back("rsiLine" + std::to_string(i));
+  cells.push_back("pageNoOf");
+  return cells;
+}
+
+// The real map over hand-made pages that hold the cells the scenarios set.
+class AlbertaLinesFixture : public maptest::ReturnFixture {
+protected:
+  void SetUp() override {
+    setUpReturn({{"AT1_1", {{"AT1_1", {"Line10A", "AT1_1_18"}}, {"AT1_2", {"Line62A", "Line65A", "Line90A"}}}, false},
+                 {"AT271", {{"AT271", {"AT271_1", "AT271_2", "AT271_8"}}}, false},
+                 {"AT2", {{"AT2", {"AT1SBD", "AT2_52", "AT2_53", "AT2_54", "AT2_56", "AT2_59"}}}, false},
+                 {"AT2_2", {{"AT2_2", {"AlbertaAssociate0", "AlbertaCAN0", "AT2_2_6", "AlbertaAssociate2", "AlbertaCAN2",
+                                       "AT2_2_18"}}},
+                  true},
+                 {"AT201", {{"AT201", {"AT201_1", "AT201_5", "AT201_6", "AT201_14", "AT201_102"}}}, true},
+                 {"AT_RSI", {{"AT_RSI", rsiCells()}}, true}});
+  }
+  // Every line of the summary, copy after copy.
+  std::vector<std::string> summary() {
+    AT1_RSI rsi(*doc);
+    {
+      LogCapture quiet;
+      rsi.generateRSI();
+    }
+    std::vector<std::string> out;
+    for (int c = 0; c < doc->formInstanceCount("AT_RSI"); ++c)
+      for (int i = 1; i <= 29; ++i) {
+        auto v = doc->rawValue_instance_element("AT_RSI", c, "rsiLine" + std::to_string(i));
+        if (v && !v->stringValue().empty()) out.push_back(v->stringValue());
+      }
+    return out;
+  }
+  // The lines of one form code and line code ("##000065").
+  std::vector<std::string> lines(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& l : summary())
+      if (l.rfind(prefix, 0) == 0) out.push_back(l);
+    return out;
+  }
+};
+
+TEST_F(AlbertaLinesFixture, LineSixtyFiveIsTheAllocationFactorOnlyWhenScheduleTwoAllocates) {
+  include("AT1_1", 1);
+  setNumber("AT1_2", 0, "Line65A", "0.4575");
+  setNumber("AT1_2", 0, "Line90A", "-2500");
+  EXPECT_EQ(lines("##000065"), (std::vector<std::string>{"##000065001     1"}));
+  EXPECT_EQ(lines("##000090"), (std::vector<std::string>{"##000090001     **2500"}));
+  EXPECT_TRUE(lines("##002").empty());
+  include("AT271", 1);
+  EXPECT_EQ(lines("##000065"), (std::vector<std::string>{"##000065001     1"}));
+  setNumber("AT271", 0, "AT271_1", "1");
+  setNumber("AT271", 0, "AT271_8", "1250.5");
+  EXPECT_EQ(lines("##000065"), (std::vector<std::string>{"##000065001     .457500"}));
+  // Schedule 2's page: the mandatory yes/no line ("2" for no) and the amount rounded.
+  EXPECT_EQ(lines("##002"), (std::vector<std::string>{"##002001001     2", "##002002001     1251"}));
+}
+
+TEST_F(AlbertaLinesFixture, AssociatedCorporationRowsAreNumberedOverTheCopies) {
+  include("AT2", 1);
+  setNumber("AT2", 0, "AT1SBD", "1");
+  setNumber("AT2", 0, "AT2_59", "0.5");
+  include("AT2_2", 2);
+  setText("AT2_2", 0, "AlbertaAssociate0", "North Ltd");
+  setText("AT2_2", 0, "AlbertaCAN0", "0123-4");
+  setNumber("AT2_2", 0, "AT2_2_6", "300000");
+  setText("AT2_2", 0, "AlbertaAssociate2", "East Ltd");
+  setText("AT2_2", 1, "AlbertaAssociate0", "West Ltd");
+  setNumber("AT2_2", 1, "AT2_2_6", "200000");
+  const auto all = lines("##001");
+  const std::vector<std::string> rows(all.begin() + 7, all.end());
+  EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 7),
+            (std::vector<std::string>{"##001001001     0", "##001003001     0", "##001009001     0", "##001015001     0",
+                                      "##001021001     .5", "##001041001     North  Ltd", "##001041002     East  Ltd"}));
+  // Row 3 of copy 0 has no account number: its line 043 number is used up all the same.
+  EXPECT_EQ(rows, (std::vector<std::string>{"##001041003     West  Ltd", "##001043001     123", "##001045001     300000",
+                                           "##001045002     0", "##001045003     200000"}));
+}
+
+// A return with two copies of schedule 4: the first copy takes the schedule, the countries of
+// both copies are carried.
+TEST_F(AlbertaLinesFixture, ForeignIncomeRowsOfEveryCopyAreCarried) {
+  include("AT201", 2);
+  setNumber("AT201", 0, "AT201_1", "1");
+  setText("AT201", 0, "AT201_5", "US");
+  setNumber("AT201", 0, "AT201_6", "1000");
+  setNumber("AT201", 0, "AT201_14", "150");
+  setText("AT201", 1, "AT201_5", "GB");
+  setNumber("AT201", 1, "AT201_6", "400");
+  EXPECT_EQ(lines("##004"), (std::vector<std::string>{"##004002001     US", "##004002002     GB", "##004004001     1000",
+                                                      "##004004002     400", "##004012001     150"}));
+  setNumber("AT201", 0, "AT201_1", "0");
+  EXPECT_TRUE(lines("##004").empty());
+}
+
+}  // namespace
+}  // namespace ld
