@@ -20,6 +20,9 @@
 #ifdef LD_RETURNTOOL_BARCODES
 #include <iostream>
 
+#ifdef LD_RETURNTOOL_ALBERTA
+#include "efiling/alberta/AlbertaRSI.h"
+#endif
 #include "efiling/barcode/BarcodeImage.h"
 #include "efiling/barcode/BarcodeItem.h"
 #include "engine/documents/MainUI.h"
@@ -58,6 +61,15 @@ void prepareBarcodes(DocumentImpl& doc) {
   doc.setMainUI(std::make_shared<BarcodeUI>());
   PageView::setBarcodeSource(barcodeImage);
   doc.setPrintBarCode(true);
+#ifdef LD_RETURNTOOL_ALBERTA
+  // The Alberta summary pages as the print command rebuilds them.
+  registerAlbertaPages();
+  try {
+    doc.pdfImage_isPrinting(9999, true);
+  } catch (const std::exception& e) {
+    std::cerr << "returntool: the Alberta summary pages cannot be made: " << e.what() << std::endl;
+  }
+#endif
   try {
     doc.pdfImage_isPrinting(2000, true);
   } catch (const std::exception& e) {

@@ -85,6 +85,22 @@ cat >"$WORK/want" <<END
 END
 diff "$WORK/want" "$WORK/rsi" >"$WORK/diff" || fail "summary of $A: $(cat "$WORK/diff")"
 
+# Printed, the return carries the four summary pages with their lines, as the print command
+# rebuilds them. A build without the views answers status 1.
+"$RT" pdf "$A" "$WORK/a.pdf" >/dev/null 2>"$WORK/err"
+pdf_status=$?
+if [ "$pdf_status" = 0 ]; then
+  if command -v pdftotext >/dev/null; then
+    pdftotext -layout "$WORK/a.pdf" "$WORK/a.txt" || fail "pdftotext could not read the printed return"
+    for want in '##PAGE +1 +of +4' '##PAGE +4 +of +4' '##000062001 +800000' '##001015001 +200000' \
+      '##008002001 +Alberta +Party'; do
+      grep -Eq "$want" "$WORK/a.txt" || fail "the printed summary lacks '$want'"
+    done
+  fi
+elif [ "$pdf_status" != 1 ] || ! grep -q "not available in this build" "$WORK/err"; then
+  fail "pdf failed: $(cat "$WORK/err")"
+fi
+
 # A second contribution and the schedule's lines follow in the order of the rows, numbered
 # per line code; a return without the AT1 return gives no summary page.
 "$RT" set "$A" "$WORK/b.t213" "AT5.AT5_18=Green Fund" AT5.AT5_21=2013-06-01 AT5.AT5_23=100 || fail "set b exited $?"
