@@ -163,6 +163,11 @@ protected:
                                        "AT2_2_18"}}},
                   true},
                  {"AT201", {{"AT201", {"AT201_1", "AT201_5", "AT201_6", "AT201_14", "AT201_102"}}}, true},
+                 {"AT4", {{"AT4", {"AT4_2"}}}, false},
+                 {"AT4_2", {{"AT4_2", {"AT4_2_7", "RTCAssociate1", "RTCCAN1", "AT4_2_10"}}}, true},
+                 {"AT190", {{"AT190", {"AT190_6"}}, {"AT190_3", {"AT190_3_11", "AT190_3_13", "AT190_3_15", "AT190_3_18",
+                                                                 "AT190_3_20", "AT190_3_22"}}},
+                  false},
                  {"AT_RSI", {{"AT_RSI", rsiCells()}}, true}});
   }
   // Every line of the summary, copy after copy.
@@ -240,6 +245,41 @@ TEST_F(AlbertaLinesFixture, ForeignIncomeRowsOfEveryCopyAreCarried) {
                                                       "##004004002     400", "##004012001     150"}));
   setNumber("AT201", 0, "AT201_1", "0");
   EXPECT_TRUE(lines("##004").empty());
+}
+
+// Page 2 of schedule 6 is walked once a copy, each pass reading its own copy; a row number and
+// the name share line 030, only the name is sequenced.
+TEST_F(AlbertaLinesFixture, RoyaltyCreditAllocationIsReadCopyByCopy) {
+  include("AT4", 1);
+  include("AT4_2", 2);
+  setNumber("AT4_2", 0, "AT4_2_7", "1");
+  setText("AT4_2", 0, "RTCAssociate1", "Alpha");
+  setText("AT4_2", 0, "RTCCAN1", "0456");
+  setNumber("AT4_2", 0, "AT4_2_10", "700");
+  setNumber("AT4_2", 1, "AT4_2_7", "13");
+  setText("AT4_2", 1, "RTCAssociate1", "Beta");
+  setNumber("AT4_2", 1, "AT4_2_10", "300");
+  EXPECT_EQ(lines("##006030"), (std::vector<std::string>{"##006030001     1", "##006030001     Alpha",
+                                                         "##006030002     13", "##006030002     Beta"}));
+  EXPECT_EQ(lines("##006032"), (std::vector<std::string>{"##006032001     456"}));
+  EXPECT_EQ(lines("##006034"), (std::vector<std::string>{"##006034001     700", "##006034002     300"}));
+  EXPECT_EQ(lines("##006002"), (std::vector<std::string>{"##006002001     2"}));
+}
+
+// Schedule 9's table: a row is taken by its name; a taken row's empty line 230 still uses up
+// its number, and its line 240 is written even when 0.
+TEST_F(AlbertaLinesFixture, ResearchCreditRowsKeepTheirNumbersAligned) {
+  include("AT190", 1);
+  setNumber("AT190", 0, "AT190_6", "1");
+  setText("AT190_3", 0, "AT190_3_11", "Assoc A");
+  setNumber("AT190_3", 0, "AT190_3_15", "5000");
+  setText("AT190_3", 0, "AT190_3_18", "Assoc B");
+  setText("AT190_3", 0, "AT190_3_20", "0789");
+  EXPECT_EQ(lines("##009220"), (std::vector<std::string>{"##009220001     Assoc  A", "##009220002     Assoc  B"}));
+  EXPECT_EQ(lines("##009230"), (std::vector<std::string>{"##009230002     789"}));
+  EXPECT_EQ(lines("##009240"), (std::vector<std::string>{"##009240001     5000", "##009240002     0"}));
+  setNumber("AT190", 0, "AT190_6", "0");
+  EXPECT_TRUE(lines("##009").empty());
 }
 
 }  // namespace
