@@ -302,6 +302,8 @@ void AT1_RSI::populateATRSI(const std::vector<RSIPagePtr>& pages) {
 }
 
 void registerAlbertaPages() {
+  // The year's maps now, so that their readers are in the reference tables before a return opens.
+  registerYearMaps();
   BarcodeItem::setRSIGenerator([](DocumentImpl& doc) {
     AT1_RSI rsi(doc);
     rsi.generateRSI();

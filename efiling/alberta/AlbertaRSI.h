@@ -154,7 +154,8 @@ private:
   std::vector<std::string> failures_;
 };
 
-// Plugs the generation into the barcode item of every return (image index 9998 and above).
+// Plugs the generation into the barcode item of every return (image index 9998 and above), and
+// registers the year's maps (registerYearMaps).
 void registerAlbertaPages();
 
 }  // namespace ld
