@@ -1,7 +1,9 @@
 // The year's Alberta summary map as compiled in: its top groups in page order, the counts and
-// shapes of the built ones, and its lines over a return of hand-made pages.
+// shapes of the AT1 return's and schedules 1 to 9's groups, the whole tree's properties, and
+// its lines over a return of hand-made pages.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 
 #include "efiling/alberta/AlbertaRSI.h"
@@ -50,20 +52,10 @@ TEST(AlbertaMapTest, TopGroupsStandInTheOrderOfTheSummaryPages) {
   ASSERT_TRUE(map);
   std::vector<std::string> order;
   for (const auto& g : map->definition().topGroups) order.push_back(g.name);
-  for (const auto& g : map->definition().pending) order.push_back(g.name);
-  const std::vector<std::string> built(order.begin(), order.begin() + static_cast<long>(map->definition().topGroups.size()));
-  std::vector<std::string> expected{"AT1_1",  "AT_S1",  "AT_S2",  "AT_S4",  "AT_S5",  "AT_S6",  "AT_S7",
-                                    "AT_S8",  "AT_S9",  "AT_S10", "AT_S12", "AT_S13", "AT_S14", "AT_S15",
-                                    "AT_S16", "AT_S17", "AT_S18", "AT_S20", "AT_S21"};
-  std::sort(order.begin(), order.end());
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(order, expected);
-  // The built ones keep the summary's order among themselves.
-  std::vector<std::string> inOrder{"AT1_1",  "AT_S1",  "AT_S2",  "AT_S4",  "AT_S5",  "AT_S6",  "AT_S7",
-                                   "AT_S8",  "AT_S9",  "AT_S10", "AT_S12", "AT_S13", "AT_S14", "AT_S15",
-                                   "AT_S16", "AT_S17", "AT_S18", "AT_S20", "AT_S21"};
-  std::erase_if(inOrder, [&](const std::string& n) { return std::find(built.begin(), built.end(), n) == built.end(); });
-  EXPECT_EQ(built, inOrder);
+  EXPECT_EQ(order, (std::vector<std::string>{"AT1_1", "AT_S1", "AT_S2", "AT_S4", "AT_S5", "AT_S6", "AT_S7",
+                                             "AT_S8", "AT_S9", "AT_S10", "AT_S12", "AT_S13", "AT_S14", "AT_S15",
+                                             "AT_S16", "AT_S17", "AT_S18", "AT_S20", "AT_S21"}));
+  EXPECT_TRUE(map->definition().pending.empty());
 }
 
 // Groups below the top group, loop rows, elements (the form element included), elements with a
@@ -83,12 +75,10 @@ TEST(AlbertaMapTest, ReturnAndScheduleGroupsHaveTheirCountsAndShapes) {
     ASSERT_TRUE(counts.count(e.name)) << e.name;
     EXPECT_EQ(counts[e.name], e);
   }
-  // With every top group built: 1,356 nodes and 1,307 scripts.
-  if (map->definition().pending.empty()) {
-    const MapGroupCounts total = totalCounts(countTopGroups(doc));
-    EXPECT_EQ(19 + total.groups + total.elements, 1356);
-    EXPECT_EQ(total.scripts, 1307);
-  }
+  // The whole tree: 1,356 nodes and 1,307 scripts.
+  const MapGroupCounts total = totalCounts(countTopGroups(doc));
+  EXPECT_EQ(19 + total.groups + total.elements, 1356);
+  EXPECT_EQ(total.scripts, 1307);
 
   // Every script property names an operation of the class, by the parent's name with "2" written "Two".
   std::function<void(const XElement&)> walk = [&](const XElement& node) {
@@ -143,6 +133,45 @@ TEST(AlbertaMapTest, ReturnAndScheduleGroupsHaveTheirCountsAndShapes) {
   XDocument again(map);
   map->perform("loadMappingInfo:", OpArgs{std::any(&again)});
   EXPECT_EQ(countTopGroups(again), countTopGroups(doc));
+}
+
+// The whole tree's property vocabulary: how many nodes carry each key and value.
+TEST(AlbertaMapTest, EveryPropertyOfTheTreeIsCounted) {
+  auto map = albertaMap();
+  ASSERT_TRUE(map);
+  XDocument doc(map);
+  map->perform("loadMappingInfo:", OpArgs{std::any(&doc)});
+  std::map<std::string, int> groups, elements;  // "key" and "key=value" for literals
+  std::function<void(const XElement&)> walk = [&](const XElement& node) {
+    auto& counts = dynamic_cast<const CellElement*>(&node) ? elements : groups;
+    for (const auto& [key, prop] : node.xProps().AllProperties()) {
+      ++counts[key];
+      const std::string text = propertyText(prop);
+      // Line codes are counted when they are letters; the three-digit ones are not listed.
+      if (!isScriptKey(key) && (key != "LineNumber" || !std::isdigit(static_cast<unsigned char>(text[0]))))
+        ++counts[key + "=" + text];
+    }
+    for (const auto& c : node.xmlElements()) walk(*c);
+  };
+  for (const auto& top : doc.docList()) walk(*top);
+  const std::map<std::string, int> wantGroups{{"PreScript", 62},           {"PostScript", 4},
+                                              {"GroupType", 38},           {"GroupType=LoopTableRow", 38},
+                                              {"Jurisdiction", 21},        {"Jurisdiction=Alberta", 21}};
+  EXPECT_EQ(groups, wantGroups);
+  const std::map<std::string, int> want{
+      {"ProcessScript", 1239},        {"PreScript", 2},          {"LiteralValue", 1},          {"LiteralValue=1", 1},
+      {"SegmentType", 1259},          {"SegmentType=FieldSegment", 1240}, {"SegmentType=FormSegment", 19},
+      {"LineNumber", 1259},           {"LineNumber=PITI", 7},    {"LineNumber=ACRA", 7},       {"LineNumber=PCD", 6},
+      {"LineType", 1259},        {"LineType=Integral", 1039},  {"LineType=Text", 152},
+      {"LineType=Date", 44},          {"LineType=ATPercent", 12}, {"LineType=YesButton", 9},   {"LineType=WithCents", 2},
+      {"LineType=FloatDecimal", 1},   {"Length", 1259},          {"Length=0", 1084},           {"Length=1", 11},
+      {"Length=2", 14},               {"Length=3", 1},           {"Length=4", 3},              {"Length=5", 7},
+      {"Length=6", 11},               {"Length=7", 5},           {"Length=9", 2},              {"Length=10", 6},
+      {"Length=13", 11},              {"Length=15", 1},          {"Length=30", 19},            {"Length=60", 2},
+      {"Length=80", 24},              {"Length=100", 8},         {"Length=175", 50},           {"MandatoryItem", 190},
+      {"MandatoryItem=True", 190},    {"Sequenced", 598},        {"Sequenced=True", 598},      {"AllowNegatives", 58},
+      {"AllowNegatives=True", 58}};
+  EXPECT_EQ(elements, want);
 }
 
 std::vector<std::string> rsiCells() {
