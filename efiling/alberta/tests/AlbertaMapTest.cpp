@@ -148,7 +148,7 @@ TEST(AlbertaMapTest, EveryPropertyOfTheTreeIsCounted) {
       ++counts[key];
       const std::string text = propertyText(prop);
       // Line codes are counted when they are letters; the three-digit ones are not listed.
-      if (!isScriptKey(key) && (key != "LineNumber" || !std::isdigit(static_cast<unsigned char>(text[0]))))
+      if (!isScriptKey(key) && (key != "LineNumber" || text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))))
         ++counts[key + "=" + text];
     }
     for (const auto& c : node.xmlElements()) walk(*c);
