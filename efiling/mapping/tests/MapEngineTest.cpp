@@ -125,15 +125,13 @@ TEST_F(MapEngineTest, AFailingNodeFailsTheCorTextAndNamesTheNode) {
 }
 
 TEST_F(MapEngineTest, FormsOfTopGroupsNotBuiltYetOrAnUnwritableCharacterAreRefused) {
-  // The year's map holds the header and T2 groups; S50's top group is still to come.
+  // The year's map has S50's top group: a return holding the form is no longer refused.
   include("S50", 1);
   T2CIFData year(doc.get());
-  EXPECT_THROW(year.dotCorString(), CorGenerationError);
-  ASSERT_FALSE(year.problems().empty());
-  EXPECT_EQ(year.problems()[0],
-            "the filing map does not cover the form S50 of this return yet; a filing without it would be incomplete");
+  EXPECT_NO_THROW(year.dotCorString());
+  EXPECT_TRUE(year.problems().empty());
   T2BarcodeData barcode(doc.get());
-  EXPECT_THROW(barcode.t2BarcodeString(), CorGenerationError);
+  EXPECT_NO_THROW(barcode.t2BarcodeString());
 
   // A map's pending groups name forms; only those the return holds are reported, once each,
   // whether or not they have copies.
@@ -146,6 +144,8 @@ TEST_F(MapEngineTest, FormsOfTopGroupsNotBuiltYetOrAnUnwritableCharacterAreRefus
   EXPECT_THROW(two.dotCorString(), CorGenerationError);
   EXPECT_EQ(two.problems()[0], "the filing map does not cover the forms S50, S9 of this return yet; a filing "
                                "without them would be incomplete");
+  T2BarcodeData refused(doc.get());
+  EXPECT_THROW(refused.t2BarcodeString(), CorGenerationError);
   doc->removeForm_mode_runPageFunctions("S50", 1, true);
   doc->removeForm_mode_runPageFunctions("S9", 1, true);
   EXPECT_EQ(T2CIFData(doc.get()).dotCorString(), "EOD");

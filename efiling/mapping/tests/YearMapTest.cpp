@@ -2,6 +2,8 @@
 // built ones and the properties of a few nodes, over the tree its class builds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "efiling/mapping/MapCounts.h"
 #include "efiling/mapping/MapFile.h"
 #include "engine/runtime/ClassRegistry.h"
@@ -37,9 +39,10 @@ TEST(YearMapTest, TopGroupsStandInFilingOrderBuiltOrPending) {
   auto map = yearMap();
   ASSERT_TRUE(map);
   const MapDef& def = map->definition();
-  std::vector<std::string> order;
-  for (const auto& g : def.topGroups) order.push_back(g.name);
-  for (const auto& g : def.pending) order.push_back(g.name);
+  // Built and pending groups each keep the filing order; together they are the whole list.
+  std::vector<std::string> built, pending;
+  for (const auto& g : def.topGroups) built.push_back(g.name);
+  for (const auto& g : def.pending) pending.push_back(g.name);
   const std::vector<std::string> expected{
       "BCD",  "T2_1",  "S1",   "S2",   "S3",   "S4",    "S5",   "S6",   "S7",    "S8",   "S9",   "S10",  "S11",
       "S12",  "S13",   "S14",  "S15",  "S16",  "S18",   "S19",  "S20",  "S20_4", "S21",  "S23",  "S24",  "S25",
@@ -47,7 +50,15 @@ TEST(YearMapTest, TopGroupsStandInFilingOrderBuiltOrPending) {
       "S54",  "S55",   "S61",  "S62",  "S91",  "S97",   "S101S", "G100", "G125", "G140", "S141", "S340", "S342",
       "S343", "S361",  "S362", "S381", "S390", "S391",  "S400", "S501", "S502", "S504", "S506", "S508", "S510",
       "S511", "S524",  "S525", "S546", "S547", "S548",  "S550", "S552", "S562", "S564", "S566", "S568", "S569"};
-  EXPECT_EQ(order, expected);
+  auto inOrder = [&](const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const auto& n : expected)
+      if (std::find(names.begin(), names.end(), n) != names.end()) out.push_back(n);
+    return out;
+  };
+  EXPECT_EQ(built, inOrder(built));
+  EXPECT_EQ(pending, inOrder(pending));
+  EXPECT_EQ(built.size() + pending.size(), expected.size());
   // The administrative and identification forms, and Ontario's schedule 500, have no top group.
   for (const auto& g : def.pending)
     for (const auto& f : g.forms)
