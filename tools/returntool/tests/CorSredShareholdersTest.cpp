@@ -1,0 +1,127 @@
+// ".cor" records of real returns holding schedule 50's shareholders and the SR&ED forms: each
+// return keeps the identification and T2 forms and the forms under test. Expected records are
+// worked out by hand from the forms' lines and the filing map.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "efiling/mapping/T2CIFData.h"
+#include "tools/returntool/ReturnSession.h"
+
+namespace ld::returntool {
+namespace {
+
+const std::string GS = "\x1d";
+
+std::vector<std::string> records(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream in(text.substr(0, text.size() - 3));  // without the end marker
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// The records of every form record with this line code and of the fields after it, up to the
+// next form record of another form.
+std::vector<std::string> formRecords(const std::vector<std::string>& all, const std::string& code) {
+  std::vector<std::string> out;
+  bool in = false;
+  for (const std::string& r : all) {
+    const bool isForm = r.size() > 4 && r.size() <= 8 && r.find('\x1d') == 3 &&
+                        r.find_first_not_of("0123456789", 4) == std::string::npos;
+    if (isForm) in = r.compare(0, 3, code) == 0;
+    if (in) out.push_back(r);
+  }
+  return out;
+}
+
+class CorSredShareholdersTest : public ::testing::Test {
+protected:
+  void makeReturn(const std::vector<std::string>& forms, const std::vector<std::string>& assignments) {
+    Identification id;
+    id.province = 5;
+    id.companyType = 1;
+    id.fyStart = "2013-01-01";
+    id.fyEnd = "2013-12-31";
+    session.createNew(id);
+    session.document().setSystemValue_value("CompanyName", "Northern Lab Works Inc.");
+    session.document().setSystemValue_value("BN", "123456789 ");
+    session.document().setSystemValue_value("RCAccountNumber", "0001");
+    for (const std::string& f : forms) session.addForm(parseFormRequest(f));
+    for (const std::string& a : assignments) session.set(parseAssignment(a));
+    std::set<std::string> keep{"ID", "T2_1"};
+    for (const std::string& f : forms) keep.insert(f.substr(0, f.find('#')));
+    for (const auto& [form, copies] : session.forms())
+      if (!keep.count(form)) session.document().removeForm_mode_runPageFunctions(form, 1, false);
+    session.recalculate();
+  }
+
+  std::vector<std::string> cor() {
+    try {
+      return records(T2CIFData(&session.document()).dotCorString());
+    } catch (const CorGenerationError& e) {
+      ADD_FAILURE() << e.what();
+      return {};
+    }
+  }
+
+  ToolEnvironment env;
+  ReturnSession session;
+};
+
+// Two copies of schedule 50: a corporation (its business number) and, after a blank row, a
+// person (SIN) on the first copy; one more person on the second. Each named row is one set of
+// sequenced records; the blank row is skipped whole and takes no number, the empty fields of a
+// named row keep theirs, and the numbers go on over the second copy. Percentages are written
+// as percent: 40 % common shares is 40.
+TEST_F(CorSredShareholdersTest, ScheduleFiftyShareholdersOfTwoCopies) {
+  makeReturn({"S50", "S50#2"},
+             {"S50.S50Shareholder1=Maple Holdings Inc.", "S50.S50BN1=046454286RC0001", "S50.S50Common1=40",
+              "S50.S50Shareholder3=Jean Roy", "S50.S50SIN3=046454286", "S50.S50Common3=50",
+              "S50.S50Preferred3=100", "S50.S50Shareholder1#2=Ann Roy", "S50.S50SIN1#2=046454286",
+              "S50.S50Common1#2=10"});
+  ASSERT_EQ(session.forms().at("S50"), 2);
+  EXPECT_EQ(formRecords(cor(), "050"),
+            (std::vector<std::string>{"050" + GS + "1",
+                                      "100Maple Holdings Inc." + GS + "1", "200046454286RC0001" + GS + "1",
+                                      "40040" + GS + "1",
+                                      "100Jean Roy" + GS + "2", "300046454286" + GS + "2", "40050" + GS + "2",
+                                      "500100" + GS + "2",
+                                      "100Ann Roy" + GS + "3", "300046454286" + GS + "3", "40010" + GS + "3"}));
+}
+
+// Two third parties paid for SR&ED, one a copy of T1263: each copy files its own form record,
+// payment and line 706 entry; line 721 is 2 (the third party is not a related party: box not
+// ticked). Line 702, the address, is the page's and left out here.
+TEST_F(CorSredShareholdersTest, ThirdPartyPaymentsFileOneFormACopy) {
+  makeReturn({"T1263", "T1263#2"},
+             {"T1263.T1263_7=Acme Research Ltd", "T1263.S32Line704=25000", "T1263.S32Line7061=Alloy testing",
+              "T1263.S32Line711=true", "T1263.T1263_7#2=Beta Labs Inc.", "T1263.S32Line704#2=10000",
+              "T1263.S32Line7061#2=Sensor prototypes"});
+  ASSERT_EQ(session.forms().at("T1263"), 2);
+  std::vector<std::string> got;
+  for (const std::string& r : formRecords(cor(), "030"))
+    if (r.compare(0, 3, "702") != 0) got.push_back(r);
+  EXPECT_EQ(got, (std::vector<std::string>{"030" + GS + "1", "701Acme Research Ltd", "70425000",
+                                           "706Alloy testing" + GS + "1", "7111", "7212",
+                                           "030" + GS + "2", "701Beta Labs Inc.", "70410000",
+                                           "706Sensor prototypes" + GS + "1", "7212"}));
+}
+
+// A percentage no line can hold, stored into schedule 50's filing cell from outside the page,
+// refuses the whole text, naming the element, instead of answering it without the record.
+TEST_F(CorSredShareholdersTest, APercentageItsLineCannotHoldRefusesTheText) {
+  makeReturn({"S50"}, {"S50.S50Shareholder1=Maple Holdings Inc.", "S50.S50Common1=40"});
+  session.document().setValue_instance_element_value("S50", 0, "S50_23", TaxValue::initString("30000"));
+  T2CIFData data(&session.document());
+  try {
+    (void)data.dotCorString();
+    FAIL() << "a text without the shareholder's percentage was answered";
+  } catch (const CorGenerationError& e) {
+    ASSERT_FALSE(e.problems().empty());
+    for (const std::string& p : e.problems()) EXPECT_EQ(p.substr(0, p.find(':')), "map node S50_23") << p;
+  }
+}
+
+}  // namespace
+}  // namespace ld::returntool
