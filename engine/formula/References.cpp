@@ -46,6 +46,17 @@ const std::string* literalText(const std::vector<ExprPtr>& args, size_t i) {
   return &args[i]->text;
 }
 
+// A page id written as a number, or as a number passed through ToDecimalDD:/ToDecimalNN:.
+const Decimal* literalPageId(const Expr& e) {
+  const Expr* x = &e;
+  if (x->kind == ExprKind::Call && x->args.size() == 1) {
+    const std::string& f = x->explicitSelector ? x->selector : x->text;
+    if (oneOf(f, {"ToDecimalDD:", "ToDecimalNN:", "ToDecimal"})) x = x->args[0].get();
+  }
+  if (x->kind != ExprKind::Number || !(x->number.abs() < Decimal(1000000000))) return nullptr;
+  return &x->number;
+}
+
 void walkExpr(const Expr& e, const PageIdMap& ids, std::vector<Dependency>& out);
 
 void walkBlock(const Block& b, const PageIdMap& ids, std::vector<Dependency>& out) {
@@ -132,8 +143,8 @@ void callDependencies(const Expr& e, const PageIdMap& ids, std::vector<Dependenc
     if (const std::string* p = literalText(a, 0); p && textTag && n == 1) out.push_back(Dependency{*p, "", e.loc});
     // A form test by page id depends on that page as the test by name does.
     bool idTag = tags.empty() || tags[0] == ArgTag::DD || tags[0] == ArgTag::NN;
-    if (n == 1 && idTag && a[0]->kind == ExprKind::Number && a[0]->number.abs() < Decimal(1000000000)) {
-      if (const std::string* page = ids.pageFor(a[0]->number.toInt64())) out.push_back(Dependency{*page, "", e.loc});
+    if (const Decimal* id = n == 1 && idTag ? literalPageId(*a[0]) : nullptr) {
+      if (const std::string* page = ids.pageFor(id->toInt64())) out.push_back(Dependency{*page, "", e.loc});
     }
   } else if (base == "GetFormInstanceCount" && n == 1) {
     // A count of copies changes when copies come and go: it depends on the page as a form test does.
@@ -141,8 +152,8 @@ void callDependencies(const Expr& e, const PageIdMap& ids, std::vector<Dependenc
   } else if (base == "IncludePage" && n == 2) {
     bool idTag = tags.size() < 2 || tags[1] == ArgTag::DD || tags[1] == ArgTag::NN;
     // The id is used by its integer part, as the inclusion itself does.
-    if (idTag && a[1]->kind == ExprKind::Number && a[1]->number.abs() < Decimal(1000000000)) {
-      if (const std::string* page = ids.pageFor(a[1]->number.toInt64())) out.push_back(Dependency{*page, "", e.loc});
+    if (const Decimal* id = idTag ? literalPageId(*a[1]) : nullptr) {
+      if (const std::string* page = ids.pageFor(id->toInt64())) out.push_back(Dependency{*page, "", e.loc});
     }
   }
 }

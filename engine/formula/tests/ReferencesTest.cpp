@@ -81,10 +81,12 @@ TEST(ExtraRowsTest, DroppedPagesLeaveEveryDerivedRow) {
 TEST(AnchorTest, FormTestsMarkTheFirstNamedElementInDesignOrder) {
   static const std::string f = "page F w=1 h=1\ninput F_3\nlabel F_Label ord=1 \"Title\"\ninput F_2\n";
   static const std::string g = "page G w=1 h=1\nhidden G_1 = IfForm(\"F\") and IncludePageBB_DD1(true, 7)\n";
+  // A page id may come through a decimal conversion of a number.
+  static const std::string h = "page H w=1 h=1\npfunc H_1 =:b IncludePageNN_DD1(1.0, ToDecimalDD_(7.0))\n";
   static const std::string ids = "7 F\n";
   auto lib = std::make_shared<FormLibrary>(std::vector<SourceFile>{
-      {"pages/F.form", f}, {"pages/G.form", g}, {"packages/page-ids.map", ids}});
-  EXPECT_EQ(render(lib->references().at("F")), "F_Label: G.G_1\n");
+      {"pages/F.form", f}, {"pages/G.form", g}, {"pages/H.form", h}, {"packages/page-ids.map", ids}});
+  EXPECT_EQ(render(lib->references().at("F")), "F_Label: G.G_1 H.H_1\n");
 }
 
 // A do-not-print line decides by its own script: it reads like a cell.

@@ -1,5 +1,5 @@
 #!/bin/bash
-# The SR&ED summary of expenditures and background pages in whole returns: 200,000 of salaries and
+# The SR&ED claim, summary of expenditures and background pages in whole returns: 200,000 of salaries and
 # 10,000 of materials under the proxy method, the deduction on schedule 1, line 605, refused input.
 # Figures worked out by hand.
 set -u
@@ -58,6 +58,40 @@ expect_get "$WORK/p.t213" "T661_3.S32Line257${T}1" "T661_3.T661_3_64${T}0" "T661
 "$RT" diagnostics "$WORK/p.t213" >"$WORK/diags" 2>/dev/null
 grep -q "T661_3_65" "$WORK/diags" || fail "missing key employee not reported"
 grep -q "T661_3_64" "$WORK/diags" && fail "section D reported with line 258 given"
+
+# The claim page: added alone it brings in the project and expenditures forms. Two projects named
+# on two copies: line 050 is 2, shown on both project pages; the proxy page's project cost detail
+# names one project, so its count check is reported until the second is named. The tax year from
+# February 1, 2013 to January 31, 2014 as eight digits; a partner at 25 % with its business number
+# files line 151 as box 2 (code 2).
+K="$WORK/k.t213"
+"$RT" new "$K" --fy-start 2013-02-01 --fy-end 2014-01-31 --add-form T661 --add-form 'T661_2#2' \
+  --set T661_2.S32Line200=Alloy --set 'T661_2.S32Line200#2=Coating' --set T661_6.T661_6_Project1=Alloy \
+  --set ID.Line951=Jane --set ID.Line950=Roe --set ID.Line956=4165550100 --set T661.T661_21=4165550101 \
+  --set T661.T661_38=Acme --set T661.T661_39=25 --set T661.T661_40=123456789RC0001 --set T661.S32Line151=true ||
+  fail "new $K exited $?"
+"$RT" forms "$K" >"$WORK/forms"
+for f in T661 T661_4; do grep -q "^$f${T}1$" "$WORK/forms" || fail "$f not in the return"; done
+grep -q "^T661_2${T}2$" "$WORK/forms" || fail "two project copies expected"
+expect_get "$K" "T661.S32Line050${T}2" "T661_2.T661_2_4${T}2" "T661_2.T661_2_4#2${T}2" "T661.T661_6${T}20130201" \
+  "T661.T661_11${T}20140131" "T661.S32Line100${T}Jane Roe" "T661.S32Line105${T}4165550100" \
+  "T661.S32Line110${T}4165550101" "T661.T661_42${T}25" "T661.T661_43${T}123456789RC0001" "T661.T661_31${T}2" \
+  "T661_6.ProjectCostDiagnostic${T}1"
+"$RT" diagnostics "$K" >"$WORK/diags" 2>/dev/null
+grep -q "T661ProjectsDiagnostic" "$WORK/diags" || fail "project count check not reported"
+grep -q "Diags2_3[2-5]" "$WORK/diags" && fail "a complete partner row reported"
+"$RT" set "$K" "$WORK/k2.t213" T661_6.T661_6_Project2=Coating T661.T661_62=Beta || fail "set k2 exited $?"
+expect_get "$WORK/k2.t213" "T661_6.ProjectCostDiagnostic${T}0" "T661.T661_69${T}3" "T661.goodDataAtLine153${T}1" \
+  "T661.T661_31${T}0"
+"$RT" diagnostics "$WORK/k2.t213" >"$WORK/diags" 2>/dev/null
+grep -q "T661ProjectsDiagnostic" "$WORK/diags" && fail "project count check reported with both projects named"
+grep -q "Diags2_33" "$WORK/diags" || fail "a partner row with a name only not reported"
+# Refused on the claim page: a percentage above 100, letters in it, a business number with letters
+# out of place; the file keeps its values.
+for bad in T661.T661_39=101 T661.T661_51=abc T661.T661_40=1234567AB9RC001; do
+  expect_status 2 set "$K" "$WORK/k3.t213" "$bad"
+done
+expect_get "$K" "T661.T661_39${T}0.25" "T661.T661_40${T}123456789RC0001" "T661.T661_41${T}"
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "SR&ED returns: ok"
