@@ -1,0 +1,111 @@
+// The filing map's provincial top groups (Nova Scotia, New Brunswick, Manitoba, Saskatchewan
+// and Ontario): their counts, and the nodes whose conditions differ from the common shape.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "efiling/mapping/MapCounts.h"
+#include "efiling/mapping/MapFile.h"
+#include "engine/runtime/ClassRegistry.h"
+
+namespace ld {
+namespace {
+
+class ProvincialMapTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    registerYearMaps();
+    map = std::dynamic_pointer_cast<MapClass>(ClassRegistry::shared().find("T2CIFT22013"));
+    ASSERT_TRUE(map);
+    doc = std::make_unique<XDocument>(map);
+    map->perform("loadMappingInfo:", OpArgs{std::any(doc.get())});
+  }
+
+  const XElement* find(const std::vector<std::string>& path) const {
+    const XElement* node = nullptr;
+    for (const auto& top : doc->docList())
+      if (top->name() == path[0]) node = top.get();
+    for (size_t i = 1; node && i < path.size(); ++i) {
+      const XElement* next = nullptr;
+      for (const auto& c : node->xmlElements())
+        if (c->name() == path[i]) next = c.get();
+      node = next;
+    }
+    return node;
+  }
+
+  // Key -> operation for the scripted properties, key -> text for the others.
+  static PropertyDict properties(const XElement& node) {
+    PropertyDict out;
+    for (const auto& [key, prop] : node.xProps().AllProperties()) {
+      auto* scripted = dynamic_cast<XProperty*>(prop.get());
+      out[key] = scripted && prop->valueType() == PropertyValueType::Scripted ? scripted->selector()
+                                                                                 : prop->strVal().value_or("?");
+    }
+    return out;
+  }
+
+  std::shared_ptr<MapClass> map;
+  std::unique_ptr<XDocument> doc;
+};
+
+TEST_F(ProvincialMapTest, TopGroupsHaveTheirCountsAndEveryScriptResolves) {
+  // name, groups, loop rows, elements, elements giving no record, scripts
+  const std::vector<MapGroupCounts> expected{
+      {"S340", 15, 10, 42, 4, 53}, {"S342", 8, 3, 28, 3, 32}, {"S343", 12, 10, 75, 22, 87},
+      {"S361", 1, 0, 4, 0, 5},     {"S362", 12, 10, 45, 2, 57}, {"S381", 7, 3, 31, 7, 36},
+      {"S390", 0, 0, 13, 0, 14},   {"S391", 0, 0, 11, 0, 12},
+  };
+  const auto counts = countTopGroups(*doc);
+  for (const MapGroupCounts& e : expected) {
+    auto it = std::find_if(counts.begin(), counts.end(), [&](const MapGroupCounts& c) { return c.name == e.name; });
+    ASSERT_NE(it, counts.end()) << e.name << " is not built";
+    EXPECT_EQ(*it, e);
+  }
+
+  std::function<void(const XElement&)> walk = [&](const XElement& node) {
+    for (const auto& [key, selector] : properties(node))
+      if (isScriptKey(key)) EXPECT_TRUE(map->respondsTo(selector)) << node.name() << " " << selector;
+    for (const auto& c : node.xmlElements()) walk(*c);
+  };
+  for (const MapGroupCounts& e : expected) walk(*find({e.name}));
+}
+
+// Conditions: tables repeated over the copies, the first-copy table of schedule 381, the form
+// record standing before the top group's pages.
+TEST_F(ProvincialMapTest, RepeatedTablesAndConditionsStandWhereTheyBelong) {
+  struct Node {
+    std::vector<std::string> path;
+    PropertyDict props;
+  };
+  const Node nodes[] = {
+      {{"S343"}, {{"Jurisdiction", "Federal"}, {"PreScript", "CIFS343_PreScript:"}}},
+      {{"S343", "S343", "CDA"}, {{"PostScript", "S343CDA_PostScript:"}}},
+      {{"S343", "S343", "CDA", "CDA10"}, {{"GroupType", "LoopTableRow"}, {"PreScript", "CDACDA10_PreScript:"}}},
+      {{"S362", "S362", "CDA_Large"}, {{"PostScript", "S36TwoCDA_Large_PostScript:"}}},
+      {{"S381", "S381", "QPEC"}, {{"PreScript", "S381QPEC_PreScript:"}}},
+      {{"S381", "S381", "MRMITC"}, {}},
+      {{"S340", "S340_2", "RNSRDTC2", "RNSRDTC2_2"},
+       {{"GroupType", "LoopTableRow"}, {"PreScript", "RNSRDTCTwoRNSRDTC2_2_PreScript:"}}},
+  };
+  for (const Node& n : nodes) {
+    const XElement* node = find(n.path);
+    ASSERT_TRUE(node) << n.path.back();
+    EXPECT_EQ(properties(*node), n.props) << n.path.back();
+  }
+  // Schedule 381's form record comes before its two pages; schedule 390's elements stand
+  // directly under the top group.
+  const XElement* s381 = find({"S381"});
+  ASSERT_TRUE(s381);
+  EXPECT_EQ(s381->xmlElements().front()->name(), "S381_9");
+  EXPECT_EQ(properties(*s381->xmlElements().front()).at("SegmentType"), "FormSegment");
+  const XElement* s390 = find({"S390"});
+  ASSERT_TRUE(s390);
+  EXPECT_EQ(properties(*s390->xmlElements()[5]),
+            (PropertyDict{{"ProcessScript", "S390S390_104_ProcessScript:"}, {"Length", "0"}, {"LineNumber", "104"},
+                          {"LineType", "Integral"}, {"SegmentType", "FieldSegment"}}));
+}
+
+}  // namespace
+}  // namespace ld

@@ -1,0 +1,135 @@
+// The ".cor" records of the provincial schedules in whole returns. Expected records are worked
+// out by hand from the figures typed in, the pages' rules and the filing map.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <set>
+#include <sstream>
+
+#include "efiling/mapping/T2CIFData.h"
+#include "tools/returntool/ReturnSession.h"
+
+namespace ld::returntool {
+namespace {
+
+const std::string GS = "\x1d";
+
+class ProvincialCorTest : public ::testing::Test {
+protected:
+  void makeReturn(int province) {
+    Identification id;
+    id.province = province;
+    id.companyType = 1;
+    id.fyStart = "2013-01-01";
+    id.fyEnd = "2013-12-31";
+    id.businessNumber = "123456782";
+    session.createNew(id);
+  }
+
+  void set(std::initializer_list<const char*> assignments) {
+    for (const char* a : assignments) session.set(parseAssignment(a));
+  }
+
+  void addForm(const char* request) { session.addForm(parseFormRequest(request)); }
+
+  // Leaves the identification, the T2 return and the forms named.
+  void keepOnly(const std::set<std::string>& kept) {
+    for (const auto& [form, copies] : session.forms())
+      if (form != "ID" && form != "T2_1" && !kept.count(form))
+        session.document().removeForm_mode_runPageFunctions(form, 1, false);
+    session.recalculate();
+  }
+
+  std::vector<std::string> corRecords() {
+    std::string text;
+    try {
+      text = T2CIFData(&session.document()).dotCorString();
+    } catch (const CorGenerationError& e) {
+      ADD_FAILURE() << e.what();
+      return {};
+    }
+    EXPECT_EQ(text.substr(text.size() - 3), "EOD");
+    std::vector<std::string> out;
+    std::stringstream in(text.substr(0, text.size() - 3));
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  }
+
+  ToolEnvironment env;
+  ReturnSession session;
+};
+
+// The records of one filed form: its form record and every record up to the next form record.
+std::vector<std::string> formRecords(const std::vector<std::string>& all, const std::string& formRecord) {
+  std::vector<std::string> out;
+  bool in = false;
+  for (const std::string& r : all) {
+    const bool isForm = r.size() <= 6 && r.find('\x1d') == 3 && r.find_first_not_of("0123456789", 4) == std::string::npos;
+    if (isForm) in = (r.compare(0, 3, formRecord) == 0);
+    if (in) out.push_back(r);
+  }
+  return out;
+}
+
+// A Nova Scotia corporation: the R&D credit of schedule 340 with one row in each recapture
+// table, and schedule 343 over two copies, each with one associated corporation whose name
+// comes from the associated-corporations work chart (copies 1 and 11).
+TEST_F(ProvincialCorTest, NovaScotiaCreditAndAgreementFileTheirRows) {
+  makeReturn(2);
+  addForm("S340");
+  addForm("S343#2");
+  addForm("AssociateWorkchart#11");
+  set({// 15 % of 100,000 of expenditures plus 2,000 from a partnership: a credit of 17,000.
+       "S340.S340Line103=100000", "S340.S340Line130=2000",
+       // Table A, row 2: credit earned 6,000, the rate applied to the proceeds 4,500.
+       "S340_2.S340_2_8=6000", "S340_2.S340_2_9=4500",
+       // Table B, row 2: H 4,000, I 1, J 500, and line 750 of 3,000 (its own page).
+       "S340_2.S340H2=4000", "S340_2.S340I2=1", "S340_2.S340J2=500", "S340_3.S340Line7502=3000",
+       "S340_3.S340Line760=250",
+       // The work chart's first copy feeds row 1 of the agreement's first copy, its eleventh copy
+       // row 1 of the second copy.
+       "AssociateWorkchart.Associate_CorpName#1=Harbour Holdings Ltd",
+       "AssociateWorkchart.Associate_FedBN#1=100000009RC0001", "AssociateWorkchart.Associate_TaxEnd#1=2013-09-30",
+       "AssociateWorkchart.Associate_CorpName#11=Cove Ltd", "AssociateWorkchart.Associate_FedBN#11=200000007RC0001",
+       "AssociateWorkchart.Associate_TaxEnd#11=2013-06-30", "S343.S343_16=2000000", "S343.S343_16#2=4000000"});
+  keepOnly({"S340", "S343", "AssociateWorkchart"});
+
+  const std::vector<std::string> all = corRecords();
+  EXPECT_EQ(formRecords(all, "340"),
+            (std::vector<std::string>{"340" + GS + "1", "103100000", "12015000", "1302000", "19017000",
+                                      // Table A row 2, then table B row 2 (line 750 from page 3).
+                                      "7006000" + GS + "1", "7104500" + GS + "1", "7204000" + GS + "1",
+                                      "7301" + GS + "1", "740500" + GS + "1", "7503000" + GS + "1",
+                                      "760250"}));
+  EXPECT_EQ(formRecords(all, "343"),
+            (std::vector<std::string>{
+                // Once: no to line 020, the fiscal year; then row 1 of each copy, numbered on.
+                "343" + GS + "1", "0202", "0302013",
+                "200Harbour Holdings Ltd" + GS + "1", "19420130930" + GS + "1", "300100000009RC0001" + GS + "1",
+                "4002000000" + GS + "1", "50020130930" + GS + "1",
+                "200Cove Ltd" + GS + "2", "19420130630" + GS + "2", "300200000007RC0001" + GS + "2",
+                "4004000000" + GS + "2", "50020130630" + GS + "2"}));
+}
+
+// Manitoba's cooperative development credit: the registration number cut to its nine
+// characters, and line 104 filed as typed up to 750 and as 750 above it.
+TEST_F(ProvincialCorTest, ManitobaCooperativeCreditBoundsLine104) {
+  makeReturn(6);
+  addForm("S390");
+  set({"S390.S390Line100=MB0042-7781", "S390.S390Line101=2013-05-01", "S390.S390Line102=20000"});
+  keepOnly({"S390"});
+  struct Case {
+    const char* line104;
+    const char* record;
+  };
+  for (const Case& c : {Case{"1000", "104750"}, Case{"750", "104750"}, Case{"500", "104500"}}) {
+    SCOPED_TRACE(c.line104);
+    set({(std::string("S390.S390Line104=") + c.line104).c_str()});
+    session.recalculate();
+    EXPECT_EQ(formRecords(corRecords(), "390"),
+              (std::vector<std::string>{"390" + GS + "1", "100MB0042-77", "10120130501", "10220000", c.record}));
+  }
+}
+
+}  // namespace
+}  // namespace ld::returntool
