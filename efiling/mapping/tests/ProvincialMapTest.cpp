@@ -55,7 +55,9 @@ TEST_F(ProvincialMapTest, TopGroupsHaveTheirCountsAndEveryScriptResolves) {
   const std::vector<MapGroupCounts> expected{
       {"S340", 15, 10, 42, 4, 53}, {"S342", 8, 3, 28, 3, 32}, {"S343", 12, 10, 75, 22, 87},
       {"S361", 1, 0, 4, 0, 5},     {"S362", 12, 10, 45, 2, 57}, {"S381", 7, 3, 31, 7, 36},
-      {"S390", 0, 0, 13, 0, 14},   {"S391", 0, 0, 11, 0, 12},
+      {"S390", 0, 0, 13, 0, 14},   {"S391", 0, 0, 11, 0, 12},   {"S501", 12, 10, 44, 1, 56},
+      {"S502", 3, 0, 18, 1, 19},   {"S504", 1, 0, 9, 2, 10},    {"S506", 8, 0, 89, 2, 90},
+      {"S508", 8, 5, 60, 7, 66},   {"S510", 6, 0, 91, 2, 92},   {"S511", 8, 6, 41, 14, 49},
   };
   const auto counts = countTopGroups(*doc);
   for (const MapGroupCounts& e : expected) {
@@ -72,8 +74,8 @@ TEST_F(ProvincialMapTest, TopGroupsHaveTheirCountsAndEveryScriptResolves) {
   for (const MapGroupCounts& e : expected) walk(*find({e.name}));
 }
 
-// Conditions: tables repeated over the copies, the first-copy table of schedule 381, the form
-// record standing before the top group's pages.
+// Conditions: tables repeated over the copies, the first-copy table of schedule 381, form
+// records and elements standing beside the top group's pages, rows longer than their siblings.
 TEST_F(ProvincialMapTest, RepeatedTablesAndConditionsStandWhereTheyBelong) {
   struct Node {
     std::vector<std::string> path;
@@ -88,6 +90,10 @@ TEST_F(ProvincialMapTest, RepeatedTablesAndConditionsStandWhereTheyBelong) {
       {{"S381", "S381", "MRMITC"}, {}},
       {{"S340", "S340_2", "RNSRDTC2", "RNSRDTC2_2"},
        {{"GroupType", "LoopTableRow"}, {"PreScript", "RNSRDTCTwoRNSRDTC2_2_PreScript:"}}},
+      {{"S501"}, {{"Jurisdiction", "Ontario"}, {"PreScript", "CIFS501_PreScript:"}}},
+      {{"S501", "S501", "ONADTIAC"}, {{"PostScript", "S501ONADTIAC_PostScript:"}}},
+      {{"S508", "CRORDTC"}, {}},
+      {{"S511", "S511", "TARACMT"}, {{"PostScript", "S511TARACMT_PostScript:"}}},
   };
   for (const Node& n : nodes) {
     const XElement* node = find(n.path);
@@ -105,6 +111,22 @@ TEST_F(ProvincialMapTest, RepeatedTablesAndConditionsStandWhereTheyBelong) {
   EXPECT_EQ(properties(*s390->xmlElements()[5]),
             (PropertyDict{{"ProcessScript", "S390S390_104_ProcessScript:"}, {"Length", "0"}, {"LineNumber", "104"},
                           {"LineType", "Integral"}, {"SegmentType", "FieldSegment"}}));
+  const XElement* s508 = find({"S508"});
+  ASSERT_TRUE(s508);
+  std::vector<std::string> names;
+  for (const auto& c : s508->xmlElements()) names.push_back(c->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"S508_1", "S508", "S508_2", "CRORDTC", "S508Line760"}));
+  struct Row {
+    std::vector<std::string> path;
+    size_t elements;
+  };
+  for (const Row& r : {Row{{"S501", "S501", "ONADTIAC", "ONADTIAC8"}, 4}, Row{{"S501", "S501", "ONADTIAC", "ONADTIAC9"}, 5},
+                       Row{{"S508", "CRORDTC", "CRORDTC4"}, 7}, Row{{"S508", "CRORDTC", "CRORDTC5"}, 8},
+                       Row{{"S340", "S340_2", "RNSRDTC2", "RNSRDTC2_2"}, 5}}) {
+    const XElement* row = find(r.path);
+    ASSERT_TRUE(row) << r.path.back();
+    EXPECT_EQ(row->xmlElements().size(), r.elements) << r.path.back();
+  }
 }
 
 }  // namespace

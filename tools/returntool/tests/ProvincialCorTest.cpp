@@ -16,10 +16,10 @@ const std::string GS = "\x1d";
 
 class ProvincialCorTest : public ::testing::Test {
 protected:
-  void makeReturn(int province) {
+  void makeReturn(int province, int companyType = 1) {
     Identification id;
     id.province = province;
-    id.companyType = 1;
+    id.companyType = companyType;
     id.fyStart = "2013-01-01";
     id.fyEnd = "2013-12-31";
     id.businessNumber = "123456782";
@@ -129,6 +129,44 @@ TEST_F(ProvincialCorTest, ManitobaCooperativeCreditBoundsLine104) {
     EXPECT_EQ(formRecords(corRecords(), "390"),
               (std::vector<std::string>{"390" + GS + "1", "100MB0042-77", "10120130501", "10220000", c.record}));
   }
+}
+
+// An Ontario corporation (not a Canadian-controlled private one) liable to the minimum tax (assets of 60,000,000 and revenue of
+// 120,000,000, an associate with 3,000,000 and 4,000,000 on schedule 511) whose return holds
+// Ontario's schedule 500 and the associate's schedule 501. Book income 2,000,000 less a
+// deduction of 1,900,000: Ontario tax 11,500 on a taxable income of 100,000; minimum tax
+// 2,000,000 x 2.7 % = 54,000, so 42,500 more, and last year's credit of 10,000 cannot be used:
+// 52,500 carried forward.
+TEST_F(ProvincialCorTest, OntarioMinimumTaxFilesItsPagesAndTheAssociate) {
+  makeReturn(5, 2);
+  addForm("S510");
+  addForm("AssociateWorkchart#2");
+  set({"AssociateWorkchart.Associate_Codes#2=1", "AssociateWorkchart.Associate_CorpName#2=Birch Holdings Inc.",
+       "AssociateWorkchart.Associate_FedBN#2=987654324RC0001", "AssociateWorkchart.Associate_TotalAssets#2=3000000",
+       "AssociateWorkchart.Associate_TotalRevenue#2=4000000", "S510.S510Line112=60000000",
+       "S510.S510Line142=120000000", "S1.NetEarnings=2000000", "S1.S1Line410=1900000", "S510_4.S510_4_1=10000"});
+  std::set<std::string> kept{"S1", "S5", "S500", "S501", "S510", "S511", "AssociateWorkchart"};
+  for (const auto& [form, copies] : session.forms())
+    if (form.rfind("S500", 0) == 0 || form.rfind("S5_", 0) == 0) kept.insert(form);
+  keepOnly(kept);
+  ASSERT_TRUE(session.forms().count("S500"));
+
+  const std::vector<std::string> all = corRecords();
+  EXPECT_EQ(formRecords(all, "510"),
+            (std::vector<std::string>{
+                "510" + GS + "1",
+                // Assets and revenue: the corporation's and its associate's.
+                "11260000000", "1163000000", "142120000000", "1464000000",
+                // Adjusted net income: the book income unchanged.
+                "2102000000", "4902000000",
+                // The minimum tax before credits and the credit of the year.
+                "5152000000", "5202000000", "54054000",
+                // Credit brought forward 10,000, carried forward 10,000 + 42,500; line 675 answered no.
+                "62010000", "67052500", "6752"}));
+  EXPECT_EQ(formRecords(all, "511"),
+            (std::vector<std::string>{"511" + GS + "1", "200Birch Holdings Inc." + GS + "1", "4003000000" + GS + "1",
+                                      "5004000000" + GS + "1", "300987654324RC0001" + GS + "1", "4503000000",
+                                      "5504000000"}));
 }
 
 }  // namespace
