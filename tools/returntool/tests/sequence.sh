@@ -101,10 +101,11 @@ expect_status 2 set "$A" "$B" T2_3.Line262=maybe
 expect_status 2 set "$A" "$B" ID.Mail4=ZZ
 expect_status 2 new "$WORK/x.t213" --province 77
 expect_status 2 new "$WORK/x.t213" --fy-start 2013-02-30
-# A new return holds the GIFI forms and schedule 141, whose parts of the filing map are still
-# to come: no .cor text, and the message names them.
+# A new Ontario return holds schedule 546, whose part of the filing map is still to come: no
+# .cor text, and the message names its forms and none of those the map files already.
 expect_status 1 cor "$A"
-grep -q "does not cover the forms .*G100, G125, G140, .*S141" "$WORK/err" || fail "cor names no missing forms: $(cat "$WORK/err")"
+grep -q "does not cover the forms .*S546" "$WORK/err" || fail "cor names no missing forms: $(cat "$WORK/err")"
+grep -qE "G100|G125|G140|S141" "$WORK/err" && fail "cor names forms the map files: $(cat "$WORK/err")"
 [ -s "$WORK/out" ] && fail "cor wrote a text it refused: $(head -c 200 "$WORK/out")"
 expect_status 2 new "$WORK/x.t213" --add-form NoSuchForm
 expect_status 2 new "$WORK/x.t213" --add-form ID#2
