@@ -1,0 +1,137 @@
+// The filing map's Ontario top groups from schedule 524 on, as compiled in: their counts, the
+// operation names their nodes carry and the nodes whose shape differs from their neighbours'.
+#include <gtest/gtest.h>
+
+#include "efiling/mapping/MapCounts.h"
+#include "efiling/mapping/MapFile.h"
+#include "engine/runtime/ClassRegistry.h"
+
+namespace ld {
+namespace {
+
+class OntarioMapTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    registerYearMaps();
+    map = std::dynamic_pointer_cast<MapClass>(ClassRegistry::shared().find("T2CIFT22013"));
+    ASSERT_TRUE(map);
+    doc = std::make_unique<XDocument>(map);
+    map->perform("loadMappingInfo:", OpArgs{std::any(doc.get())});
+  }
+
+  const XElement* find(const std::string& path) const {
+    const XElement* node = nullptr;
+    size_t start = 0;
+    for (bool top = true;; top = false) {
+      const size_t slash = path.find('/', start);
+      const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+      const XElement* next = nullptr;
+      if (top) {
+        for (const auto& g : doc->docList())
+          if (g->name() == name) next = g.get();
+      } else {
+        for (const auto& c : node->xmlElements())
+          if (c->name() == name) next = c.get();
+      }
+      node = next;
+      if (!node || slash == std::string::npos) return node;
+      start = slash + 1;
+    }
+  }
+
+  // The texts of a node's properties; a scripted one gives the operation it names.
+  PropertyDict properties(const std::string& path) const {
+    const XElement* node = find(path);
+    EXPECT_TRUE(node) << path;
+    PropertyDict out;
+    if (!node) return out;
+    for (const auto& [key, prop] : node->xProps().AllProperties()) {
+      auto* scripted = dynamic_cast<XProperty*>(prop.get());
+      out[key] = scripted && prop->valueType() == PropertyValueType::Scripted ? scripted->selector()
+                                                                               : prop->strVal().value_or("?");
+    }
+    return out;
+  }
+
+  std::shared_ptr<MapClass> map;
+  std::unique_ptr<XDocument> doc;
+};
+
+TEST_F(OntarioMapTest, EachTopGroupHasItsGroupsRowsElementsAndScripts) {
+  const std::vector<MapGroupCounts> expected{
+      {"S524", 1, 0, 4, 2, 5},     {"S525", 1, 0, 5, 0, 6},      {"S546", 2, 0, 33, 4, 35},
+      {"S547", 1, 0, 61, 0, 62},   {"S548", 2, 0, 55, 0, 56},    {"S550", 8, 5, 76, 3, 81},
+      {"S552", 7, 5, 105, 3, 112}, {"S562", 3, 0, 77, 14, 79},   {"S564", 2, 0, 46, 11, 48},
+      {"S566", 24, 15, 90, 2, 112}, {"S568", 13, 10, 61, 22, 73}, {"S569", 2, 0, 23, 1, 25}};
+  const auto counts = countTopGroups(*doc);
+  // The last twelve groups of the map, in this order.
+  ASSERT_GE(counts.size(), expected.size());
+  const size_t first = counts.size() - expected.size();
+  int scripts = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(counts[first + i], expected[i]);
+    scripts += counts[first + i].scripts;
+  }
+  EXPECT_EQ(scripts, 694);
+}
+
+// Operation names follow the parent's name with its "2"s written "Two"; every one resolves.
+TEST_F(OntarioMapTest, ScriptNamesFollowTheParentRule) {
+  struct Case { const char* path; const char* key; const char* selector; };
+  for (const Case& c : {
+           Case{"S524", "PreScript", "CIFS524_PreScript:"},
+           Case{"S525/S525/S525_6", "ProcessScript", "S5Two5S525_6_ProcessScript:"},
+           Case{"S546/S546/S546fromS547", "PreScript", "S546S546fromS547_PreScript:"},
+           Case{"S546/S546/S546fromS547/S546Line500", "ProcessScript", "S546fromS547S546Line500_ProcessScript:"},
+           Case{"S547", "PostScript", "CIFS547_PostScript:"},
+           Case{"S547/S546_2/S547Line770", "ProcessScript", "S546_TwoS547Line770_ProcessScript:"},
+           Case{"S548/S548_2/S548_2_15", "ProcessScript", "S548_TwoS548_2_15_ProcessScript:"},
+           Case{"S550/S550_2/CETC2/CETC2_1", "PreScript", "CETCTwoCETC2_1_PreScript:"},
+           Case{"S550/S550_2/CETC2/CETC2_2/S550_2_83", "ProcessScript", "CETCTwo_TwoS550_2_83_ProcessScript:"},
+           Case{"S552/S552_1", "ProcessScript", "S55TwoS552_1_ProcessScript:"},
+           Case{"S552/ATTC2", "PostScript", "S55TwoATTC2_PostScript:"},
+           Case{"S552/ATTC2/ATTC2_1/S552_3_85", "ProcessScript", "ATTCTwo_1S552_3_85_ProcessScript:"},
+           Case{"S562/S562_2/S562Line300", "ProcessScript", "S56Two_TwoS562Line300_ProcessScript:"},
+           Case{"S564/S564_2/S564Line400", "ProcessScript", "S564_TwoS564Line400_ProcessScript:"},
+           Case{"S566/S566_4/SCOITC", "PostScript", "S566_4SCOITC_PostScript:"},
+           Case{"S566/S566_4/SCOITC/SCOITC2/S566_4_21", "ProcessScript", "SCOITCTwoS566_4_21_ProcessScript:"},
+           Case{"S568/S568_2/OBRITC2/OBRITC2_10/S568_2_97", "ProcessScript", "OBRITCTwo_10S568_2_97_ProcessScript:"},
+           Case{"S569/S569_2/S569Line200", "ProcessScript", "S569_TwoS569Line200_ProcessScript:"}}) {
+    const PropertyDict props = properties(c.path);
+    ASSERT_EQ(props.count(c.key), 1u) << c.path;
+    EXPECT_EQ(props.at(c.key), c.selector) << c.path;
+    EXPECT_TRUE(map->respondsTo(c.selector)) << c.selector;
+  }
+}
+
+TEST_F(OntarioMapTest, NodesOfTheirOwnShape) {
+  // Top groups repeated over the copies of a form carry no jurisdiction; S550 and S569 are sequenced.
+  EXPECT_EQ(properties("S547"), (PropertyDict{{"PreScript", "CIFS547_PreScript:"}, {"PostScript", "CIFS547_PostScript:"}}));
+  EXPECT_EQ(properties("S562"), (PropertyDict{{"PreScript", "CIFS562_PreScript:"}, {"PostScript", "CIFS562_PostScript:"},
+                                              {"Sequenced", "True"}}));
+  EXPECT_EQ(properties("S550"), (PropertyDict{{"Jurisdiction", "Ontario"}, {"PreScript", "CIFS550_PreScript:"},
+                                              {"Sequenced", "True"}}));
+  EXPECT_EQ(properties("S569").at("Sequenced"), "True");
+  // Schedule 550 writes its form record twice, the second one read by name.
+  EXPECT_EQ(properties("S550/S550_2/S550_2_1"), (PropertyDict{{"Length", "0"}, {"LineNumber", "550"},
+                                                            {"LineType", "Integral"}, {"SegmentType", "FormSegment"}}));
+  EXPECT_EQ(properties("S550/S550_1").at("SegmentType"), "FormSegment");
+  EXPECT_EQ(properties("S547/S547_1").count("ProcessScript"), 0u);
+  // Rows that open with an element of their own; a two-digit line code; a mandatory total.
+  EXPECT_EQ(properties("S552/ATTC2/ATTC2_5/S552_3_160"),
+            (PropertyDict{{"ProcessScript", "ATTCTwo_5S552_3_160_ProcessScript:"}, {"Length", "0"},
+                          {"LineNumber", "ATTC2*55"}, {"LineType", "Integral"}, {"SegmentType", "FieldSegment"},
+                          {"Sequenced", "True"}}));
+  EXPECT_EQ(properties("S568/S568_2/OBRITC2/OBRITC2_7/S568_2_66").at("LineNumber"), "OBRITC*55");
+  EXPECT_EQ(properties("S562/S562/S562_31").at("LineNumber"), "18");
+  EXPECT_EQ(properties("S566/S566_5/S566Line720").at("MandatoryItem"), "True");
+  EXPECT_EQ(properties("S566/S566_5/S566_5_59").at("LineType"), "YesButton");
+  // Only the tables' pages of schedule 566 have a condition.
+  EXPECT_TRUE(properties("S566/S566_2").empty());
+  EXPECT_EQ(properties("S566/S566_6"), (PropertyDict{{"PreScript", "S566S566_6_PreScript:"}}));
+  EXPECT_EQ(properties("S566/S566_6/SCPOITC/SCPOITC3"),
+            (PropertyDict{{"GroupType", "LoopTableRow"}, {"PreScript", "SCPOITCSCPOITC3_PreScript:"}}));
+}
+
+}  // namespace
+}  // namespace ld
