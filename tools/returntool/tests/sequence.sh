@@ -101,12 +101,11 @@ expect_status 2 set "$A" "$B" T2_3.Line262=maybe
 expect_status 2 set "$A" "$B" ID.Mail4=ZZ
 expect_status 2 new "$WORK/x.t213" --province 77
 expect_status 2 new "$WORK/x.t213" --fy-start 2013-02-30
-# A new Ontario return holds schedule 546, whose part of the filing map is still to come: no
-# .cor text, and the message names its forms and none of those the map files already.
-expect_status 1 cor "$A"
-grep -q "does not cover the forms .*S546" "$WORK/err" || fail "cor names no missing forms: $(cat "$WORK/err")"
-grep -qE "G100|G125|G140|S141" "$WORK/err" && fail "cor names forms the map files: $(cat "$WORK/err")"
-[ -s "$WORK/out" ] && fail "cor wrote a text it refused: $(head -c 200 "$WORK/out")"
+# A new Ontario return holds schedule 546 and its second page, which the filing map files: the
+# .cor text is written whole, ending with the end marker, and nothing is reported.
+"$RT" cor "$A" >"$WORK/out" 2>"$WORK/err" || fail "cor exited $?: $(cat "$WORK/err")"
+[ -s "$WORK/err" ] && fail "cor reported: $(cat "$WORK/err")"
+[ "$(tail -c 3 "$WORK/out")" = "EOD" ] || fail "cor wrote no complete text: $(tail -c 200 "$WORK/out")"
 expect_status 2 new "$WORK/x.t213" --add-form NoSuchForm
 expect_status 2 new "$WORK/x.t213" --add-form ID#2
 expect_status 2 new "$WORK/x.t213" --add-form Notes#0
