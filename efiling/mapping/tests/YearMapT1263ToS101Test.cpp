@@ -107,7 +107,7 @@ TEST_F(YearMapT1263ToS101Test, RepeatedGroupsCountTheCopiesOfTheirForms) {
   };
   for (const Case& c : cases) {
     const XElement* node = find(c.path);
-    if (!node && (c.path[0] == "S32" || c.path[0] == "S44" || c.path[0] == "S49")) continue;  // still to come
+    if (!node && c.path[0] == "S32") continue;  // still to come
     ASSERT_TRUE(node) << c.path.back();
     EXPECT_EQ(props(*node), c.props) << c.path.back();
   }
@@ -154,6 +154,11 @@ TEST_F(YearMapT1263ToS101Test, ElementsHaveTheirShapes) {
       {{"S101S", "S101S", "S101S_68"}, with({{"AllowNegatives", "True"}, {"MandatoryItem", "True"}}, "3849",
                                             "S101SS101S_68_ProcessScript:")},
       {{"SCH33", "SCH33_2", "SCH33_2_2"}, with({}, "401", "SCH33_TwoSCH33_2_2_ProcessScript:")},
+      {{"S44", "S44", "NATLD", "NATLD22", "S44_201"}, with({{"LineType", "Text"}, {"Length", "15"}, {"Sequenced", "True"}},
+                                                          "200", "NATLDTwoTwoS44_201_ProcessScript:")},
+      {{"S49", "S49", "AELD", "AELD2", "S49_26"}, with({{"LineType", "Text"}, {"Length", "15"}, {"Sequenced", "True"}},
+                                                       "200", "AELDTwoS49_26_ProcessScript:")},
+      {{"S49", "S49", "CEL", "S49_101"}, with({{"AllowNegatives", "True"}}, "495", "CELS49_101_ProcessScript:")},
   };
   for (const Case& c : cases) {
     const XElement* node = find(c.path);
@@ -178,13 +183,13 @@ TEST_F(YearMapT1263ToS101Test, EveryScriptResolves) {
       }
     for (const auto& c : node.xmlElements()) walk(*c);
   };
-  for (const char* top : {"T1263", "S60", "SCH33", "SCH37", "S50", "S53", "S54", "S55", "S61", "S62", "S91",
-                          "S97", "S101S"}) {
+  for (const char* top : {"T1263", "S60", "SCH33", "SCH37", "S44", "S49", "S50", "S53", "S54", "S55", "S61", "S62",
+                          "S91", "S97", "S101S"}) {
     const XElement* node = find({top});
     ASSERT_TRUE(node) << top;
     walk(*node);
   }
-  EXPECT_EQ(seen, 30 + 72 + 36 + 8 + 74 + 25 + 63 + 12 + 21 + 28 + 109 + 5 + 71);
+  EXPECT_EQ(seen, 30 + 72 + 36 + 8 + 92 + 47 + 74 + 25 + 63 + 12 + 21 + 28 + 109 + 5 + 71);
 }
 
 }  // namespace
