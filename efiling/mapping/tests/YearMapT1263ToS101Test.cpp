@@ -84,7 +84,9 @@ TEST_F(YearMapT1263ToS101Test, TopGroupsHaveTheirCounts) {
       whole = whole && scripts.count(g);
       sum += scripts.count(g) ? scripts[g] : 0;
     }
-    if (whole) EXPECT_EQ(sum, s.scripts) << s.groups.front();
+    if (whole) {
+      EXPECT_EQ(sum, s.scripts) << s.groups.front();
+    }
   }
 }
 

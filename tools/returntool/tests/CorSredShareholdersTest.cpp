@@ -108,6 +108,28 @@ TEST_F(CorSredShareholdersTest, ThirdPartyPaymentsFileOneFormACopy) {
                                            "706Sensor prototypes" + GS + "1", "7212"}));
 }
 
+// Two SR&ED projects, one a copy of T661_2: each files its form record and its own lines. The
+// first answers "no" everywhere but its collaborators: the answered-no radio buttons of lines
+// 210 and 232 write 1, the yes/no lines 218 and 265 to 267 write 2 (no); a four-character
+// line 220 is left out, so the next one takes number 1; the partner without a business number
+// writes "NR" on line 269; line 240's narrative comes from the project's own copy.
+TEST_F(CorSredShareholdersTest, ProjectInformationFilesEachProject) {
+  makeReturn({"T661_2", "T661_2#2"},
+             {"T661_2.S32Line200=Alloy fatigue study", "T661_2.S32Line2201=ABCD",
+              "T661_2.S32Line2202=Lakehead University", "T661_2.S60_Line240=Longer fatigue life of cast alloys.",
+              "T661_3.S32Line254=Prototype castings", "T661_3.S32Line2681=Lab Partner Inc",
+              "T661_2.S32Line200#2=Sensor drift study", "T661_2.S60_Line240#2=Stable readings over a year."});
+  ASSERT_EQ(session.forms().at("T661_2"), 2);
+  const std::vector<std::string> project2{"060" + GS + "2", "200Sensor drift study", "2101", "2182", "2321",
+                                          "2652", "2662", "2672", "240Stable readings over a year." + GS + "1"};
+  std::vector<std::string> expected{"060" + GS + "1", "200Alloy fatigue study", "2101", "2182",
+                                    "220Lakehead University" + GS + "1", "2321", "2531", "254Prototype castings",
+                                    "2652", "2662", "2672", "268Lab Partner Inc" + GS + "1", "269NR" + GS + "1",
+                                    "240Longer fatigue life of cast alloys." + GS + "1"};
+  expected.insert(expected.end(), project2.begin(), project2.end());
+  EXPECT_EQ(formRecords(cor(), "060"), expected);
+}
+
 // A percentage no line can hold, stored into schedule 50's filing cell from outside the page,
 // refuses the whole text, naming the element, instead of answering it without the record.
 TEST_F(CorSredShareholdersTest, APercentageItsLineCannotHoldRefusesTheText) {
