@@ -109,7 +109,6 @@ TEST_F(YearMapT1263ToS101Test, RepeatedGroupsCountTheCopiesOfTheirForms) {
   };
   for (const Case& c : cases) {
     const XElement* node = find(c.path);
-    if (!node && c.path[0] == "S32") continue;  // still to come
     ASSERT_TRUE(node) << c.path.back();
     EXPECT_EQ(props(*node), c.props) << c.path.back();
   }
@@ -185,13 +184,13 @@ TEST_F(YearMapT1263ToS101Test, EveryScriptResolves) {
       }
     for (const auto& c : node.xmlElements()) walk(*c);
   };
-  for (const char* top : {"T1263", "S60", "SCH33", "SCH37", "S44", "S49", "S50", "S53", "S54", "S55", "S61", "S62",
+  for (const char* top : {"T1263", "S32", "S60", "SCH33", "SCH37", "S44", "S49", "S50", "S53", "S54", "S55", "S61", "S62",
                           "S91", "S97", "S101S"}) {
     const XElement* node = find({top});
     ASSERT_TRUE(node) << top;
     walk(*node);
   }
-  EXPECT_EQ(seen, 30 + 72 + 36 + 8 + 92 + 47 + 74 + 25 + 63 + 12 + 21 + 28 + 109 + 5 + 71);
+  EXPECT_EQ(seen, 30 + 171 + 72 + 36 + 8 + 92 + 47 + 74 + 25 + 63 + 12 + 21 + 28 + 109 + 5 + 71);
 }
 
 }  // namespace

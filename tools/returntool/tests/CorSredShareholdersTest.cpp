@@ -108,6 +108,27 @@ TEST_F(CorSredShareholdersTest, ThirdPartyPaymentsFileOneFormACopy) {
                                            "706Sensor prototypes" + GS + "1", "7212"}));
 }
 
+// The SR&ED claim by the traditional method (line 162): salaries of 80,000, materials of 15,000
+// and a third-party payment of 25,000 (T1263) make allowable expenditures of 120,000 (lines 380,
+// 400, 455, 460) and qualified expenditures of 120,000 (line 570); line 605 leaves out the
+// third-party payment: 95,000. The claim is filed in partnership (line 151) with one partner
+// holding 40 %, written as 40 on line 156, and identified by its SIN for want of a business
+// number (line 157); line 151 is 2 while a partner line lacks one of its entries. The salary
+// and project cost tables, left empty, write nothing.
+TEST_F(CorSredShareholdersTest, ClaimFilesItsExpendituresAndPartner) {
+  makeReturn({"T661", "T661_4", "T1263"},
+             {"T661_4.S32Line300=80000", "T661_4.S32Line320=15000", "T1263.T1263_7=Acme Research Ltd",
+              "T1263.S32Line704=25000", "T661.S32Line151=true", "T661.T661_38=Partner Co Ltd", "T661.T661_39=40",
+              "T661.T661_41=130692544", "T661_7.S32Line165=Jane Roy", "T661_7.S32Line170=2014-03-31",
+              "T661_7.S32Line175=President"});
+  EXPECT_EQ(formRecords(cor(), "032"),
+            (std::vector<std::string>{"032" + GS + "1", "010Northern Lab Works Inc.", "1512",
+                                      "153Partner Co Ltd" + GS + "1", "15640" + GS + "1", "157130692544" + GS + "1",
+                                      "1621", "30080000", "32015000", "37025000", "380120000", "400120000",
+                                      "455120000", "460120000", "570120000", "60595000", "165Jane Roy",
+                                      "17020140331", "175President"}));
+}
+
 // Two SR&ED projects, one a copy of T661_2: each files its form record and its own lines. The
 // first answers "no" everywhere but its collaborators: the answered-no radio buttons of lines
 // 210 and 232 write 1, the yes/no lines 218 and 265 to 267 write 2 (no); a four-character
