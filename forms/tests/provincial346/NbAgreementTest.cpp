@@ -32,7 +32,7 @@ TEST(Schedule362, TotalsOverTwoCopies) {
   struct Case {
     const char *what, *bn, *capital, *own1, *own2, *deduction1, *deduction2;
   };
-  // Without associates data no row is the corporation's own unless its business number is blank.
+  // Without a work chart no row is the corporation's own unless its business number is blank.
   const Case cases[] = {
       {"business number with digits", "123456789RC0001", "8000000", "0", "0", "0", "0"},
       {"no business number", "", "8000000", "4500000", "1000000", "4500000", "5000000"},
@@ -62,6 +62,32 @@ TEST(Schedule362, TotalsOverTwoCopies) {
     EXPECT_TRUE(r.read("S362", "S362_126", 0)->boolValue());
     EXPECT_EQ(r.number("S362", "S362Line30", 0), "2013");
   }
+}
+
+TEST(Schedule362, RowsTakeTheWorkChartCorporations) {
+  // Row n is work chart copy n: row 1 the filer, row 2 a sister corporation, row 3 a name
+  // without a business number; the second copy's rows (11 to 20) have no chart copy.
+  AgreementReturn r("123456789", "8000000");
+  r.addPage("AssociateWorkchart", 3);
+  const char* W = "AssociateWorkchart";
+  r.enterText(W, "Associate_CorpName", "Own Corp", 0);
+  r.enterText(W, "Associate_FedBN", "123456789RC0001", 0);
+  r.enterText(W, "Associate_CorpName", "Sister Ltd", 1);
+  r.enterText(W, "Associate_FedBN", "888888888RC0001", 1);
+  r.enterText(W, "Associate_CorpName", "Cousin Inc", 2);
+  r.forceExecution();
+  EXPECT_EQ(r.read("S362", "S362_11", 0)->stringValue(), "Own Corp");
+  EXPECT_EQ(r.read("S362", "S362_22", 0)->stringValue(), "Sister Ltd");
+  EXPECT_EQ(r.read("S362", "S362_12", 0)->stringValue(), "123456789RC0001");
+  EXPECT_TRUE(r.read("S362", "S362_9", 0)->boolValue());
+  EXPECT_EQ(r.number("S362", "S362_16", 0), "3000000");
+  EXPECT_EQ(r.number("S362", "S362_27", 0), "0");
+  EXPECT_EQ(r.number("S362", "S362_122", 0), "3000000");
+  EXPECT_EQ(r.number("S362", "S362_122", 1), "0");
+  EXPECT_EQ(r.number("S362", "S362Deduction", 1), "3000000");
+  EXPECT_EQ(r.read("S362", "S362_11", 1)->stringValue(), "");
+  EXPECT_TRUE(r.read("S362", "InvalidS362", 0)->boolValue());
+  EXPECT_TRUE(r.read("S362", "InvalidS362", 1)->boolValue());
 }
 
 TEST(Schedule362, AmendedAgreementBoxesNameAndPageRecord) {

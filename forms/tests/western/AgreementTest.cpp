@@ -133,7 +133,7 @@ TEST(Schedule49, RowsRunOverCopiesAndTotalsCarry) {
     EXPECT_EQ(r.at("ProRatedExpLimit", c), "1");
     EXPECT_EQ(r.at("S49_21", c), std::to_string(7 * c + 1));
     EXPECT_EQ(r.at("nAssociates49", c), std::to_string(7 * c + 7));
-    EXPECT_EQ(r.text("S49_12", c), "");
+    EXPECT_EQ(r.text("S49_12", c), "Associate " + std::to_string(7 * c + 1));
   }
   EXPECT_EQ(r.at("S49_30", 1), "25000");  // row 2 of copy 2 is the filing corporation
   EXPECT_EQ(r.text(bnCell(2), 1), "123456782 RC0001");
