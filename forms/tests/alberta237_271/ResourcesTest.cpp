@@ -122,8 +122,8 @@ TEST(AlbertaResources, DevelopmentPoolClaimsByPeriod) {
     r.amounts("S12_3", {{"S12Line300", c.subtotal}, {"S12Line350", c.subtotal}});
     r.expect("AT237_3", {{"AT237_3_36", c.subtotal}, {"AT237_3_38", c.claim}, {"AT15Line117", c.balance},
                          {"AT237_3_39", c.claim}, {"AT15Line143", c.balance}});
-    // The successor claim's flag compares with the unprorated 30 %.
-    EXPECT_EQ(r.on("AT237_3", "AT237_3_40"), std::string(c.claim) != "30000") << c.days;
+    // Nothing typed: the successor claim shows its default and is not flagged in any period.
+    EXPECT_FALSE(r.on("AT237_3", "AT237_3_40")) << c.days;
   }
 }
 
@@ -131,10 +131,11 @@ TEST(AlbertaResources, DevelopmentPoolMoves) {
   Resources r;
   r.values["DaysinFY"] = "146";
   r.amounts("S12_3", {{"S12Line350", "36500"}});
-  r.expect("AT237_3", {{"AT237_3_39", "4380"}, {"ABCDEPoolDiffers", "1"}});
+  r.expect("AT237_3", {{"AT237_3_39", "4380"}, {"ABCDEPoolDiffers", "0"}});
+  // The unprorated 30 % typed over the prorated default is a difference.
   r.type("AT237_3", {{"AT237_3_39", "10950"}});
-  EXPECT_FALSE(r.on("AT237_3", "AT237_3_40"));
-  r.expect("AT237_3", {{"AT15Line143", "25550"}, {"ABCDEPoolDiffers", "0"}});
+  EXPECT_TRUE(r.on("AT237_3", "AT237_3_40"));
+  r.expect("AT237_3", {{"AT15Line143", "25550"}, {"ABCDEPoolDiffers", "1"}});
 
   // A negative successor subtotal is deducted in the regular column.
   Resources n;
@@ -164,16 +165,20 @@ TEST(AlbertaResources, OilAndGasPool) {
     SCOPED_TRACE(c.days);
     Resources r;
     r.values["DaysinFY"] = c.days;
-    r.amounts("S12_4", {{"S12Line400", c.subtotal}});
-    r.expect("AT237_4", {{"ABCOGPool", c.subtotal}, {"AT237Line169", c.claim}, {"AT15Line171", c.balance}});
-    EXPECT_EQ(r.on("AT237_4", "AT237_4_34"), std::string(c.days) == "146");
+    r.amounts("S12_4", {{"S12Line400", c.subtotal}, {"S12Line450", c.subtotal}});
+    r.expect("AT237_4", {{"ABCOGPool", c.subtotal}, {"AT237Line169", c.claim}, {"AT15Line171", c.balance},
+                         {"AT237_4_31", c.subtotal}, {"AT237Line189", c.claim}, {"AT15Line191", c.balance}});
+    // Nothing typed: neither claim is flagged, short period or not.
+    EXPECT_FALSE(r.on("AT237_4", "AT237_4_34"));
+    EXPECT_FALSE(r.on("AT237_4", "AT237_4_35"));
+    r.expect("AT237_4", {{"ABCOGPEPoolDiffers", "0"}});
   }
   Resources r;
   r.values["DaysinFY"] = "146";
   r.amounts("S12_4", {{"S12Line400", "73000"}});
   r.type("AT237_4", {{"AT237Line169", "7300"}});
-  EXPECT_FALSE(r.on("AT237_4", "AT237_4_34"));
-  r.expect("AT237_4", {{"AT15Line171", "65700"}, {"ABCOGPEPoolDiffers", "0"}});
+  EXPECT_TRUE(r.on("AT237_4", "AT237_4_34"));
+  r.expect("AT237_4", {{"AT15Line171", "65700"}, {"ABCOGPEPoolDiffers", "1"}});
 
   // A successor credit balance of 2,000 reduces the regular column unless designated.
   for (bool designated : {false, true}) {
