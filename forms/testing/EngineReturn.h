@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,12 @@ public:
     forms.insert(page);
     return true;
   }
-  bool includeMultiples_instance(const std::string&, int) override { return false; }
+  // Copy requests are recorded (page, count); no copies are added.
+  std::vector<std::pair<std::string, int>> copiesAsked;
+  bool includeMultiples_instance(const std::string& name, int count) override {
+    copiesAsked.emplace_back(pageName(name), count);
+    return false;
+  }
   int formInstanceCount(const std::string& name) override { return pageInstanceCount(pageName(name)); }
   // A page function called with arguments is computed anew on every call, as the engine does.
   TaxValuePtr functionValue_functionElement_instance_arguments(const std::string& page, const std::string& element,

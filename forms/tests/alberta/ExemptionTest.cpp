@@ -91,6 +91,9 @@ TEST(AlbertaExemption, SchedulesBroughtIn) {
     EXPECT_EQ(r.number("AT100", "AT100_27"), "1");
     EXPECT_FALSE(r.flag("AT100_30"));
     EXPECT_FALSE(r.flag("AT100_24"));  // a request for copies answers no
+    // Nine charts ask for two copies of AT201.
+    const std::vector<std::pair<std::string, int>> asked{{"AT201", 2}};
+    EXPECT_EQ(r.copiesAsked, asked);
     for (const char* f : {"AT201", "AT293", "AT271"}) EXPECT_TRUE(r.brought(f)) << f;
   }
   {
