@@ -166,5 +166,26 @@ TEST_F(CorSredShareholdersTest, APercentageItsLineCannotHoldRefusesTheText) {
   }
 }
 
+// Schedule 91's waiver questions: line 195 is 1 (yes) or 2 (no); line 196 is 1 or 2 only after a
+// yes on line 195 and writes nothing (0) otherwise, whatever its own box says.
+TEST_F(CorSredShareholdersTest, TreatyExemptionWaiverQuestionsFileTheirCodes) {
+  makeReturn({"S91"}, {});
+  struct Case { std::vector<std::string> boxes; std::vector<std::string> lines; };
+  const std::vector<Case> cases{
+      {{}, {"1952"}},
+      {{"S91_2.S91Line196=true"}, {"1952"}},
+      {{"S91_2.S91Line195=true", "S91_2.S91Line196=false"}, {"1951", "1962"}},
+      {{"S91_2.S91Line196=true"}, {"1951", "1961"}},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& a : c.boxes) session.set(parseAssignment(a));
+    session.recalculate();
+    std::vector<std::string> got;
+    for (const std::string& r : formRecords(cor(), "091"))
+      if (r.compare(0, 3, "195") == 0 || r.compare(0, 3, "196") == 0) got.push_back(r);
+    EXPECT_EQ(got, c.lines) << (c.boxes.empty() ? "no box" : c.boxes.back());
+  }
+}
+
 }  // namespace
 }  // namespace ld::returntool
