@@ -41,6 +41,14 @@ class Loadable {
   virtual std::optional<std::string> formName(const std::string& page) = 0;
   virtual std::optional<std::vector<std::string>> instancesForForm(const std::string& form) = 0;
   virtual AddedThroughStepsRef addedThroughStepsForForm(const std::string& form) = 0;
+
+  // A cursor whose records come from elsewhere (last year's return, a copied page) has each
+  // record checked against the rules of the cell it enters: a refused record is not stored
+  // (the cell keeps its value) and is handed back here with the reason. A saved file of the
+  // return itself is read as it was saved.
+  virtual bool checksCellRules() const { return false; }
+  virtual void refuseRecord(const std::string& /*page*/, int32_t /*instance*/, const std::string& /*cell*/,
+                            const std::string& /*text*/, const std::string& /*reason*/) {}
 };
 
 }  // namespace ld

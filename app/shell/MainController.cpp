@@ -841,6 +841,12 @@ bool MainController::openFile(const std::string& path, bool rollForward) {
     for (const auto& f : opened.failures) detail += (detail.empty() ? "" : "\n") + f;
     TaxMessageBox::showErrorWithDetail("FormsNotRead", detail);
   }
+  if (!opened.refused.empty()) {
+    // The roll forward's summary: last year's values that were not carried, cell by cell.
+    std::string detail;
+    for (const auto& r : opened.refused) detail += (detail.empty() ? "" : "\n") + r;
+    TaxMessageBox::showMessageWithDetail("RollForwardValuesRefused", detail);
+  }
   return true;
 }
 

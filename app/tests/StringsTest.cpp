@@ -118,7 +118,7 @@ TEST(StringTables, IdsTheProgramUsesExistInBothLanguages) {
       {"TaxMessages", "YES"}, {"TaxMessages", "NO"}, {"TaxMessages", "aboutText"},
       {"TaxMessages", "saveFileOrNot"}, {"TaxMessages", "SaveFailed"}, {"TaxMessages", "FileOfAnotherReturn"},
       {"TaxMessages", "InvalidFile"}, {"TaxMessages", "NotAValidFileLong"}, {"TaxMessages", "AlreadyOpenFile"},
-      {"TaxMessages", "FormsNotRead"}, {"TaxMessages", "PdfFailed"}, {"TaxMessages", "PreferencesNotSaved"},
+      {"TaxMessages", "FormsNotRead"}, {"TaxMessages", "RollForwardValuesRefused"}, {"TaxMessages", "PdfFailed"}, {"TaxMessages", "PreferencesNotSaved"},
       {"TaxMessages", "removeAllOverridesQuestion"}, {"TaxMessages", "overriddenValuesWarning"},
       {"TaxMessages", "removeFormQuestion"}, {"TaxMessages", "removeCopyQuestion"},
       {"TaxMessages", "changeProvinceQuestion"}, {"TaxMessages", "FormNotOffered"},

@@ -5,12 +5,21 @@
 #include "engine/documents/OverrideFiling.h"
 #include "engine/elements/FormDocElement.h"
 #include "engine/elements/PageDocument.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
 void PageCopyPaste::setElementData_elementData(const std::string& element, const ElementData& data) {
   if (currentPage_.empty()) return;  // no page started: nothing to file it under
   fid_.addElementData_eleName_eleData(currentPage_, element, data);
+}
+
+void PageCopyPaste::refuseRecord(const std::string& page, int32_t instance, const std::string& cell,
+                                 const std::string& text, const std::string& reason) {
+  std::string target = page + "." + cell;
+  if (instance > 0) target += "#" + std::to_string(instance + 1);
+  refused_.push_back(target + ": the copied value '" + text + "' " + reason + "; the cell keeps its value");
+  logger("documents").warn("Not pasted: {} {} (the value is not logged)", target, reason);
 }
 
 std::optional<ElementData> PageCopyPaste::bufferedRecord(const std::string& element) const {
@@ -49,6 +58,7 @@ bool PageCopyPasteMgr::pasteFormInstance(FormDocElement& form, int instance) {
   for (const auto& [pageName, page] : it->second)
     if (page) pages.push_back(page.get());
   std::vector<std::string> reached;
+  refused_.clear();
   for (PageDocument* page : pages) pasteInto(*page);
   for (PageDocument* page : pages) pasted(*page, reached);
   if (Document* doc = form.taxDocument()) doc->setDirty(true);
@@ -64,6 +74,7 @@ void PageCopyPasteMgr::copyPage(PageDocument& page) {
 
 bool PageCopyPasteMgr::pastePage(PageDocument& page) {
   if (!pcp_) return false;
+  refused_.clear();
   pasteInto(page);
   std::vector<std::string> reached;
   pasted(page, reached);
@@ -79,6 +90,7 @@ void PageCopyPasteMgr::pasteInto(PageDocument& page) {
   pcp_->startPageDataLoadable(page.name());
   page.load_Instance(*pcp_, page.instance());
   pcp_->endPageData();
+  for (auto& line : pcp_->takeRefused()) refused_.push_back(std::move(line));
   for (const auto& [name, cell] : page.elements())
     if (cell) cell->setPrevYearValue(previous[name]);
 }

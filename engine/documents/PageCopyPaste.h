@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "savefile/Loadable.h"
@@ -63,6 +64,12 @@ public:
   void startPageDataLoadable(const std::string& page) override { currentPage_ = page; }
   std::optional<std::string> elementDataPrevious(const std::string&) override { return std::nullopt; }
   AddedThroughStepsRef addedThroughStepsForForm(const std::string&) override { return nullptr; }
+  // The copied values enter the pasted cells under their rules.
+  bool checksCellRules() const override { return true; }
+  void refuseRecord(const std::string& page, int32_t instance, const std::string& cell, const std::string& text,
+                    const std::string& reason) override;
+  // The values refused since the last call, a line each; the list starts empty again.
+  std::vector<std::string> takeRefused() { return std::exchange(refused_, {}); }
   bool startNextReturn() override { throw NotImplementedError(); }
   StringMap& environmentValues() override { throw NotImplementedError(); }
   std::vector<std::string> formNames(bool) override { throw NotImplementedError(); }
@@ -92,6 +99,7 @@ private:
   std::string frmName_;
   FormInstanceData fid_;
   std::string currentPage_;
+  std::vector<std::string> refused_;
 };
 
 class FilteredPageCopyPaste : public PageCopyPaste {
@@ -121,6 +129,9 @@ public:
   // The same for a single page.
   void copyPage(PageDocument& page);
   bool pastePage(PageDocument& page);
+  // The copied values the last paste did not store, as the pasted cells cannot hold them:
+  // a line each naming the cell, the value and why (those cells keep their values).
+  const std::vector<std::string>& refusedValues() const { return refused_; }
 
   PageCopyPaste* pcp() const { return pcp_.get(); }
 
@@ -131,6 +142,7 @@ private:
 
   std::unique_ptr<PageCopyPaste> pcp_;
   const FilteredPageCopyPaste::Filter* filter_;
+  std::vector<std::string> refused_;
 };
 
 }  // namespace ld

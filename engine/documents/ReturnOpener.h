@@ -16,6 +16,7 @@ struct OpenedReturns {
   std::vector<DocumentImplPtr> opened;       // added to the set, in file order
   std::vector<DocumentImplPtr> alreadyOpen;  // read but not added: the return is open already
   std::vector<std::string> failures;         // forms whose values could not be read or loaded
+  std::vector<std::string> refused;          // values their cells cannot hold, not stored (a line each)
 };
 
 // Every return of the cursor: the saved environment, the forms the province requires and

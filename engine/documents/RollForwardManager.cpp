@@ -253,6 +253,20 @@ std::optional<ElementData> RollForwardManager::elementData(const std::string& el
   return ElementData(v->stringValue(), nonZero ? "TRUE" : "FALSE");
 }
 
+void RollForwardManager::refuseRecord(const std::string& page, int32_t instance, const std::string& cell,
+                                      const std::string& text, const std::string& reason) {
+  std::string target = page + "." + cell;
+  std::string from;
+  auto it = targetPageEleToSourcePageEle_.find(target);
+  if (it != targetPageEleToSourcePageEle_.end() && it->second && !it->second->scripted() &&
+      it->second->name() != target)
+    from = " (" + it->second->name() + ")";
+  if (instance > 0) target += "#" + std::to_string(instance + 1);
+  refused_.push_back(target + ": last year's value '" + text + "'" + from + " " + reason +
+                     "; the cell keeps its new-return value");
+  logger("documents").warn("Not rolled forward: {} {} (the value is not logged)", target, reason);
+}
+
 std::optional<std::string> RollForwardManager::elementDataPrevious(const std::string& element) {
   if (isFileOpen_) {
     // A file of this year keeps its own previous-year values.

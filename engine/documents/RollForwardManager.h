@@ -125,6 +125,10 @@ public:
   std::optional<std::string> formName(const std::string&) override { return std::nullopt; }
   std::optional<std::vector<std::string>> instancesForForm(const std::string&) override { return std::nullopt; }
   AddedThroughStepsRef addedThroughStepsForForm(const std::string&) override { return nullptr; }
+  // Last year's values enter this year's cells under their rules; a conversion reads as saved.
+  bool checksCellRules() const override { return !isFileOpen_; }
+  void refuseRecord(const std::string& page, int32_t instance, const std::string& cell, const std::string& text,
+                    const std::string& reason) override;
 
   // ---- ScriptDocument, for the roll-forward scripts: reads of last year's cells
   TaxValuePtr value_element(const std::string& page, const std::string& element) override;
@@ -159,6 +163,8 @@ public:
   int startedInstance() const { return startedInstance_; }
   const std::string& startedPage() const { return startedPage_; }
   const StringMap& loaddedValues() const { return loaddedValues_; }
+  // The values not carried forward, a line each naming the cell, last year's value and why.
+  const std::vector<std::string>& refusedValues() const { return refused_; }
   ScriptHostImpl& host() { return *host_; }
 
 private:
@@ -178,6 +184,7 @@ private:
   int startedInstance_ = -1;
   std::string startedPage_;
   StringMap loaddedValues_;
+  std::vector<std::string> refused_;
 };
 using RollForwardManagerPtr = std::shared_ptr<RollForwardManager>;
 

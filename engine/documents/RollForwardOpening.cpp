@@ -8,6 +8,7 @@ namespace ld {
 OpenedReturns rollForwardFile(Loadable& lastYear, Documents& documents, const MainUIPtr& mainUI) {
   RollForwardManager reader(lastYear, false);
   OpenedReturns result = openReturnsFromCursor(reader, std::string(), documents, mainUI);
+  result.refused = reader.refusedValues();
   for (const auto& doc : result.opened) {
     documents.setFileName_fileNameWithPath(doc->documentID(), std::string());
     documents.updateAppConstants_fileOpening(*doc, false);

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <typeinfo>
 
+#include "engine/elements/FieldEditing.h"
 #include "engine/elements/FormDocElement.h"
 #include "engine/elements/PageDocument.h"
 #include "engine/elements/TaxFormatter.h"
@@ -310,7 +311,16 @@ void BaseDocElement::save_Instance(Saveable& cursor, int) {
 void BaseDocElement::load_Instance(Loadable& cursor, int) {
   noteValueChange();
   if (canSetValue()) {
-    if (auto data = cursor.elementData(name_)) setFormatedValueFromObject(*data);
+    if (auto data = cursor.elementData(name_)) {
+      std::optional<std::string> refused;
+      if (cursor.checksCellRules()) refused = savedValueRefusal(*this, data->value());
+      if (refused) {
+        PageDocument* pg = page();
+        cursor.refuseRecord(pg ? pg->name() : std::string(), instance(), name_, data->value(), *refused);
+      } else {
+        setFormatedValueFromObject(*data);
+      }
+    }
   }
   prevYearValue_ = cursor.elementDataPrevious(name_);
 }

@@ -101,6 +101,13 @@ std::string dateDigits(const std::string& text) {
 
 bool isDateKind(const TaxFormatter& f) { return dynamic_cast<const DateFormatter*>(&f) != nullptr; }
 
+// Whether the field's saved texts read as numbers (amounts, percentages, dates), not as text.
+bool holdsNumbers(const TaxFormatter& f) {
+  TaxValuePtr probe = TaxValue::initNil();
+  f.formatValueFromSaved_AssignTo_isBoolean(std::string("0"), *probe, false);
+  return probe->isDouble();
+}
+
 TypingOutcome refusal(std::string reason) {
   TypingOutcome out;
   out.refused = true;
@@ -109,6 +116,37 @@ TypingOutcome refusal(std::string reason) {
 }
 
 }  // namespace
+
+std::optional<std::string> FieldEditor::checkTyped(const std::string& typed, TaxValuePtr& next,
+                                                  std::string& messageId) {
+  const TaxFormatter* f = element_.formatter();
+  TaxValuePtr current = element_.value();
+  if (!f) {
+    next = typed.empty() ? TaxValue::initNil() : TaxValue::initString(typed);
+    if (current && next->isEqual(current.get())) next.reset();
+    return std::nullopt;
+  }
+  TextRange selection{0, 0};
+  if (f->isPartialStringValid(typed, selection, context_) == EditCheck::Refused)
+    return "is not a value this field can hold";
+  if (!f->isStringFormatter() && !typed.empty()) {
+    const int digits = plainNumberDigits(typed, context_);
+    if (digits < 0) return "is not a number";
+    if (digits > Decimal::kMaxDigits) return "has more digits than an amount can hold";
+  }
+  if (isDateKind(*f) && !typed.empty() && typed.size() != 8) return "is not a date (YYYY-MM-DD)";
+  // A message of the formatter (a date that does not exist or is out of bounds) refuses.
+  FormatContext checked = context_;
+  checked.showMessage = [&messageId](const std::string& id) { messageId = id; };
+  ControlValue control = f->getObjectValue_forString(typed, checked);
+  next = f->taxValueFromControl_originalValue_isBoolean(control, current.get(), false, checked);
+  // An emptied date reads as 0; on a computed cell it gives the cell back to its script, as
+  // an emptied amount does, instead of standing as a typed date of 0.
+  if (typed.empty() && isDateKind(*f) && (element_.isCalculated() || element_.hasScript()))
+    next = TaxValue::initNil();
+  if (!messageId.empty()) return isDateKind(*f) ? "is no date this field allows" : "is refused by this field";
+  return std::nullopt;
+}
 
 TypingOutcome FieldEditor::typeText(const std::string& given) {
   const TaxFormatter* f = element_.formatter();
@@ -119,35 +157,11 @@ TypingOutcome FieldEditor::typeText(const std::string& given) {
   refresh();
   TaxValuePtr current = element_.value();
   TaxValuePtr next;
-  if (f) {
-    TextRange selection{0, 0};
-    if (f->isPartialStringValid(typed, selection, context_) == EditCheck::Refused)
-      return refusal("is not a value this field can hold");
-    if (!f->isStringFormatter() && !typed.empty()) {
-      const int digits = plainNumberDigits(typed, context_);
-      if (digits < 0) return refusal("is not a number");
-      if (digits > Decimal::kMaxDigits) return refusal("has more digits than an amount can hold");
-    }
-    if (isDateKind(*f) && !typed.empty() && typed.size() != 8)
-      return refusal("is not a date (YYYY-MM-DD)");
-    // A message of the formatter (a date that does not exist or is out of bounds) refuses.
-    FormatContext checked = context_;
-    std::string messageId;
-    checked.showMessage = [&messageId](const std::string& id) { messageId = id; };
-    ControlValue control = f->getObjectValue_forString(typed, checked);
-    next = f->taxValueFromControl_originalValue_isBoolean(control, current.get(), false, checked);
-    // An emptied date reads as 0; on a computed cell it gives the cell back to its script, as
-    // an emptied amount does, instead of standing as a typed date of 0.
-    if (typed.empty() && isDateKind(*f) && (element_.isCalculated() || element_.hasScript()))
-      next = TaxValue::initNil();
-    if (!messageId.empty()) {
-      // The formatter would clear the field; here it keeps its value, and says so.
-      context_.message(messageId == "DateInvalid" ? "DateRefused" : messageId);
-      return refusal(isDateKind(*f) ? "is no date this field allows" : "is refused by this field");
-    }
-  } else {
-    next = typed.empty() ? TaxValue::initNil() : TaxValue::initString(typed);
-    if (current && next->isEqual(current.get())) next.reset();
+  std::string messageId;
+  if (auto reason = checkTyped(typed, next, messageId)) {
+    // The formatter would clear the field; here it keeps its value, and says so.
+    if (!messageId.empty()) context_.message(messageId == "DateInvalid" ? "DateRefused" : messageId);
+    return refusal(std::move(*reason));
   }
   if (!next) return {};
   // Clearing an input cell that holds nothing changes nothing (computed cells rerun their
@@ -162,6 +176,33 @@ TypingOutcome FieldEditor::typeText(const std::string& given) {
       next->doubleValue().abs() >= Decimal::fromDouble(kLargestPlausibleAmount))
     out.notice = "is far beyond the amounts of any return";
   return out;
+}
+
+std::optional<std::string> FieldEditor::savedValueRefusal(const std::string& saved) {
+  const TaxFormatter* f = element_.formatter();
+  if (!f || saved.empty() || !holdsNumbers(*f)) return std::nullopt;
+  refresh();
+  // Saved numbers are plain decimals with "." whatever the language.
+  const int digits = plainNumberDigits(saved, context_);
+  if (digits < 0) return "is not a number";
+  if (digits > Decimal::kMaxDigits) return "has more digits than an amount can hold";
+  // The value as the saved-value reading makes it, and the text the field would be typed with.
+  TaxValuePtr value = TaxValue::initNil();
+  f->formatValueFromSaved_AssignTo_isBoolean(saved, *value, false);
+  if (isDateKind(*f) && value->doubleValue().isZero()) return "is not a date";
+  ControlValue control;
+  f->setControlValue_from_displayZero_isBoolean(control, *value, true, false, context_);
+  std::string text = f->editingStringForObjectValue(control, context_);
+  if (isDateKind(*f)) text = dateDigits(text);
+  TaxValuePtr next;
+  std::string messageId;
+  auto reason = checkTyped(text, next, messageId);
+  if (!reason || isDateKind(*f)) return reason;
+  // Decimals the field does not type are kept as the file holds them: the whole part decides.
+  const std::size_t sep = text.find_first_of(".,");
+  if (sep == std::string::npos) return reason;
+  messageId.clear();
+  return checkTyped(text.substr(0, sep), next, messageId);
 }
 
 namespace {
@@ -206,22 +247,28 @@ const ViewSpec* layoutOf(UserEntryDocElement& entry) {
   return nullptr;
 }
 
+// An editor of a cell outside any page view: the field's date bounds (from its layout, built
+// when needed), numbers in English when asked.
+void prepareEditor(FieldEditor& editor, UserEntryDocElement& entry, bool english, bool withDates = true) {
+  if (const ViewSpec* layout = withDates ? layoutOf(entry) : nullptr) {
+    const DateBounds b = dateBoundsOf(*layout);
+    editor.facts().minDate = b.min;
+    editor.facts().maxDate = b.max > 0 ? b.max : 0;
+  }
+  if (english) {
+    FormatContext ctx = formatContextForField(editor.facts());
+    ctx.language = Language::English;
+    editor.setFrozenContext(ctx);
+  }
+}
+
 }  // namespace
 
 TypingOutcome typeIntoCell(BaseDocElement& cell, const std::string& text, bool typedInEnglish) {
   TypingOutcome out;
   if (auto* entry = dynamic_cast<UserEntryDocElement*>(&cell)) {
     FieldEditor editor(*entry);
-    if (const ViewSpec* layout = layoutOf(*entry)) {
-      const DateBounds b = dateBoundsOf(*layout);
-      editor.facts().minDate = b.min;
-      editor.facts().maxDate = b.max > 0 ? b.max : 0;
-    }
-    if (typedInEnglish) {
-      FormatContext ctx = formatContextForField(editor.facts());
-      ctx.language = Language::English;
-      editor.setFrozenContext(ctx);
-    }
+    prepareEditor(editor, *entry, typedInEnglish);
     return editor.typeText(text);
   }
   if (auto* box = dynamic_cast<CheckboxDocElement*>(&cell)) {
@@ -252,6 +299,14 @@ TypingOutcome typeIntoCell(BaseDocElement& cell, const std::string& text, bool t
     return out;
   }
   return refusal("cannot be typed into this cell");
+}
+
+std::optional<std::string> savedValueRefusal(BaseDocElement& cell, const std::string& saved) {
+  auto* entry = dynamic_cast<UserEntryDocElement*>(&cell);
+  if (!entry || !entry->formatter() || !holdsNumbers(*entry->formatter())) return std::nullopt;
+  FieldEditor editor(*entry);
+  prepareEditor(editor, *entry, true, isDateKind(*entry->formatter()));
+  return editor.savedValueRefusal(saved);
 }
 
 void commitCheckBoxClick(CheckboxDocElement& box, bool state) {

@@ -4,11 +4,13 @@
 // its override rules, then the update event is raised unless a file is loading). Every
 // finished edit commits once.
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "engine/elements/FormatterOptions.h"
 #include "engine/elements/FormatterTypes.h"
+#include "engine/runtime/TaxValue.h"
 
 namespace ld {
 
@@ -59,11 +61,18 @@ public:
   // The same finished edit with its answer: the whole text passes the keystroke check
   // and the formatter's reading of it, or nothing is stored.
   TypingOutcome typeText(const std::string& typed);
+  // Why the text of a saved record (last year's, a copied page's) cannot enter this field:
+  // the checks of typing, on the text the field would be typed with; decimals the field does
+  // not type are kept as saved. Nothing when the field can hold it. Stores nothing.
+  std::optional<std::string> savedValueRefusal(const std::string& saved);
 
   UserEntryDocElement& element() { return element_; }
 
 private:
   void refresh();
+  // The checks of a finished edit: the reason it is refused, else nothing and the value to
+  // store in `next` (null: unchanged). `messageId` takes the formatter's message, if any.
+  std::optional<std::string> checkTyped(const std::string& typed, TaxValuePtr& next, std::string& messageId);
   UserEntryDocElement& element_;
   FieldFormatFacts facts_;
   FormatContext context_;
@@ -92,5 +101,9 @@ DateBounds dateBoundsOf(const ViewSpec& spec);
 // one of its values. A date field also takes YYYY-MM-DD, within the dates its layout allows. Numbers typed in English use "."
 // whatever the program's language (a file, a command line), else the field's language.
 TypingOutcome typeIntoCell(BaseDocElement& cell, const std::string& text, bool typedInEnglish = true);
+
+// Why a saved record's text cannot enter the cell under its field's rules (as typeIntoCell
+// judges it, within the same date bounds), or nothing. Only input fields are judged.
+std::optional<std::string> savedValueRefusal(BaseDocElement& cell, const std::string& saved);
 
 }  // namespace ld

@@ -339,6 +339,7 @@ void ReturnSession::rollForward(const std::string& path) {
   for (size_t i = 1; i < opened.opened.size(); ++i) documents_->removeDocumentById(opened.opened[i]->documentID());
   doc_ = opened.opened.front();
   failures_ = opened.failures;
+  notRolled_ = opened.refused;
 }
 
 void ReturnSession::save(const std::string& path) {

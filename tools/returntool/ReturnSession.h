@@ -121,6 +121,8 @@ public:
   DocumentImpl& document() { return *doc_; }
   // Forms of the opened file whose values could not be read.
   const std::vector<std::string>& readFailures() const { return failures_; }
+  // Last year's values the rolled-forward return's cells cannot hold (not stored), a line each.
+  const std::vector<std::string>& notRolled() const { return notRolled_; }
   // Values typed that are far beyond any return's amounts, one line a cell.
   const std::vector<std::string>& notices() const { return notices_; }
 
@@ -142,6 +144,7 @@ private:
   DocumentImplPtr doc_;
   std::vector<std::string> failures_;
   std::vector<std::string> notices_;
+  std::vector<std::string> notRolled_;
   std::vector<std::shared_ptr<ReturnFileLock>> locks_;
   bool acceptChanged_ = false;
 };

@@ -134,6 +134,7 @@ int cmdRollForward(const std::vector<std::string>& args) {
   session.rollForward(args[0]);
   if (!session.readFailures().empty())
     throw ToolError("the values of " + session.readFailures().front() + " could not be read; not saving");
+  for (const auto& line : session.notRolled()) std::cerr << "returntool: warning: not rolled forward: " << line << '\n';
   session.save(args[1]);
   return 0;
 }
@@ -357,7 +358,7 @@ int run(int argc, char** argv, std::ostream& errors) {
 
   auto* cRoll = app.add_subcommand("rollforward",
       "a new return rolled forward from the first return of last year's saved file (.t212 or .t213),\n"
-      "saved as OUT");
+      "saved as OUT; a value of last year its cell cannot hold is not carried and is named on standard error");
   std::vector<std::string> rollFiles(2);
   cRoll->add_option("LAST", rollFiles[0])->required();
   cRoll->add_option("OUT.t213", rollFiles[1])->required();

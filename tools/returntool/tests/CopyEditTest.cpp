@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/documents/PageCopyPaste.h"
+#include "engine/elements/FormDocElement.h"
+#include "engine/elements/PageDocument.h"
 #include "tools/returntool/ReturnSession.h"
 
 namespace ld::returntool {
@@ -44,6 +48,53 @@ TEST(CopyEditTest, RunningTotalOverCopiesFollowsAnEditInAnEarlyCopy) {
     EXPECT_EQ(number(cumulated + "#3"), s.third);
     EXPECT_EQ(number("T2_2.T2_2_106") != 0, s.over);
   }
+}
+
+// A pasted page's values pass the pasted cells' rules: what a cell cannot hold is not stored
+// (the cell keeps its value) and is named; cents in a dollars field are pasted as copied.
+TEST(CopyEditTest, PastedValuesACellCannotHoldAreNamedAndTheCellKeepsItsValue) {
+  ToolEnvironment env;
+  ReturnSession session;
+  Identification id;
+  id.companyType = 1;
+  id.fyStart = "2013-01-01";
+  id.fyEnd = "2013-12-31";
+  session.createNew(id);
+  PageDocument* page = session.document().findForm("T2_1")->findElement_Insatnce("T2_6", 0);
+  ASSERT_NE(page, nullptr);
+  struct Case {
+    const char* cell;
+    const char* copied;
+    const char* after;   // the cell's value after the paste
+    const char* reason;  // empty: pasted
+  };
+  const Case cases[] = {
+      {"Line460", "250.75", "250.75", ""},
+      {"Line465", "-5", "40", "is not a value this field can hold"},
+  };
+  session.set(parseAssignment("T2_6.Line460=100"));
+  session.set(parseAssignment("T2_6.Line465=40"));
+  PageCopyPasteMgr mgr;
+  mgr.copyPage(*page);
+  mgr.pcp()->startPageData("T2_6");
+  mgr.pcp()->setElementData_elementData("Line460", ElementData("250.75", "0"));
+  mgr.pcp()->setElementData_elementData("Line465", ElementData("-5", "0"));
+  ASSERT_TRUE(mgr.pastePage(*page));
+  std::vector<std::string> lines;
+  for (const auto& c : cases) {
+    EXPECT_EQ(session.get(parseCellAddress(std::string("T2_6.") + c.cell)), c.after) << c.cell;
+    if (*c.reason)
+      lines.push_back(std::string("T2_6.") + c.cell + ": the copied value '" + c.copied + "' " + c.reason +
+                      "; the cell keeps its value");
+  }
+  EXPECT_EQ(mgr.refusedValues(), lines);
+  // "abc" in an amount.
+  mgr.pcp()->startPageData("T2_6");
+  mgr.pcp()->setElementData_elementData("Line460", ElementData("abc", "0"));
+  ASSERT_TRUE(mgr.pastePage(*page));
+  EXPECT_EQ(session.get(parseCellAddress("T2_6.Line460")), "250.75");
+  ASSERT_EQ(mgr.refusedValues().size(), 2u);
+  EXPECT_EQ(mgr.refusedValues()[0], "T2_6.Line460: the copied value 'abc' is not a number; the cell keeps its value");
 }
 
 }  // namespace

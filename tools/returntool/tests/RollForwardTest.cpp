@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "engine/documents/RollForwardManager.h"
 #include "savefile/FileStructure.h"
@@ -47,7 +50,15 @@ const std::vector<Cell> kFilled = {
     {"H1", "HOntIncorporation", "2005.123"},
 };
 
-std::string lastYearFile(const fs::path& dir, const char* name, bool withCells) {
+// One of last year's cells with another text than the fixture's.
+struct Changed {
+  const char* page = "";
+  const char* element = "";
+  std::string text;
+};
+
+std::string lastYearFile(const fs::path& dir, const char* name, bool withCells,
+                         const std::vector<Changed>& changes = {}) {
   FileStructure file;
   file.startNewReturn();
   const std::pair<const char*, const char*> env[] = {
@@ -67,7 +78,10 @@ std::string lastYearFile(const fs::path& dir, const char* name, bool withCells) 
         page = c.page;
         file.startPageData(page);
       }
-      if (withCells) file.setElementData_elementData(c.element, ElementData(c.text, c.code));
+      std::string text = c.text;
+      for (const auto& change : changes)
+        if (page == change.page && std::string(c.element) == change.element) text = change.text;
+      if (withCells) file.setElementData_elementData(c.element, ElementData(text, c.code));
     }
     file.endPageData();
     file.endFormInstanceData();
@@ -141,6 +155,89 @@ TEST(RollForward, MapTargetsTakeLastYearsCellsAndEveryOtherCellStartsNew) {
         << unmapped;
   ASSERT_EQ(got.size(), base.size());
   for (const auto& [key, text] : base) EXPECT_EQ(got[key], text) << key;
+  fs::remove_all(dir);
+}
+
+std::string cellText(ReturnSession& s, const std::string& address) {
+  const auto dot = address.find('.');
+  auto v = s.document().valueForInstance_instance_element(address.substr(0, dot), 0, address.substr(dot + 1));
+  return v ? v->stringValue() : "";
+}
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Last year's values their target cells cannot hold stay out of the new return (the cell keeps
+// what a new return holds) and are named with last year's value and the reason, both in the
+// session and through `returntool rollforward`, which still writes the new return.
+TEST(RollForward, ValuesTheTargetCellCannotHoldAreNamedAndNotCarried) {
+  ToolEnvironment env;
+  std::string pattern = (fs::temp_directory_path() / "ld-returntool-rollbad-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  struct Case {
+    Changed last;
+    const char* target;
+    const char* reason;  // empty: carried as saved
+  };
+  const Case cases[] = {
+      {{"T2_6", "Line485", "abc"}, "T2_6.Line460", "is not a number"},
+      {{"T2_6", "Line485", "1,000"}, "T2_6.Line460", "is not a number"},
+      {{"T2_6", "Line485", std::string(40, '9')}, "T2_6.Line460", "has more digits than an amount can hold"},
+      {{"T2_6", "DividendRefund", "-5"}, "T2_6.Line465", "is not a value this field can hold"},
+      {{"T2_3", "PPercent1", "1.5"}, "ID.PPercent1", "is not a value this field can hold"},
+      {{"H1", "HOntIncorporation", "2099.001"}, "H1.HOntIncorporation", "is no date this field allows"},
+      {{"H1", "HOntIncorporation", "12"}, "H1.HOntIncorporation", "is not a date"},
+      // Cents in a dollars field and a percentage below 100 are held as saved.
+      {{"T2_6", "Line485", "1234.56"}, "T2_6.Line460", ""},
+      {{"T2_3", "PPercent1", "0.125"}, "ID.PPercent1", ""},
+  };
+  auto reportLine = [](const Case& c) {
+    const std::string source = std::string(c.last.page) + "." + c.last.element;
+    return std::string(c.target) + ": last year's value '" + c.last.text + "'" +
+           (source == c.target ? std::string() : " (" + source + ")") + " " + c.reason +
+           "; the cell keeps its new-return value";
+  };
+  std::map<std::string, std::string> fresh;
+  {
+    ReturnSession s;
+    s.rollForward(lastYearFile(dir, "empty.t212", false));
+    for (const auto& c : cases) fresh[c.target] = cellText(s, c.target);
+  }
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.target) + " from '" + c.last.text + "'");
+    ReturnSession s;
+    s.rollForward(lastYearFile(dir, ("last" + std::to_string(++n) + ".t212").c_str(), true, {c.last}));
+    EXPECT_EQ(cellText(s, c.target), *c.reason ? fresh[c.target] : c.last.text);
+    if (*c.reason)
+      EXPECT_EQ(s.notRolled(), std::vector<std::string>{reportLine(c)});
+    else
+      EXPECT_TRUE(s.notRolled().empty());
+  }
+
+  // The command: four refused values at once, each named; the rest carried and saved.
+  const Case* refused[] = {&cases[0], &cases[3], &cases[4], &cases[5]};
+  std::vector<Changed> changes;
+  for (const Case* c : refused) changes.push_back(c->last);
+  const std::string last = lastYearFile(dir, "several.t212", true, changes);
+  const fs::path out = dir / "new.t213";
+  const std::string command = std::string("'") + RETURNTOOL_BINARY + "' rollforward '" + last + "' '" +
+                              out.string() + "' 2>'" + (dir / "err").string() + "'";
+  const int status = std::system(command.c_str());
+  const std::string err = slurp(dir / "err");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+  for (const Case* c : refused)
+    EXPECT_NE(err.find("returntool: warning: not rolled forward: " + reportLine(*c) + "\n"), std::string::npos) << err;
+  ReturnSession saved;
+  saved.open(out.string());
+  for (const Case* c : refused) EXPECT_EQ(cellText(saved, c->target), fresh[c->target]) << c->target;
+  EXPECT_EQ(cellText(saved, "ID.Mail1"), "Care of Ann Lee");
   fs::remove_all(dir);
 }
 
