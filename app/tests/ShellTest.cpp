@@ -287,6 +287,42 @@ TEST_F(ShellTest, OpeningTwiceRollingForwardAndBadFiles) {
   EXPECT_TRUE(window->taxReturnsViewControllers().empty());
 }
 
+// Rolling forward names, in its summary, last year's values that this year's cells cannot hold.
+TEST_F(ShellTest, RollingForwardSummarisesTheValuesNotCarried) {
+  FileStructure file;
+  file.startNewReturn();
+  const std::pair<const char*, const char*> env[] = {
+      {"YOR", "2012"},       {"FormsVersion", "2012.1"}, {"BN", "123456782RC0001"}, {"CompanyName", "Last Year Ltd"},
+      {"Province", "5"},     {"PROVINCE", "ONTARIO"},    {"CompanyType", "1"},      {"FYStart", "2012.001"},
+      {"FYEnd", "2012.366"}, {"FiscalYear", "2012"},     {"LanguageOfReturn", "0"}, {"ProvinceText", "Ontario"},
+      {"POProvince", "ON"},  {"CountryCode", "CA"}};
+  for (auto [k, value] : env) file.addEnvironmentValues_withValue(k, value);
+  file.startFormData_isVisibleInTab_addedThroughSteps("T2_1", true, nullptr);
+  file.startFormInstanceData(0);
+  file.startPageData("T2_6");
+  file.setElementData_elementData("Line485", ElementData("1234", "0"));
+  file.setElementData_elementData("DividendRefund", ElementData("-5", "0"));
+  file.endPageData();
+  file.endFormInstanceData();
+  file.endFormData();
+  const std::string path = home() + "/Documents/last.t212";
+  ASSERT_TRUE(file.save(path));
+
+  alerts.clear();
+  ASSERT_TRUE(window->openFile(path, true));
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].kind, TaxMessageBox::Kind::Message);
+  EXPECT_TRUE(alerts[0].text.startsWith(TaxMessageBox::textForMessageID("RollForwardValuesRefused")));
+  EXPECT_TRUE(alerts[0].text.endsWith("\nT2_6.Line465: last year's value '-5' (T2_6.DividendRefund) is not a value "
+                                      "this field can hold; the cell keeps its new-return value"))
+      << alerts[0].text.toStdString();
+  ReturnView* rolled = window->currentTaxReturnView();
+  ASSERT_NE(rolled, nullptr);
+  EXPECT_EQ(rolled->document().valueForInstance_instance_element("T2_6", 0, "Line460")->stringValue(), "1234");
+  answers = {TaxMessageBox::DontSave};
+  ASSERT_TRUE(window->closeTaxDocument());
+}
+
 // Saving one return over the file of another open return is refused: the other's file stays.
 TEST_F(ShellTest, SaveAsRefusesTheFileOfAnotherOpenReturn) {
   ReturnView* a = window->newTaxDocument();
