@@ -128,6 +128,20 @@ TEST(AlbertaRoyaltyCredit, AssociatesShareTheShelter) {
   EXPECT_EQ(r.at("AT4", "AT6Line006"), "200000");
   EXPECT_EQ(r.at("AT4", "AT6Line10"), "50000");
 
+  // Associates named on the first copy only: the empty last copy leaves the corporation
+  // associated, its shelter the 120,000 allocated to it.
+  Royalty extra;
+  extra.addPage("AT4_2", 2);
+  extra.period("2005.001", "2005.365", "365");
+  extra.texts["AlbertaCAN"] = "123456789";
+  extra.texts["CompanyName"] = "Filer Ltd";
+  extra.enter("AT4_2", "AT4_2_10", "120000");
+  extra.enterText("AT4_2", "RTCAssociate2", "Sister Ltd");
+  EXPECT_EQ(extra.str("AT4_2", "RTCAssociate1", 1), "");
+  EXPECT_TRUE(extra.on("AT4", "AT4_2"));
+  EXPECT_FALSE(extra.on("AT4", "AT4_3"));
+  EXPECT_EQ(extra.at("AT4", "AT6Line006"), "120000");
+
   // Without an Alberta account number no row is the filer's, not even the empty ones.
   Royalty blank;
   blank.addPage("AT4_2");

@@ -223,7 +223,7 @@ TEST(AlbertaAssociates, AreaBAdjustments) {
 }
 
 // Nine corporations over two copies of the agreement: the totals run on, page 1 reads the last
-// copy, and line 015 keeps the first copy's figure.
+// copy, line 015 included.
 TEST(AlbertaAssociates, TwoCopiesRunTheTotalsOn) {
   Associates r(9, 2);
   r.corp(0, "Filer Ltd", "123456", "0.2");
@@ -239,6 +239,17 @@ TEST(AlbertaAssociates, TwoCopiesRunTheTotalsOn) {
   EXPECT_EQ(r.at("AT2_2", "AT1AreaB", 1), "40000");
   EXPECT_EQ(r.at("AT2", "AT1Line015"), "40000");
   EXPECT_EQ(r.at("AT2_2", "AssCCPCs", 1), "14");
+}
+
+// The filer's row on the second copy: line 015 is its share, 20 % of 200,000.
+TEST(AlbertaAssociates, FilerOnTheSecondCopy) {
+  Associates r(9, 2);
+  for (int k = 0; k < 8; ++k) r.corp(k, ("Corp " + std::to_string(k)).c_str(), "999", "0.1");
+  r.corp(8, "Filer Ltd", "123456", "0.2");
+  EXPECT_EQ(r.at("AT2_2", "ASBDSelf", 0), "0");
+  EXPECT_EQ(r.at("AT2_2", "ASBDSelf", 1), "40000");
+  EXPECT_EQ(r.at("AT2_2", "AT1AreaB", 1), "40000");
+  EXPECT_EQ(r.at("AT2", "AT1Line015"), "40000");
 }
 
 // Only the filer named: not associated, yet the agreement asks for page 1. A row counts as the
