@@ -88,17 +88,19 @@ TEST(AlbertaLossCarryBack, FarmAndPersonalPropertyCopies) {
 struct CapitalCase {
   const char* what;
   bool continuity;
-  const char *rate, *current, *rateFiled, *applied;
+  const char *yearLoss, *rate, *current, *rateFiled, *applied;
 };
 
-// The capital loss: from the Alberta continuity page when it is in the return
-// (10,000 - (4,000 + 0 + 1,000) = 5,000), else the federal line 210; 2,000 carried back.
+// The capital loss: the year's Alberta loss from the continuity page when it is in the return,
+// at most the 10,000 - (4,000 + 0 + 1,000) = 5,000 left (earlier years' losses are not the
+// year's), else the federal line 210; 2,000 carried back.
 TEST(AlbertaLossCarryBack, CapitalLossAndRates) {
   const CapitalCase cases[] = {
-      {"continuity page", true, "0.5", "5000", "0.5", "1000"},
-      {"federal line", false, "0.5", "9000", "0.5", "1000"},
-      {"rate above 1", true, "1.5", "5000", "1", "3000"},
-      {"no rate", false, "", "9000", "0", "0"},
+      {"continuity page", true, "3000", "0.5", "3000", "0.5", "1000"},
+      {"year's loss above what is left", true, "8000", "0.5", "5000", "0.5", "1000"},
+      {"federal line", false, "", "0.5", "9000", "0.5", "1000"},
+      {"rate above 1", true, "3000", "1.5", "3000", "1", "3000"},
+      {"no rate", false, "", "", "9000", "0", "0"},
   };
   for (const CapitalCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -107,6 +109,7 @@ TEST(AlbertaLossCarryBack, CapitalLossAndRates) {
     r.amount("SCH4_3", "S4Line951", "2000");
     if (c.continuity) {
       r.amount("AT173", "AT173_34", "10000");
+      r.amount("AT173", "AT173_29", c.yearLoss);
       r.amount("AT173", "AT21Line061", "4000");
       r.amount("AT173", "AT173_40", "1000");
     }
@@ -119,6 +122,7 @@ TEST(AlbertaLossCarryBack, CapitalLossAndRates) {
   }
   CarryBack spent;  // more applied than available leaves nothing
   spent.amount("AT173", "AT173_34", "3000");
+  spent.amount("AT173", "AT173_29", "3000");
   spent.amount("AT173", "AT21Line061", "4000");
   EXPECT_EQ(spent.at("AT293", "AT293_12"), "0");
 }
