@@ -187,5 +187,33 @@ TEST_F(CorSredShareholdersTest, TreatyExemptionWaiverQuestionsFileTheirCodes) {
   }
 }
 
+// Schedule 49 between the filer and one sister corporation (last year's taxable incomes 300,000
+// + 350,000 = 650,000, line 425; taxable capital 12,000,000 + 18,000,000 less 10,000,000 =
+// 20,000,000, line 495): the limit is (8,000,000 - 10 x 650,000) x (40,000,000 - 20,000,000) /
+// 40,000,000 = 750,000 (line 410), of which the sister is allocated 300,000. The sister's row
+// is row 2; its business number, stored with a blank from outside the page, is written without.
+TEST_F(CorSredShareholdersTest, AgreementOnTheExpenditureLimitFilesTheSistersRow) {
+  const std::string w = "AssociateWorkchart.Associate";
+  makeReturn({"AssociateWorkchart", "AssociateWorkchart#2", "S49"},
+             {w + "_Codes#1=1", w + "_TIncomePrior#1=300000", w + "_PriorTCapital#1=12000000",
+              w + "_ExLimit#1=450000", w + "_CorpName#2=Sister Holdings Ltd", w + "_FedBN#2=888888884RC0001",
+              w + "_Codes#2=1", w + "_TIncomePrior#2=350000", w + "_PriorTCapital#2=18000000",
+              w + "_ExLimit#2=300000"});
+  session.document().setValue_instance_element_value("AssociateWorkchart", 1, "Associate_FedBN",
+                                                     TaxValue::initString("888888884 RC0001"));
+  session.recalculate();
+  ASSERT_EQ(session.get(parseCellAddress("S49.S49_27")), "888888884 RC0001");
+  std::vector<std::string> got;
+  for (const std::string& r : formRecords(cor(), "049")) {
+    const std::string code = r.substr(0, 3);
+    if (code == "049" || code == "050" || code == "075" || code == "410" || code == "425" || code == "495" ||
+        r.substr(r.size() - 2) == GS + "2")
+      got.push_back(r);
+  }
+  EXPECT_EQ(got, (std::vector<std::string>{"049" + GS + "1", "0502013", "0752", "100Sister Holdings Ltd" + GS + "2",
+                                           "200888888884RC0001" + GS + "2", "3001" + GS + "2",
+                                           "400300000" + GS + "2", "410750000", "425650000", "49520000000"}));
+}
+
 }  // namespace
 }  // namespace ld::returntool
