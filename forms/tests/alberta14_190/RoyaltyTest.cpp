@@ -28,11 +28,17 @@ struct Royalty : AlbertaReturn {
   }
 };
 
-TEST(AlbertaRoyalty, BlankScheduleStillReportsItsCode) {
+// A blank schedule with line 026's default code 3 has no content: it does not print and its
+// questions give no answer code. A code typed other than 3 is content.
+TEST(AlbertaRoyalty, BlankScheduleHasNoContent) {
   Royalty r;
   r.flag("AT1_1", "PrintAT1", true);
   r.expect("AT176", {{"AT176_13", "0"}, {"AT176_18", "0"}, {"AT5Line021", "0"}, {"AT176_23", "3"},
-                     {"AT176_8", "2"}, {"AT176_11", "2"}});
+                     {"AT176_8", "0"}, {"AT176_11", "0"}});
+  EXPECT_FALSE(r.on("AT176", "AT176_5"));
+  EXPECT_FALSE(r.on("AT176", "PrintAT176"));
+  r.type("AT176", {{"AT176_22", "1"}});
+  r.expect("AT176", {{"AT176_23", "1"}, {"AT176_8", "2"}, {"AT176_11", "2"}});
   EXPECT_TRUE(r.on("AT176", "AT176_5"));
   EXPECT_TRUE(r.on("AT176", "PrintAT176"));
   EXPECT_TRUE(r.on("AT176", "AT176_7"));

@@ -47,6 +47,7 @@ const BoxCase kBoxes[] = {
     {"AT1_D_11", {{"$FYEnd", "2015.001"}}, "1"},
     {"AT1_D_12", {{"$FYEnd", "2010.001"}}, "0"},
     {"AT1_D_12", {{"$FYEnd", "2009.365"}}, "1"},
+    {"AT1_D_12", {{"$FYEnd", "0"}}, "0"},  // no fiscal year end yet
     {"AT1_D_13", {{"AT2_2.AT2AreaAUse", "1"}}, "1"},
     {"AT1_D_14", {{"AT201.AlbertaNBFTC", "0"}}, "1"},
     {"AT1_D_14", {{"AT201.AlbertaNBFTC", "300"}}, "0"},
