@@ -666,8 +666,30 @@ const DerivedTables& FormLibrary::references() {
 
 void FormLibrary::addExternalReaders(ExternalReaders readers) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (built_ && !builtReadersAdded_ && external_.empty() && readerNames(readers) == builtReaders_) {
+    builtReadersAdded_ = true;
+    external_ = std::move(readers);  // already in the tables
+    return;
+  }
+  if (built_) {
+    logger("formula").info("Other readers added: the reference tables are derived from the pages");
+    built_ = false;
+  }
   for (auto& r : readers) external_.push_back(std::move(r));
   references_.reset();  // derived again with them on the next request
+}
+
+void FormLibrary::useTables(TableData data) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  references_ = std::move(data.tables);
+  builtReaders_ = std::move(data.readers);
+  built_ = true;
+  builtReadersAdded_ = false;
+}
+
+bool FormLibrary::usesBuiltTables() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  return built_;
 }
 
 ReferenceTablePtr FormLibrary::referenceTable(const std::string& page) {

@@ -1,7 +1,8 @@
 #pragma once
 // The form-definition files of one tax year, held in memory, and the classes made of them.
 // A page file is parsed once, when its class is first asked for; the reference tables are
-// derived once, from every page, when the first table is asked for.
+// derived once, from every page, when the first table is asked for, unless tables made when
+// the project was built were handed over.
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@
 #include "engine/formula/PageBuilder.h"
 #include "engine/formula/Parser.h"
 #include "engine/formula/References.h"
+#include "engine/formula/TableData.h"
 #include "engine/runtime/ClassRegistry.h"
 #include "engine/runtime/Reference.h"
 
@@ -58,7 +60,12 @@ public:
   // map or reference side file that does not parse throws FormError.
   const DerivedTables& references();
   // Adds readers that live outside the page files; call before the first table is asked for.
+  // Readers that tables handed over already include (the same names, in order) add nothing.
   void addExternalReaders(ExternalReaders readers);
+  // Tables derived beforehand from these very sources (and the readers they name): the
+  // library answers them instead of deriving its own.
+  void useTables(TableData data);
+  bool usesBuiltTables();
   // A new copy of a page's table, null when the page has none or the files do not parse.
   ReferenceTablePtr referenceTable(const std::string& page);
   bool hasReferenceTable(const std::string& page);
@@ -83,6 +90,9 @@ private:
   std::optional<PageIdMap> pageIds_;
   std::optional<DerivedTables> references_;
   ExternalReaders external_;
+  bool built_ = false;  // references_ were handed over (until other readers are added)
+  std::vector<std::string> builtReaders_;
+  bool builtReadersAdded_ = false;
 };
 using FormLibraryPtr = std::shared_ptr<FormLibrary>;
 

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "forms/formbank/FormbankIndex.h"
+#include "foundation/Log.h"
 
 namespace ld {
 
@@ -11,7 +12,13 @@ formula::FormLibraryPtr formbankLibrary() {
     std::vector<formula::SourceFile> sources;
     for (auto& f : embeddedFormFiles())
       sources.push_back(formula::SourceFile{f.path, std::string_view(reinterpret_cast<const char*>(f.data), f.size)});
-    return std::make_shared<formula::FormLibrary>(std::move(sources));
+    auto library = std::make_shared<formula::FormLibrary>(std::move(sources));
+    try {
+      library->useTables(formula::readTableData("reference-tables", embeddedReferenceTables()));
+    } catch (const formula::FormError& e) {
+      logger("formula").warn("Built reference tables not used: {}", e.what());  // derived instead
+    }
+    return library;
   }();
   return lib;
 }

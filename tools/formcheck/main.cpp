@@ -1,6 +1,6 @@
 // formcheck: parses every form-definition file of a year folder (pages and diagnostics
 // files, map files) and checks every name it uses; with --references, prints the derived
-// reference tables; with --maps, the counts of the year's maps.
+// reference tables (for the program's own files, the tables built into it); with --maps, the counts of the year's maps.
 //
 //   formcheck [DIR]                         check; errors as file:line:column: message
 //   formcheck [DIR] --references [PAGE...]  print PAGE<TAB>KEY<TAB>Page.Element ...
@@ -25,6 +25,10 @@
 
 #ifdef LD_HAVE_STANDARD_FUNCTIONS
 #include "engine/functions/ScriptFunctions.h"
+#endif
+#ifdef LD_FORMCHECK_FORMBANK
+#include "forms/formbank/Formbank.h"
+#include "forms/formbank/FormbankIndex.h"
 #endif
 #ifdef LD_FORMCHECK_MAPS
 #include "efiling/mapping/MapFile.h"
@@ -188,7 +192,7 @@ public:
   int printReferences(const std::vector<std::string>& only) {
     const DerivedTables* all = nullptr;
     try {
-      all = &lib_->references();
+      all = isProgramYear() ? &formbankLibrary()->references() : &lib_->references();
     } catch (const FormError& e) {
       std::cout << e.what() << "\n";
       return 1;
@@ -217,6 +221,21 @@ public:
   }
 
 private:
+  // The folder holds exactly the files compiled into the program, whose tables were built with it.
+  bool isProgramYear() const {
+#ifdef LD_FORMCHECK_FORMBANK
+    const auto& embedded = embeddedFormFiles();
+    if (embedded.size() != files_.size() || !formbankLibrary()->usesBuiltTables()) return false;
+    for (auto& f : embedded) {
+      auto it = files_.find(f.path);
+      if (it == files_.end() || it->second != std::string_view(reinterpret_cast<const char*>(f.data), f.size)) return false;
+    }
+    return true;
+#else
+    return false;
+#endif
+  }
+
   void error(const std::string& file, SrcLoc loc, const std::string& msg) {
     std::cout << file << ":" << loc.line << ":" << loc.col << ": " << msg << "\n";
     ++errors_;

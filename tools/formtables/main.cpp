@@ -1,0 +1,94 @@
+// formtables YEAR-FOLDER OUT: derives the reference tables of a tax year's form files, with
+// the readers of the Alberta summary map as the program adds them, and writes them as the
+// compact data the program loads at start.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/formula/FormLibrary.h"
+#include "engine/formula/TableData.h"
+#ifdef LD_FORMTABLES_MAPS
+#include "efiling/mapping/MapFile.h"
+#endif
+
+namespace fs = std::filesystem;
+using namespace ld;
+using namespace ld::formula;
+
+namespace {
+
+bool hidden(const fs::path& rel) {
+  for (auto& part : rel)
+    if (!part.empty() && part.string()[0] == '.') return true;
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: formtables YEAR-FOLDER OUT\n";
+    return 2;
+  }
+  fs::path dir = argv[1];
+  std::map<std::string, std::string> files;  // the texts must outlive the libraries
+  try {
+    for (auto& entry : fs::recursive_directory_iterator(dir)) {
+      if (!entry.is_regular_file()) continue;
+      fs::path rel = fs::relative(entry.path(), dir);
+      if (hidden(rel)) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      files[rel.generic_string()] = text.str();
+    }
+  } catch (const fs::filesystem_error& e) {
+    std::cerr << "formtables: " << e.what() << "\n";
+    return 1;
+  }
+  std::vector<SourceFile> sources;
+  for (auto& [path, text] : files) sources.push_back(SourceFile{path, text});
+  auto lib = std::make_shared<FormLibrary>(sources);
+  ExternalReaders readers;
+#ifdef LD_FORMTABLES_MAPS
+  // The map file of the Alberta summary class, read as the year's map library reads it (a map
+  // that does not parse adds no readers, as in the program).
+  std::string cls = kAlbertaMapClass;
+  std::string mapPath = "cif/" + cls.substr(0, cls.size() - std::string(kYearSuffix).size()) + ".map";
+  if (auto it = files.find(mapPath); it != files.end()) {
+    auto reader = [&files](const std::string& path) -> std::optional<std::string_view> {
+      auto f = files.find(path);
+      if (f == files.end()) return std::nullopt;
+      return std::string_view(f->second);
+    };
+    try {
+      readers = mapScriptReaders(*parseMapFile(mapPath, it->second, reader), kAlbertaMapReaders);
+    } catch (const std::exception& e) {
+      std::cerr << "formtables: warning: " << e.what() << "\n";
+    }
+  }
+#endif
+  std::string data;
+  try {
+    ExternalReaders added = readers;
+    lib->addExternalReaders(std::move(added));
+    data = writeTableData(lib->references(), readers);
+  } catch (const FormError& e) {
+    std::cerr << "formtables: " << e.what() << "\n";
+    return 1;
+  }
+  fs::path out = argv[2];
+  fs::path tmp = out;
+  tmp += ".tmp";
+  {
+    std::ofstream o(tmp, std::ios::binary);
+    o << data;
+    if (!o) {
+      std::cerr << "formtables: cannot write " << tmp << "\n";
+      return 1;
+    }
+  }
+  fs::rename(tmp, out);
+  return 0;
+}
