@@ -1,5 +1,5 @@
 // The filing map's provincial top groups (Nova Scotia, New Brunswick, Manitoba, Saskatchewan
-// and Ontario): their counts, and the nodes whose conditions differ from the common shape.
+// and Ontario 501 to 511): their counts, and the nodes whose conditions differ from the common shape.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,7 +55,8 @@ TEST_F(ProvincialMapTest, TopGroupsHaveTheirCountsAndEveryScriptResolves) {
   const std::vector<MapGroupCounts> expected{
       {"S340", 15, 10, 42, 4, 53}, {"S342", 8, 3, 28, 3, 32}, {"S343", 12, 10, 75, 22, 87},
       {"S361", 1, 0, 4, 0, 5},     {"S362", 12, 10, 45, 2, 57}, {"S381", 7, 3, 31, 7, 36},
-      {"S390", 0, 0, 13, 0, 14},   {"S391", 0, 0, 11, 0, 12},   {"S501", 12, 10, 44, 1, 56},
+      {"S390", 0, 0, 13, 0, 14},   {"S391", 0, 0, 11, 0, 12},   {"S400", 1, 0, 15, 2, 16},
+      {"S501", 12, 10, 44, 1, 56},
       {"S502", 3, 0, 18, 1, 19},   {"S504", 1, 0, 9, 2, 10},    {"S506", 8, 0, 89, 2, 90},
       {"S508", 8, 5, 60, 7, 66},   {"S510", 6, 0, 91, 2, 92},   {"S511", 8, 6, 41, 14, 49},
   };
@@ -122,7 +123,7 @@ TEST_F(ProvincialMapTest, RepeatedTablesAndConditionsStandWhereTheyBelong) {
   };
   for (const Row& r : {Row{{"S501", "S501", "ONADTIAC", "ONADTIAC8"}, 4}, Row{{"S501", "S501", "ONADTIAC", "ONADTIAC9"}, 5},
                        Row{{"S508", "CRORDTC", "CRORDTC4"}, 7}, Row{{"S508", "CRORDTC", "CRORDTC5"}, 8},
-                       Row{{"S340", "S340_2", "RNSRDTC2", "RNSRDTC2_2"}, 5}}) {
+                       Row{{"S340", "S340_2", "RNSRDTC2", "RNSRDTC2_2"}, 5},}) {
     const XElement* row = find(r.path);
     ASSERT_TRUE(row) << r.path.back();
     EXPECT_EQ(row->xmlElements().size(), r.elements) << r.path.back();
