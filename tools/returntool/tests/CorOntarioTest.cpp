@@ -161,5 +161,29 @@ TEST_F(CorOntarioTest, ABadPercentageRefusesTheTextNamingTheElement) {
   }
 }
 
+// Two contracts of the business-research institute credit, one a copy of schedule 569: each
+// copy files its own form record, numbered on, and its own lines; the yes/no lines left
+// unanswered file "2", the answers of lines 125 and 140 left open file nothing.
+TEST_F(CorOntarioTest, ContractScheduleFilesEveryCopyWithItsOwnLines) {
+  makeReturn({"S569"});
+  session.addForm(parseFormRequest("S569#2"));
+  set({"S569.S569Line100=University of Toronto", "S569.S569Line110=Battery research",
+       "S569_2.S569Line300=50000", "S569.S569Line100#2=McMaster University",
+       "S569.S569Line110#2=Steel coatings", "S569_2.S569Line300#2=20000", "S569_2.S569Line200#2=true"});
+  removeOthers();
+  ASSERT_EQ(session.forms().at("S569"), 2);
+
+  std::vector<std::string> expected;
+  for (int copy : {1, 2}) {
+    const bool second = copy == 2;
+    for (const std::string& r : std::vector<std::string>{
+             "569" + GS + std::to_string(copy), second ? "100McMaster University" : "100University of Toronto",
+             second ? "110Steel coatings" : "110Battery research", "1352", second ? "2001" : "2002", "2052",
+             "2102", "2152", "2202", "2252", "2302", second ? "30020000" : "30050000"})
+      expected.push_back(r);
+  }
+  EXPECT_EQ(formRecords(records(), "569"), expected);
+}
+
 }  // namespace
 }  // namespace ld::returntool
