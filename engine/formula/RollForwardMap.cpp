@@ -73,7 +73,17 @@ std::vector<RollForwardEntry> parseRollForwardFile(const std::string& path, std:
     e.path = path;
     e.loc = SrcLoc{n, col};
     if (!isName(e.targetCell)) throw FormError(path, n, col, "'" + e.targetCell + "' is no cell name");
-    if (words.size() == 1) {
+    if (words.size() >= 2 && words[1] == ":=") {
+      const std::string body = withoutComment(line);
+      const size_t at = body.find(":=");
+      const std::string text = "= " + body.substr(at + 2);
+      if (words.size() == 2) throw FormError(path, n, col, "expected a script after ':='");
+      try {
+        e.script = parseScriptText(path, text, page, e.targetCell, e.selector());
+      } catch (const FormError& err) {
+        throw FormError(path, n, static_cast<int>(at) + 3 + std::max(0, err.column() - 3), err.message());
+      }
+    } else if (words.size() == 1) {
       e.sourcePage = page;
       e.sourceCell = e.targetCell;
     } else if (words.size() == 3 && words[1] == "=") {
@@ -84,7 +94,7 @@ std::vector<RollForwardEntry> parseRollForwardFile(const std::string& path, std:
       if (!isName(e.sourcePage) || !isName(e.sourceCell))
         throw FormError(path, n, col, "source '" + src + "' is not CELL or PAGE.CELL");
     } else {
-      throw FormError(path, n, col, "expected 'TARGET', 'TARGET = SOURCE' or 'TARGET = PAGE.SOURCE'");
+      throw FormError(path, n, col, "expected 'TARGET', 'TARGET = SOURCE', 'TARGET = PAGE.SOURCE' or 'TARGET := EXPR'");
     }
     out.push_back(std::move(e));
   }

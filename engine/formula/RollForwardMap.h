@@ -9,6 +9,9 @@
 //                       TARGET                  last year's same cell of <Page>
 //                       TARGET = SOURCE         last year's cell SOURCE of <Page>
 //                       TARGET = PAGE.SOURCE    last year's cell SOURCE of page PAGE
+//                       TARGET := EXPR          a roll-forward script: EXPR computed over last
+//                                               year's return (performed as
+//                                               <Page>_<TARGET>_All_Script:)
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +29,9 @@ struct RollForwardEntry {
   std::string sourcePage, sourceCell;
   std::string path;
   SrcLoc loc;
+  ScriptPtr script;  // a roll-forward script instead of a source cell
   std::string key() const { return targetPage + "." + targetCell; }
+  std::string selector() const { return targetPage + "_" + targetCell + "_All_Script:"; }
 };
 
 struct RollForwardMapDef {

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/documents/RollForwardManager.h"
+#include "engine/formula/Interpreter.h"
 #include "forms/formbank/Formbank.h"
 #include "foundation/Log.h"
 
@@ -33,9 +34,21 @@ RegisteredClassPtr makeRollForwardLoaderClass(std::shared_ptr<const formula::Rol
   cls->addOp("loadTargetPageEleToSourcePageEle:ver:", [map](const OpArgs& a) -> std::any {
     if (auto* cells = mapArg<RollForwardCellMap>(a); cells && map)
       for (const auto& e : map->entries)
-        (*cells)[e.key()] = PageElement::initPageElement_SourceElement(e.sourcePage, e.sourceCell);
+        (*cells)[e.key()] = e.script ? PageElement::initPageElement(e.selector())
+                                     : PageElement::initPageElement_SourceElement(e.sourcePage, e.sourceCell);
     return {};
   });
+  // The roll-forward scripts, run by the reader over last year's return.
+  if (map)
+    for (const auto& e : map->entries) {
+      if (!e.script) continue;
+      formula::ScriptPtr script = e.script;
+      cls->addOp(e.selector(), [script](const OpArgs& a) -> std::any {
+        ScriptCallContext* ctx = a.empty() ? nullptr : mapArg<ScriptCallContext>(a);
+        if (ctx) formula::runScript(*script, *ctx);
+        return {};
+      });
+    }
   return cls;
 }
 

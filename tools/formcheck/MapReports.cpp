@@ -76,7 +76,8 @@ int reportRollForwardMap(const fs::path& yearDir, std::ostream& out, std::ostrea
   for (const auto& e : def.entries) {
     for (Counts* c : {&pages[e.targetPage], &total}) {
       ++c->entries;
-      if (e.sourcePage != e.targetPage) ++c->otherPage;
+      if (e.script) ++c->scripts;
+      else if (e.sourcePage != e.targetPage) ++c->otherPage;
       else if (e.sourceCell == e.targetCell) ++c->same;
       else ++c->otherCell;
     }

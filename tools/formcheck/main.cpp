@@ -452,6 +452,8 @@ private:
         if (noPage.insert(e.targetPage).second) error(e.path, SrcLoc{1, 1}, "page '" + e.targetPage + "' has no page file");
         continue;
       }
+      // A script reads last year's cells: only its functions are checked.
+      if (e.script) walkBlock(e.path, e.script->body);
       const ElementDef* cell = p->element(e.targetCell);
       if (!cell) {
         error(e.path, e.loc, "unknown cell '" + e.key() + "'");

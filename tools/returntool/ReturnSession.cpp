@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -327,6 +328,16 @@ void ReturnSession::open(const std::string& path) {
 }
 
 void ReturnSession::rollForward(const std::string& path) {
+  // As the Roll Forward command: a return file of last year or of this year.
+  const std::vector<std::string> taken = OptionsMgr::fileExtensionPreviousYear();
+  std::string ext = fs::path(path).extension().string();
+  if (!ext.empty()) ext.erase(0, 1);
+  if (std::find(taken.begin(), taken.end(), ext) == taken.end()) {
+    std::string list;
+    for (const auto& t : taken) list += (list.empty() ? "." : " or .") + t;
+    throw ToolError("cannot roll forward " + path + ": only a return file of last year or this year (" + list +
+                    ") rolls forward");
+  }
   std::shared_ptr<FileStructure> file = readFile(path, "roll forward", false);
   OpenedReturns opened;
   try {

@@ -5,12 +5,17 @@
 
 #include <stdlib.h>
 #include <sys/wait.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "engine/documents/RollForwardManager.h"
+#include "engine/formula/FormLibrary.h"
+#include "forms/formbank/Formbank.h"
+#include "forms/rollforward/RollForwardLoader.h"
 #include "savefile/FileStructure.h"
 #include "tools/returntool/ReturnSession.h"
 
@@ -57,18 +62,21 @@ struct Changed {
   std::string text;
 };
 
+using LastYear = std::map<std::string, std::vector<Cell>>;
+
 std::string lastYearFile(const fs::path& dir, const char* name, bool withCells,
-                         const std::vector<Changed>& changes = {}) {
+                         const std::vector<Changed>& changes = {}, const LastYear& forms = kLastYear,
+                         bool alberta = false) {
   FileStructure file;
   file.startNewReturn();
   const std::pair<const char*, const char*> env[] = {
       {"YOR", "2012"},          {"FormsVersion", "2012.1"}, {"BN", "123456782RC0001"},
-      {"CompanyName", "Lee Widgets Ltd"}, {"Province", "5"}, {"PROVINCE", "ONTARIO"},
-      {"ProvinceText", "Ontario"}, {"POProvince", "ON"},  {"CompanyType", "1"},
+      {"CompanyName", "Lee Widgets Ltd"}, {"Province", alberta ? "8" : "5"}, {"PROVINCE", alberta ? "ALBERTA" : "ONTARIO"},
+      {"ProvinceText", alberta ? "Alberta" : "Ontario"}, {"POProvince", alberta ? "AB" : "ON"},  {"CompanyType", "1"},
       {"FYStart", "2012.001"},  {"FYEnd", "2012.366"},    {"FiscalYear", "2012"},
       {"CountryCode", "CA"},    {"LanguageOfReturn", "0"}};
   for (auto [k, v] : env) file.addEnvironmentValues_withValue(k, v);
-  for (const auto& [form, cells] : kLastYear) {
+  for (const auto& [form, cells] : forms) {
     file.startFormData_isVisibleInTab_addedThroughSteps(form, true, nullptr);
     file.startFormInstanceData(0);
     std::string page;
@@ -271,6 +279,138 @@ TEST(RollForward, TheYearsLoaderAnswersItsMapsForEveryVersion) {
     }
     EXPECT_FALSE(cells.count("S8.UCC3"));
   }
+}
+
+// A file of another year is refused before it is read, as the Roll Forward command refuses it.
+TEST(RollForward, FilesOfOtherYearsAreRefused) {
+  ToolEnvironment env;
+  std::string pattern = (fs::temp_directory_path() / "ld-returntool-rollforward-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  const std::string good = lastYearFile(dir, "last.t212", true);
+  const std::string old = (dir / "old.t211").string();
+  fs::copy_file(good, old);
+  ReturnSession s;
+  try {
+    s.rollForward(old);
+    ADD_FAILURE() << "a .t211 file rolled forward";
+  } catch (const ToolError& e) {
+    EXPECT_NE(std::string(e.what()).find("only a return file of last year or this year (.t212 or .t213)"),
+              std::string::npos)
+        << e.what();
+  }
+  fs::remove_all(dir);
+}
+
+// The whole map of the year: every target a value cell of a page that has its file, none twice,
+// and the five scripts of the Alberta SR&ED credit.
+TEST(RollForward, TheWholeMapFillsValueCellsOfBuiltPages) {
+  ToolEnvironment env;
+  auto cls = RollForwardManager::rollForwardLoader();
+  ASSERT_TRUE(cls);
+  RollForwardCellMap cells;
+  cls->perform("loadTargetPageEleToSourcePageEle:ver:", OpArgs{std::any(&cells), std::any(std::string("2012.1"))});
+  auto def = formbankRollForwardMap();
+  ASSERT_TRUE(def);
+  EXPECT_EQ(def->entries.size(), 1453u);
+  EXPECT_EQ(cells.size(), def->entries.size());  // no target twice
+  std::vector<std::string> scripted;
+  for (const auto& [key, entry] : cells) {
+    const auto dot = key.find('.');
+    ASSERT_NE(dot, std::string::npos) << key;
+    auto page = formbankLibrary()->page(key.substr(0, dot));
+    ASSERT_TRUE(page) << key;
+    const formula::ElementDef* cell = page->element(key.substr(dot + 1));
+    ASSERT_NE(cell, nullptr) << key;
+    using formula::ElementKind;
+    EXPECT_TRUE(cell->kind == ElementKind::Input || cell->kind == ElementKind::Calc ||
+                cell->kind == ElementKind::SInput || cell->kind == ElementKind::Check ||
+                cell->kind == ElementKind::Radio || cell->kind == ElementKind::Combo)
+        << key;
+    if (entry->scripted()) scripted.push_back(key);
+  }
+  std::sort(scripted.begin(), scripted.end());
+  EXPECT_EQ(scripted, (std::vector<std::string>{"AT192.A192Line400", "AT192.A192Line402", "AT192.A192Line426",
+                                                "AT192.A192LineA", "AT192.A192LineC"}));
+}
+
+// Last year's closing balances open this year's schedules: capital cost by class (the
+// balance is not carried into itself: this year's CCA of 30 % of 45,000 leaves 31,500), losses
+// by year of origin one year older, reserves, the refundable dividend tax on hand and the
+// Ontario minimum tax credit carried forward.
+TEST(RollForward, ClosingBalancesOpenTheNewYear) {
+  ToolEnvironment env;
+  std::string pattern = (fs::temp_directory_path() / "ld-returntool-rollforward-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  const LastYear forms = {
+      {"S8",
+       {{"S8", "CCAClass1", "10"}, {"S8", "CCAUCC1", "40000"}, {"S8", "CCAAddition1", "20000"},
+        {"S8", "UCC1", "45000"}, {"S8", "CCAClass2", "1"}, {"S8", "UCC2", "96000"}}},
+      {"S4",
+       {{"Sch4_6", "NCLosses0", "30000"}, {"Sch4_6", "NCLosses2", "20000"}, {"Sch4_6", "NCLosses20", "1000"},
+        {"Sch4_6", "FarmLoss0", "700"}, {"Sch4_6", "FarmLoss10", "300"}, {"Sch4_6", "LPPLoss7", "50"}}},
+      {"S13", {{"S13", "Property1", "Land sold in 2012"}, {"S13", "Reserves1", "8000"}, {"S13", "S13Line120", "1500"}}},
+      {"T2_1", {{"T2_6", "Line485", "1234"}, {"T2_6", "DividendRefund", "500"}}},
+      {"S510", {{"S510_4", "S510Line670", "2500"}}},
+  };
+  ReturnSession rolled;
+  rolled.rollForward(lastYearFile(dir, "last.t212", true, {}, forms));
+  auto got = everyCell(rolled);
+  const std::pair<const char*, const char*> want[] = {
+      {"S8.CCAClass1#1", "10"},        {"S8.CCAUCC1#1", "45000"},        {"S8.CCAAddition1#1", ""},
+      {"S8.UCC1#1", "31500"},          {"S8.CCAClass2#1", "1"},          {"S8.CCAUCC2#1", "96000"},
+      {"Sch4_6.SCH4_3_38#1", "30000"}, {"Sch4_6.SCH4_3_58#1", "20000"},  {"Sch4_6.SCH4_3_226#1", "1000"},
+      {"Sch4_6.FarmLossExpiry#1", "700"}, {"Sch4_6.SCH4_3_39#1", "300"}, {"Sch4_6.SCH4_3_41#1", "50"},
+      {"S13.Property1#1", "Land sold in 2012"}, {"S13.RBalance1#1", "8000"}, {"S13.S13Line110#1", "1500"},
+      {"T2_6.Line460#1", "1234"},      {"T2_6.Line465#1", "500"},        {"S510_4.S510_4_1#1", "2500"},
+  };
+  for (auto [key, text] : want) EXPECT_EQ(got[key], text) << key;
+  fs::remove_all(dir);
+}
+
+// The Alberta SR&ED credit's five cells computed from last year's Alberta and federal pages: the
+// expenditure limit left is never below 0, the credit limit left may be negative; an amount
+// last year's return lacks rolls as 0.
+TEST(RollForward, AlbertaCreditLimitsComputedFromLastYear) {
+  ToolEnvironment env;
+  std::string pattern = (fs::temp_directory_path() / "ld-returntool-rollforward-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  struct Case {
+    const char *expenditures, *limit, *claimed;
+    bool federal;
+    const char *line400, *line402, *a, *c, *line426;
+  };
+  const Case cases[] = {
+      {"1000", "1000", "1500", true, "0", "-500", "2000", "330000", "300"},
+      {"1500", "1500", "1000", false, "500", "500", "0", "0", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line402);
+    LastYear forms = {
+        {"AT190", {{"AT190", "AT190_18", c.expenditures}, {"AT190_2", "AT190_2_8", c.limit},
+                   {"AT190_2", "AT190Line110", c.claimed}}},
+        {"AT192", {{"AT192", "A192Line400", "77"}}},  // last year's own line 400 is not carried
+    };
+    if (c.federal) {
+      forms["S31"] = {{"S31_4b", "S31Line410", "2000"}, {"S31_5", "S31Line540", "300"}, {"S31_5", "ITCLine473", "700"}};
+      forms["T661_4"] = {{"T661_4", "UnclaimedSRED", "85000"}, {"T661_5", "S32Line559", "330000"}};
+    }
+    ReturnSession rolled;
+    rolled.rollForward(lastYearFile(dir, c.federal ? "a.t212" : "b.t212", true, {}, forms, true));
+    auto got = everyCell(rolled);
+    EXPECT_EQ(got["AT192.A192Line400#1"], c.line400);
+    EXPECT_EQ(got["AT192.A192Line402#1"], c.line402);
+    EXPECT_EQ(got["AT192.A192LineA#1"], c.a);
+    EXPECT_EQ(got["AT192.A192LineC#1"], c.c);
+    EXPECT_EQ(got["AT192.A192Line426#1"], c.line426);
+    if (c.federal) {
+      EXPECT_EQ(got["T661_4.S32Line450#1"], "85000");
+      EXPECT_EQ(got["T661_4.S32Line435#1"], "700");
+    }
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace
