@@ -2,60 +2,12 @@
 // operation names their nodes carry and the nodes whose shape differs from their neighbours'.
 #include <gtest/gtest.h>
 
-#include "efiling/mapping/MapCounts.h"
-#include "efiling/mapping/MapFile.h"
-#include "engine/runtime/ClassRegistry.h"
+#include "efiling/mapping/tests/YearMapFixture.h"
 
 namespace ld {
 namespace {
 
-class OntarioMapTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    registerYearMaps();
-    map = std::dynamic_pointer_cast<MapClass>(ClassRegistry::shared().find("T2CIFT22013"));
-    ASSERT_TRUE(map);
-    doc = std::make_unique<XDocument>(map);
-    map->perform("loadMappingInfo:", OpArgs{std::any(doc.get())});
-  }
-
-  const XElement* find(const std::string& path) const {
-    const XElement* node = nullptr;
-    size_t start = 0;
-    for (bool top = true;; top = false) {
-      const size_t slash = path.find('/', start);
-      const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-      const XElement* next = nullptr;
-      if (top) {
-        for (const auto& g : doc->docList())
-          if (g->name() == name) next = g.get();
-      } else {
-        for (const auto& c : node->xmlElements())
-          if (c->name() == name) next = c.get();
-      }
-      node = next;
-      if (!node || slash == std::string::npos) return node;
-      start = slash + 1;
-    }
-  }
-
-  // The texts of a node's properties; a scripted one gives the operation it names.
-  PropertyDict properties(const std::string& path) const {
-    const XElement* node = find(path);
-    EXPECT_TRUE(node) << path;
-    PropertyDict out;
-    if (!node) return out;
-    for (const auto& [key, prop] : node->xProps().AllProperties()) {
-      auto* scripted = dynamic_cast<XProperty*>(prop.get());
-      out[key] = scripted && prop->valueType() == PropertyValueType::Scripted ? scripted->selector()
-                                                                               : prop->strVal().value_or("?");
-    }
-    return out;
-  }
-
-  std::shared_ptr<MapClass> map;
-  std::unique_ptr<XDocument> doc;
-};
+class OntarioMapTest : public maptests::YearMapFixture {};
 
 TEST_F(OntarioMapTest, EachTopGroupHasItsGroupsRowsElementsAndScripts) {
   const std::vector<MapGroupCounts> expected{

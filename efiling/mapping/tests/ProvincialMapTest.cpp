@@ -5,50 +5,12 @@
 #include <algorithm>
 #include <functional>
 
-#include "efiling/mapping/MapCounts.h"
-#include "efiling/mapping/MapFile.h"
-#include "engine/runtime/ClassRegistry.h"
+#include "efiling/mapping/tests/YearMapFixture.h"
 
 namespace ld {
 namespace {
 
-class ProvincialMapTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    registerYearMaps();
-    map = std::dynamic_pointer_cast<MapClass>(ClassRegistry::shared().find("T2CIFT22013"));
-    ASSERT_TRUE(map);
-    doc = std::make_unique<XDocument>(map);
-    map->perform("loadMappingInfo:", OpArgs{std::any(doc.get())});
-  }
-
-  const XElement* find(const std::vector<std::string>& path) const {
-    const XElement* node = nullptr;
-    for (const auto& top : doc->docList())
-      if (top->name() == path[0]) node = top.get();
-    for (size_t i = 1; node && i < path.size(); ++i) {
-      const XElement* next = nullptr;
-      for (const auto& c : node->xmlElements())
-        if (c->name() == path[i]) next = c.get();
-      node = next;
-    }
-    return node;
-  }
-
-  // Key -> operation for the scripted properties, key -> text for the others.
-  static PropertyDict properties(const XElement& node) {
-    PropertyDict out;
-    for (const auto& [key, prop] : node.xProps().AllProperties()) {
-      auto* scripted = dynamic_cast<XProperty*>(prop.get());
-      out[key] = scripted && prop->valueType() == PropertyValueType::Scripted ? scripted->selector()
-                                                                                 : prop->strVal().value_or("?");
-    }
-    return out;
-  }
-
-  std::shared_ptr<MapClass> map;
-  std::unique_ptr<XDocument> doc;
-};
+class ProvincialMapTest : public maptests::YearMapFixture {};
 
 TEST_F(ProvincialMapTest, TopGroupsHaveTheirCountsAndEveryScriptResolves) {
   // name, groups, loop rows, elements, elements giving no record, scripts
@@ -72,7 +34,7 @@ TEST_F(ProvincialMapTest, TopGroupsHaveTheirCountsAndEveryScriptResolves) {
       if (isScriptKey(key)) EXPECT_TRUE(map->respondsTo(selector)) << node.name() << " " << selector;
     for (const auto& c : node.xmlElements()) walk(*c);
   };
-  for (const MapGroupCounts& e : expected) walk(*find({e.name}));
+  for (const MapGroupCounts& e : expected) walk(*findNames({e.name}));
 }
 
 // Conditions: tables repeated over the copies, the first-copy table of schedule 381, form
@@ -97,22 +59,22 @@ TEST_F(ProvincialMapTest, RepeatedTablesAndConditionsStandWhereTheyBelong) {
       {{"S511", "S511", "TARACMT"}, {{"PostScript", "S511TARACMT_PostScript:"}}},
   };
   for (const Node& n : nodes) {
-    const XElement* node = find(n.path);
+    const XElement* node = findNames(n.path);
     ASSERT_TRUE(node) << n.path.back();
     EXPECT_EQ(properties(*node), n.props) << n.path.back();
   }
   // Schedule 381's form record comes before its two pages; schedule 390's elements stand
   // directly under the top group.
-  const XElement* s381 = find({"S381"});
+  const XElement* s381 = findNames({"S381"});
   ASSERT_TRUE(s381);
   EXPECT_EQ(s381->xmlElements().front()->name(), "S381_9");
   EXPECT_EQ(properties(*s381->xmlElements().front()).at("SegmentType"), "FormSegment");
-  const XElement* s390 = find({"S390"});
+  const XElement* s390 = findNames({"S390"});
   ASSERT_TRUE(s390);
   EXPECT_EQ(properties(*s390->xmlElements()[5]),
             (PropertyDict{{"ProcessScript", "S390S390_104_ProcessScript:"}, {"Length", "0"}, {"LineNumber", "104"},
                           {"LineType", "Integral"}, {"SegmentType", "FieldSegment"}}));
-  const XElement* s508 = find({"S508"});
+  const XElement* s508 = findNames({"S508"});
   ASSERT_TRUE(s508);
   std::vector<std::string> names;
   for (const auto& c : s508->xmlElements()) names.push_back(c->name());
@@ -124,7 +86,7 @@ TEST_F(ProvincialMapTest, RepeatedTablesAndConditionsStandWhereTheyBelong) {
   for (const Row& r : {Row{{"S501", "S501", "ONADTIAC", "ONADTIAC8"}, 4}, Row{{"S501", "S501", "ONADTIAC", "ONADTIAC9"}, 5},
                        Row{{"S508", "CRORDTC", "CRORDTC4"}, 7}, Row{{"S508", "CRORDTC", "CRORDTC5"}, 8},
                        Row{{"S340", "S340_2", "RNSRDTC2", "RNSRDTC2_2"}, 5},}) {
-    const XElement* row = find(r.path);
+    const XElement* row = findNames(r.path);
     ASSERT_TRUE(row) << r.path.back();
     EXPECT_EQ(row->xmlElements().size(), r.elements) << r.path.back();
   }

@@ -2,60 +2,12 @@
 // names their nodes carry and the nodes whose shape differs from their neighbours'.
 #include <gtest/gtest.h>
 
-#include "efiling/mapping/MapCounts.h"
-#include "efiling/mapping/MapFile.h"
-#include "engine/runtime/ClassRegistry.h"
+#include "efiling/mapping/tests/YearMapFixture.h"
 
 namespace ld {
 namespace {
 
-class ScheduleMapTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    registerYearMaps();
-    map = std::dynamic_pointer_cast<MapClass>(ClassRegistry::shared().find("T2CIFT22013"));
-    ASSERT_TRUE(map);
-    doc = std::make_unique<XDocument>(map);
-    map->perform("loadMappingInfo:", OpArgs{std::any(doc.get())});
-  }
-
-  const XElement* find(const std::string& path) const {
-    std::vector<std::string> names;
-    for (size_t start = 0;;) {
-      const size_t slash = path.find('/', start);
-      names.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-      if (slash == std::string::npos) break;
-      start = slash + 1;
-    }
-    const XElement* node = nullptr;
-    for (const auto& top : doc->docList())
-      if (top->name() == names[0]) node = top.get();
-    for (size_t i = 1; node && i < names.size(); ++i) {
-      const XElement* next = nullptr;
-      for (const auto& c : node->xmlElements())
-        if (c->name() == names[i]) next = c.get();
-      node = next;
-    }
-    return node;
-  }
-
-  // The texts of a node's properties; a scripted one gives the operation it names.
-  PropertyDict properties(const std::string& path) const {
-    const XElement* node = find(path);
-    EXPECT_TRUE(node) << path;
-    PropertyDict out;
-    if (!node) return out;
-    for (const auto& [key, prop] : node->xProps().AllProperties()) {
-      auto* scripted = dynamic_cast<XProperty*>(prop.get());
-      out[key] = scripted && prop->valueType() == PropertyValueType::Scripted ? scripted->selector()
-                                                                               : prop->strVal().value_or("?");
-    }
-    return out;
-  }
-
-  std::shared_ptr<MapClass> map;
-  std::unique_ptr<XDocument> doc;
-};
+class ScheduleMapTest : public maptests::YearMapFixture {};
 
 TEST_F(ScheduleMapTest, EachTopGroupHasItsGroupsRowsElementsAndScripts) {
   const std::vector<MapGroupCounts> expected{

@@ -5,50 +5,12 @@
 
 #include <functional>
 
-#include "efiling/mapping/MapCounts.h"
-#include "efiling/mapping/MapFile.h"
-#include "engine/runtime/ClassRegistry.h"
+#include "efiling/mapping/tests/YearMapFixture.h"
 
 namespace ld {
 namespace {
 
-class YearMapT1263ToS101Test : public ::testing::Test {
-protected:
-  void SetUp() override {
-    registerYearMaps();
-    map = std::dynamic_pointer_cast<MapClass>(ClassRegistry::shared().find("T2CIFT22013"));
-    ASSERT_TRUE(map);
-    doc = std::make_unique<XDocument>(map);
-    map->perform("loadMappingInfo:", OpArgs{std::any(doc.get())});
-  }
-
-  const XElement* find(const std::vector<std::string>& path) const {
-    const XElement* node = nullptr;
-    for (const auto& top : doc->docList())
-      if (top->name() == path[0]) node = top.get();
-    for (size_t i = 1; node && i < path.size(); ++i) {
-      const XElement* next = nullptr;
-      for (const auto& c : node->xmlElements())
-        if (c->name() == path[i]) next = c.get();
-      node = next;
-    }
-    return node;
-  }
-
-  // Every property as text: the operation a script names, a literal's own text.
-  static PropertyDict props(const XElement& node) {
-    PropertyDict out;
-    for (const auto& [key, prop] : node.xProps().AllProperties()) {
-      auto* scripted = dynamic_cast<XProperty*>(prop.get());
-      out[key] = scripted && prop->valueType() == PropertyValueType::Scripted ? scripted->selector()
-                                                                               : prop->strVal().value_or("?");
-    }
-    return out;
-  }
-
-  std::shared_ptr<MapClass> map;
-  std::unique_ptr<XDocument> doc;
-};
+class YearMapT1263ToS101Test : public maptests::YearMapFixture {};
 
 // Groups, loop rows, elements, elements giving no record, scripts; and the scripts of each set
 // of top groups whose scripts go together.
@@ -108,9 +70,9 @@ TEST_F(YearMapT1263ToS101Test, RepeatedGroupsCountTheCopiesOfTheirForms) {
       {{"S91", "S91", "MCSRC", "MCSRC3"}, {{"GroupType", "LoopTableRow"}}},
   };
   for (const Case& c : cases) {
-    const XElement* node = find(c.path);
+    const XElement* node = findNames(c.path);
     ASSERT_TRUE(node) << c.path.back();
-    EXPECT_EQ(props(*node), c.props) << c.path.back();
+    EXPECT_EQ(properties(*node), c.props) << c.path.back();
   }
 }
 
@@ -162,14 +124,14 @@ TEST_F(YearMapT1263ToS101Test, ElementsHaveTheirShapes) {
       {{"S49", "S49", "CEL", "S49_101"}, with({{"AllowNegatives", "True"}}, "495", "CELS49_101_ProcessScript:")},
   };
   for (const Case& c : cases) {
-    const XElement* node = find(c.path);
+    const XElement* node = findNames(c.path);
     ASSERT_TRUE(node) << c.path.back();
-    EXPECT_EQ(props(*node), c.props) << c.path.back();
+    EXPECT_EQ(properties(*node), c.props) << c.path.back();
   }
   // The four mandatory lines of the opening balance sheet.
   std::vector<std::string> mandatory;
-  for (const auto& e : find({"S101S", "S101S"})->xmlElements())
-    if (props(*e).count("MandatoryItem")) mandatory.push_back(e->name());
+  for (const auto& e : findNames({"S101S", "S101S"})->xmlElements())
+    if (properties(*e).count("MandatoryItem")) mandatory.push_back(e->name());
   EXPECT_EQ(mandatory, (std::vector<std::string>{"S101L3499", "S101L3620", "S101S_68", "S101L2599"}));
 }
 
@@ -177,7 +139,7 @@ TEST_F(YearMapT1263ToS101Test, ElementsHaveTheirShapes) {
 TEST_F(YearMapT1263ToS101Test, EveryScriptResolves) {
   int seen = 0;
   std::function<void(const XElement&)> walk = [&](const XElement& node) {
-    for (const auto& [key, value] : props(node))
+    for (const auto& [key, value] : properties(node))
       if (isScriptKey(key)) {
         EXPECT_TRUE(map->respondsTo(value)) << value;
         ++seen;
@@ -186,7 +148,7 @@ TEST_F(YearMapT1263ToS101Test, EveryScriptResolves) {
   };
   for (const char* top : {"T1263", "S32", "S60", "SCH33", "SCH37", "S44", "S49", "S50", "S53", "S54", "S55", "S61", "S62",
                           "S91", "S97", "S101S"}) {
-    const XElement* node = find({top});
+    const XElement* node = findNames({top});
     ASSERT_TRUE(node) << top;
     walk(*node);
   }
