@@ -1,6 +1,6 @@
 // The lists of the Alberta diagnostics page and of other pages that come later: their records
 // as the diagnostics class answers them, and the conditions of a sample of them.
-#include "forms/diagtests/ConditionKit.h"
+#include "forms/testing/ConditionKit.h"
 #include "forms/testing/DiagnosticsList.h"
 
 namespace ld::diagtests {

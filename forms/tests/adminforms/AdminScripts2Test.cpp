@@ -2,7 +2,7 @@
 // out by hand.
 #include <gtest/gtest.h>
 
-#include "forms/t2tests2/PageSheet.h"
+#include "forms/testing/PageSheet.h"
 
 namespace ld::admintest {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/documents/tests/TestOptions.h"
 #include "engine/functions/ScriptFunctions.h"
 #include "engine/runtime/ScriptFunctionTable.h"
-#include "forms/diagtests4/Lists.h"
+#include "Lists.h"
 
 namespace ld::diagtests4 {
 namespace {

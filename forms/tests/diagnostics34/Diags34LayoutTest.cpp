@@ -5,7 +5,7 @@
 #include <set>
 
 #include "engine/runtime/ClassRegistry.h"
-#include "forms/diagtests/Recorder.h"
+#include "forms/testing/Recorder.h"
 #include "forms/formbank/Formbank.h"
 
 namespace ld::diagtests {

@@ -1,6 +1,6 @@
 // The conditions that the boxes of diagnostics pages 3 and 4 compute and the condition scripts
 // of their records, run on a small return held in a map.
-#include "forms/diagtests/ConditionKit.h"
+#include "forms/testing/ConditionKit.h"
 
 namespace ld::diagtests {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/t2tests2/PageSheet.h"
+#include "forms/testing/PageSheet.h"
 
 namespace ld::admintests {
 namespace {

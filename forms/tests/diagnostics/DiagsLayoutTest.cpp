@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "Recorder.h"
+#include "forms/testing/Recorder.h"
 #include "engine/runtime/ClassRegistry.h"
 #include "forms/formbank/Formbank.h"
 

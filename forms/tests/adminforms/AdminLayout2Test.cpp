@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "forms/diagtests/Recorder.h"
+#include "forms/testing/Recorder.h"
 #include "forms/formbank/Formbank.h"
 
 namespace ld::admintest {

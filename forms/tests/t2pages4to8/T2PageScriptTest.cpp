@@ -2,7 +2,7 @@
 // worked out by hand from the tax rules.
 #include <gtest/gtest.h>
 
-#include "PageSheet.h"
+#include "forms/testing/PageSheet.h"
 
 namespace ld::t2test {
 namespace {

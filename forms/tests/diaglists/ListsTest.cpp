@@ -2,7 +2,7 @@
 // shares.
 #include <algorithm>
 
-#include "forms/diagtests4/Lists.h"
+#include "Lists.h"
 
 namespace ld::diagtests4 {
 namespace {

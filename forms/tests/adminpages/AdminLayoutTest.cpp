@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/runtime/ClassRegistry.h"
-#include "forms/diagtests/Recorder.h"
+#include "forms/testing/Recorder.h"
 #include "forms/formbank/Formbank.h"
 
 namespace ld::admintests {
