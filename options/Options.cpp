@@ -538,8 +538,8 @@ Color Options::dataEntryCellBackColor() { return colorValue(optsStr_DataEntryCel
 void Options::setDataEntryCellBackColor(const std::optional<Color>& value) { setColorValue(optsStr_DataEntryCellBackColor, value); }
 Color Options::calculatedCellBackColor() { return colorValue(optsStr_CalculatedCellBackColor, Color::yellowColor()); }
 void Options::setCalculatedCellBackColor(const std::optional<Color>& value) { setColorValue(optsStr_CalculatedCellBackColor, value); }
-Color Options::legtimateOverridenBackColor() { return colorValue(optsStr_LegtimateOverridenBackColor, Color::greenColor()); }
-void Options::setLegtimateOverridenBackColor(const std::optional<Color>& value) { setColorValue(optsStr_LegtimateOverridenBackColor, value); }
+Color Options::legtimateOverridenBackColor() { return colorValue(optsStr_LegitimateOverriddenBackColor, Color::greenColor()); }
+void Options::setLegitimateOverriddenBackColor(const std::optional<Color>& value) { setColorValue(optsStr_LegitimateOverriddenBackColor, value); }
 Color Options::illegtimateOverridenBackColor() { return colorValue(optsStr_IllegtimateOverridenBackColor, Color::redColor()); }
 void Options::setIllegtimateOverridenBackColor(const std::optional<Color>& value) { setColorValue(optsStr_IllegtimateOverridenBackColor, value); }
 std::string Options::preparerEfileNumber() { return textStoring(optsStr_PreparerEfileNumber, "", true); }

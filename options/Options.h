@@ -121,7 +121,7 @@ class Options {
   Color calculatedCellBackColor();
   void setCalculatedCellBackColor(const std::optional<Color>& value);
   Color legtimateOverridenBackColor();
-  void setLegtimateOverridenBackColor(const std::optional<Color>& value);
+  void setLegitimateOverriddenBackColor(const std::optional<Color>& value);
   Color illegtimateOverridenBackColor();
   void setIllegtimateOverridenBackColor(const std::optional<Color>& value);
   std::string preparerEfileNumber();

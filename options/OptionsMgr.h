@@ -155,7 +155,7 @@ class OptionsMgr {
   static Color calculatedCellBackColor() { return shared().calculatedCellBackColor(); }
   static void setCalculatedCellBackColor(const std::optional<Color>& value) { return shared().setCalculatedCellBackColor(value); }
   static Color legtimateOverridenBackColor() { return shared().legtimateOverridenBackColor(); }
-  static void setLegtimateOverridenBackColor(const std::optional<Color>& value) { return shared().setLegtimateOverridenBackColor(value); }
+  static void setLegitimateOverriddenBackColor(const std::optional<Color>& value) { return shared().setLegitimateOverriddenBackColor(value); }
   static Color illegtimateOverridenBackColor() { return shared().illegtimateOverridenBackColor(); }
   static void setIllegtimateOverridenBackColor(const std::optional<Color>& value) { return shared().setIllegtimateOverridenBackColor(value); }
   static std::string preparerEfileNumber() { return shared().preparerEfileNumber(); }

@@ -114,7 +114,7 @@ void readForm(FileStructure& fs, const pugi::xml_node& f, bool inSteps) {
     const int32_t instance = instanceNumber(requiredAttribute(i, "K"));
     const bool visible = std::strcmp(requiredAttribute(i, "V"), "True") == 0;
     if (!started) {
-      fs.startFormData_isVisibleInTab_addedThroughSteps(name, visible, map);
+      fs.startFormDataInTab(name, visible, map);
       started = true;
     }
     if (map)
@@ -150,8 +150,8 @@ void readForm(FileStructure& fs, const pugi::xml_node& f, bool inSteps) {
       // A form saved without cells comes back as a form without instances.
       const std::shared_ptr<ReturnData>& r = fs.returnData();
       if (r)
-        r->addElementData_CIID_CPID_eleName_eleData_bTab_addedThroughSteps(name, instance, "", "", nullptr, visible,
-                                                                           map);
+        r->addCellData(name, instance, "", "", nullptr, visible,
+                       map);
     }
     fs.endFormInstanceData();
   }
@@ -362,8 +362,8 @@ void FileStructure::addEnvironmentValues_withValue(const std::string& name, cons
   if (returnData_) returnData_->addEnvironmentValues_val(name, value);
 }
 
-void FileStructure::startFormData_isVisibleInTab_addedThroughSteps(const std::string& form, bool visibleInTab,
-                                                                   AddedThroughStepsRef addedThroughSteps) {
+void FileStructure::startFormDataInTab(const std::string& form, bool visibleInTab,
+                                       AddedThroughStepsRef addedThroughSteps) {
   currentFormID_ = form;
   bFormVisibleInTab_ = visibleInTab;
   includedThroughStep_ = std::move(addedThroughSteps);
@@ -375,14 +375,14 @@ void FileStructure::startPageData(const std::string& page) {
   if (page.empty()) throw InternalConsistencyError("startPageData:", kSource, "Invalid Page Name.");
   currentPageID_ = page;
   if (returnData_ && currentFormID_)
-    returnData_->addElementData_CIID_CPID_eleName_eleData_bTab_addedThroughSteps(
+    returnData_->addCellData(
         *currentFormID_, currentFormInstanceID_, page, "", nullptr, bFormVisibleInTab_, includedThroughStep_);
 }
 
 void FileStructure::setElementData_elementData(const std::string& element, const ElementData& data) {
   checkCursor("setElementData:elementData:");
   if (returnData_)
-    returnData_->addElementData_CIID_CPID_eleName_eleData_bTab_addedThroughSteps(
+    returnData_->addCellData(
         *currentFormID_, currentFormInstanceID_, *currentPageID_, element, &data, bFormVisibleInTab_,
         includedThroughStep_);
 }
@@ -390,9 +390,9 @@ void FileStructure::setElementData_elementData(const std::string& element, const
 void FileStructure::setElementDataPrevious_elementData(const std::string& element, const std::string& value) {
   checkCursor("setElementDataPrevious:elementData:");
   if (returnData_)
-    returnData_->addElementDataPrevious_CIID_CPID_eleName_eleData_bTab(*currentFormID_, currentFormInstanceID_,
-                                                                       *currentPageID_, element, &value,
-                                                                       bFormVisibleInTab_);
+    returnData_->addPreviousCellDataTab(*currentFormID_, currentFormInstanceID_,
+                                        *currentPageID_, element, &value,
+                                        bFormVisibleInTab_);
 }
 
 void FileStructure::endPageData() { currentPageID_.reset(); }
@@ -461,8 +461,8 @@ std::optional<ElementData> FileStructure::elementData(const std::string& element
 std::optional<std::string> FileStructure::elementDataPrevious(const std::string& element) {
   checkCursor("elementDataPrevious:");
   if (!returnData_) return std::nullopt;
-  const std::string* v = returnData_->readElementDataPrevious_CIID_CPID_eleName(*currentFormID_, currentInstanceKey(),
-                                                                               *currentPageID_, element);
+  const std::string* v = returnData_->readPreviousCellData(*currentFormID_, currentInstanceKey(),
+                                                           *currentPageID_, element);
   return v ? std::optional<std::string>(*v) : std::nullopt;
 }
 
@@ -478,7 +478,7 @@ void FileStructure::startSectionData(const std::string& section) {
   if (returnData_) returnData_->startSectionData(section);
 }
 
-std::optional<ElementData> FileStructure::elementData_pageName_instance_elementName(
+std::optional<ElementData> FileStructure::elementDataOf(
     const std::optional<std::vector<std::string>>& forms, const std::string& page, int32_t instance,
     const std::string& element) {
   if (!returnData_) return std::nullopt;

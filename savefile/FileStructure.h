@@ -52,8 +52,8 @@ class FileStructure : public Saveable, public Loadable {
   // ---- Saveable
   void startNewReturn() override;
   void addEnvironmentValues_withValue(const std::string& name, const std::string& value) override;
-  void startFormData_isVisibleInTab_addedThroughSteps(const std::string& form, bool visibleInTab,
-                                                      AddedThroughStepsRef addedThroughSteps) override;
+  void startFormDataInTab(const std::string& form, bool visibleInTab,
+                          AddedThroughStepsRef addedThroughSteps) override;
   void startFormInstanceData(int32_t instance) override;
   void startPageData(const std::string& page) override;
   void setElementData_elementData(const std::string& element, const ElementData& data) override;
@@ -86,7 +86,7 @@ class FileStructure : public Saveable, public Loadable {
   void startSectionData(const std::string& section) override;
   bool isLinkedwithSpouse() override { return spouseLinks_.has_value(); }
   std::optional<std::string> spouseLinks() override { return spouseLinks_; }
-  std::optional<ElementData> elementData_pageName_instance_elementName(
+  std::optional<ElementData> elementDataOf(
       const std::optional<std::vector<std::string>>& forms, const std::string& page, int32_t instance,
       const std::string& element) override;
   std::optional<std::string> formName(const std::string& page) override;

@@ -35,7 +35,7 @@ class Loadable {
   virtual bool isLinkedwithSpouse() = 0;
   virtual std::optional<std::string> spouseLinks() = 0;
   // Searches the listed forms, then every form of the current return.
-  virtual std::optional<ElementData> elementData_pageName_instance_elementName(
+  virtual std::optional<ElementData> elementDataOf(
       const std::optional<std::vector<std::string>>& forms, const std::string& page, int32_t instance,
       const std::string& element) = 0;
   virtual std::optional<std::string> formName(const std::string& page) = 0;

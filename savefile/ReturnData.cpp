@@ -111,8 +111,8 @@ void FormData::addElementData_CPID_eleName_eleData(int32_t instance, const std::
   inst->addElementData_eleName_eleData(page, ele, data);
 }
 
-void FormData::addElementDataPrevious_CPID_eleName_eleData(int32_t instance, const std::string& page,
-                                                           const std::string& ele, const std::string* value) {
+void FormData::addPreviousCellData(int32_t instance, const std::string& page,
+                                   const std::string& ele, const std::string* value) {
   auto& inst = formInstance2FormInstanceData_[std::to_string(instance)];
   if (!inst) inst = std::make_shared<FormInstanceData>();
   inst->addElementDataPrevious_eleName_eleData(page, ele, value);
@@ -222,12 +222,12 @@ void SectionData::addFormData_CIID_CPID_eleName_eleData(const std::string& form,
   if (it != steps_.end()) it->second->addElementData_CPID_eleName_eleData(instance, page, ele, data);
 }
 
-void SectionData::addFormDataPrevious_CIID_CPID_eleName_eleData(const std::string& form, int32_t instance,
-                                                                const std::string& page, const std::string& ele,
-                                                                const std::string* value) {
+void SectionData::addPreviousFormData(const std::string& form, int32_t instance,
+                                      const std::string& page, const std::string& ele,
+                                      const std::string* value) {
   if (ele.empty()) return;
   auto it = steps_.find(form);
-  if (it != steps_.end()) it->second->addElementDataPrevious_CPID_eleName_eleData(instance, page, ele, value);
+  if (it != steps_.end()) it->second->addPreviousCellData(instance, page, ele, value);
 }
 
 const ElementData* SectionData::readElementData_CIID_CPID_eleName(const std::string& form,
@@ -242,10 +242,10 @@ const ElementData* SectionData::readElementData_CIID_CPID_eleName(const std::str
   return it->second->readElementData_CPID_eleName(instanceKey, page, ele);
 }
 
-const std::string* SectionData::readElementDataPrevious_CIID_CPID_eleName(const std::string& form,
-                                                                          const std::string& instanceKey,
-                                                                          const std::string& page,
-                                                                          const std::string& ele) const {
+const std::string* SectionData::readPreviousCellData(const std::string& form,
+                                                     const std::string& instanceKey,
+                                                     const std::string& page,
+                                                     const std::string& ele) const {
   auto it = steps_.find(form);
   if (it == steps_.end()) {
     logger("savefile").warn("SectionData: section {} holds no form {}", name_, form);
@@ -290,10 +290,10 @@ void StepsData::addFormData_CIID_CPID_eleName_eleData(const std::string& form, i
   if (SectionData* s = current()) s->addFormData_CIID_CPID_eleName_eleData(form, instance, page, ele, data);
 }
 
-void StepsData::addFormDataPrevious_CIID_CPID_eleName_eleData(const std::string& form, int32_t instance,
-                                                              const std::string& page, const std::string& ele,
-                                                              const std::string* value) {
-  if (SectionData* s = current()) s->addFormDataPrevious_CIID_CPID_eleName_eleData(form, instance, page, ele, value);
+void StepsData::addPreviousFormData(const std::string& form, int32_t instance,
+                                    const std::string& page, const std::string& ele,
+                                    const std::string* value) {
+  if (SectionData* s = current()) s->addPreviousFormData(form, instance, page, ele, value);
 }
 
 const ElementData* StepsData::readElementData_CIID_CPID_eleName(const std::string& form,
@@ -304,12 +304,12 @@ const ElementData* StepsData::readElementData_CIID_CPID_eleName(const std::strin
   return s ? s->readElementData_CIID_CPID_eleName(form, instanceKey, page, ele) : nullptr;
 }
 
-const std::string* StepsData::readElementDataPrevious_CIID_CPID_eleName(const std::string& form,
-                                                                        const std::string& instanceKey,
-                                                                        const std::string& page,
-                                                                        const std::string& ele) const {
+const std::string* StepsData::readPreviousCellData(const std::string& form,
+                                                   const std::string& instanceKey,
+                                                   const std::string& page,
+                                                   const std::string& ele) const {
   SectionData* s = current();
-  return s ? s->readElementDataPrevious_CIID_CPID_eleName(form, instanceKey, page, ele) : nullptr;
+  return s ? s->readPreviousCellData(form, instanceKey, page, ele) : nullptr;
 }
 
 std::vector<std::string> StepsData::formNames() const {
@@ -350,7 +350,7 @@ std::optional<std::string> ReturnData::taxHeaderStringFromSystemVariable(std::st
   return std::nullopt;
 }
 
-void ReturnData::addElementData_CIID_CPID_eleName_eleData_bTab_addedThroughSteps(
+void ReturnData::addCellData(
     const std::string& form, int32_t instance, const std::string& page, const std::string& ele,
     const ElementData* data, bool visible, const AddedThroughStepsRef& map) {
   if (bSavingsSteps_) {
@@ -362,18 +362,18 @@ void ReturnData::addElementData_CIID_CPID_eleName_eleData_bTab_addedThroughSteps
   if (!ele.empty()) f->addElementData_CPID_eleName_eleData(instance, page, ele, data);
 }
 
-void ReturnData::addElementDataPrevious_CIID_CPID_eleName_eleData_bTab(const std::string& form, int32_t instance,
-                                                                       const std::string& page,
-                                                                       const std::string& ele,
-                                                                       const std::string* value, bool visible) {
+void ReturnData::addPreviousCellDataTab(const std::string& form, int32_t instance,
+                                        const std::string& page,
+                                        const std::string& ele,
+                                        const std::string* value, bool visible) {
   if (bSavingsSteps_) {
-    stepsData_.addFormDataPrevious_CIID_CPID_eleName_eleData(form, instance, page, ele, value);
+    stepsData_.addPreviousFormData(form, instance, page, ele, value);
     return;
   }
   if (ele.empty()) return;
   auto& f = formID2FormData_[form];
   if (!f) f = std::make_shared<FormData>(visible, nullptr);
-  f->addElementDataPrevious_CPID_eleName_eleData(instance, page, ele, value);
+  f->addPreviousCellData(instance, page, ele, value);
 }
 
 const ElementData* ReturnData::readElementData_CIID_CPID_eleName(const std::string& form,
@@ -385,11 +385,11 @@ const ElementData* ReturnData::readElementData_CIID_CPID_eleName(const std::stri
   return it == formID2FormData_.end() ? nullptr : it->second->readElementData_CPID_eleName(instanceKey, page, ele);
 }
 
-const std::string* ReturnData::readElementDataPrevious_CIID_CPID_eleName(const std::string& form,
-                                                                         const std::string& instanceKey,
-                                                                         const std::string& page,
-                                                                         const std::string& ele) const {
-  if (bSavingsSteps_) return stepsData_.readElementDataPrevious_CIID_CPID_eleName(form, instanceKey, page, ele);
+const std::string* ReturnData::readPreviousCellData(const std::string& form,
+                                                    const std::string& instanceKey,
+                                                    const std::string& page,
+                                                    const std::string& ele) const {
+  if (bSavingsSteps_) return stepsData_.readPreviousCellData(form, instanceKey, page, ele);
   auto it = formID2FormData_.find(form);
   return it == formID2FormData_.end() ? nullptr
                                       : it->second->readElementDataPrevious_CPID_eleName(instanceKey, page, ele);

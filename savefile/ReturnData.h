@@ -59,8 +59,8 @@ class FormData {
 
   void addElementData_CPID_eleName_eleData(int32_t instance, const std::string& page, const std::string& ele,
                                            const ElementData* data);
-  void addElementDataPrevious_CPID_eleName_eleData(int32_t instance, const std::string& page, const std::string& ele,
-                                                   const std::string* value);
+  void addPreviousCellData(int32_t instance, const std::string& page, const std::string& ele,
+                           const std::string* value);
   const ElementData* readElementData_CPID_eleName(const std::string& instanceKey, const std::string& page,
                                                   const std::string& ele) const;
   const std::string* readElementDataPrevious_CPID_eleName(const std::string& instanceKey, const std::string& page,
@@ -103,16 +103,16 @@ class SectionData {
   // one). Without data (a page start): makes the form's record when missing.
   void addFormData_CIID_CPID_eleName_eleData(const std::string& form, int32_t instance, const std::string& page,
                                              const std::string& ele, const ElementData* data);
-  void addFormDataPrevious_CIID_CPID_eleName_eleData(const std::string& form, int32_t instance,
-                                                     const std::string& page, const std::string& ele,
-                                                     const std::string* value);
+  void addPreviousFormData(const std::string& form, int32_t instance,
+                           const std::string& page, const std::string& ele,
+                           const std::string* value);
   // Makes the section's record of the form when it has none.
   void ensureForm(const std::string& form);
   const ElementData* readElementData_CIID_CPID_eleName(const std::string& form, const std::string& instanceKey,
                                                        const std::string& page, const std::string& ele) const;
-  const std::string* readElementDataPrevious_CIID_CPID_eleName(const std::string& form,
-                                                               const std::string& instanceKey,
-                                                               const std::string& page, const std::string& ele) const;
+  const std::string* readPreviousCellData(const std::string& form,
+                                          const std::string& instanceKey,
+                                          const std::string& page, const std::string& ele) const;
   std::vector<std::string> instancesForForm(const std::string& form) const;
 
  private:
@@ -133,14 +133,14 @@ class StepsData {
 
   void addFormData_CIID_CPID_eleName_eleData(const std::string& form, int32_t instance, const std::string& page,
                                              const std::string& ele, const ElementData* data);
-  void addFormDataPrevious_CIID_CPID_eleName_eleData(const std::string& form, int32_t instance,
-                                                     const std::string& page, const std::string& ele,
-                                                     const std::string* value);
+  void addPreviousFormData(const std::string& form, int32_t instance,
+                           const std::string& page, const std::string& ele,
+                           const std::string* value);
   const ElementData* readElementData_CIID_CPID_eleName(const std::string& form, const std::string& instanceKey,
                                                        const std::string& page, const std::string& ele) const;
-  const std::string* readElementDataPrevious_CIID_CPID_eleName(const std::string& form,
-                                                               const std::string& instanceKey,
-                                                               const std::string& page, const std::string& ele) const;
+  const std::string* readPreviousCellData(const std::string& form,
+                                          const std::string& instanceKey,
+                                          const std::string& page, const std::string& ele) const;
   std::vector<std::string> formNames() const;
   std::vector<std::string> instancesForForm(const std::string& form) const;
   // The current section, or nullptr.
@@ -167,18 +167,18 @@ class ReturnData {
   const StringMap& headerValues() const { return headerData_; }
 
   // A null data with an empty element name registers the form (a page start).
-  void addElementData_CIID_CPID_eleName_eleData_bTab_addedThroughSteps(const std::string& form, int32_t instance,
-                                                                       const std::string& page,
-                                                                       const std::string& ele, const ElementData* data,
-                                                                       bool visible, const AddedThroughStepsRef& map);
-  void addElementDataPrevious_CIID_CPID_eleName_eleData_bTab(const std::string& form, int32_t instance,
-                                                             const std::string& page, const std::string& ele,
-                                                             const std::string* value, bool visible);
+  void addCellData(const std::string& form, int32_t instance,
+                   const std::string& page,
+                   const std::string& ele, const ElementData* data,
+                   bool visible, const AddedThroughStepsRef& map);
+  void addPreviousCellDataTab(const std::string& form, int32_t instance,
+                              const std::string& page, const std::string& ele,
+                              const std::string* value, bool visible);
   const ElementData* readElementData_CIID_CPID_eleName(const std::string& form, const std::string& instanceKey,
                                                        const std::string& page, const std::string& ele) const;
-  const std::string* readElementDataPrevious_CIID_CPID_eleName(const std::string& form,
-                                                               const std::string& instanceKey,
-                                                               const std::string& page, const std::string& ele) const;
+  const std::string* readPreviousCellData(const std::string& form,
+                                          const std::string& instanceKey,
+                                          const std::string& page, const std::string& ele) const;
 
   std::vector<std::string> formNames(bool visibleOnly) const;
   std::optional<std::vector<std::string>> instancesForForm(const std::string& form) const;

@@ -15,8 +15,8 @@ class Saveable {
 
   virtual void startNewReturn() = 0;
   virtual void addEnvironmentValues_withValue(const std::string& name, const std::string& value) = 0;
-  virtual void startFormData_isVisibleInTab_addedThroughSteps(const std::string& form, bool visibleInTab,
-                                                              AddedThroughStepsRef addedThroughSteps) = 0;
+  virtual void startFormDataInTab(const std::string& form, bool visibleInTab,
+                                  AddedThroughStepsRef addedThroughSteps) = 0;
   virtual void startFormInstanceData(int32_t instance) = 0;
   virtual void startPageData(const std::string& page) = 0;
   virtual void setElementData_elementData(const std::string& element, const ElementData& data) = 0;

@@ -49,7 +49,7 @@ PageViewerWindowController::PageViewerWindowController(DocumentImpl& doc, const 
   setAllowOk(false);
 
   // The page view of the page's copy, built for this window alone.
-  PageDocument* page = form_ ? form_->findElement_Insatnce(pageName_, inst_) : nullptr;
+  PageDocument* page = form_ ? form_->findElementInstance(pageName_, inst_) : nullptr;
   std::shared_ptr<PageViewSpec> spec = page ? GenHelper::shared().buildPageView(doc_, pageName_, inst_, form_) : nullptr;
   if (page && spec) {
     pageView_ = new PageView(page, spec);

@@ -20,7 +20,7 @@ class PageView;
 class PageViewerWindowController : public QDialog {
   Q_OBJECT
 public:
-  // initWithPageName:instance:forForm: with the return and the zoom of the main window.
+  // Opened with the return and the zoom of the main window.
   PageViewerWindowController(DocumentImpl& doc, const std::string& pageName, int instance, FormDocElement* form,
                              double zoom, QWidget* parent = nullptr);
   ~PageViewerWindowController() override;

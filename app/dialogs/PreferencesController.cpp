@@ -236,7 +236,7 @@ std::vector<Item> makeItems() {
   v.push_back(check("chkSupressZeroes", "suppZeroTxt", 0, GET(zeroSuppress), SET(setZeroSuppress)));
   v.push_back(check("chkAllowOverriding", "allowOverTxt", 0, GET(allowOverriding), SET(setAllowOverriding)));
   v.push_back(color("colAcceptableOvrdCells", "accOvrCellTxt", GET(legtimateOverridenBackColor),
-                    SET(setLegtimateOverridenBackColor)));
+                    SET(setLegitimateOverriddenBackColor)));
   v.push_back(color("colUnacceptableOvrdCells", "unaccOvrCellTxt", GET(illegtimateOverridenBackColor),
                     SET(setIllegtimateOverridenBackColor)));
   v.push_back(check("includeDisclaimerChk", "includeDisclaimerTxt", 0, GET(bDisclaimer), SET(setBDisclaimer)));

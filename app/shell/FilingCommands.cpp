@@ -125,7 +125,7 @@ std::optional<std::string> MainController::createCorFile() {
   v->commitEditing();
   doc.setAppSystemValue_withValue("ProductCode", "072J");
   docs->forceExecution(doc);
-  SaveResult saved = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs(v->documentID(), false, true, false);
+  SaveResult saved = docs->saveAndRemove(v->documentID(), false, true, false);
   if (saved.outcome == SaveOutcome::Failed) {
     reportSave(saved);
     return std::nullopt;
@@ -216,7 +216,7 @@ void MainController::transmitCor(DocumentImpl& doc, const std::string& cor) {
   transaction.setTransactDate(date);
   WSResponseHandler::handleResponse(transaction, mainUI_.get());
   doc.setDirty(true);
-  EventManager::raiseUpdateEvent_pageName_elementName_instance(doc, std::nullopt, std::nullopt, 0);
+  EventManager::notifyCellUpdate(doc, std::nullopt, std::nullopt, 0);
 #else
   (void)doc;
   (void)cor;
@@ -254,7 +254,7 @@ std::optional<std::string> MainController::eFile() {
   DocumentImpl& doc = v->document();
   v->commitEditing();
   docs->forceExecution(doc);
-  SaveResult saved = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs(v->documentID(), false, true, false);
+  SaveResult saved = docs->saveAndRemove(v->documentID(), false, true, false);
   if (saved.outcome == SaveOutcome::Failed) {
     reportSave(saved);
     return std::nullopt;
@@ -390,7 +390,7 @@ bool MainController::importGIFIFromPath(const std::string& path) {
   doc.setDirty(true);
   TaxMessageBox::showMessageWithDetail("gifiImportCompleted", joined(report.messages));
   if (auto docs = documents()) docs->forceExecution(doc);
-  EventManager::raiseUpdateEvent_pageName_elementName_instance(doc, std::nullopt, std::nullopt, 0);
+  EventManager::notifyCellUpdate(doc, std::nullopt, std::nullopt, 0);
   updateCurrentActiveForm();
   return true;
 }

@@ -86,8 +86,8 @@ public:
   void updateCurrentActiveForm() override {
     if (c_) c_->updateCurrentActiveForm();
   }
-  void setFocusToDocument_formName_pageName_elementName(const std::string& id, const std::string& form,
-                                                        const std::string& page, const std::string& element) override {
+  void focusElement(const std::string& id, const std::string& form,
+                    const std::string& page, const std::string& element) override {
     if (c_) c_->setFocusToDocument(id, form, page, element);
   }
   void showTaxMessageDialog_arguments(const std::string& key, const std::vector<std::string>& args) override {
@@ -97,7 +97,7 @@ public:
   BarCodeItemPtr barCodeItemForDocument(ReturnDocument& doc) override { return BarcodeItem::forDocument(doc); }
   // The control of a pick-list cell without a list script, for the page view `page`; the
   // view answered keeps the control.
-  static std::unique_ptr<ControlView> taxComboViewControllerWithFrame_FrFrame_Font_CollectionName(
+  static std::unique_ptr<ControlView> makeComboController(
       const ViewRect& english, const ViewRect& french, const TaxFont& font, const std::string& collection,
       ViewSpecPtr spec, PageView* page) {
     auto* controller = new TaxComboViewController(english, french, font, collection);
@@ -276,7 +276,7 @@ MainController::MainController(QWidget* parent) : QMainWindow(parent) {
   mainUI_ = std::make_shared<MainUIService>(this);
   ServiceContainer::container().addService("MainUI", mainUI_);
   PageView::setComboControlSource([](ViewSpecPtr v, PageView* page) {
-    return MainUIService::taxComboViewControllerWithFrame_FrFrame_Font_CollectionName(
+    return MainUIService::makeComboController(
         v->english, v->french, v->font.value_or(TaxFont()), v->collectionName, v, page);
   });
   auto panel = std::make_shared<QtSavePanel>(this);
@@ -890,7 +890,7 @@ SaveResult MainController::saveDocument() {
   v->commitEditing();
   if (!docs->isDocumentDirty(v->document())) return r;
   v->document().calculateAll();
-  r = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs(v->documentID(), false, true, false);
+  r = docs->saveAndRemove(v->documentID(), false, true, false);
   reportSave(r);
   updateActions();
   return r;
@@ -903,7 +903,7 @@ SaveResult MainController::saveDocumentAs() {
   if (!v || !docs) return r;
   v->commitEditing();
   v->document().calculateAll();
-  r = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs(v->documentID(), false, true, true);
+  r = docs->saveAndRemove(v->documentID(), false, true, true);
   reportSave(r);
   updateActions();
   return r;
@@ -939,14 +939,14 @@ bool MainController::closeTaxDocument() {
   // The windows of the group go before their returns leave the set.
   SaveResult r;
   if (save) {
-    r = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs(group.front(), false, true, false);
+    r = docs->saveAndRemove(group.front(), false, true, false);
     if (!r.ok()) {
       reportSave(r);
       return false;  // a cancelled panel or a failed write keeps the return open
     }
   }
   for (auto& gid : group) removeViewFor(gid);
-  r = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs(group.front(), true, false, false);
+  r = docs->saveAndRemove(group.front(), true, false, false);
   reloadCombo();
   combo_->setCurrentIndex(0);
   combo_->setCurrentIndex(static_cast<int>(views_.size()));
@@ -1062,7 +1062,7 @@ void MainController::removeAllOverrides() {
     return;
   v->document().removeAllOverrides();
   v->document().setDirty(true);
-  EventManager::raiseUpdateEvent_pageName_elementName_instance(v->document(), std::nullopt, std::nullopt, 0);
+  EventManager::notifyCellUpdate(v->document(), std::nullopt, std::nullopt, 0);
 }
 
 void MainController::setShowDiagnostics(bool show) {

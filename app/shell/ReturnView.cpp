@@ -167,7 +167,7 @@ void FormTab::buildPages() {
   // A form none of whose pages is drawn yet shows one notice instead of its pages.
   const bool drawn = form && instance_ < form->instanceCount() && anyPageDrawn(form->allPageNames());
   for (const std::string& pageName : drawn ? form->allPageNames() : std::vector<std::string>()) {
-    PageDocument* page = form->findElement_Insatnce(pageName, instance_);
+    PageDocument* page = form->findElementInstance(pageName, instance_);
     std::shared_ptr<PageViewSpec> spec = page ? page->pageView() : nullptr;
     if (page && !spec) spec = GenHelper::shared().buildPageView(doc_, pageName, instance_, form);
     if (!page || !spec) {
@@ -314,7 +314,7 @@ bool FormTab::removeCopyAt(int instance) {
   views_.clear();
   doc_.removeFormInstance_instance(formName_, instance);
   doc_.setDirty(true);
-  EventManager::raiseUpdateEvent_pageName_elementName_instance(doc_, std::nullopt, std::nullopt, 0);
+  EventManager::notifyCellUpdate(doc_, std::nullopt, std::nullopt, 0);
   if (instance_ >= form->instanceCount()) instance_ = form->instanceCount() - 1;
   rebuild();
   Q_EMIT changed();
@@ -733,7 +733,7 @@ bool ReturnView::removeForm(const std::string& formName, bool confirm) {
   for (size_t i = 0; i < members.size(); ++i)
     doc_->removeForm_mode_runPageFunctions(members[i], 1, i + 1 == members.size());
   doc_->setDirty(true);
-  EventManager::raiseUpdateEvent_pageName_elementName_instance(*doc_, std::nullopt, std::nullopt, 0);
+  EventManager::notifyCellUpdate(*doc_, std::nullopt, std::nullopt, 0);
   fillFormManager();
   remove_->setEnabled(canRemoveForm());
   scheduleDiagnostics();
@@ -764,7 +764,7 @@ bool ReturnView::setProvinceOfReturn(int code, bool confirm) {
   doc_->setDirty(true);
   formsProvince_ = name;
   loadRequiredForms();
-  EventManager::raiseUpdateEvent_pageName_elementName_instance(*doc_, std::string("ID"), std::string("ProvinceText"), 0);
+  EventManager::notifyCellUpdate(*doc_, std::string("ID"), std::string("ProvinceText"), 0);
   if (idTab_) idTab_->refresh();
   scheduleDiagnostics();
   return true;
@@ -819,7 +819,7 @@ void ReturnView::setFocusToForm_pageName_elementName(const std::string& form, co
   if (!tab) return;
   tabs_->setCurrentWidget(tab);
   if (FormDocElement* f = doc_->findForm(form); f && instance >= 0 && instance < f->instanceCount() &&
-                                                  instance != tab->currentInstance())
+      instance != tab->currentInstance())
     tab->showInstance(instance);
   if (!tab->showPage(page)) return;
   PageView* view = tab->pageView(page);

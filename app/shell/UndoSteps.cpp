@@ -48,7 +48,7 @@ bool CellState::operator==(const CellState& o) const {
 
 std::vector<CellState> UndoSteps::cellStates(PageDocument& page, const std::string& element) const {
   std::vector<CellState> out;
-  BaseDocElement* e = page.findElement_Insatnce(element);
+  BaseDocElement* e = page.findElementInstance(element);
   if (!e) return out;
   out.push_back(stateOf(page, element, *e));
   if (auto* radio = dynamic_cast<RadioButtonDocElement*>(e))
@@ -64,7 +64,7 @@ std::vector<CellState> UndoSteps::formValues(const std::string& formName) const 
   if (!form) return out;
   for (int i = 0; i < form->instanceCount(); ++i)
     for (const std::string& pageName : form->allPageNames())
-      if (PageDocument* page = form->findElement_Insatnce(pageName, i))
+      if (PageDocument* page = form->findElementInstance(pageName, i))
         for (const auto& [name, e] : page->elements())
           if (e && userSet(*e) && e->objValue() && !e->objValue()->isNil()) out.push_back(stateOf(*page, name, *e));
   return out;
@@ -73,8 +73,8 @@ std::vector<CellState> UndoSteps::formValues(const std::string& formName) const 
 BaseDocElement* UndoSteps::cell(const CellState& c) const {
   auto formName = doc_.findFormName(c.page);
   FormDocElement* form = formName ? doc_.findForm(*formName) : nullptr;
-  PageDocument* page = form ? form->findElement_Insatnce(c.page, c.instance) : nullptr;
-  return page ? page->findElement_Insatnce(c.element) : nullptr;
+  PageDocument* page = form ? form->findElementInstance(c.page, c.instance) : nullptr;
+  return page ? page->findElementInstance(c.element) : nullptr;
 }
 
 void UndoSteps::restore(const std::vector<CellState>& cells) {
@@ -92,7 +92,7 @@ void UndoSteps::restore(const std::vector<CellState>& cells) {
   }
   doc_.setDirty(true);
   doc_.forceExecution();
-  EventManager::raiseUpdateEvent_pageName_elementName_instance(doc_, std::nullopt, std::nullopt, 0);
+  EventManager::notifyCellUpdate(doc_, std::nullopt, std::nullopt, 0);
 }
 
 namespace {

@@ -250,7 +250,7 @@ PensionHooks documentPensionHooks(Documents* documents) {
   };
   hooks.announce = [](PensionReturn& tp, const std::string& page, const std::string& cell, int instance) {
     if (auto* r = dynamic_cast<DocumentPensionReturn*>(&tp))
-      EventManager::raiseUpdateEvent_pageName_elementName_instance(r->document(), page, cell, instance);
+      EventManager::notifyCellUpdate(r->document(), page, cell, instance);
   };
   return hooks;
 }

@@ -50,7 +50,7 @@ struct PensionHooks {
 // The model of the dialog: its fields, texts and actions without the window.
 class PensionOptimizationModel {
 public:
-  // initWithDocuments:spouseDocument: (the Quebec variant with quebec set).
+  // The Quebec variant with quebec set.
   PensionOptimizationModel(PensionReturn& first, PensionReturn& second, PensionHooks hooks, bool quebec = false);
   virtual ~PensionOptimizationModel() = default;
 

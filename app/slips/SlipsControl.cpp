@@ -77,7 +77,7 @@ std::vector<std::shared_ptr<PageViewSpec>> DocumentSlipsReturn::copyPages(const 
   if (!form) return out;
   GenHelper& builder = GenHelper::shared();
   for (const auto& page : form->allPageNames()) {
-    builder.startStepViewLoading_Instance_FormDocument(page, instance, form);
+    builder.startStepViewLoading(page, instance, form);
     auto cls = ServiceContainer::boundClass(page);
     const std::string op = page + "_Func:";
     if (cls && cls->respondsTo(op))

@@ -82,7 +82,7 @@ public:
   void setTaxDocument(SlipsReturn* doc);
   // The same, the control keeping the return's adapter.
   void setOwnedTaxDocument(std::unique_ptr<SlipsReturn> doc);
-  // slipsConrolController:forDocument: the list a step page asks for with its text of names.
+  // The list a step page asks for with its text of names.
   static SlipsControl* slipsConrolController(const std::string& text, DocumentImpl& doc, QWidget* parent = nullptr);
   SlipsReturn* taxDocument() const { return taxDocument_; }
 
@@ -141,7 +141,7 @@ public:
   void updateView() override {
     if (controller_) controller_->updateView();
   }
-  void drawRect_withCell_inView_HasPdf_isPrinting(QPainter&, const QRectF&, bool, bool) override {}
+  void drawCellRect(QPainter&, const QRectF&, bool, bool) override {}
   void printMe_HasPdf(TaxPagePrintingProxy&, bool) override {}
   void adjustProperties() override {}
   SlipsControl* controller() const { return controller_; }

@@ -59,10 +59,10 @@ PageView* StepDiagViewController::buildPage(const std::string& page, int instanc
   if (!taxDocument_) return nullptr;
   FormDocElement* form = taxDocument_->formDocument_addedThroughSteps(page, nullptr);
   if (!form) return nullptr;
-  PageDocument* pageDoc = form->findElement_Insatnce(page, instance);
+  PageDocument* pageDoc = form->findElementInstance(page, instance);
   if (!pageDoc) return nullptr;
   GenHelper& builder = GenHelper::shared();
-  builder.startStepViewLoading_Instance_FormDocument(page, instance, form);
+  builder.startStepViewLoading(page, instance, form);
   auto cls = ServiceContainer::boundClass(page);
   const std::string op = page + "_Func:";
   if (cls && cls->respondsTo(op))

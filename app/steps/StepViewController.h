@@ -53,7 +53,6 @@ class StepViewController : public QWidget {
   Q_OBJECT
 
 public:
-  // initWithSectionName:taxReturnViewController:
   StepViewController(const std::string& sectionName, StepSectionHost* host, QWidget* parent = nullptr);
   ~StepViewController() override;
 

@@ -297,7 +297,7 @@ TEST_F(ShellTest, RollingForwardSummarisesTheValuesNotCarried) {
       {"FYEnd", "2012.366"}, {"FiscalYear", "2012"},     {"LanguageOfReturn", "0"}, {"ProvinceText", "Ontario"},
       {"POProvince", "ON"},  {"CountryCode", "CA"}};
   for (auto [k, value] : env) file.addEnvironmentValues_withValue(k, value);
-  file.startFormData_isVisibleInTab_addedThroughSteps("T2_1", true, nullptr);
+  file.startFormDataInTab("T2_1", true, nullptr);
   file.startFormInstanceData(0);
   file.startPageData("T2_6");
   file.setElementData_elementData("Line485", ElementData("1234", "0"));
@@ -363,7 +363,7 @@ TEST_F(ShellTest, FileGuardsAskOrRefuse) {
     const char* message;
   };
   for (const Case& c : {Case{home() + "/Documents", "NotAReturnFileFolder"}, Case{fifo, "NotAReturnFileFifo"},
-                        Case{"/dev/null", "NotAReturnFileDevice"}}) {
+       Case{"/dev/null", "NotAReturnFileDevice"}}) {
     alerts.clear();
     EXPECT_FALSE(window->openFile(c.path, false)) << c.path;
     ASSERT_EQ(alerts.size(), 1u) << c.path;
@@ -437,7 +437,7 @@ TEST_F(ShellTest, UnreadableFormsAreReportedAndTheFileIsKept) {
   v->setCompanyName("Partly");
   FileStructure file;
   v->document().save(file);
-  file.startFormData_isVisibleInTab_addedThroughSteps("GONE", true, nullptr);
+  file.startFormDataInTab("GONE", true, nullptr);
   file.startFormInstanceData(0);
   file.startPageData("GONE");
   file.setElementData_elementData("X", ElementData("1", "0"));
@@ -1846,7 +1846,7 @@ TEST_F(ShellTest, UndoAndRedoOfEveryKindOfChange) {
   OptionsMgr::setAllowOverriding(true);
   const std::string computed = value(*v, "T2_3", "Line300");
   ASSERT_TRUE(type(page(*v, t2, "T2_3"), "Line300", "5000"));
-  BaseDocElement* line300 = page(*v, t2, "T2_3")->page()->findElement_Insatnce("Line300");
+  BaseDocElement* line300 = page(*v, t2, "T2_3")->page()->findElementInstance("Line300");
   ASSERT_TRUE(line300 && line300->overRidden());
   EXPECT_EQ(undoText(), "&Undo Override of Line300");
   undo->trigger();

@@ -15,31 +15,31 @@ using namespace ld;
 using namespace ld::formula;
 
 struct NoOpBuilder : PageBuilder {
-  std::any initPageDocument_Visible_SplitPage_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(const std::any&, const PageDocumentArgs&) override { return 1; }
-  std::any initPageDocument_Visible_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(const std::any&, const PageDocumentArgs&) override { return 1; }
-  void initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(const std::any&, const std::any&, const UserEntryFieldArgs&, const DataGroupArgs&) override { ++calls; }
-  void initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(const std::any&, const std::any&, const UserEntryFieldArgs&) override { ++calls; }
-  void initLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText(const std::any&, const std::any&, const LabelArgs&) override { ++calls; }
-  void initScriptLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText_ScriptSel_FrScriptSel_TaxFormat(const std::any&, const std::any&, const ScriptLabelArgs&) override { ++calls; }
-  void initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(const std::any&, const std::any&, const NullDocumentArgs&, const DataGroupArgs&) override { ++calls; }
-  void initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_TaxFormat(const std::any&, const std::any&, const NullDocumentArgs&) override { ++calls; }
-  void initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(const std::any&, const std::any&, const PageFunctionArgs&, const DataGroupArgs&) override { ++calls; }
-  void initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_TaxFormat(const std::any&, const std::any&, const PageFunctionArgs&) override { ++calls; }
-  void initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(const std::any&, const std::any&, const CheckBoxArgs&, const DataGroupArgs&) override { ++calls; }
-  void initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_TaxFormat(const std::any&, const std::any&, const CheckBoxArgs&) override { ++calls; }
-  void initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(const std::any&, const std::any&, const RadioButtonArgs&, const DataGroupArgs&) override { ++calls; }
-  void initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_TaxFormat(const std::any&, const std::any&, const RadioButtonArgs&) override { ++calls; }
-  void initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(const std::any&, const std::any&, const ComboboxArgs&, const DataGroupArgs&) override { ++calls; }
-  void initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_TaxFormat(const std::any&, const std::any&, const ComboboxArgs&) override { ++calls; }
-  void initPdf417_Document_Pdf417Index_Width_Height_X_Y_Name_TaxFormat(const std::any&, const std::any&, const Pdf417Args&) override { ++calls; }
-  void initRectangle_Document_X_Y_W_H_fX_fY_fW_fH_arcRadius_eCaption_fCaption_CaptionFont_captionTextColor_captionFillColor_bodyFillColor_lineWidth_rectType(const std::any&, const std::any&, const CaptionedRectangleArgs&) override { ++calls; }
-  void initRectangle_Document_X_Y_W_H_fX_fY_fW_fH(const std::any&, const std::any&, const RectangleArgs&) override { ++calls; }
-  void initLine_Document_X_Y_X1_Y1_fX_fY_fX1_fY1(const std::any&, const std::any&, const LineArgs&) override { ++calls; }
-  void initImage_Document_Image_X_Y_Width_Height(const std::any&, const std::any&, const ImageArgs&) override { ++calls; }
-  void initDoNotPrintLine_Document_Y_fY_Script(const std::any&, const std::any&, const DoNotPrintLineArgs&) override { ++calls; }
-  void initDoNotPrintLine_Document_Y_fY(const std::any&, const std::any&, const DoNotPrintLineArgs&) override { ++calls; }
-  void initMesh_Document_X_Y_fX_fY_W_H_DecimalWidth_RowHeight_Count_DoubleRow(const std::any&, const std::any&, const MeshArgs&) override { ++calls; }
-  void RegisterPageDiagnostics_Page_Diags(const std::any&, const std::string&, const std::vector<DiagnosticInfoArgs>&) override { ++calls; }
+  std::any beginPage(const std::any&, const PageDocumentArgs&) override { return 1; }
+  std::any beginSplitPage(const std::any&, const PageDocumentArgs&) override { return 1; }
+  void addGroupedUserEntryField(const std::any&, const std::any&, const UserEntryFieldArgs&, const DataGroupArgs&) override { ++calls; }
+  void addUserEntryField(const std::any&, const std::any&, const UserEntryFieldArgs&) override { ++calls; }
+  void addLabel(const std::any&, const std::any&, const LabelArgs&) override { ++calls; }
+  void addScriptLabel(const std::any&, const std::any&, const ScriptLabelArgs&) override { ++calls; }
+  void addGroupedHiddenCell(const std::any&, const std::any&, const NullDocumentArgs&, const DataGroupArgs&) override { ++calls; }
+  void addHiddenCell(const std::any&, const std::any&, const NullDocumentArgs&) override { ++calls; }
+  void addGroupedPageFunction(const std::any&, const std::any&, const PageFunctionArgs&, const DataGroupArgs&) override { ++calls; }
+  void addPageFunction(const std::any&, const std::any&, const PageFunctionArgs&) override { ++calls; }
+  void addGroupedCheckBox(const std::any&, const std::any&, const CheckBoxArgs&, const DataGroupArgs&) override { ++calls; }
+  void addCheckBox(const std::any&, const std::any&, const CheckBoxArgs&) override { ++calls; }
+  void addGroupedRadioButton(const std::any&, const std::any&, const RadioButtonArgs&, const DataGroupArgs&) override { ++calls; }
+  void addRadioButton(const std::any&, const std::any&, const RadioButtonArgs&) override { ++calls; }
+  void addGroupedComboBox(const std::any&, const std::any&, const ComboboxArgs&, const DataGroupArgs&) override { ++calls; }
+  void addComboBox(const std::any&, const std::any&, const ComboboxArgs&) override { ++calls; }
+  void addPdf417(const std::any&, const std::any&, const Pdf417Args&) override { ++calls; }
+  void addCaptionedRectangle(const std::any&, const std::any&, const CaptionedRectangleArgs&) override { ++calls; }
+  void addRectangle(const std::any&, const std::any&, const RectangleArgs&) override { ++calls; }
+  void addLine(const std::any&, const std::any&, const LineArgs&) override { ++calls; }
+  void addImage(const std::any&, const std::any&, const ImageArgs&) override { ++calls; }
+  void addScriptedDoNotPrintLine(const std::any&, const std::any&, const DoNotPrintLineArgs&) override { ++calls; }
+  void addDoNotPrintLine(const std::any&, const std::any&, const DoNotPrintLineArgs&) override { ++calls; }
+  void addMesh(const std::any&, const std::any&, const MeshArgs&) override { ++calls; }
+  void registerPageDiagnostics(const std::any&, const std::string&, const std::vector<DiagnosticInfoArgs>&) override { ++calls; }
   long calls = 0;
 };
 

@@ -27,7 +27,7 @@ void walkLargeReturn(ld::FileStructure& f) {
   f.addEnvironmentValues_withValue("FormsVersion", std::string(ld::kFormsVersion));
   f.addEnvironmentValues_withValue("BN", "123456789RC0001");
   for (int p = 0; p < kPages; ++p) {
-    f.startFormData_isVisibleInTab_addedThroughSteps("Form" + std::to_string(p / 3), true, nullptr);
+    f.startFormDataInTab("Form" + std::to_string(p / 3), true, nullptr);
     f.startFormInstanceData(p % 3);
     f.startPageData("Page" + std::to_string(p));
     for (int c = 0; c < kCells; ++c) {

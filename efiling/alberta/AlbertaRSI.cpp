@@ -171,9 +171,9 @@ void RSISegment::Process_segVal_props(RSIState& state, const TaxValuePtr& value,
 
 // ---- RSIDoc ---------------------------------------------------------------------------
 
-void RSIDoc::setValue_instance_element_value_elementProperties(const std::string& /*page*/, int /*instance*/,
-                                                               const std::string& /*element*/,
-                                                               const TaxValuePtr& value, const PropertyDict& props) {
+void RSIDoc::setValueWithProperties(const std::string& /*page*/, int /*instance*/,
+                                    const std::string& /*element*/,
+                                    const TaxValuePtr& value, const PropertyDict& props) {
   auto seg = props.find(XMPropsElement::SegmentType);
   if (seg == props.end()) return;
   RSIState& state = *rsiState_;
@@ -254,7 +254,7 @@ void AT1_RSI::sortRSIPages(const std::vector<RSIPagePtr>& pages) {
     if (p) p->sortRSILines();
 }
 
-void AT1_RSI::includeRequiredNumberOfFormInstances_noOfInstances(const std::string& form, int wanted) {
+void AT1_RSI::includeRequiredCopies(const std::string& form, int wanted) {
   const int count = currentReturn_.formInstanceCount(form);
   try {
     if (wanted <= 0) {
@@ -280,13 +280,13 @@ void AT1_RSI::populateATRSI(const std::vector<RSIPagePtr>& pages) {
   int total = 0;
   for (const auto& p : pages)
     if (p && p->lineCount() > 0) total += (p->lineCount() + per - 1) / per;
-  includeRequiredNumberOfFormInstances_noOfInstances(rsiPageName_, total);
+  includeRequiredCopies(rsiPageName_, total);
   if (total == 0) return;
 
   const PropertyDict none;
   auto put = [&](int instance, const std::string& cell, const std::string& text) {
-    currentReturn_.setValue_instance_element_value_elementProperties(rsiPageName_, instance, cell,
-                                                                    TaxValue::initString(text), none);
+    currentReturn_.setValueWithProperties(rsiPageName_, instance, cell,
+                                          TaxValue::initString(text), none);
   };
   int start = 0;
   for (const auto& p : pages) {

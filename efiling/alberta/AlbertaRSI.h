@@ -64,7 +64,6 @@ private:
 // One summary line: its display lines, the first with the identifier.
 class RSILine {
 public:
-  // initWithLine:val:isSqn:rsiState:
   RSILine(const std::string& lineNumber, const std::string& value, bool sequenced, const RSIState& state);
 
   // The display lines of a value: identifier, separator and the value with its blanks
@@ -118,9 +117,9 @@ public:
 class RSIDoc : public MappingOutput {
 public:
   RSIDoc() : rsiState_(std::make_shared<RSIState>()) {}  // init
-  void setValue_instance_element_value_elementProperties(const std::string& page, int instance,
-                                                         const std::string& element, const TaxValuePtr& value,
-                                                         const PropertyDict& properties) override;
+  void setValueWithProperties(const std::string& page, int instance,
+                              const std::string& element, const TaxValuePtr& value,
+                              const PropertyDict& properties) override;
   const std::vector<RSIPagePtr>& rsiPageList() const { return rsiState_->rsiPageList(); }
   RSIState& rsiState() { return *rsiState_; }
 
@@ -139,7 +138,7 @@ public:
   void generateRSI();
   static void sortRSIPages(const std::vector<RSIPagePtr>& pages);
   void populateATRSI(const std::vector<RSIPagePtr>& pages);
-  void includeRequiredNumberOfFormInstances_noOfInstances(const std::string& form, int wanted);
+  void includeRequiredCopies(const std::string& form, int wanted);
 
   const std::string& rsiPageName() const { return rsiPageName_; }
   int maxRSILines() const { return maxRSILines_; }

@@ -53,9 +53,9 @@ char32_t firstChar(const std::optional<std::string>& s) {
 
 }  // namespace
 
-void BarcodeDataDocument::setValue_instance_element_value_elementProperties(const std::string& page, int,
-                                                                            const std::string&, const TaxValuePtr&,
-                                                                            const PropertyDict& properties) {
+void BarcodeDataDocument::setValueWithProperties(const std::string& page, int,
+                                                 const std::string&, const TaxValuePtr&,
+                                                 const PropertyDict& properties) {
   setValue_eleProps(page, properties);
 }
 

@@ -15,9 +15,9 @@ class BarcodeDataDocument : public MappingOutput {
 public:
   BarcodeDataDocument() = default;
 
-  void setValue_instance_element_value_elementProperties(const std::string& page, int instance,
-                                                         const std::string& element, const TaxValuePtr& value,
-                                                         const PropertyDict& properties) override;
+  void setValueWithProperties(const std::string& page, int instance,
+                              const std::string& element, const TaxValuePtr& value,
+                              const PropertyDict& properties) override;
   void setValue_eleProps(const std::string& page, const PropertyDict& props);
   void AddElement_val_eleProps(const std::string& page, const TaxValuePtr& value, const PropertyDict& props);
   void GetFormatValues(const std::vector<std::string>& components);

@@ -187,12 +187,12 @@ void BarcodeItem::GenT2Barcode() {
   } catch (const CorGenerationError& e) {
     logger("barcode").warn("T2 barcodes: {}", e.what());
     failure = (english() ? "The barcodes of this return cannot be printed: "
-                         : "Les codes \u00e0 barres de cette d\u00e9claration ne peuvent pas \u00eatre imprim\u00e9s : ") +
+               : "Les codes \u00e0 barres de cette d\u00e9claration ne peuvent pas \u00eatre imprim\u00e9s : ") +
               std::string(e.what());
   } catch (const PDF417Error& e) {
     logger("barcode").warn("T2 barcodes: {}", e.what());
     failure = (english() ? "The barcodes of this return could not be drawn: "
-                         : "Les codes \u00e0 barres de cette d\u00e9claration n'ont pas pu \u00eatre dessin\u00e9s : ") +
+               : "Les codes \u00e0 barres de cette d\u00e9claration n'ont pas pu \u00eatre dessin\u00e9s : ") +
               std::string(e.what());
   } catch (const std::exception& e) {
     logger("barcode").warn("T2 barcodes: {}", e.what());
@@ -208,10 +208,10 @@ int BarcodeItem::bcrPage2CopiesFor(int symbols) {
 }
 
 void BarcodeItem::includeRequiredNoOfBCRPage2Instances(int symbols) {
-  includeRequiredNumberOfFormInstances_noOfInstances(kBCRPage2, bcrPage2CopiesFor(symbols));
+  includeRequiredCopies(kBCRPage2, bcrPage2CopiesFor(symbols));
 }
 
-void BarcodeItem::includeRequiredNumberOfFormInstances_noOfInstances(const std::string& form, int wanted) {
+void BarcodeItem::includeRequiredCopies(const std::string& form, int wanted) {
   const int count = currentReturn_.formInstanceCount(form);
   try {
     if (wanted <= 0) {

@@ -59,7 +59,7 @@ public:
   void GenerateBarcodeOfType(int kind);
   void GenT2Barcode();
   void includeRequiredNoOfBCRPage2Instances(int symbols);
-  void includeRequiredNumberOfFormInstances_noOfInstances(const std::string& form, int wanted);
+  void includeRequiredCopies(const std::string& form, int wanted);
   void GenRSIBarcode();
   // The personal-return kinds; this system has no map for them.
   void GenRTUBarcode();

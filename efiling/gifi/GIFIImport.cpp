@@ -18,8 +18,8 @@
 
 namespace ld {
 
-void GIFIDoc::setValue_instance_element_value_elementProperties(const std::string&, int, const std::string&,
-                                                                const TaxValuePtr&, const PropertyDict& props) {
+void GIFIDoc::setValueWithProperties(const std::string&, int, const std::string&,
+                                     const TaxValuePtr&, const PropertyDict& props) {
   auto line = props.find("LineNumber"), page = props.find("PageName"), cell = props.find("CellName");
   if (line == props.end() || page == props.end() || cell == props.end()) return;
   gifiMapDict_[line->second] = page->second + "::" + cell->second;
@@ -61,7 +61,7 @@ bool GIFIImport::addDataToPage_element_value(const std::string& page, const std:
     BaseDocElement* element = nullptr;
     if (auto form = currentReturn_->findFormName(page))
       if (FormDocElement* f = currentReturn_->findForm(*form))
-        if (PageDocument* p = f->findElement_Insatnce(page, 0)) element = p->findElement_Insatnce(cell);
+        if (PageDocument* p = f->findElementInstance(page, 0)) element = p->findElementInstance(cell);
     if (auto* entry = dynamic_cast<UserEntryDocElement*>(element); entry && entry->formatter()) {
       const TypingOutcome typed = typeIntoCell(*entry, number->toString());
       if (typed.refused) {
@@ -111,7 +111,7 @@ GIFIImportReport GIFIImport::importText(const std::string& input) {
   if (!mapFound_) {
     const std::string why = missingMapProblem(ServiceContainer::formatClassNameForYear("GIFIMap_"));
     report.messages.push_back(why.rfind("no map ", 0) == 0 ? "There is no GIFI code map for the year of return."
-                                                         : "The GIFI code map cannot be used: " + why + ".");
+                              : "The GIFI code map cannot be used: " + why + ".");
   }
   for (const auto& ch : utf8::decode(text)) {
     if (ch.cp < 0) {

@@ -18,9 +18,9 @@ class GIFIDoc : public MappingOutput {
 public:
   const std::map<std::string, std::string>& gifiMapDict() const { return gifiMapDict_; }
   std::map<std::string, std::string> takeMap() { return std::move(gifiMapDict_); }
-  void setValue_instance_element_value_elementProperties(const std::string& page, int instance,
-                                                         const std::string& element, const TaxValuePtr& value,
-                                                         const PropertyDict& properties) override;
+  void setValueWithProperties(const std::string& page, int instance,
+                              const std::string& element, const TaxValuePtr& value,
+                              const PropertyDict& properties) override;
 
 private:
   std::map<std::string, std::string> gifiMapDict_;

@@ -141,9 +141,9 @@ std::string BaseSegments::BPercent_percentFormat(double v, const std::string& pe
   return s;
 }
 
-std::string BaseSegments::FormatValue_toFormat_intLength_boolNegAllowed(const std::string& value,
-                                                                        const std::string& lineType, int length,
-                                                                        bool /*negAllowed*/) {
+std::string BaseSegments::formatValueToLength(const std::string& value,
+                                              const std::string& lineType, int length,
+                                              bool /*negAllowed*/) {
   if (startsWith(lineType, "Date")) return dateValue(value, lineType);
   if (startsWith(lineType, "Percent")) return BPercent_percentFormat(doubleOf(value), lineType);
   if (lineType == "Text") {
@@ -167,13 +167,13 @@ std::string BaseSegments::FormatValueTV_toFormat_intLength(const TaxValuePtr& va
   return FormatValue_toFormat_intLength(value ? value->stringValue() : std::string(), lineType, length);
 }
 
-std::string BaseSegments::FormatValue_toFormat_strLength_strNegAllowed(const std::string& value,
-                                                                       const std::string& lineType,
-                                                                       const std::string& length,
-                                                                       const std::string& negAllowed) {
+std::string BaseSegments::formatValueToTextLength(const std::string& value,
+                                                  const std::string& lineType,
+                                                  const std::string& length,
+                                                  const std::string& negAllowed) {
   long long n = readInteger(length);
   int len = n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : static_cast<int>(n);
-  return FormatValue_toFormat_intLength_boolNegAllowed(value, lineType, len, isTrueFlag(negAllowed));
+  return formatValueToLength(value, lineType, len, isTrueFlag(negAllowed));
 }
 
 }  // namespace ld

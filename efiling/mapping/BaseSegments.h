@@ -16,19 +16,19 @@ struct FormatError : std::runtime_error {
 class BaseSegments {
 public:
   // The dispatcher. Negatives-allowed is accepted and passed on; no line type reads it.
-  static std::string FormatValue_toFormat_intLength_boolNegAllowed(const std::string& value,
-                                                                   const std::string& lineType, int length,
-                                                                   bool negAllowed);
+  static std::string formatValueToLength(const std::string& value,
+                                         const std::string& lineType, int length,
+                                         bool negAllowed);
   static std::string FormatValue_toFormat_intLength(const std::string& value, const std::string& lineType,
                                                     int length) {
-    return FormatValue_toFormat_intLength_boolNegAllowed(value, lineType, length, false);
+    return formatValueToLength(value, lineType, length, false);
   }
   static std::string FormatValueTV_toFormat_intLength(const TaxValuePtr& value, const std::string& lineType,
                                                       int length);
-  static std::string FormatValue_toFormat_strLength_strNegAllowed(const std::string& value,
-                                                                  const std::string& lineType,
-                                                                  const std::string& length,
-                                                                  const std::string& negAllowed);
+  static std::string formatValueToTextLength(const std::string& value,
+                                             const std::string& lineType,
+                                             const std::string& length,
+                                             const std::string& negAllowed);
 
   static std::string CIFPercent(double v);
   static std::string ATPercent_length(double v, int length);

@@ -111,9 +111,9 @@ std::string CIFSegment::ProcessGIFINotes_segVal_len_corState(const std::string& 
 std::string CIFSegment::FormattedValue_props(const TaxValuePtr& value, const PropertyDict& props) {
   long long n = BaseSegments::readInteger(prop(props, XMPropsElement::Length));
   int len = n > 1000000 ? 1000000 : n < -1000000 ? -1000000 : static_cast<int>(n);
-  return BaseSegments::FormatValue_toFormat_intLength_boolNegAllowed(value ? value->stringValue() : std::string(),
-                                                                     prop(props, XMPropsElement::LineType), len,
-                                                                     flag(props, XMPropsElement::AllowNegatives));
+  return BaseSegments::formatValueToLength(value ? value->stringValue() : std::string(),
+                                           prop(props, XMPropsElement::LineType), len,
+                                           flag(props, XMPropsElement::AllowNegatives));
 }
 
 void CIFSegment::Process_corState_txVal_props(std::string& text, CORState& state, const TaxValuePtr& value,
@@ -151,10 +151,10 @@ TaxValuePtr BaseCIF::TxValue_fromProps(const TaxValuePtr& value, const PropertyD
   return TaxValue::initString(std::string());
 }
 
-void BaseCIF::setValue_instance_element_value_elementProperties(const std::string& /*page*/, int /*instance*/,
-                                                                const std::string& /*element*/,
-                                                                const TaxValuePtr& value,
-                                                                const PropertyDict& props) {
+void BaseCIF::setValueWithProperties(const std::string& /*page*/, int /*instance*/,
+                                     const std::string& /*element*/,
+                                     const TaxValuePtr& value,
+                                     const PropertyDict& props) {
   if (!has(props, XMPropsElement::SegmentType)) return;
   TaxValuePtr v = TxValue_fromProps(value, props);
   const std::string lineType = prop(props, XMPropsElement::LineType);

@@ -58,9 +58,9 @@ class BaseCIF : public MappingOutput {
 public:
   explicit BaseCIF(CORState& state) : corState_(state) {}  // initWithCORState:
 
-  void setValue_instance_element_value_elementProperties(const std::string& page, int instance,
-                                                         const std::string& element, const TaxValuePtr& value,
-                                                         const PropertyDict& properties) override;
+  void setValueWithProperties(const std::string& page, int instance,
+                              const std::string& element, const TaxValuePtr& value,
+                              const PropertyDict& properties) override;
   // A nil value is replaced by the text of "ProcessScript", "ValueScript" or "Value".
   static TaxValuePtr TxValue_fromProps(const TaxValuePtr& value, const PropertyDict& props);
   const std::string& CIFString() const { return cifStr_; }

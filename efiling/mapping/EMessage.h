@@ -15,7 +15,7 @@ namespace ld {
 
 class EMessage {
 public:
-  // initWithXMLNode:selfContained: (node may be empty). The active document is the current
+  // The node may be empty. The active document is the current
   // return as the source set by setActiveDocumentSource answers it, or none.
   explicit EMessage(const pugi::xml_node& node = pugi::xml_node(), bool selfContained = false);
   EMessage(const pugi::xml_node& node, bool selfContained, SystemValues* activeDocument);

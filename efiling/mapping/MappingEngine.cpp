@@ -94,14 +94,14 @@ void XElement::ProcessData(int instance, int rhsParentInst, XElement* parent, Ma
           }
         }
         PropertyDict props = AllPropsX(recordPage, inst, run);
-        run.rhs->setValue_instance_element_value_elementProperties(recordPage, 0, name_, TaxValue::initNil(), props);
+        run.rhs->setValueWithProperties(recordPage, 0, name_, TaxValue::initNil(), props);
       }
       // Copy the list: a child's failure must not disturb the iteration.
       auto children = xmlElements_;
       for (auto& child : children) child->Process(inst, outInst, this, run);
       if (hasGroupType) {
         PropertyDict end{{XMPropsGroup::GroupType, "XmlGroupEnd"}};
-        run.rhs->setValue_instance_element_value_elementProperties(recordPage, 0, name_, TaxValue::initNil(), end);
+        run.rhs->setValueWithProperties(recordPage, 0, name_, TaxValue::initNil(), end);
       }
     }
     ++inst;
@@ -146,7 +146,7 @@ void CellElement::ProcessData(int instance, int rhsParentInst, XElement* parent,
     props[XMPropsElement::Sequenced] = "TRUE";
   }
   if (!props.count(XMPropsElement::Name)) props[XMPropsElement::Name] = targetElement;
-  run.rhs->setValue_instance_element_value_elementProperties(targetPage, rhsParentInst, targetElement, value, props);
+  run.rhs->setValueWithProperties(targetPage, rhsParentInst, targetElement, value, props);
 }
 
 // ---- MappingEngine --------------------------------------------------------------------

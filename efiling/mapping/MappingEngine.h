@@ -16,10 +16,10 @@ namespace ld {
 // "XmlGroupEnd") and cell records (the cell's value, null when the return lacks the form).
 class MappingOutput : public MappingDocument {
 public:
-  virtual void setValue_instance_element_value_elementProperties(const std::string& page, int instance,
-                                                                 const std::string& element,
-                                                                 const TaxValuePtr& value,
-                                                                 const PropertyDict& properties) = 0;
+  virtual void setValueWithProperties(const std::string& page, int instance,
+                                      const std::string& element,
+                                      const TaxValuePtr& value,
+                                      const PropertyDict& properties) = 0;
 };
 
 // One failure of a run: the node where it happened and what went wrong.
@@ -45,7 +45,6 @@ public:
   static constexpr int kT2CIF = 4;
   static constexpr int kGIFIMap = 5;
 
-  // initWithMapInfo:rhsDOC:mappingType:
   MappingEngine(ScriptDocument* lhsDocument, MappingOutput* rhsDocument, int mappingType);
 
   // Loads the tree and walks it; a failure while loading or outside every node is logged

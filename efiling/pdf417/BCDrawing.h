@@ -32,7 +32,7 @@ public:
   static constexpr uint8_t kBlack = 0;
   static constexpr float kPixelsPerMil = 0.096f;  // 96 pixels per inch
 
-  // initWithXDim:yDim:quiteZone:nRows:nCols:. The encoder's own drawing uses 0.072 pixels
+  // The encoder's own drawing uses 0.072 pixels
   // per mil (72 per inch) instead.
   BCDrawing(float xDim, float yDim, float quiteZone, int32_t nRows, int32_t nCols,
             float pixelsPerMil = kPixelsPerMil);

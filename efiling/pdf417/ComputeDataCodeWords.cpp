@@ -100,20 +100,20 @@ ComputeDataCodeWords::ComputeDataCodeWords(std::string latin1, int32_t method, i
       sourceData(std::move(latin1)),
       specifiedCompactMethod(method) {}
 
-ComputeDataCodeWords ComputeDataCodeWords::initWithSourceData_andCompactionMethod_avlCWCap(
+ComputeDataCodeWords ComputeDataCodeWords::initWithCompaction(
     std::string_view text, int32_t method, int32_t budget) {
   return ComputeDataCodeWords(UnicodeToISO8859(text), method, budget);
 }
 ComputeDataCodeWords ComputeDataCodeWords::initWithSourceData(std::string_view text) {
-  return initWithSourceData_andCompactionMethod_avlCWCap(text, kAutomatic, 0);
+  return initWithCompaction(text, kAutomatic, 0);
 }
 ComputeDataCodeWords ComputeDataCodeWords::initWithSourceData_avlCapacity(std::string_view text,
                                                                           int32_t budget) {
-  return initWithSourceData_andCompactionMethod_avlCWCap(text, kAutomatic, budget);
+  return initWithCompaction(text, kAutomatic, budget);
 }
 ComputeDataCodeWords ComputeDataCodeWords::initWithSourceData_andCompactionMethod(std::string_view text,
                                                                                   int32_t method) {
-  return initWithSourceData_andCompactionMethod_avlCWCap(text, method, 0);
+  return initWithCompaction(text, method, 0);
 }
 
 std::string ComputeDataCodeWords::UnicodeToISO8859(std::string_view text) {

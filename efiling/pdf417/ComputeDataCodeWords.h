@@ -19,9 +19,9 @@ public:
   ComputeDataCodeWords(std::string latin1, int32_t method = kAutomatic, int32_t budget = 0);
 
   // Factories over UTF-8 text (converted with UnicodeToISO8859).
-  static ComputeDataCodeWords initWithSourceData_andCompactionMethod_avlCWCap(std::string_view text,
-                                                                              int32_t method,
-                                                                              int32_t budget);
+  static ComputeDataCodeWords initWithCompaction(std::string_view text,
+                                                 int32_t method,
+                                                 int32_t budget);
   static ComputeDataCodeWords initWithSourceData(std::string_view text);
   static ComputeDataCodeWords initWithSourceData_avlCapacity(std::string_view text, int32_t budget);
   static ComputeDataCodeWords initWithSourceData_andCompactionMethod(std::string_view text,

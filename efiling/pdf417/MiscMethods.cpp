@@ -16,13 +16,13 @@ SymbolMatrix MiscMethods::MatrixAllocLong(int32_t rows, int32_t cols) {
 }
 SymbolMatrix MiscMethods::MatrixAllocInt(int32_t rows, int32_t cols) { return MatrixAllocLong(rows, cols); }
 
-std::vector<SymbolMatrix> MiscMethods::MatrixListAllocLongOfCount_rowCount_colsCount(int32_t count, int32_t rows,
-                                                                                     int32_t cols) {
+std::vector<SymbolMatrix> MiscMethods::allocLongMatrix(int32_t count, int32_t rows,
+                                                       int32_t cols) {
   return std::vector<SymbolMatrix>(std::max(count, 0), MatrixAllocLong(rows, cols));
 }
-std::vector<SymbolMatrix> MiscMethods::MatrixListAllocIntOfCount_rowCount_colsCount(int32_t count, int32_t rows,
-                                                                                    int32_t cols) {
-  return MatrixListAllocLongOfCount_rowCount_colsCount(count, rows, cols);
+std::vector<SymbolMatrix> MiscMethods::allocIntMatrix(int32_t count, int32_t rows,
+                                                      int32_t cols) {
+  return allocLongMatrix(count, rows, cols);
 }
 
 }  // namespace ld

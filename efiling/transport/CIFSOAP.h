@@ -17,7 +17,7 @@ inline constexpr char kCifSoapBoundary[] = "----=_Part_1_4910333.4444905274";
 
 class CIFSOAP {
 public:
-  // initWithEfilerID:andPassword: (neither is checked here; the length rules are the caller's).
+  // Neither is checked here; the length rules are the caller's.
   CIFSOAP(std::string efileID, std::string efilePassword);
   ~CIFSOAP();
   CIFSOAP(const CIFSOAP&) = delete;

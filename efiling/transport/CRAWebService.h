@@ -65,8 +65,8 @@ public:
 
 class CRAWebService {
 public:
-  // initWithWSType:andSoapMsg:actInd: (the request as UTF-8 text; the progress receiver is
-  // not owned and must outlive the call). Without settings, the T2 filing kind reads those of
+  // The request as UTF-8 text; the progress receiver is not owned and must outlive the
+  // call. Without settings, the T2 filing kind reads those of
   // the options store and the other kinds use the defaults.
   CRAWebService(int wsType, std::string soapMsg, TransportProgress* aic,
                 std::optional<TransportSettings> settings = std::nullopt);

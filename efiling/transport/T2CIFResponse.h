@@ -47,7 +47,7 @@ private:
 
 class TxRxTransaction {
 public:
-  // initWithTransactionType:andVal:currDoc: (the reply bytes as received, or none).
+  // The reply bytes as received, or none.
   TxRxTransaction(int type, std::optional<std::string> value, FiledReturn* doc)
       : transactValue_(std::move(value)), currDocument_(doc), transactType_(type) {}
   void setTransactDate(const std::string& date) { transactDate_ = date; }

@@ -66,7 +66,7 @@ std::string comm::ReturnLine(const PropertyDict& p) {
   if (p.empty()) return {};
   const std::string line = prop(p, "LineNumber");
   if (line.empty()) return {};
-  const std::string value = BaseSegments::FormatValue_toFormat_strLength_strNegAllowed(
+  const std::string value = BaseSegments::formatValueToTextLength(
       prop(p, "ValueScript"), prop(p, "ValueFormat"), prop(p, "Length"), prop(p, "AllowNegatives"));
   if (zeroOnly(value)) return {};
   return wrap("comm:ReturnLine", code("comm:FieldCode", line) + code("comm:FieldValue", value));
@@ -78,7 +78,7 @@ std::string comm::NATelephoneNumber(const PropertyDict& p) {
   const std::string number = Misc::Trim_charToTrim(Misc::Trim_charToTrim(raw, U' '), U'-');
   if (Misc::characterCount(number) < 10) throw XmlElementError("telephone number too short for area code and local number");
   return wrap(ownTag(p), code("comm:TelephoneAreaCode", Misc::subStringX_fromIndex_numberOfChar(number, 0, 3)) +
-                             code("comm:TelephoneLocalNumber", Misc::subStringX_fromIndex_numberOfChar(number, 3, 7)));
+              code("comm:TelephoneLocalNumber", Misc::subStringX_fromIndex_numberOfChar(number, 3, 7)));
 }
 
 std::string comm::PersonName(const PropertyDict& p) {
@@ -92,9 +92,9 @@ std::string comm::CommName_firstName_lastName(const std::string& tag, const std:
 
 std::string comm::CanadianMailingAddress(const PropertyDict& p) {
   return wrap(ownTag(p), code("comm:AddressStreetText", text(prop(p, "AddressStreetTextScript"), 60)) +
-                             code("comm:AddressMunicipalityName", text(prop(p, "AddressMunicipalityNameScript"), 50)) +
-                             code("comm:AddressProvinceCode", text(prop(p, "AddressProvinceCodeScript"), 2)) +
-                             code("comm:AddressPostalCode", text(prop(p, "AddressPostalCodeScript"), 6)));
+              code("comm:AddressMunicipalityName", text(prop(p, "AddressMunicipalityNameScript"), 50)) +
+              code("comm:AddressProvinceCode", text(prop(p, "AddressProvinceCodeScript"), 2)) +
+              code("comm:AddressPostalCode", text(prop(p, "AddressPostalCodeScript"), 6)));
 }
 
 // sfd
@@ -156,8 +156,8 @@ std::string sfd::LivestockInventoryValuationData(const PropertyDict& p) {
   const std::string price = withCents(prop(p, "EndPriceScript"));
   if (zeroOnly(c) || quantity.empty() || price.empty()) return {};
   return wrap("sfd:LivestockInventoryValuationData", code("sfd:LivestockTypeCode", c) +
-                                                         code("sfd:LivestockYearEndQuantity", quantity) +
-                                                         code("sfd:LivestockYearEndPriceAmount", price));
+              code("sfd:LivestockYearEndQuantity", quantity) +
+              code("sfd:LivestockYearEndPriceAmount", price));
 }
 
 std::string sfd::LivestockProductiveCapacityData(const PropertyDict& p) {
@@ -175,7 +175,7 @@ std::string sfd::PartnerCoOwnerData(const PropertyDict& p) {
   if (percent.empty()) return {};
   return wrap("sfd:PartnerCoOwnerData",
               comm::CommName_firstName_lastName("sfd:PartnerName", prop(p, "GivenNameScript"),
-                                                prop(p, "FamilyNameScript")) +
+              prop(p, "FamilyNameScript")) +
                   code("sfd:PartnerPIN", text(prop(p, "PartnerPINScript"), 8)) +
                   code("sfd:PartnerBusinessOwnershipPercent", percent));
 }
@@ -187,7 +187,7 @@ std::string sfd::PurchasedInputData(const PropertyDict& p) {
 
 // T1XmlSegment
 
-void T1XmlSegment::Process_formInst_eleName_val_props_mappingType_xmlState(
+void T1XmlSegment::processMappedValue(
     const std::string& /*page*/, int /*instance*/, const std::string& elementName, const TaxValuePtr& value,
     const PropertyDict& props, int /*mappingType*/, XMLState& state) {
   const std::string format = prop(props, "ValueFormat");

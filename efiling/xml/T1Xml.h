@@ -60,10 +60,10 @@ public:
 class T1XmlSegment : public BaseXmlSegment {
 public:
   using BaseXmlSegment::BaseXmlSegment;
-  void Process_formInst_eleName_val_props_mappingType_xmlState(const std::string& page, int instance,
-                                                               const std::string& elementName,
-                                                               const TaxValuePtr& value, const PropertyDict& props,
-                                                               int mappingType, XMLState& state) override;
+  void processMappedValue(const std::string& page, int instance,
+                          const std::string& elementName,
+                          const TaxValuePtr& value, const PropertyDict& props,
+                          int mappingType, XMLState& state) override;
   std::string BasicVal_val_props_format(const std::string& elementName, const TaxValuePtr& value,
                                         const PropertyDict& props, const std::string& format);
   std::string ComplexVal_val_props_type(const std::string& elementName, const TaxValuePtr& value,

@@ -102,7 +102,7 @@ TaxValuePtr BaseXmlSegment::TxValue_fromProps(const TaxValuePtr& value, const Pr
   return TaxValue::initEmptyString();
 }
 
-void BaseXmlSegment::Process_formInst_eleName_val_props_mappingType_xmlState(
+void BaseXmlSegment::processMappedValue(
     const std::string& /*page*/, int /*instance*/, const std::string& elementName, const TaxValuePtr& value,
     const PropertyDict& props, int mappingType, XMLState& state) {
   const TaxValuePtr v = TxValue_fromProps(value, props);
@@ -147,11 +147,11 @@ std::string XSchemas::PropVal_propName(const PropertyDict& props, const std::str
   return v ? *v : std::string();
 }
 
-std::string XSchemas::BasicXElement_forSeg_format_length_negAllowed(const std::string& tag, const std::string& value,
-                                                                    const std::string& format,
-                                                                    const std::string& length,
-                                                                    const std::string& negAllowed) {
-  return XmlCode_val(tag, BaseSegments::FormatValue_toFormat_strLength_strNegAllowed(value, format, length, negAllowed));
+std::string XSchemas::basicXElement(const std::string& tag, const std::string& value,
+                                    const std::string& format,
+                                    const std::string& length,
+                                    const std::string& negAllowed) {
+  return XmlCode_val(tag, BaseSegments::formatValueToTextLength(value, format, length, negAllowed));
 }
 
 // Basic
@@ -166,7 +166,7 @@ std::string Basic::FormattedXE_forVal_props(const std::string& elementName, cons
   });
   const bool mandatory = upper(XSchemas::PropVal_propName(props, "MandatoryItem")) == "TRUE";
   if (!((!blank && text != "0") || mandatory)) return {};
-  return XSchemas::BasicXElement_forSeg_format_length_negAllowed(
+  return XSchemas::basicXElement(
       tag, text, XSchemas::PropVal_propName(props, "ValueFormat"), XSchemas::PropVal_propName(props, "Length"),
       XSchemas::PropVal_propName(props, "AllowNegatives"));
 }
@@ -215,10 +215,10 @@ void BaseXmlDoc::ProcessXmlGroupNodeEnd() {
   xmlState_.CurrentGroup()->Append(closed->GroupXml());
 }
 
-void BaseXmlDoc::setValue_instance_element_value_elementProperties(const std::string& page, int instance,
-                                                                   const std::string& element,
-                                                                   const TaxValuePtr& value,
-                                                                   const PropertyDict& properties) {
+void BaseXmlDoc::setValueWithProperties(const std::string& page, int instance,
+                                        const std::string& element,
+                                        const TaxValuePtr& value,
+                                        const PropertyDict& properties) {
   parentName_ = page;
   PropertyDict props = properties;
   AdjustPropName(props);
@@ -230,8 +230,8 @@ void BaseXmlDoc::setValue_instance_element_value_elementProperties(const std::st
   } else if (IsXmlGroupEnd(props)) {
     ProcessXmlGroupNodeEnd();
   } else {
-    xmlSegment_->Process_formInst_eleName_val_props_mappingType_xmlState(page, instance, name, value, props,
-                                                                       mappingType_, xmlState_);
+    xmlSegment_->processMappedValue(page, instance, name, value, props,
+                                    mappingType_, xmlState_);
   }
 }
 

@@ -69,11 +69,11 @@ public:
 
   // A nil (or missing) value becomes the text of "ProcessScript", "ValueScript" or "Value".
   static TaxValuePtr TxValue_fromProps(const TaxValuePtr& value, const PropertyDict& props);
-  virtual void Process_formInst_eleName_val_props_mappingType_xmlState(const std::string& page, int instance,
-                                                                       const std::string& elementName,
-                                                                       const TaxValuePtr& value,
-                                                                       const PropertyDict& props, int mappingType,
-                                                                       XMLState& state);
+  virtual void processMappedValue(const std::string& page, int instance,
+                                  const std::string& elementName,
+                                  const TaxValuePtr& value,
+                                  const PropertyDict& props, int mappingType,
+                                  XMLState& state);
   // "<prefix:tag>text</prefix:tag>\n"; the text is escaped here.
   std::string XmlSegmentNode_segVal(const std::string& tag, const std::string& text) const;
   const std::string& schemaPrefix() const { return schemaPrefix_; }
@@ -92,10 +92,10 @@ public:
   static std::string XmlCode_val(const std::string& tag, const std::string& text);
   // The property's value, empty when absent.
   static std::string PropVal_propName(const PropertyDict& props, const std::string& key);
-  static std::string BasicXElement_forSeg_format_length_negAllowed(const std::string& tag, const std::string& value,
-                                                                   const std::string& format,
-                                                                   const std::string& length,
-                                                                   const std::string& negAllowed);
+  static std::string basicXElement(const std::string& tag, const std::string& value,
+                                   const std::string& format,
+                                   const std::string& length,
+                                   const std::string& negAllowed);
 };
 
 // One simple element made from its properties.
@@ -111,9 +111,9 @@ class BaseXmlDoc : public MappingOutput {
 public:
   BaseXmlDoc(std::unique_ptr<BaseXmlSegment> segment, int mappingType);
 
-  void setValue_instance_element_value_elementProperties(const std::string& page, int instance,
-                                                         const std::string& element, const TaxValuePtr& value,
-                                                         const PropertyDict& properties) override;
+  void setValueWithProperties(const std::string& page, int instance,
+                              const std::string& element, const TaxValuePtr& value,
+                              const PropertyDict& properties) override;
   std::string XmlString() const { return xmlString_; }
 
   // The steps of one record.

@@ -62,9 +62,9 @@ void DiagRunner::execute(CurrentContext& ctx) {
 
 ErrorManagerImpl::ErrorManagerImpl(ReturnDocument* doc) : taxDocument_(doc) {}
 
-void ErrorManagerImpl::registerPageDiagnostics_diagInfoList_forInstance(const std::string& page,
-                                                                        std::vector<DiagnosticInfoPtr> list,
-                                                                        int instance) {
+void ErrorManagerImpl::registerCopyDiagnostics(const std::string& page,
+                                               std::vector<DiagnosticInfoPtr> list,
+                                               int instance) {
   if (instance <= 0) {
     InstanceLists lists;
     lists[instance] = std::move(list);
@@ -153,7 +153,7 @@ void ErrorManagerImpl::addImplausibleAmounts() {
     if (!form) continue;
     for (int copy = 0; copy < form->instanceCount(); ++copy)
       for (const std::string& pageName : form->allPageNames()) {
-        PageDocument* page = form->findElement_Insatnce(pageName, copy);
+        PageDocument* page = form->findElementInstance(pageName, copy);
         if (!page) continue;
         for (const auto& [name, e] : page->elements()) {
           // What the user put there: input cells, and computed ones only while overridden.

@@ -48,7 +48,6 @@ using TargetInfoPtr = std::shared_ptr<TargetInfo>;
 
 class TargetInfoImpl : public TargetInfo {
 public:
-  // initWithProps:fSuggestedAction:pageLink:elementLink:platform:mode:valid:
   TargetInfoImpl(const OptText& suggestedAction, const OptText& fSuggestedAction, const OptText& pageLink,
                  const OptText& elementLink, const OptText& platform = std::nullopt,
                  const OptText& mode = std::nullopt, const OptText& valid = std::nullopt);
@@ -113,7 +112,6 @@ using DiagnosticInfoPtr = std::shared_ptr<DiagnosticInfo>;
 
 class DiagnosticInfoImpl : public DiagnosticInfo {
 public:
-  // initWithProps:form:page:script:instance:severity:category:title:fTitle:description:fDesc:anHelp:
   DiagnosticInfoImpl(const std::string& name, const OptText& form, const OptText& page, const OptText& script,
                      int instance, const OptText& severity, const OptText& category, const OptText& title,
                      const OptText& fTitle, const OptText& desc, const OptText& fDesc,
@@ -179,8 +177,8 @@ private:
 class ErrorManager {
 public:
   virtual ~ErrorManager() = default;
-  virtual void registerPageDiagnostics_diagInfoList_forInstance(const std::string& page,
-                                                                std::vector<DiagnosticInfoPtr> list, int instance) = 0;
+  virtual void registerCopyDiagnostics(const std::string& page,
+                                       std::vector<DiagnosticInfoPtr> list, int instance) = 0;
   virtual void unRegisterPageDiagnostics(const std::string& page) = 0;
   virtual void unRegisterPageDiagnostics_instance(const std::string& page, int instance) = 0;
   virtual void runAllDiagnostics(bool quebecFiling) = 0;
@@ -196,8 +194,8 @@ public:
 
   // Instance 0 or below replaces the page's lists; above 0 replaces the list of that
   // instance of a page already registered.
-  void registerPageDiagnostics_diagInfoList_forInstance(const std::string& page, std::vector<DiagnosticInfoPtr> list,
-                                                        int instance) override;
+  void registerCopyDiagnostics(const std::string& page, std::vector<DiagnosticInfoPtr> list,
+                               int instance) override;
   void unRegisterPageDiagnostics(const std::string& page) override;
   // Drops the page's last list (copies are renumbered from 0 without gaps).
   void unRegisterPageDiagnostics_instance(const std::string& page, int instance) override;

@@ -109,11 +109,11 @@ void DocumentImpl::setSequence_form_steps_callerInstance(bool flag, const std::s
                                                          int callerInstance) {
   if (steps_) steps_->setSequence_form_steps_callerInstance(flag, form, steps, callerInstance);
 }
-void DocumentImpl::setMultiSequence_form_summaryStep_steps_callerInstance(bool flag, const std::string& form,
-                                                                          const std::string& summaryStep,
-                                                                          const std::vector<std::string>& steps,
-                                                                          int callerInstance) {
-  if (steps_) steps_->setMultiSequence_form_summaryStep_steps_callerInstance(flag, form, summaryStep, steps, callerInstance);
+void DocumentImpl::setMultiSequence(bool flag, const std::string& form,
+                                    const std::string& summaryStep,
+                                    const std::vector<std::string>& steps,
+                                    int callerInstance) {
+  if (steps_) steps_->setMultiSequence(flag, form, summaryStep, steps, callerInstance);
 }
 
 SuiteCataloguePtr DocumentImpl::catalogue() const {
@@ -164,7 +164,7 @@ void DocumentImpl::setSystemValueAndRaise_value(const std::string& name, const s
   updateComboDisplayText();
   if (ExecutionState::isCreatingNewHostFromFile()) return;
   forceExecution();
-  EventManager::raiseUpdateEvent_pageName_elementName_instance(*this, std::string("ID"), name, 0);
+  EventManager::notifyCellUpdate(*this, std::string("ID"), name, 0);
 }
 
 Decimal DocumentImpl::systemValue(const std::string& name) { return consts_->systemValue(name); }
@@ -245,22 +245,22 @@ Decimal DocumentImpl::qElectedSplit() { return numberOf(value_element("PSplit", 
 
 Decimal DocumentImpl::totalPayable() {
   for (auto [page, cell] : {std::pair{"T1_5", "TotalPayableG"}, std::pair{"T1_5Q", "TotalPayableQ"},
-                            std::pair{"T1_5O", "TotalPayableO"}, std::pair{"T1_4N", "TotalPayableN"}})
+       std::pair{"T1_5O", "TotalPayableO"}, std::pair{"T1_4N", "TotalPayableN"}})
     if (pageToFormName_.count(page)) return numberOf(value_element(page, cell));
   return Decimal();
 }
 
 Decimal DocumentImpl::balanceDue() {
   for (auto [page, cell] : {std::pair{"T1_5", "BalanceDueG"}, std::pair{"T1_5Q", "BalanceDueQ"},
-                            std::pair{"T1_5O", "BalanceDueO"}, std::pair{"T1_4N", "BalanceDueN"},
-                            std::pair{"T1_5Y", "BalanceDueY"}})
+       std::pair{"T1_5O", "BalanceDueO"}, std::pair{"T1_4N", "BalanceDueN"},
+       std::pair{"T1_5Y", "BalanceDueY"}})
     if (pageToFormName_.count(page)) return numberOf(value_element(page, cell));
   return Decimal();
 }
 
 Decimal DocumentImpl::refund() {
   for (auto [page, cell] : {std::pair{"T1_5", "RefundG"}, std::pair{"T1_5Q", "RefundQ"}, std::pair{"T1_5O", "RefundO"},
-                            std::pair{"T1_4N", "RefundN"}, std::pair{"T1_5Y", "RefundY"}})
+       std::pair{"T1_4N", "RefundN"}, std::pair{"T1_5Y", "RefundY"}})
     if (pageToFormName_.count(page)) return numberOf(value_element(page, cell));
   return Decimal();
 }
@@ -314,11 +314,11 @@ TaxValuePtr DocumentImpl::data_datasource_recNumber_fieldNumber(const std::strin
   return v ? v : TaxValue::initNil();
 }
 
-bool DocumentImpl::isValueEnteredOnPage_element_instance_checkCyclic(const std::string& page,
-                                                                     const std::string& element, int instance,
-                                                                     bool checkCyclic) {
+bool DocumentImpl::isValueEnteredOnPage(const std::string& page,
+                                        const std::string& element, int instance,
+                                        bool checkCyclic) {
   FormDocElement* form = formOfPage(page);
-  return form && form->isValueEntered_instance_elementName_checkCyclic(page, instance, element, checkCyclic);
+  return form && form->isCopyValueEntered(page, instance, element, checkCyclic);
 }
 
 void DocumentImpl::setupLink_element_linkNode_linkNodeType(const std::string& page, const std::string& element,
@@ -330,21 +330,21 @@ void DocumentImpl::setValue_instance_element_value(const std::string& page, int 
                                                    const TaxValuePtr& value) {
   FormDocElement* form = formOfPage(page);
   if (!form) return;
-  form->setValue_instance_elementName_taxValue_isOverride(page, instance, element, value, true);
+  form->setCopyValue(page, instance, element, value, true);
   setDirty(true);
 }
 
-void DocumentImpl::setElementValue_instance_element_value_overriden(const std::string& page, int instance,
-                                                                    const std::string& element,
-                                                                    const TaxValuePtr& value, bool overridden) {
+void DocumentImpl::setElementValue(const std::string& page, int instance,
+                                   const std::string& element,
+                                   const TaxValuePtr& value, bool overridden) {
   auto formName = findFormName(page);
   if (!formName || formName->empty()) return;
   if (!isFormLoaded(*formName)) includeForm(*formName);
   FormDocElement* form = findForm(*formName);
   if (!form) return;
-  form->setValue_instance_elementName_taxValue_isOverride(page, instance, element, value, overridden);
+  form->setCopyValue(page, instance, element, value, overridden);
   setDirty(true);
-  EventManager::raiseUpdateEvent_pageName_elementName_instance(*this, page, element, instance);
+  EventManager::notifyCellUpdate(*this, page, element, instance);
 }
 
 double DocumentImpl::lookUp_forTable(double key, double table) {
@@ -376,14 +376,14 @@ TaxValuePtr DocumentImpl::executeScript_element(const std::string& name, Scripta
 bool DocumentImpl::setElementDirty_element_fromLinkNode(const std::string& page, const std::string& element,
                                                         bool fromLinkNode) {
   FormDocElement* form = formOfPage(page);
-  return form && form->setElementDirty_element_callIsFromLinkedNode(page, element, fromLinkNode);
+  return form && form->setCellDirty(page, element, fromLinkNode);
 }
 
 void DocumentImpl::setReferencesDirty_element_dirtyPages(const std::string& page,
                                                          const std::optional<std::string>& element,
                                                          std::vector<std::string>* dirtyPages) {
   if (auto refs = ServiceContainer::container().referenceManager())
-    refs->setReferencesDirty_Page_Element_DirtyPages(*this, page, element, dirtyPages);
+    refs->setReferencesDirty(*this, page, element, dirtyPages);
   executePageFunctions(dirtyPages);
 }
 
@@ -479,7 +479,7 @@ void DocumentImpl::publishIllegitimateCount(bool appValue) {
     setSystemValue_value("IllegtimateOverridenCellsCount", text);
 }
 
-void DocumentImpl::addOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(
+void DocumentImpl::addOverriddenCell(
     const std::string& form, const std::string& page, const std::string& element, PageDocument* pageDoc,
     bool legitimate) {
   if (!isFormLoaded(form) || !pageDoc || pageDoc->instance() < 0) return;
@@ -488,7 +488,7 @@ void DocumentImpl::addOverriddenCellInfo_pageName_elementName_element_isLegitima
   if (!legitimate) publishIllegitimateCount(false);
 }
 
-void DocumentImpl::removeOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(
+void DocumentImpl::removeOverriddenCell(
     const std::string& form, const std::string& page, const std::string& element, PageDocument* pageDoc,
     bool legitimate) {
   if (!isFormLoaded(form)) return;
@@ -551,10 +551,10 @@ std::vector<BaseDocElement*> DocumentImpl::allOverrides(const OverrideRegistry& 
     if (!form) continue;
     for (const auto& [i, pages] : copies)
       for (const auto& [pageName, cells] : pages) {
-        PageDocument* page = form->findElement_Insatnce(pageName, i);
+        PageDocument* page = form->findElementInstance(pageName, i);
         if (!page) continue;
         for (const auto& cell : cells)
-          if (BaseDocElement* e = page->findElement_Insatnce(cell, i)) out.push_back(e);
+          if (BaseDocElement* e = page->findElementInstance(cell, i)) out.push_back(e);
       }
   }
   return out;
@@ -567,7 +567,7 @@ void DocumentImpl::removeAllOverrides() {
   for (BaseDocElement* e : cells) e->setValue(TaxValue::initNil());
   if (cells.empty()) return;
   forceExecution();
-  EventManager::raiseUpdateEvent_pageName_elementName_instance(*this, std::nullopt, std::nullopt, 0);
+  EventManager::notifyCellUpdate(*this, std::nullopt, std::nullopt, 0);
 }
 
 // ---- page functions -------------------------------------------------------------------------
@@ -655,9 +655,9 @@ void DocumentImpl::removePageFunctions_forInstance(const std::string& page, int 
 
 // ---- diagnostics ----------------------------------------------------------------------------
 
-void DocumentImpl::registerPageDiagnostics_diagInfoList_forInstance(const std::string& page,
-                                                                    const std::vector<DiagnosticInfoArgs>& diags,
-                                                                    int instance) {
+void DocumentImpl::registerCopyDiagnostics(const std::string& page,
+                                           const std::vector<DiagnosticInfoArgs>& diags,
+                                           int instance) {
   auto text = [](const std::string& s) -> OptText { return s.empty() ? OptText() : OptText(s); };
   std::vector<DiagnosticInfoPtr> list;
   for (const auto& d : diags) {
@@ -670,7 +670,7 @@ void DocumentImpl::registerPageDiagnostics_diagInfoList_forInstance(const std::s
                                                                 text(t.PageLink), text(t.ElementLink)));
     list.push_back(std::move(rec));
   }
-  errMan_->registerPageDiagnostics_diagInfoList_forInstance(page, std::move(list), instance);
+  errMan_->registerCopyDiagnostics(page, std::move(list), instance);
 }
 
 void DocumentImpl::unRegisterPageDiagnostics_instance(const std::string& page, int instance) {
@@ -697,7 +697,7 @@ FormDocElementPtr DocumentImpl::loadForm_Instance_generateView_stepMode(const Fo
   form->setFormCatalogue(std::make_shared<CatalogueEntryInfo>(entry));
   std::shared_ptr<FormViewElement> view;
   if (generateView && mainUI_)
-    view = mainUI_->formView_elementDocument_multiple_visible_pageCount_stepMode(
+    view = mainUI_->formViewFor(
         *this, *form, entry->bAllowMultipleInstances(), entry->visible(),
         static_cast<int>(entry->pageInForm().size()), stepMode);
   form->setFormViewElement(view);
@@ -706,7 +706,7 @@ FormDocElementPtr DocumentImpl::loadForm_Instance_generateView_stepMode(const Fo
   loadPagesForForm_formview_pages_instance(*form, view.get(), entry->allPageNames(), 0);
   if (auto docs = openReturns())
     docs->setupSpouseLinkingFormForm_formElement(*this, LoadedFormInfo{form->name(), form->allPageNames(),
-                                                                       form->multiple()});
+                                                 form->multiple()});
   setFormReferencesDirty(form->name());
   return form;
 }
@@ -902,14 +902,14 @@ std::shared_ptr<FormViewElement> DocumentImpl::addSlipToReturn_addedThroughSteps
   if (!form || !mainUI_) return nullptr;
   auto entry = entryOf(*form);
   const std::vector<std::string> pages = form->allPageNames();
-  auto view = mainUI_->formView_elementDocument_multiple_visible_pageCount_stepMode(
+  auto view = mainUI_->formViewFor(
       *this, *form, entry ? entry->bAllowMultipleInstances() : form->multiple(), entry ? entry->visible() : true,
       static_cast<int>(pages.size()), true);
   if (!view) return nullptr;
   GenHelper& builder = GenHelper::shared();
   for (int i = 0; i < form->instanceCount(); ++i) {
     for (const auto& page : pages) {
-      builder.startStepViewLoading_Instance_FormDocument(page, i, form);
+      builder.startStepViewLoading(page, i, form);
       auto cls = ServiceContainer::boundClass(page);
       const std::string op = page + "_Func:";
       if (cls && cls->respondsTo(op))
@@ -955,9 +955,9 @@ void DocumentImpl::focusElement_element_instance(const std::string& page, const 
     if (!isFormLoaded(*formName)) return;
   }
   FormDocElement* form = findForm(*formName);
-  PageDocument* pageDoc = form->findElement_Insatnce(page, instance);
-  if (!pageDoc || !pageDoc->findElement_Insatnce(element, 0)) return;
-  if (mainUI_) mainUI_->setFocusToDocument_formName_pageName_elementName(documentID(), *formName, page, element);
+  PageDocument* pageDoc = form->findElementInstance(page, instance);
+  if (!pageDoc || !pageDoc->findElementInstance(element, 0)) return;
+  if (mainUI_) mainUI_->focusElement(documentID(), *formName, page, element);
 }
 
 // ---- barcodes ------------------------------------------------------------------------------
@@ -1005,7 +1005,7 @@ void DocumentImpl::saveDataToSaveable(Saveable& cursor) {
   cursor.addEnvironmentValues_withValue("FormsVersion", OptionsMgr::formsVersion());
   for (const auto& [name, form] : formSet_) {
     bool visible = mainUI_ ? mainUI_->isFormVisibleInTabs(name) : true;
-    cursor.startFormData_isVisibleInTab_addedThroughSteps(name, visible, form->includedThroughStep());
+    cursor.startFormDataInTab(name, visible, form->includedThroughStep());
     form->save_Instance(cursor, -1);
     cursor.endFormData();
   }
@@ -1027,8 +1027,8 @@ void DocumentImpl::loadForm_fromLoadable(const std::string& formName, Loadable& 
         if (!cell || !cell->overRidden()) continue;
         bool legitimate = false;
         if (!filesOverride(*cell, &legitimate)) continue;
-        addOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(cell->registryFormName(), pageName,
-                                                                                cellName, page.get(), legitimate);
+        addOverriddenCell(cell->registryFormName(), pageName,
+                          cellName, page.get(), legitimate);
       }
     }
   setAppSystemValue_withValue("SoftwareReleaseDate", softwareReleaseDate());

@@ -69,10 +69,10 @@ public:
   void setGroups_groups(bool flag, const std::vector<std::string>& groups) override;
   void setSequence_form_steps_callerInstance(bool flag, const std::string& form,
                                              const std::vector<std::string>& steps, int callerInstance) override;
-  void setMultiSequence_form_summaryStep_steps_callerInstance(bool flag, const std::string& form,
-                                                              const std::string& summaryStep,
-                                                              const std::vector<std::string>& steps,
-                                                              int callerInstance) override;
+  void setMultiSequence(bool flag, const std::string& form,
+                        const std::string& summaryStep,
+                        const std::vector<std::string>& steps,
+                        int callerInstance) override;
   ~DocumentImpl() override;
   DocumentImpl(const DocumentImpl&) = delete;
   DocumentImpl& operator=(const DocumentImpl&) = delete;
@@ -130,22 +130,22 @@ public:
   int pageInstanceCount(const std::string& name) override { return formInstanceCount(name); }
   TaxValuePtr data_datasource_recNumber_fieldNumber(const std::string& page, const std::string& group, int record,
                                                    int field) override;
-  bool isValueEnteredOnPage_element_instance_checkCyclic(const std::string& page, const std::string& element,
-                                                         int instance, bool checkCyclic) override;
+  bool isValueEnteredOnPage(const std::string& page, const std::string& element,
+                            int instance, bool checkCyclic) override;
   void setupLink_element_linkNode_linkNodeType(const std::string& page, const std::string& element,
                                                const LinkNodePtr& node, int type);
   // A value set from outside (e-filing reply): stored as an override, no update event.
   void setValue_instance_element_value(const std::string& page, int instance, const std::string& element,
                                        const TaxValuePtr& value);
-  void setValue_instance_element_value_elementProperties(const std::string& page, int instance,
-                                                         const std::string& element, const TaxValuePtr& value,
-                                                         const std::map<std::string, std::string>& /*properties*/) {
+  void setValueWithProperties(const std::string& page, int instance,
+                              const std::string& element, const TaxValuePtr& value,
+                              const std::map<std::string, std::string>& /*properties*/) {
     setValue_instance_element_value(page, instance, element, value);
   }
   // A value set by the application: includes the form when needed, raises an update event.
-  void setElementValue_instance_element_value_overriden(const std::string& page, int instance,
-                                                        const std::string& element, const TaxValuePtr& value,
-                                                        bool overridden);
+  void setElementValue(const std::string& page, int instance,
+                       const std::string& element, const TaxValuePtr& value,
+                       bool overridden);
   double lookUp_forTable(double key, double table) override;
   // The returns of the open-returns entry holding that document ID (first return first).
   std::vector<ScriptDocument*> scriptDocumentsForId(const std::string& documentID) override;
@@ -175,16 +175,16 @@ public:
   void preferencesChanged() { forceExecution(); }
 
   // ---- overrides
-  void addOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(const std::string& form,
-                                                                               const std::string& page,
-                                                                               const std::string& element,
-                                                                               PageDocument* pageDoc,
-                                                                               bool legitimate) override;
-  void removeOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(const std::string& form,
-                                                                                  const std::string& page,
-                                                                                  const std::string& element,
-                                                                                  PageDocument* pageDoc,
-                                                                                  bool legitimate) override;
+  void addOverriddenCell(const std::string& form,
+                         const std::string& page,
+                         const std::string& element,
+                         PageDocument* pageDoc,
+                         bool legitimate) override;
+  void removeOverriddenCell(const std::string& form,
+                            const std::string& page,
+                            const std::string& element,
+                            PageDocument* pageDoc,
+                            bool legitimate) override;
   void removeOverriddenForForm_instance(const std::string& form, int instance) override;
   static void removeOverriddenFrom_forForm_instance(OverrideRegistry& registry, const std::string& form, int instance);
   bool hasOverridesForForm(const std::string& form) const override;
@@ -201,9 +201,9 @@ public:
   void removePageFunctions_forInstance(const std::string& page, int instance) override;
 
   // ---- diagnostics
-  void registerPageDiagnostics_diagInfoList_forInstance(const std::string& page,
-                                                        const std::vector<DiagnosticInfoArgs>& diags,
-                                                        int instance) override;
+  void registerCopyDiagnostics(const std::string& page,
+                               const std::vector<DiagnosticInfoArgs>& diags,
+                               int instance) override;
   void unRegisterPageDiagnostics_instance(const std::string& page, int instance) override;
   ErrorManagerImpl& errorManager() { return *errMan_; }
   ErrorManagerImpl& errMan() { return *errMan_; }

@@ -22,7 +22,7 @@ void registerBuilderMakers() {
                                            r.frKeyWords, r.frDescription, r.frTitle, r.formJump);
   };
   f.sectionCatalogue = [](const FormSectionRecord& r) {
-    return FormCatalogue::initWith_IsFederal_IsRequired_Visible_Name_Section_FrSection(
+    return FormCatalogue::initSection(
         r.multiple, r.federal, r.required, r.visible, r.name, r.section, r.frSection);
   };
   f.provincialCatalogue = [](const FormCatalogueDict& forms) { return std::make_shared<ProvincialCatalogue>(forms); };
@@ -37,7 +37,7 @@ void registerBuilderMakers() {
   f.registerDiagnostics = [](Document& doc, const std::string& page, std::vector<DiagnosticInfoPtr> list,
                              int instance) {
     if (auto* impl = dynamic_cast<DocumentImpl*>(&doc))
-      impl->errorManager().registerPageDiagnostics_diagInfoList_forInstance(page, std::move(list), instance);
+      impl->errorManager().registerCopyDiagnostics(page, std::move(list), instance);
   };
   f.linkNode = [](LinkNodeTable& table, const LinkNodeRecord& r) {
     return LinkManagerImpl::initLinkNodeAndAddTo(table, r.scrDelegate, r.sourcePage, r.sourceElement,

@@ -69,11 +69,11 @@ void RelatedDocuments::setSpDocument(ReturnDocumentPtr second, const LinkManager
   if (!spDocument_) return;
   if (!spouseLinkManager_ && factory) spouseLinkManager_ = factory(tpDocument_.get(), spDocument_.get());
   for (const auto& d : documents())
-    for (const auto& form : d->loadedFormsInfo()) setupSpouseLinking_formDocument_isFormAdded(*d, form, false);
+    for (const auto& form : d->loadedFormsInfo()) setupSpouseLinking(*d, form, false);
 }
 
-void RelatedDocuments::setupSpouseLinking_formDocument_isFormAdded(ReturnDocument& doc, const LoadedFormInfo& form,
-                                                                   bool added) {
+void RelatedDocuments::setupSpouseLinking(ReturnDocument& doc, const LoadedFormInfo& form,
+                                          bool added) {
   if (!spouseLinkManager_) return;
   spouseLinkManager_->linkPages(&doc, form.pages, form.name, linkWithExistingFile_, form.multiple, added);
 }
@@ -245,8 +245,8 @@ void Documents::setFileName_fileNameWithPath(const std::string& documentID, cons
   if (auto p = findRelatedDocumentById(documentID)) p->setFileName(path);
 }
 
-SaveResult Documents::saveAndRemove_removeFromDocuments_saveDocument_saveAs(const std::string& documentID,
-                                                                            bool remove, bool save, bool saveAs) {
+SaveResult Documents::saveAndRemove(const std::string& documentID,
+                                    bool remove, bool save, bool saveAs) {
   SaveResult result;
   RelatedDocumentsPtr pair = findRelatedDocumentById(documentID);
   if (!pair) return result;
@@ -335,7 +335,7 @@ void Documents::initializeAll(Loadable& cursor) {
       return;
     }
     manager->setDocuments_targetDocument(s->tpDocument().get(), t->tpDocument().get());
-    addNewReturn_spouseDocument_linkManager_fileName(t->tpDocument(), s->tpDocument(), manager, t->fileName());
+    addLinkedReturn(t->tpDocument(), s->tpDocument(), manager, t->fileName());
     if (auto joined = pairOf(*t->tpDocument())) joined->setSpouseLinkManager(manager);
     manager->initialize_sourceDocument(t->tpDocument().get(), s->tpDocument().get());
     return;
@@ -347,11 +347,11 @@ void Documents::initializeAll(Loadable& cursor) {
   if (!r) return;
   if (r->systemValue("IsLinkedReturn") != Decimal(1)) return;
   ReturnDocumentPtr other = findDocumentBySin(r->spouseDocumentDisplayID());
-  if (other && other != r) linkWithSpouse_spouseDocument_linkingWithExistingFile(other, r, false);
+  if (other && other != r) linkWithSpouse(other, r, false);
 }
 
-void Documents::addNewReturn_spouseDocument_linkManager_fileName(ReturnDocumentPtr a, ReturnDocumentPtr b, LinkManagerPtr manager,
-                                                                 const std::optional<std::string>& path) {
+void Documents::addLinkedReturn(ReturnDocumentPtr a, ReturnDocumentPtr b, LinkManagerPtr manager,
+                                const std::optional<std::string>& path) {
   if (!a) return;
   bLinking_ = true;
   auto pair = std::make_shared<RelatedDocuments>(std::move(a));
@@ -363,8 +363,8 @@ void Documents::addNewReturn_spouseDocument_linkManager_fileName(ReturnDocumentP
   bLinking_ = false;
 }
 
-void Documents::linkWithSpouse_spouseDocument_linkingWithExistingFile(ReturnDocumentPtr a, ReturnDocumentPtr b,
-                                                                      bool withExistingFile) {
+void Documents::linkWithSpouse(ReturnDocumentPtr a, ReturnDocumentPtr b,
+                               bool withExistingFile) {
   if (!a || !b) return;
   RelatedDocumentsPtr aPair = pairOf(*a);
   RelatedDocumentsPtr bPair = pairOf(*b);
@@ -387,9 +387,9 @@ void Documents::addInstanceToLinkedReturn_formName(ScriptDocument& doc, const st
   if (auto* d = dynamic_cast<ReturnDocument*>(&doc)) addInstanceToLinkedReturn_formName(*d, formName);
 }
 
-void Documents::removeInstanceFromLinkedReturn_formName_instance(ScriptDocument& doc, const std::string& formName,
-                                                                 int instance) {
-  if (auto* d = dynamic_cast<ReturnDocument*>(&doc)) removeInstanceFromLinkedReturn_formName_instance(*d, formName, instance);
+void Documents::removeCopyFromLinkedReturn(ScriptDocument& doc, const std::string& formName,
+                                           int instance) {
+  if (auto* d = dynamic_cast<ReturnDocument*>(&doc)) removeCopyFromLinkedReturn(*d, formName, instance);
 }
 
 void Documents::executePageFunctions(ReturnDocument& doc) {
@@ -426,7 +426,7 @@ Color Documents::backColorForDocument(ReturnDocument& doc) const {
 }
 
 void Documents::setupSpouseLinkingFormForm_formElement(ReturnDocument& doc, const LoadedFormInfo& form) {
-  if (auto p = pairOf(doc)) p->setupSpouseLinking_formDocument_isFormAdded(doc, form, true);
+  if (auto p = pairOf(doc)) p->setupSpouseLinking(doc, form, true);
 }
 
 void Documents::addInstanceToLinkedReturn_formName(ReturnDocument& doc, const std::string& formName) {
@@ -436,11 +436,11 @@ void Documents::addInstanceToLinkedReturn_formName(ReturnDocument& doc, const st
     p->spouseLinkManager()->addInstance_formName(&doc, formName);
 }
 
-void Documents::removeInstanceFromLinkedReturn_formName_instance(ReturnDocument& doc, const std::string& formName,
-                                                                 int instance) {
+void Documents::removeCopyFromLinkedReturn(ReturnDocument& doc, const std::string& formName,
+                                           int instance) {
   auto p = pairOf(doc);
   if (p && p->isLinked() && p->spouseLinkManager())
-    p->spouseLinkManager()->removeInstanceFromLinkedReturn_formName_instance(&doc, formName, instance);
+    p->spouseLinkManager()->removeCopyFromLinkedReturn(&doc, formName, instance);
 }
 
 bool Documents::showPensionOptimization(ReturnDocument& doc) {

@@ -85,7 +85,7 @@ public:
   void updateSpouseData(ReturnDocumentPtr second, const LinkManagerFactory& factory = nullptr) {
     setSpDocument(std::move(second), factory);
   }
-  void setupSpouseLinking_formDocument_isFormAdded(ReturnDocument& doc, const LoadedFormInfo& form, bool added);
+  void setupSpouseLinking(ReturnDocument& doc, const LoadedFormInfo& form, bool added);
 
   // "<name>_<BN>.<ext>", or "<name>_<BN>Linked<BN2>.<ext>" for a linked pair; characters
   // that would leave the folder are replaced.
@@ -153,15 +153,15 @@ public:
   // Save (when asked) and then close (when asked). A close asked together with a save
   // happens only when the save succeeded: a cancelled panel or a failed write keeps the
   // return open with its changes, and the answer says so.
-  SaveResult saveAndRemove_removeFromDocuments_saveDocument_saveAs(const std::string& documentID, bool remove,
-                                                                   bool save, bool saveAs);
+  SaveResult saveAndRemove(const std::string& documentID, bool remove,
+                           bool save, bool saveAs);
   void removeDocumentById(const std::string& documentID);
   RelatedDocumentsPtr removeDocumentBySin(const std::string& displayID);
 
   void initializeAll(Loadable& cursor);
-  void linkWithSpouse_spouseDocument_linkingWithExistingFile(ReturnDocumentPtr a, ReturnDocumentPtr b, bool withExistingFile);
-  void addNewReturn_spouseDocument_linkManager_fileName(ReturnDocumentPtr a, ReturnDocumentPtr b, LinkManagerPtr manager,
-                                                        const std::optional<std::string>& path);
+  void linkWithSpouse(ReturnDocumentPtr a, ReturnDocumentPtr b, bool withExistingFile);
+  void addLinkedReturn(ReturnDocumentPtr a, ReturnDocumentPtr b, LinkManagerPtr manager,
+                       const std::optional<std::string>& path);
 
   void forceExecution(ScriptDocument& doc) override;
   void executePageFunctions(ReturnDocument& doc);
@@ -173,11 +173,11 @@ public:
   Color backColorForDocument(ReturnDocument& doc) const;
   void setupSpouseLinkingFormForm_formElement(ReturnDocument& doc, const LoadedFormInfo& form);
   void addInstanceToLinkedReturn_formName(ReturnDocument& doc, const std::string& formName);
-  void removeInstanceFromLinkedReturn_formName_instance(ReturnDocument& doc, const std::string& formName, int instance);
+  void removeCopyFromLinkedReturn(ReturnDocument& doc, const std::string& formName, int instance);
   // InstanceLinking: the same for a form that gained or lost a copy.
   void addInstanceToLinkedReturn_formName(ScriptDocument& doc, const std::string& formName) override;
-  void removeInstanceFromLinkedReturn_formName_instance(ScriptDocument& doc, const std::string& formName,
-                                                        int instance) override;
+  void removeCopyFromLinkedReturn(ScriptDocument& doc, const std::string& formName,
+                                  int instance) override;
   bool showPensionOptimization(ReturnDocument& doc);
 
   const std::vector<RelatedDocumentsPtr>& relatedDocuments() const { return relatedDocuments_; }

@@ -45,7 +45,7 @@ FormCatalogue::FormCatalogue(bool allowMultiple, bool federal, bool required, bo
       keyWords_.push_back(std::move(k));
 }
 
-std::shared_ptr<FormCatalogue> FormCatalogue::initWith_IsFederal_IsRequired_Visible_Name_Section_FrSection(
+std::shared_ptr<FormCatalogue> FormCatalogue::initSection(
     bool allowMultiple, bool federal, bool required, bool visible, const std::string& name, const Text& section,
     const Text& frSection) {
   auto c = std::make_shared<FormCatalogue>();

@@ -19,14 +19,12 @@ public:
   using Text = std::optional<std::string>;
 
   FormCatalogue() = default;
-  // initWith:Federal:IsRequired:Visible:Name:Pages:Category:frCategory:Province:KeyWords:
-  // Description:Title:FrKeyWords:FrDescription:FrTitle:FormJump:
   FormCatalogue(bool allowMultiple, bool federal, bool required, bool visible, const std::string& name,
                 const std::vector<std::string>& pages, const Text& category, const Text& frCategory,
                 const Text& province, const Text& keyWords, const Text& description, const Text& title,
                 const Text& frKeyWords, const Text& frDescription, const Text& frTitle, const Text& formJump);
-  // initWith:IsFederal:IsRequired:Visible:Name:Section:FrSection: (an interview-steps section)
-  static std::shared_ptr<FormCatalogue> initWith_IsFederal_IsRequired_Visible_Name_Section_FrSection(
+  // An interview-steps section.
+  static std::shared_ptr<FormCatalogue> initSection(
       bool allowMultiple, bool federal, bool required, bool visible, const std::string& name,
       const Text& section, const Text& frSection);
   // An entry made from the package loader's record.

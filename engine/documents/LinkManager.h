@@ -15,9 +15,7 @@ class Loadable;
 class LinkManager {
 public:
   virtual ~LinkManager() = default;
-  // setDocuments:targetDocument:
   virtual void setDocuments_targetDocument(ReturnDocument* source, ReturnDocument* target) = 0;
-  // initialize:sourceDocument:
   virtual void initialize_sourceDocument(ReturnDocument* target, ReturnDocument* source) = 0;
   virtual void load(Loadable& cursor) = 0;
   virtual void save(Saveable& cursor) = 0;
@@ -25,9 +23,8 @@ public:
   virtual std::string sourceDocumentSin() = 0;
   virtual bool isShareAllForm(const std::string& formName) = 0;
   virtual void addInstance_formName(ReturnDocument* doc, const std::string& formName) = 0;
-  virtual void removeInstanceFromLinkedReturn_formName_instance(ReturnDocument* doc, const std::string& formName,
-                                                                int instance) = 0;
-  // linkPages:pagesToLink:formName:linkWithExistingFile:isMultipleInstanceForm:isFormAdded:
+  virtual void removeCopyFromLinkedReturn(ReturnDocument* doc, const std::string& formName,
+                                          int instance) = 0;
   virtual void linkPages(ReturnDocument* doc, const std::vector<std::string>& pages, const std::string& formName,
                          bool linkWithExistingFile, bool multiple, bool isFormAdded) = 0;
 };

@@ -319,7 +319,7 @@ void LinkManagerImpl::linkPages(ReturnDocument* doc, const std::vector<std::stri
     for (const auto& page : pages)
       for (auto& [p, nodes] : links_)
         for (auto& [element, n] : nodes)
-          if (n) n->setupLink_pageAdded_scriptHost_linkingDocument(scriptOf(doc), page, *linkingHost_, *linkingDocument_);
+          if (n) n->setupLink(scriptOf(doc), page, *linkingHost_, *linkingDocument_);
 }
 
 void LinkManagerImpl::addInstance_formName(ReturnDocument* doc, const std::string& formName) {
@@ -331,8 +331,8 @@ void LinkManagerImpl::addInstance_formName(ReturnDocument* doc, const std::strin
   bAddRemoveInstance_ = false;
 }
 
-void LinkManagerImpl::removeInstanceFromLinkedReturn_formName_instance(ReturnDocument* doc,
-                                                                       const std::string& formName, int instance) {
+void LinkManagerImpl::removeCopyFromLinkedReturn(ReturnDocument* doc,
+                                                 const std::string& formName, int instance) {
   if (bAddRemoveInstance_) return;
   if (isShareAllForm(formName)) {
     DocumentImpl* o = implOf(otherDocument(doc));

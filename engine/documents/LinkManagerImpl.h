@@ -33,7 +33,7 @@ public:
   //   "loadConditionNodes:linkMgr:"      {ConditionTable*, LinkManagerImpl*}
   //   "loadLinkedForms:"                 {std::vector<std::string>*}
   //   link, circular and condition scripts  {ScriptCallContext*}
-  LinkManagerImpl(ReturnDocument* target, ReturnDocument* source);  // initWithDocuments:sourceDocument:
+  LinkManagerImpl(ReturnDocument* target, ReturnDocument* source);
   LinkManagerImpl() : LinkManagerImpl(nullptr, nullptr) {}
   ~LinkManagerImpl() override;
   LinkManagerImpl(const LinkManagerImpl&) = delete;
@@ -63,8 +63,8 @@ public:
   std::string sourceDocumentSin() override { return sourceDocumentSin_; }
   bool isShareAllForm(const std::string& formName) override;
   void addInstance_formName(ReturnDocument* doc, const std::string& formName) override;
-  void removeInstanceFromLinkedReturn_formName_instance(ReturnDocument* doc, const std::string& formName,
-                                                        int instance) override;
+  void removeCopyFromLinkedReturn(ReturnDocument* doc, const std::string& formName,
+                                  int instance) override;
   void linkPages(ReturnDocument* doc, const std::vector<std::string>& pages, const std::string& formName,
                  bool linkWithExistingFile, bool multiple, bool isFormAdded) override;
 

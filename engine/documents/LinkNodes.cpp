@@ -114,10 +114,10 @@ TaxValuePtr LinkNodeImpl::runIn(ScriptDocument* doc, const std::string& page, co
   return v ? v : TaxValue::initNil();
 }
 
-TaxValuePtr LinkNodeImpl::value_targetElement_targetInstance_targetDocument_taxValue(const std::string& page,
-                                                                                    const std::string& element,
-                                                                                    int instance, ScriptDocument* doc,
-                                                                                    const TaxValuePtr& stored) {
+TaxValuePtr LinkNodeImpl::targetValue(const std::string& page,
+                                      const std::string& element,
+                                      int instance, ScriptDocument* doc,
+                                      const TaxValuePtr& stored) {
   const std::string id = cellId(doc, targetDocument_, page, element);
   if (onStack(id)) return stored;
   StackGuard guard(currentContextElementStack_, id);
@@ -149,7 +149,7 @@ void LinkNodeImpl::setMasterDocument_element(ScriptDocument* doc, const std::str
   masterDocSin_ = linkDisplayID(doc);
 }
 
-bool LinkNodeImpl::setElementDirty_targetElement_targetInstance_targetDocument_currentValue_forceDirty(
+bool LinkNodeImpl::setTargetDirty(
     const std::string& page, const std::string& element, int /*instance*/, ScriptDocument* doc,
     const TaxValuePtr& /*value*/, bool force) {
   if (ExecutionState::isCreatingNewHostFromFile()) return false;
@@ -184,11 +184,11 @@ bool LinkNodeImpl::isLinked_instance_isCalculated(ScriptDocument* doc, int insta
   return runIn(doc, sidePage(doc), sideElement(doc), instance)->boolValue();
 }
 
-bool LinkNodeImpl::isValueEntered_targetElement_targetInstance_targetDocument(const std::string& page,
-                                                                             const std::string& element, int instance,
-                                                                             ScriptDocument* doc) {
+bool LinkNodeImpl::isTargetValueEntered(const std::string& page,
+                                        const std::string& element, int instance,
+                                        ScriptDocument* doc) {
   auto* entered = dynamic_cast<EnteredValues*>(otherDocument(doc));
-  return entered && entered->isValueEnteredOnPage_element_instance_checkCyclic(page, element, instance, false);
+  return entered && entered->isValueEnteredOnPage(page, element, instance, false);
 }
 
 void LinkNodeImpl::setupLink_scriptHost_linkingDocument(ScriptDocument* doc, ScriptHost& host, LinkingDocument& rec) {
@@ -216,8 +216,8 @@ void LinkNodeImpl::setupLink_scriptHost_linkingDocument(ScriptDocument* doc, Scr
   linkActive_ = true;
 }
 
-void LinkNodeImpl::setupLink_pageAdded_scriptHost_linkingDocument(ScriptDocument* doc, const std::string& page,
-                                                                  ScriptHost& host, LinkingDocument& rec) {
+void LinkNodeImpl::setupLink(ScriptDocument* doc, const std::string& page,
+                             ScriptHost& host, LinkingDocument& rec) {
   LinkNodePtr self = shared_from_this();
   if (!isScripted()) {
     if (sourcePage_ == page) registerOn(doc, sourcePage_, sourceElement_, self, 1);
@@ -261,9 +261,9 @@ void LinkNodeImpl::setDocuments_sourceDocumnet(ScriptDocument* target, ScriptDoc
   }
 }
 
-bool LinkNodeImpl::isCircular_targetElement_targetInstance_targetDocument(const std::string& page,
-                                                                         const std::string& element, int instance,
-                                                                         ScriptDocument* doc) {
+bool LinkNodeImpl::isCircularTarget(const std::string& page,
+                                    const std::string& element, int instance,
+                                    ScriptDocument* doc) {
   if (scrDelegateCircular_.empty()) return false;
   FlagGuard flag(bExecuteCircularScript_);
   return runIn(doc, page, "LinkPage_" + element, instance)->boolValue();
@@ -294,16 +294,16 @@ std::shared_ptr<ConditionNode> ConditionNode::initWithDelegate(const std::string
   return n;
 }
 
-TaxValuePtr ConditionNode::value_targetElement_targetInstance_targetDocument_taxValue(const std::string&,
-                                                                                     const std::string&, int,
-                                                                                     ScriptDocument*,
-                                                                                     const TaxValuePtr&) {
+TaxValuePtr ConditionNode::targetValue(const std::string&,
+                                       const std::string&, int,
+                                       ScriptDocument*,
+                                       const TaxValuePtr&) {
   throw NotImplementedError();
 }
 void ConditionNode::setMasterDocument_element(ScriptDocument*, const std::string&) { throw NotImplementedError(); }
-bool ConditionNode::isValueEntered_targetElement_targetInstance_targetDocument(const std::string&,
-                                                                              const std::string&, int,
-                                                                              ScriptDocument*) {
+bool ConditionNode::isTargetValueEntered(const std::string&,
+                                         const std::string&, int,
+                                         ScriptDocument*) {
   throw NotImplementedError();
 }
 std::shared_ptr<ConditionNode> ConditionNode::conditionalLinkNode() const { throw NotImplementedError(); }
@@ -325,7 +325,7 @@ bool ConditionNode::isLinked_instance_isCalculated(ScriptDocument* doc, int inst
   return changeSourceDocument_ && mappedInstance_instance(doc, instance) != -1;
 }
 
-bool ConditionNode::setElementDirty_targetElement_targetInstance_targetDocument_currentValue_forceDirty(
+bool ConditionNode::setTargetDirty(
     const std::string&, const std::string&, int instance, ScriptDocument* doc, const TaxValuePtr&, bool force) {
   if (!force || !doc || !linkManager_) return false;
   if (!changeSourceDocument_) changeSourceDocument_ = doc;

@@ -33,9 +33,9 @@ public:
   virtual bool canRemoveInstance_instance(ScriptDocument* doc, int instance) = 0;
   virtual std::string mappedElement(const std::string& element) const = 0;
   virtual void setDocuments_sourceDocumnet(ScriptDocument* target, ScriptDocument* source) = 0;
-  virtual bool isCircular_targetElement_targetInstance_targetDocument(const std::string& page,
-                                                                       const std::string& element, int instance,
-                                                                       ScriptDocument* doc) = 0;
+  virtual bool isCircularTarget(const std::string& page,
+                                const std::string& element, int instance,
+                                ScriptDocument* doc) = 0;
 };
 
 // The display identifier (business number) of a return; "" for a document that is no return.
@@ -52,19 +52,19 @@ public:
                                                          const std::string& conditionScript = {});
 
   // ---- LinkNode
-  TaxValuePtr value_targetElement_targetInstance_targetDocument_taxValue(const std::string& page,
-                                                                        const std::string& element, int instance,
-                                                                        ScriptDocument* doc,
-                                                                        const TaxValuePtr& stored) override;
+  TaxValuePtr targetValue(const std::string& page,
+                          const std::string& element, int instance,
+                          ScriptDocument* doc,
+                          const TaxValuePtr& stored) override;
   void setMasterDocument_element(ScriptDocument* doc, const std::string& element) override;
-  bool setElementDirty_targetElement_targetInstance_targetDocument_currentValue_forceDirty(
+  bool setTargetDirty(
       const std::string& page, const std::string& element, int instance, ScriptDocument* doc,
       const TaxValuePtr& value, bool force) override;
   bool isLinked_instance_isCalculated(ScriptDocument* doc, int instance, bool calculated) override;
   bool isEditable() const override { return bEditable_; }
-  bool isValueEntered_targetElement_targetInstance_targetDocument(const std::string& page,
-                                                                 const std::string& element, int instance,
-                                                                 ScriptDocument* doc) override;
+  bool isTargetValueEntered(const std::string& page,
+                            const std::string& element, int instance,
+                            ScriptDocument* doc) override;
   void unLink_instance(ScriptDocument*, int) override { linkActive_ = false; }
 
   // ---- ReturnLinkNode
@@ -74,12 +74,12 @@ public:
   bool canRemoveInstance_instance(ScriptDocument* doc, int instance) override;
   std::string mappedElement(const std::string& element) const override;
   void setDocuments_sourceDocumnet(ScriptDocument* target, ScriptDocument* source) override;
-  bool isCircular_targetElement_targetInstance_targetDocument(const std::string& page, const std::string& element,
-                                                               int instance, ScriptDocument* doc) override;
+  bool isCircularTarget(const std::string& page, const std::string& element,
+                        int instance, ScriptDocument* doc) override;
 
   // A page added to a return: registers what the node reads on it.
-  void setupLink_pageAdded_scriptHost_linkingDocument(ScriptDocument* doc, const std::string& page, ScriptHost& host,
-                                                      LinkingDocument& rec);
+  void setupLink(ScriptDocument* doc, const std::string& page, ScriptHost& host,
+                 LinkingDocument& rec);
   // Marks both nodes when they link the same two elements of a page in opposite directions.
   bool isCrissCrossNode(LinkNodeImpl& other);
   bool crissCross() const { return isCrissCrossNode_; }
@@ -150,17 +150,17 @@ public:
                                                          LinkManagerImpl* linkManager);
 
   // ---- LinkNode (the cell operations raise NotImplementedError)
-  TaxValuePtr value_targetElement_targetInstance_targetDocument_taxValue(const std::string&, const std::string&, int,
-                                                                        ScriptDocument*, const TaxValuePtr&) override;
+  TaxValuePtr targetValue(const std::string&, const std::string&, int,
+                          ScriptDocument*, const TaxValuePtr&) override;
   void setMasterDocument_element(ScriptDocument*, const std::string&) override;
   // Evaluates the condition for the copy (only when forced); answers NO.
-  bool setElementDirty_targetElement_targetInstance_targetDocument_currentValue_forceDirty(
+  bool setTargetDirty(
       const std::string& page, const std::string& element, int instance, ScriptDocument* doc,
       const TaxValuePtr& value, bool force) override;
   bool isLinked_instance_isCalculated(ScriptDocument* doc, int instance, bool calculated) override;
   bool isEditable() const override { return true; }
-  bool isValueEntered_targetElement_targetInstance_targetDocument(const std::string&, const std::string&, int,
-                                                                 ScriptDocument*) override;
+  bool isTargetValueEntered(const std::string&, const std::string&, int,
+                            ScriptDocument*) override;
   void unLink_instance(ScriptDocument* doc, int instance) override;
   bool isConditionNode() const override { return true; }
 
@@ -171,8 +171,8 @@ public:
   bool canRemoveInstance_instance(ScriptDocument* doc, int instance) override;
   std::string mappedElement(const std::string&) const override;
   void setDocuments_sourceDocumnet(ScriptDocument* target, ScriptDocument* source) override;
-  bool isCircular_targetElement_targetInstance_targetDocument(const std::string&, const std::string&, int,
-                                                               ScriptDocument*) override {
+  bool isCircularTarget(const std::string&, const std::string&, int,
+                        ScriptDocument*) override {
     return false;
   }
 

@@ -26,7 +26,7 @@ using BarCodeItemPtr = std::shared_ptr<BarCodeItemProtocol>;
 class MainUI : public Service {
 public:
   // The view of a form in the return window; none for a form shown nowhere.
-  virtual std::shared_ptr<FormViewElement> formView_elementDocument_multiple_visible_pageCount_stepMode(
+  virtual std::shared_ptr<FormViewElement> formViewFor(
       ReturnDocument& /*doc*/, FormDocElement& /*form*/, bool /*multiple*/, bool /*visible*/, int /*pageCount*/,
       bool /*stepMode*/) {
     return nullptr;
@@ -36,10 +36,10 @@ public:
   // Refreshes the form on screen after an update event.
   virtual void updateCurrentActiveForm() {}
   // Moves the focus to a cell of a return.
-  virtual void setFocusToDocument_formName_pageName_elementName(const std::string& /*documentID*/,
-                                                                const std::string& /*form*/,
-                                                                const std::string& /*page*/,
-                                                                const std::string& /*element*/) {}
+  virtual void focusElement(const std::string& /*documentID*/,
+                            const std::string& /*form*/,
+                            const std::string& /*page*/,
+                            const std::string& /*element*/) {}
   // The barcode item of a return; none when the application makes none.
   virtual BarCodeItemPtr barCodeItemForDocument(ReturnDocument& /*doc*/) { return nullptr; }
   virtual bool showPensionOptimization_spouseDocument(ReturnDocument& /*first*/, ReturnDocument& /*second*/) { return false; }

@@ -46,7 +46,7 @@ std::unique_ptr<PageCopyPaste> PageCopyPasteMgr::creatCopyPaste() const {
 
 void PageCopyPasteMgr::copyFormInstance(FormDocElement& form, int instance) {
   pcp_ = creatCopyPaste();
-  pcp_->startFormData_isVisibleInTab_addedThroughSteps(form.name(), false, nullptr);
+  pcp_->startFormDataInTab(form.name(), false, nullptr);
   form.save_Instance(*pcp_, instance);
 }
 
@@ -105,14 +105,14 @@ void PageCopyPasteMgr::pasted(PageDocument& page, std::vector<std::string>& reac
     if (filesOverride(*cell, &legitimate)) {
       const std::string form = cell->registryFormName();
       if (cell->overRidden())
-        doc->addOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(form, pageName, name, &page,
-                                                                                     legitimate);
+        doc->addOverriddenCell(form, pageName, name, &page,
+                               legitimate);
       else
-        doc->removeOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(form, pageName, name, &page,
-                                                                                        legitimate);
+        doc->removeOverriddenCell(form, pageName, name, &page,
+                                  legitimate);
     }
     // What the copy computes is its own, whatever the buffer held.
-    cell->setElementDirty_element_callIsFromLinkedNode(pageName, name, false);
+    cell->setCellDirty(pageName, name, false);
   }
   if (std::find(reached.begin(), reached.end(), pageName) == reached.end()) reached.push_back(pageName);
   doc->setReferencesDirty_element_dirtyPages(pageName, std::nullopt, &reached);

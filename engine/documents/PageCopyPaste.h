@@ -32,7 +32,7 @@ public:
   PageCopyPaste() = default;
 
   // ---- saving cursor
-  void startFormData_isVisibleInTab_addedThroughSteps(const std::string& form, bool, AddedThroughStepsRef) override {
+  void startFormDataInTab(const std::string& form, bool, AddedThroughStepsRef) override {
     frmName_ = form;
   }
   void startPageData(const std::string& page) override { currentPage_ = page; }
@@ -78,9 +78,9 @@ public:
   void startSectionData(const std::string&) override { throw NotImplementedError(); }
   bool isLinkedwithSpouse() override { throw NotImplementedError(); }
   std::optional<std::string> spouseLinks() override { throw NotImplementedError(); }
-  std::optional<ElementData> elementData_pageName_instance_elementName(const std::optional<std::vector<std::string>>&,
-                                                                       const std::string&, int32_t,
-                                                                       const std::string&) override {
+  std::optional<ElementData> elementDataOf(const std::optional<std::vector<std::string>>&,
+                                           const std::string&, int32_t,
+                                           const std::string&) override {
     throw NotImplementedError();
   }
   std::optional<std::string> formName(const std::string&) override { throw NotImplementedError(); }

@@ -86,13 +86,13 @@ bool LinkingDocumentImpl::isValueEntered_element(const std::string& step, const 
 void LinkingDocumentImpl::setSystemValue_value(const std::string&, const std::optional<std::string>&) {
   throw NotImplementedError();
 }
-void LinkingDocumentImpl::setMultiSequence_form_summaryStep_steps_callerInstance(bool, const std::string&,
-                                                                                 const std::string&,
-                                                                                 const std::vector<std::string>&, int) {
+void LinkingDocumentImpl::setMultiSequence(bool, const std::string&,
+                                           const std::string&,
+                                           const std::vector<std::string>&, int) {
   throw NotImplementedError();
 }
-TaxValuePtr LinkingDocumentImpl::functionValue_functionElement_instance_arguments(const std::string&,
-                                                                                  const std::string&, int) {
+TaxValuePtr LinkingDocumentImpl::functionValueOf(const std::string&,
+                                                 const std::string&, int) {
   throw NotImplementedError();
 }
 void LinkingDocumentImpl::setupLink_element_linkNode_linkNodeType(const std::string&, const std::string&,

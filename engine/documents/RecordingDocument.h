@@ -60,15 +60,15 @@ public:
   bool includeInstance_instance(const std::string&, int) { return false; }
   bool includePageInstance_instance(const std::string&, int) { return false; }
   bool validateCais_tableid_province(const std::string&, int, int) { return false; }
-  bool isValueEnteredOnPage_element_instance_checkCyclic(const std::string&, const std::string&, int, bool) override {
+  bool isValueEnteredOnPage(const std::string&, const std::string&, int, bool) override {
     return false;
   }
   bool removeFormInstance_instance(const std::string&, int) { return false; }
 
   // ---- swallowed
   void includeForm(const std::string&) {}
-  void setValue_instance_element_value_elementProperties(const std::string&, int, const std::string&,
-                                                         const TaxValuePtr&, const std::map<std::string, std::string>&) {}
+  void setValueWithProperties(const std::string&, int, const std::string&,
+                              const TaxValuePtr&, const std::map<std::string, std::string>&) {}
   void setReferencesDirty_element_dirtyPages(const std::string&, const std::optional<std::string>&,
                                              std::vector<std::string>*) override {}
   void showDialog(const std::string&) {}
@@ -80,9 +80,9 @@ public:
 
   // ---- not to be called: raise NotImplementedError
   void setSystemValue_value(const std::string& name, const std::optional<std::string>& text) override;
-  void setMultiSequence_form_summaryStep_steps_callerInstance(bool, const std::string&, const std::string&,
-                                                              const std::vector<std::string>&, int) override;
-  TaxValuePtr functionValue_functionElement_instance_arguments(const std::string&, const std::string&, int) override;
+  void setMultiSequence(bool, const std::string&, const std::string&,
+                        const std::vector<std::string>&, int) override;
+  TaxValuePtr functionValueOf(const std::string&, const std::string&, int) override;
   void setupLink_element_linkNode_linkNodeType(const std::string&, const std::string&, const LinkNodePtr&, int);
 
   // ---- the host's hooks

@@ -232,7 +232,7 @@ std::optional<std::vector<std::string>> RollForwardManager::instancesForForm() {
 }
 
 std::optional<ElementData> RollForwardManager::sourceRecord(const std::string& page, const std::string& element) {
-  return loadable_->elementData_pageName_instance_elementName(formsStarted_, page, startedInstance_, element);
+  return loadable_->elementDataOf(formsStarted_, page, startedInstance_, element);
 }
 
 std::optional<ElementData> RollForwardManager::elementData(const std::string& element) {
@@ -287,8 +287,8 @@ TaxValuePtr RollForwardManager::valueForInstance_instance_element(const std::str
                                                                   const std::string& element) {
   auto form = loadable_->formName(page);
   if (!form) return TaxValue::initNil();
-  auto record = loadable_->elementData_pageName_instance_elementName(std::vector<std::string>{*form}, page, instance,
-                                                                     element);
+  auto record = loadable_->elementDataOf(std::vector<std::string>{*form}, page, instance,
+                                         element);
   return record ? TaxValue::initString(record->value()) : TaxValue::initNil();
 }
 
@@ -306,8 +306,8 @@ TaxValuePtr RollForwardManager::rawValue_instance_element(const std::string&, in
   notOffered("rawValue");
 }
 int RollForwardManager::pageInstanceCount(const std::string&) { notOffered("pageInstanceCount"); }
-TaxValuePtr RollForwardManager::functionValue_functionElement_instance_arguments(const std::string&,
-                                                                                 const std::string&, int) {
+TaxValuePtr RollForwardManager::functionValueOf(const std::string&,
+                                                const std::string&, int) {
   notOffered("functionValue");
 }
 bool RollForwardManager::setElementDirty_element_fromLinkNode(const std::string&, const std::string&, bool) {

@@ -77,7 +77,7 @@ using RollForwardCellMap = std::map<std::string, PageElementPtr>;           // "
 
 class RollForwardManager : public Loadable, public ScriptDocument, public SystemValues {
 public:
-  RollForwardManager(Loadable& loadable, bool isFileOpen);  // initWithLoadable:isFileOpen:
+  RollForwardManager(Loadable& loadable, bool isFileOpen);
   // The same over a cursor the reader keeps alive itself.
   RollForwardManager(std::shared_ptr<Loadable> loadable, bool isFileOpen);
   ~RollForwardManager() override;
@@ -117,9 +117,9 @@ public:
   void startSectionData(const std::string& s) override { loadable_->startSectionData(s); }
   bool isLinkedwithSpouse() override { return loadable_->isLinkedwithSpouse(); }
   std::optional<std::string> spouseLinks() override { return loadable_->spouseLinks(); }
-  std::optional<ElementData> elementData_pageName_instance_elementName(const std::optional<std::vector<std::string>>&,
-                                                                       const std::string&, int32_t,
-                                                                       const std::string&) override {
+  std::optional<ElementData> elementDataOf(const std::optional<std::vector<std::string>>&,
+                                           const std::string&, int32_t,
+                                           const std::string&) override {
     return std::nullopt;
   }
   std::optional<std::string> formName(const std::string&) override { return std::nullopt; }
@@ -137,7 +137,7 @@ public:
   // Not offered: a script asking for these ends there.
   TaxValuePtr rawValue_instance_element(const std::string&, int, const std::string&) override;
   int pageInstanceCount(const std::string&) override;
-  TaxValuePtr functionValue_functionElement_instance_arguments(const std::string&, const std::string&, int) override;
+  TaxValuePtr functionValueOf(const std::string&, const std::string&, int) override;
   bool setElementDirty_element_fromLinkNode(const std::string&, const std::string&, bool) override;
   void setReferencesDirty_element_dirtyPages(const std::string&, const std::optional<std::string>&,
                                              std::vector<std::string>*) override;

@@ -111,8 +111,8 @@ Scriptable* BaseDocElement::stalePreviousCopy() {
   if (!pg || pg->instance() <= 0) return nullptr;
   FormDocElement* form = dynamic_cast<FormDocElement*>(pg->parent());
   if (!form) return nullptr;
-  PageDocument* before = form->findElement_Insatnce(pg->name(), pg->instance() - 1);
-  BaseDocElement* cell = before ? before->findElement_Insatnce(name_) : nullptr;
+  PageDocument* before = form->findElementInstance(pg->name(), pg->instance() - 1);
+  BaseDocElement* cell = before ? before->findElementInstance(name_) : nullptr;
   return cell && cell != this && cell->readComputesStale() ? cell : nullptr;
 }
 
@@ -154,7 +154,7 @@ TaxValuePtr BaseDocElement::value() {
   if (isLinkTarget()) {
     if (auto* link = sourceLink()) {
       auto* pg = page();
-      TaxValuePtr answer = link->value_targetElement_targetInstance_targetDocument_taxValue(
+      TaxValuePtr answer = link->targetValue(
           pg ? pg->name() : std::string(), name_, instance(), taxDocument_, objValue_);
       answer = formatScriptValue(answer);
       if (!answer || answer->isNil() || answer->isNotEqual(objValue_.get())) noteValueChange();
@@ -182,16 +182,16 @@ void BaseDocElement::setValue(const TaxValuePtr& v) {
   const std::string pageName = parent_ ? parent_->name() : std::string();
   if (auto* link = sourceLink()) {
     link->setMasterDocument_element(taxDocument_, name_);
-    link->setElementDirty_targetElement_targetInstance_targetDocument_currentValue_forceDirty(
+    link->setTargetDirty(
         pageName, name_, instance(), taxDocument_, objValue_, true);
   }
   for (auto& node : notifyLinks())
-    node->setElementDirty_targetElement_targetInstance_targetDocument_currentValue_forceDirty(
+    node->setTargetDirty(
         pageName, name_, instance(), taxDocument_, objValue_, true);
 }
 
-bool BaseDocElement::setElementDirty_element_callIsFromLinkedNode(const std::optional<std::string>&,
-                                                                  const std::optional<std::string>&, bool fromLink) {
+bool BaseDocElement::setCellDirty(const std::optional<std::string>&,
+                                  const std::optional<std::string>&, bool fromLink) {
   bool result = false;
   if (!isLinkTarget() || fromLink) {
     if (!isCurrent()) return fromLink ? dataEntry_ : false;
@@ -205,7 +205,7 @@ bool BaseDocElement::setElementDirty_element_callIsFromLinkedNode(const std::opt
     if (fromLink) result = result || dataEntry_;
     const std::string pageName = parent_ ? parent_->name() : std::string();
     for (auto& node : nodes)
-      result = node->setElementDirty_targetElement_targetInstance_targetDocument_currentValue_forceDirty(
+      result = node->setTargetDirty(
                    pageName, name_, instance(), taxDocument_, objValue_, false) ||
                result;
   }
@@ -228,8 +228,8 @@ bool BaseDocElement::isValueEntered(bool checkCyclic) {
   auto* link = sourceLink();
   if (!link) return overRidden();
   auto* pg = page();
-  return link->isValueEntered_targetElement_targetInstance_targetDocument(pg ? pg->name() : std::string(), name_,
-                                                                          instance(), taxDocument_);
+  return link->isTargetValueEntered(pg ? pg->name() : std::string(), name_,
+                                    instance(), taxDocument_);
 }
 
 // ---- script role -----------------------------------------------------------------------
@@ -242,7 +242,7 @@ bool BaseDocElement::keepCycling_previousValue(const TaxValuePtr& value, const T
   if (!value || !value->keepCycling(previous.get())) return false;
   setObjValue(value);
   noteValueChange();
-  setElementDirty_element_callIsFromLinkedNode(std::nullopt, std::nullopt, false);
+  setCellDirty(std::nullopt, std::nullopt, false);
   return true;
 }
 

@@ -30,24 +30,24 @@ public:
                                                  const std::string& /*element*/) {
     return nullptr;
   }
-  virtual void setValue_instance_elementName_taxValue_isOverride(const std::string& /*page*/, int /*instance*/,
-                                                                 const std::string& /*element*/,
-                                                                 const TaxValuePtr& /*value*/, bool /*isOverride*/) {}
+  virtual void setCopyValue(const std::string& /*page*/, int /*instance*/,
+                            const std::string& /*element*/,
+                            const TaxValuePtr& /*value*/, bool /*isOverride*/) {}
   virtual TaxValuePtr value() = 0;
   virtual void setValue(const TaxValuePtr& v) = 0;
   virtual bool canHaveInnerElements() const { return false; }
   virtual TaxValuePtr defaultValue_elementName(const std::string& /*page*/, const std::string& /*element*/) {
     return TaxValue::initNil();
   }
-  virtual bool setElementDirty_element_callIsFromLinkedNode(const std::optional<std::string>& page,
-                                                            const std::optional<std::string>& element,
-                                                            bool fromLink) = 0;
+  virtual bool setCellDirty(const std::optional<std::string>& page,
+                            const std::optional<std::string>& element,
+                            bool fromLink) = 0;
   virtual void setupLink_element_linkNode_linkNodeType(const std::string& /*page*/, const std::string& /*element*/,
                                                        const LinkNodePtr& /*node*/, int /*type*/) {}
   virtual TaxValuePtr rawValue_instance_elementName(const std::string& page, int instance,
                                                     const std::string& element) = 0;
-  virtual bool isValueEntered_instance_elementName_checkCyclic(const std::string& page, int instance,
-                                                               const std::string& element, bool checkCyclic) = 0;
+  virtual bool isCopyValueEntered(const std::string& page, int instance,
+                                  const std::string& element, bool checkCyclic) = 0;
   virtual TaxValuePtr displayValue_instance_elementName(const std::string& /*page*/, int /*instance*/,
                                                         const std::string& /*element*/) {
     return nullptr;
@@ -70,7 +70,6 @@ public:
 
 class BaseDocElement : public DocElement {
 public:
-  // initWithName:Document:Parent:Format:
   BaseDocElement(const std::string& name, Document* doc, DocElement* parent, const TaxFormatter* formatter);
   ~BaseDocElement() override;
   BaseDocElement(const BaseDocElement&) = delete;
@@ -82,11 +81,11 @@ public:
   const std::shared_ptr<ViewSpec>& formViewPtr() const { return formViewElement_; }
   TaxValuePtr value() override;
   void setValue(const TaxValuePtr& v) override;
-  bool setElementDirty_element_callIsFromLinkedNode(const std::optional<std::string>& page,
-                                                    const std::optional<std::string>& element, bool fromLink) override;
+  bool setCellDirty(const std::optional<std::string>& page,
+                    const std::optional<std::string>& element, bool fromLink) override;
   TaxValuePtr rawValue_instance_elementName(const std::string&, int, const std::string&) override { return objValue_; }
-  bool isValueEntered_instance_elementName_checkCyclic(const std::string&, int, const std::string&,
-                                                       bool checkCyclic) override {
+  bool isCopyValueEntered(const std::string&, int, const std::string&,
+                          bool checkCyclic) override {
     return isValueEntered(checkCyclic);
   }
   std::optional<std::string> updatePageName() const override;

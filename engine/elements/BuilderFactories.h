@@ -84,7 +84,7 @@ struct StepColumnRecord {
 class StepPageMaker {
 public:
   virtual ~StepPageMaker() = default;
-  // initStepDocument:page:Instance: with the texts and size (points) its view shows.
+  // A step page with the texts and size (points) its view shows.
   virtual std::shared_ptr<PageDocument> stepPage(Document* doc, const std::string& page, int instance,
                                                  const StepPageTexts& texts, float width, float height) = 0;
   // A validator appended to the page's validators; null when the page is no step page.

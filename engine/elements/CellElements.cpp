@@ -54,10 +54,10 @@ void UserEntryDocElement::registerOverride(bool add) {
   auto* pg = page();
   const std::string pageName = pg ? pg->name() : std::string();
   if (add)
-    taxDocument_->addOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(
+    taxDocument_->addOverriddenCell(
         registryFormName(), pageName, name_, pg, registersAsLegitimate());
   else
-    taxDocument_->removeOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(
+    taxDocument_->removeOverriddenCell(
         registryFormName(), pageName, name_, pg, registersAsLegitimate());
 }
 
@@ -197,11 +197,11 @@ void BoolDocElement::registerAsOverridenCell() {
   auto* pg = page();
   const std::string pageName = pg ? pg->name() : std::string();
   if (overRidden())
-    taxDocument_->addOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(registryFormName(), pageName,
-                                                                                         name_, pg, legit_);
+    taxDocument_->addOverriddenCell(registryFormName(), pageName,
+                                    name_, pg, legit_);
   else
-    taxDocument_->removeOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(registryFormName(),
-                                                                                            pageName, name_, pg, legit_);
+    taxDocument_->removeOverriddenCell(registryFormName(),
+                                       pageName, name_, pg, legit_);
 }
 
 void BoolDocElement::setFormatedValueFromObject(ElementData data) {

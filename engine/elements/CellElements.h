@@ -12,7 +12,6 @@ namespace ld {
 
 class UserEntryDocElement : public BaseDocElement {
 public:
-  // initWithName:Script:Document:Parent:Format:
   UserEntryDocElement(const std::string& name, const std::string& scriptSel, Document* doc, DocElement* parent,
                       const TaxFormatter* formatter);
 
@@ -40,7 +39,6 @@ private:
 
 class LabelDocElement : public BaseDocElement {
 public:
-  // initWithName:Document:Parent:Script:FrScript:EngText:FrText:Format:
   LabelDocElement(const std::string& name, Document* doc, DocElement* parent, const std::string& eSel,
                   const std::string& fSel, const std::string& eText, const std::string& fText,
                   const TaxFormatter* formatter);
@@ -68,7 +66,6 @@ private:
 
 class NullDocElement : public BaseDocElement {
 public:
-  // initWithName:Script:Document:Parent:Format:
   NullDocElement(const std::string& name, const std::string& sel, Document* doc, DocElement* parent,
                  const TaxFormatter* formatter);
 
@@ -120,7 +117,6 @@ protected:
 
 class CheckboxDocElement : public BoolDocElement {
 public:
-  // initCheckBox:Document:Script:IsCalculated:Name:Legtimate:TaxFormat:
   CheckboxDocElement(DocElement* page, Document* doc, const std::string& sel, bool isCalculated,
                      const std::string& name, bool legit, const TaxFormatter* formatter);
 
@@ -131,7 +127,6 @@ public:
 
 class RadioButtonDocElement : public BoolDocElement {
 public:
-  // initRadioButton:Document:Script:IsCalculated:Name:GroupName:Legtimate:TaxFormat:
   RadioButtonDocElement(DocElement* page, Document* doc, const std::string& sel, bool isCalculated,
                         const std::string& name, const std::string& groupName, bool legit,
                         const TaxFormatter* formatter);
@@ -152,7 +147,6 @@ private:
 // it opens is printed.
 class DonotPrintLine : public Scriptable {
 public:
-  // initWithVals:parentDoc:sel:
   DonotPrintLine(float locY, PageDocument* page, const std::string& sel);
 
   TaxValuePtr value(PageDocument* page);

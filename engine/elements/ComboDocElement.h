@@ -42,7 +42,6 @@ public:
 
 class ComboDocElement : public BaseDocElement, public ComboDocElementInterface {
 public:
-  // initWithName:Document:Parent:Script:ComboScript:CollectionName:ValueIndex:DisplayIndex:Format:
   ComboDocElement(const std::string& name, Document* doc, DocElement* parent, const std::string& sel,
                   const std::string& cboSel, const std::string& colName, int valueIndex, int displayIndex,
                   const TaxFormatter* formatter);

@@ -64,9 +64,9 @@ double refuseOutside(double x, const FormatContext& ctx) {
 
 inline namespace fieldformat {
 
-std::shared_ptr<DateFormatter> DateFormatter::initDateFormatterFormatter_HAlign_Separator(const std::string&,
-                                                                                          std::uint32_t,
-                                                                                          const std::string&) {
+std::shared_ptr<DateFormatter> DateFormatter::makeDateFormatter(const std::string&,
+                                                                std::uint32_t,
+                                                                const std::string&) {
   try {
     return std::make_shared<DateFormatter>();
   } catch (const std::exception& e) {
@@ -117,14 +117,14 @@ void DateFormatter::formatValueFromSaved_AssignTo_isBoolean(const std::optional<
   }
 }
 
-void DateFormatter::setControlValue_from_displayZero_isBoolean(ControlValue& control, const TaxValue& value, bool,
-                                                               bool, const FormatContext&) const {
+void DateFormatter::setControlValue(ControlValue& control, const TaxValue& value, bool,
+                                    bool, const FormatContext&) const {
   control = eightDigits(value);
 }
 
-TaxValuePtr DateFormatter::taxValueFromControl_originalValue_isBoolean(ControlValue& control,
-                                                                       const TaxValue* original, bool,
-                                                                       const FormatContext& ctx) const {
+TaxValuePtr DateFormatter::taxValueFromControl(ControlValue& control,
+                                               const TaxValue* original, bool,
+                                               const FormatContext& ctx) const {
   try {
     const std::string typed = control.stringValue();
     FormatContext plain = ctx;
@@ -153,12 +153,12 @@ bool DateFormatter::isNilValue_overridden(const TaxValue* value, bool overridden
 
 // ---- DateYearMonthFormatter ----
 
-std::shared_ptr<DateYearMonthFormatter> DateYearMonthFormatter::initDateYearMonthFormatterFormatter_HAlign(
+std::shared_ptr<DateYearMonthFormatter> DateYearMonthFormatter::makeYearMonthFormatter(
     const std::string& name, std::uint32_t hAlign) {
-  return initDateYearMonthFormatterFormatter_HAlign_Separator(name, hAlign, std::string());
+  return makeYearMonthSeparatorFormatter(name, hAlign, std::string());
 }
 
-std::shared_ptr<DateYearMonthFormatter> DateYearMonthFormatter::initDateYearMonthFormatterFormatter_HAlign_Separator(
+std::shared_ptr<DateYearMonthFormatter> DateYearMonthFormatter::makeYearMonthSeparatorFormatter(
     const std::string& name, std::uint32_t hAlign, const std::string& separator) {
   try {
     auto f = std::make_shared<DateYearMonthFormatter>();
@@ -211,14 +211,14 @@ void DateYearMonthFormatter::formatValueFromSaved_AssignTo_isBoolean(const std::
   }
 }
 
-void DateYearMonthFormatter::setControlValue_from_displayZero_isBoolean(ControlValue& control, const TaxValue& value,
-                                                                        bool, bool, const FormatContext&) const {
+void DateYearMonthFormatter::setControlValue(ControlValue& control, const TaxValue& value,
+                                             bool, bool, const FormatContext&) const {
   control = eightDigits(value);
 }
 
-TaxValuePtr DateYearMonthFormatter::taxValueFromControl_originalValue_isBoolean(ControlValue& control,
-                                                                                const TaxValue* original, bool,
-                                                                                const FormatContext& ctx) const {
+TaxValuePtr DateYearMonthFormatter::taxValueFromControl(ControlValue& control,
+                                                        const TaxValue* original, bool,
+                                                        const FormatContext& ctx) const {
   try {
     std::u32string t = fs::toChars(control.stringValue());
     if (t.size() == 6) t += U"01";

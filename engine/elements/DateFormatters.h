@@ -17,9 +17,9 @@ inline namespace fieldformat {
 class DateFormatter : public DefaultFormatter {
 public:
   // The arguments are not used.
-  static std::shared_ptr<DateFormatter> initDateFormatterFormatter_HAlign_Separator(const std::string& name,
-                                                                                    std::uint32_t hAlign,
-                                                                                    const std::string& separator);
+  static std::shared_ptr<DateFormatter> makeDateFormatter(const std::string& name,
+                                                          std::uint32_t hAlign,
+                                                          const std::string& separator);
   const std::string& separator() const { return separator_; }
 
   bool isStringFormatter() const override { return true; }
@@ -32,10 +32,10 @@ public:
   double validateValue(double value, const FormatContext& ctx) const override;
   void formatValueFromSaved_AssignTo_isBoolean(const std::optional<std::string>& saved, TaxValue& target,
                                                bool isBoolean) const override;
-  void setControlValue_from_displayZero_isBoolean(ControlValue& control, const TaxValue& value, bool displayZero,
-                                                  bool isBoolean, const FormatContext& ctx) const override;
-  TaxValuePtr taxValueFromControl_originalValue_isBoolean(ControlValue& control, const TaxValue* original,
-                                                          bool isBoolean, const FormatContext& ctx) const override;
+  void setControlValue(ControlValue& control, const TaxValue& value, bool displayZero,
+                       bool isBoolean, const FormatContext& ctx) const override;
+  TaxValuePtr taxValueFromControl(ControlValue& control, const TaxValue* original,
+                                  bool isBoolean, const FormatContext& ctx) const override;
   bool isNilValue_overridden(const TaxValue* value, bool overridden) const override;
 
 private:
@@ -47,9 +47,9 @@ private:
 // A year and month typed as six digits yyyyMM; stored as the first day of the month.
 class DateYearMonthFormatter : public DefaultFormatter {
 public:
-  static std::shared_ptr<DateYearMonthFormatter> initDateYearMonthFormatterFormatter_HAlign(const std::string& name,
-                                                                                            std::uint32_t hAlign);
-  static std::shared_ptr<DateYearMonthFormatter> initDateYearMonthFormatterFormatter_HAlign_Separator(
+  static std::shared_ptr<DateYearMonthFormatter> makeYearMonthFormatter(const std::string& name,
+                                                                        std::uint32_t hAlign);
+  static std::shared_ptr<DateYearMonthFormatter> makeYearMonthSeparatorFormatter(
       const std::string& name, std::uint32_t hAlign, const std::string& separator);
   const std::string& separator() const { return separator_; }
 
@@ -64,10 +64,10 @@ public:
   double validateValue(double value, const FormatContext& ctx) const override;
   void formatValueFromSaved_AssignTo_isBoolean(const std::optional<std::string>& saved, TaxValue& target,
                                                bool isBoolean) const override;
-  void setControlValue_from_displayZero_isBoolean(ControlValue& control, const TaxValue& value, bool displayZero,
-                                                  bool isBoolean, const FormatContext& ctx) const override;
-  TaxValuePtr taxValueFromControl_originalValue_isBoolean(ControlValue& control, const TaxValue* original,
-                                                          bool isBoolean, const FormatContext& ctx) const override;
+  void setControlValue(ControlValue& control, const TaxValue& value, bool displayZero,
+                       bool isBoolean, const FormatContext& ctx) const override;
+  TaxValuePtr taxValueFromControl(ControlValue& control, const TaxValue* original,
+                                  bool isBoolean, const FormatContext& ctx) const override;
 
 private:
   std::string separator_;

@@ -50,14 +50,14 @@ std::shared_ptr<DefaultFormatter> DefaultFormatter::initDefaultFormatterFormatte
   }
 }
 
-std::shared_ptr<DefaultFormatter> DefaultFormatter::initAlbertaBusinessNumberFormatterFormatter_HAlign(
+std::shared_ptr<DefaultFormatter> DefaultFormatter::makeAlbertaBusinessNumberFormatter(
     const std::string& name, std::uint32_t hAlign) {
   auto f = initDefaultFormatterFormatter_HAlign(name, hAlign);
   if (f) f->setMaxNoOfCharacters(14);
   return f;
 }
 
-std::shared_ptr<DefaultFormatter> DefaultFormatter::initOntarioBusinessNumberFormatterFormatter_HAlign(
+std::shared_ptr<DefaultFormatter> DefaultFormatter::makeOntarioBusinessNumberFormatter(
     const std::string& name, std::uint32_t hAlign) {
   auto f = initDefaultFormatterFormatter_HAlign(name, hAlign);
   if (f) f->setMaxNoOfCharacters(15);
@@ -110,9 +110,9 @@ void DefaultFormatter::formatValueFromSaved_AssignTo_isBoolean(const std::option
   }
 }
 
-void DefaultFormatter::setControlValue_from_displayZero_isBoolean(ControlValue& control, const TaxValue& value,
-                                                                  bool displayZero, bool isBoolean,
-                                                                  const FormatContext&) const {
+void DefaultFormatter::setControlValue(ControlValue& control, const TaxValue& value,
+                                       bool displayZero, bool isBoolean,
+                                       const FormatContext&) const {
   const bool b = TaxValue::boolFromDouble(value.doubleValue());
   if (isBoolean) {
     control = ControlValue::number(b ? Decimal(1) : Decimal(0));
@@ -124,9 +124,9 @@ void DefaultFormatter::setControlValue_from_displayZero_isBoolean(ControlValue& 
   }
 }
 
-TaxValuePtr DefaultFormatter::taxValueFromControl_originalValue_isBoolean(ControlValue& control,
-                                                                          const TaxValue* original, bool isBoolean,
-                                                                          const FormatContext& ctx) const {
+TaxValuePtr DefaultFormatter::taxValueFromControl(ControlValue& control,
+                                                  const TaxValue* original, bool isBoolean,
+                                                  const FormatContext& ctx) const {
   try {
     if (isStringFormatter()) {
       if (control.isNone()) return TaxValue::initNil();

@@ -16,18 +16,18 @@ public:
                                                                                std::uint32_t hAlign);
   // Business numbers of Alberta (14 characters) and Ontario (15): plain formatters with that
   // longest text, which no check reads.
-  static std::shared_ptr<DefaultFormatter> initAlbertaBusinessNumberFormatterFormatter_HAlign(const std::string& name,
-                                                                                             std::uint32_t hAlign);
-  static std::shared_ptr<DefaultFormatter> initOntarioBusinessNumberFormatterFormatter_HAlign(const std::string& name,
-                                                                                             std::uint32_t hAlign);
+  static std::shared_ptr<DefaultFormatter> makeAlbertaBusinessNumberFormatter(const std::string& name,
+                                                                              std::uint32_t hAlign);
+  static std::shared_ptr<DefaultFormatter> makeOntarioBusinessNumberFormatter(const std::string& name,
+                                                                              std::uint32_t hAlign);
 
   // Role operations.
   void formatValueFromSaved_AssignTo_isBoolean(const std::optional<std::string>& saved, TaxValue& target,
                                                bool isBoolean) const override;
-  void setControlValue_from_displayZero_isBoolean(ControlValue& control, const TaxValue& value, bool displayZero,
-                                                  bool isBoolean, const FormatContext& ctx) const override;
-  TaxValuePtr taxValueFromControl_originalValue_isBoolean(ControlValue& control, const TaxValue* original,
-                                                          bool isBoolean, const FormatContext& ctx) const override;
+  void setControlValue(ControlValue& control, const TaxValue& value, bool displayZero,
+                       bool isBoolean, const FormatContext& ctx) const override;
+  TaxValuePtr taxValueFromControl(ControlValue& control, const TaxValue* original,
+                                  bool isBoolean, const FormatContext& ctx) const override;
   bool isNilValue_overridden(const TaxValue* value, bool overridden) const override;
   std::string placeholderString() const override { return std::string(); }
   TaxValue& roundValue(TaxValue& value) const override { return value; }

@@ -55,19 +55,19 @@ private:
 class LinkNode {
 public:
   virtual ~LinkNode() = default;
-  virtual TaxValuePtr value_targetElement_targetInstance_targetDocument_taxValue(const std::string& page,
-                                                                                const std::string& element,
-                                                                                int instance, ScriptDocument* doc,
-                                                                                const TaxValuePtr& stored) = 0;
+  virtual TaxValuePtr targetValue(const std::string& page,
+                                  const std::string& element,
+                                  int instance, ScriptDocument* doc,
+                                  const TaxValuePtr& stored) = 0;
   virtual void setMasterDocument_element(ScriptDocument* doc, const std::string& element) = 0;
-  virtual bool setElementDirty_targetElement_targetInstance_targetDocument_currentValue_forceDirty(
+  virtual bool setTargetDirty(
       const std::string& page, const std::string& element, int instance, ScriptDocument* doc,
       const TaxValuePtr& value, bool force) = 0;
   virtual bool isLinked_instance_isCalculated(ScriptDocument* doc, int instance, bool calculated) = 0;
   virtual bool isEditable() const = 0;
-  virtual bool isValueEntered_targetElement_targetInstance_targetDocument(const std::string& page,
-                                                                         const std::string& element, int instance,
-                                                                         ScriptDocument* doc) = 0;
+  virtual bool isTargetValueEntered(const std::string& page,
+                                    const std::string& element, int instance,
+                                    ScriptDocument* doc) = 0;
   virtual void unLink_instance(ScriptDocument* doc, int instance) = 0;
   virtual bool isConditionNode() const { return false; }
 };
@@ -78,8 +78,8 @@ class InstanceLinking {
 public:
   virtual ~InstanceLinking() = default;
   virtual void addInstanceToLinkedReturn_formName(ScriptDocument& doc, const std::string& form) = 0;
-  virtual void removeInstanceFromLinkedReturn_formName_instance(ScriptDocument& doc, const std::string& form,
-                                                                int instance) = 0;
+  virtual void removeCopyFromLinkedReturn(ScriptDocument& doc, const std::string& form,
+                                          int instance) = 0;
 };
 
 // The return as its forms, pages and cells see it.
@@ -89,10 +89,10 @@ public:
   virtual void setDirty(bool dirty) = 0;
 
   // Override registries, keyed form, copy (the page's instance), page, cell.
-  virtual void addOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(
+  virtual void addOverriddenCell(
       const std::string& form, const std::string& page, const std::string& element, PageDocument* pageDoc,
       bool legitimate) = 0;
-  virtual void removeOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(
+  virtual void removeOverriddenCell(
       const std::string& form, const std::string& page, const std::string& element, PageDocument* pageDoc,
       bool legitimate) = 0;
   // Drops the overrides of a removed copy and renumbers the later ones.
@@ -112,9 +112,9 @@ public:
   }
 
   // Diagnostics of one page copy.
-  virtual void registerPageDiagnostics_diagInfoList_forInstance(const std::string& /*page*/,
-                                                                const std::vector<DiagnosticInfoArgs>& /*diags*/,
-                                                                int /*instance*/) {}
+  virtual void registerCopyDiagnostics(const std::string& /*page*/,
+                                       const std::vector<DiagnosticInfoArgs>& /*diags*/,
+                                       int /*instance*/) {}
   virtual void unRegisterPageDiagnostics_instance(const std::string& /*page*/, int /*instance*/) {}
 
   // Builds the pages of one copy of a form. The default builds them through the shared page

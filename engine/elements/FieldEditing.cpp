@@ -20,7 +20,7 @@ namespace ld {
 void raiseElementUpdate(BaseDocElement& element) {
   Document* doc = element.taxDocument();
   if (!doc) return;
-  EventManager::raiseUpdateEvent_pageName_elementName_instance(*doc, element.updatePageName(),
+  EventManager::notifyCellUpdate(*doc, element.updatePageName(),
                                                                element.updateElementName(), element.instance());
 }
 
@@ -48,7 +48,7 @@ std::string FieldEditor::displayText(bool displayZero) {
   const TaxFormatter* f = element_.formatter();
   if (!f) return v ? v->stringValue() : std::string();
   ControlValue control;
-  f->setControlValue_from_displayZero_isBoolean(control, v ? *v : *TaxValue::initNil(), displayZero, false, context_);
+  f->setControlValue(control, v ? *v : *TaxValue::initNil(), displayZero, false, context_);
   return f->stringForObjectValue(control, context_);
 }
 
@@ -58,7 +58,7 @@ std::string FieldEditor::editingText() {
   const TaxFormatter* f = element_.formatter();
   if (!f) return v ? v->stringValue() : std::string();
   ControlValue control;
-  f->setControlValue_from_displayZero_isBoolean(control, v ? *v : *TaxValue::initNil(), true, false, context_);
+  f->setControlValue(control, v ? *v : *TaxValue::initNil(), true, false, context_);
   return f->editingStringForObjectValue(control, context_);
 }
 
@@ -139,7 +139,7 @@ std::optional<std::string> FieldEditor::checkTyped(const std::string& typed, Tax
   FormatContext checked = context_;
   checked.showMessage = [&messageId](const std::string& id) { messageId = id; };
   ControlValue control = f->getObjectValue_forString(typed, checked);
-  next = f->taxValueFromControl_originalValue_isBoolean(control, current.get(), false, checked);
+  next = f->taxValueFromControl(control, current.get(), false, checked);
   // An emptied date reads as 0; on a computed cell it gives the cell back to its script, as
   // an emptied amount does, instead of standing as a typed date of 0.
   if (typed.empty() && isDateKind(*f) && (element_.isCalculated() || element_.hasScript()))
@@ -191,7 +191,7 @@ std::optional<std::string> FieldEditor::savedValueRefusal(const std::string& sav
   f->formatValueFromSaved_AssignTo_isBoolean(saved, *value, false);
   if (isDateKind(*f) && value->doubleValue().isZero()) return "is not a date";
   ControlValue control;
-  f->setControlValue_from_displayZero_isBoolean(control, *value, true, false, context_);
+  f->setControlValue(control, *value, true, false, context_);
   std::string text = f->editingStringForObjectValue(control, context_);
   if (isDateKind(*f)) text = dateDigits(text);
   TaxValuePtr next;

@@ -58,7 +58,7 @@ void FormDocElement::addInnerElement_Instance(PageDocumentPtr page, int instance
   innerElements_[instance][pageName] = std::move(page);
 }
 
-PageDocument* FormDocElement::findElement_Insatnce(const std::string& page, int instance) const {
+PageDocument* FormDocElement::findElementInstance(const std::string& page, int instance) const {
   if (instance == -1) instance = instanceCount() - 1;
   auto it = innerElements_.find(instance);
   if (it == innerElements_.end()) return nullptr;
@@ -131,7 +131,7 @@ void FormDocElement::removeInstance(int k) {
   if (taxDocument_) {
     taxDocument_->removeOverriddenForForm_instance(name_, k);
     if (auto links = std::dynamic_pointer_cast<InstanceLinking>(ServiceContainer::container().documents()))
-      links->removeInstanceFromLinkedReturn_formName_instance(*taxDocument_, name_, k);
+      links->removeCopyFromLinkedReturn(*taxDocument_, name_, k);
     taxDocument_->setFormReferencesDirty(name_);
   }
   raiseFormChangeEvent_instance(FormChangeEventInfo::InstanceRemoved, k);
@@ -144,23 +144,23 @@ TaxValuePtr FormDocElement::value_instance_elementName(const std::string& page, 
   if (instance >= 10000) {
     const int n = instance - 10000;
     if (n < instanceCount()) {
-      if (auto* p = findElement_Insatnce(page, n)) return p->displayValue_instance_elementName(page, n, element);
+      if (auto* p = findElementInstance(page, n)) return p->displayValue_instance_elementName(page, n, element);
       return TaxValue::initMissingElement("Missing Page:" + page);
     }
   } else if (instance >= 0 && instance < instanceCount()) {
-    if (auto* p = findElement_Insatnce(page, instance)) return p->value_instance_elementName(page, instance, element);
+    if (auto* p = findElementInstance(page, instance)) return p->value_instance_elementName(page, instance, element);
     return TaxValue::initMissingElement("Missing Page:" + page);
   }
-  auto* first = findElement_Insatnce(page, 0);
+  auto* first = findElementInstance(page, 0);
   return first ? first->defaultValue_elementName(page, element) : nullptr;
 }
 
-void FormDocElement::setValue_instance_elementName_taxValue_isOverride(const std::string& page, int instance,
-                                                                       const std::string& element,
-                                                                       const TaxValuePtr& value, bool isOverride) {
-  auto* p = findElement_Insatnce(page, instance);
+void FormDocElement::setCopyValue(const std::string& page, int instance,
+                                  const std::string& element,
+                                  const TaxValuePtr& value, bool isOverride) {
+  auto* p = findElementInstance(page, instance);
   if (!p) return;
-  auto* cell = p->findElement_Insatnce(element);
+  auto* cell = p->findElementInstance(element);
   if (!cell) return;
   cell->setValue(value);
   if (!dynamic_cast<UserEntryDocElement*>(cell)) cell->setOverRidden(isOverride);
@@ -168,17 +168,17 @@ void FormDocElement::setValue_instance_elementName_taxValue_isOverride(const std
 
 TaxValuePtr FormDocElement::rawValue_instance_elementName(const std::string& page, int instance,
                                                           const std::string& element) {
-  auto* p = findElement_Insatnce(page, instance);
+  auto* p = findElementInstance(page, instance);
   return p ? p->rawValue_instance_elementName(page, instance, element) : nullptr;
 }
 
-bool FormDocElement::isValueEntered_instance_elementName_checkCyclic(const std::string& page, int instance,
-                                                                     const std::string& element, bool checkCyclic) {
-  auto* p = findElement_Insatnce(page, instance);
-  return p && p->isValueEntered_instance_elementName_checkCyclic(page, instance, element, checkCyclic);
+bool FormDocElement::isCopyValueEntered(const std::string& page, int instance,
+                                        const std::string& element, bool checkCyclic) {
+  auto* p = findElementInstance(page, instance);
+  return p && p->isCopyValueEntered(page, instance, element, checkCyclic);
 }
 
-void FormDocElement::addDataGroupElement_Element_GroupName_FieldIndex_GroupOrigin_RecordNumber(
+void FormDocElement::addGroupMember(
     const std::string& page, const std::string& element, const std::string& group, int fieldIndex, bool groupOrigin,
     int recordNumber) {
   auto& records = dbData_[page][group];
@@ -208,18 +208,18 @@ TaxValuePtr FormDocElement::data_datasource_recNumber_fieldNumber(const std::str
 
 // ---- recalculation ---------------------------------------------------------------------
 
-bool FormDocElement::setElementDirty_element_callIsFromLinkedNode(const std::optional<std::string>& page,
-                                                                  const std::optional<std::string>& element,
-                                                                  bool fromLink) {
+bool FormDocElement::setCellDirty(const std::optional<std::string>& page,
+                                  const std::optional<std::string>& element,
+                                  bool fromLink) {
   bool any = false;
   for (auto& [number, pages] : innerElements_) {
     if (page && !page->empty()) {
       auto it = pages.find(*page);
       if (it != pages.end())
-        any = it->second->setElementDirty_element_callIsFromLinkedNode(page, element, fromLink) || any;
+        any = it->second->setCellDirty(page, element, fromLink) || any;
     } else {
       for (auto& [pageName, p] : pages)
-        any = p->setElementDirty_element_callIsFromLinkedNode(pageName, element, fromLink) || any;
+        any = p->setCellDirty(pageName, element, fromLink) || any;
     }
   }
   return any;
@@ -231,7 +231,7 @@ CopySet FormDocElement::setElementDirtyInCopies(const std::string& page, const s
   for (auto& [number, pages] : innerElements_) {
     if (!copies.contains(number)) continue;
     auto it = pages.find(page);
-    if (it != pages.end() && it->second->setElementDirty_element_callIsFromLinkedNode(page, element, false))
+    if (it != pages.end() && it->second->setCellDirty(page, element, false))
       stale.copies.push_back(number);
   }
   if (!stale.copies.empty() && static_cast<int>(stale.copies.size()) == instanceCount()) return CopySet::every();
@@ -319,7 +319,7 @@ std::vector<PageDocument*> FormDocElement::getPrintablePages(bool printAlways) c
   const auto names = allPageNames();
   for (int i = 0; i < instanceCount(); ++i)
     for (const auto& pageName : names)
-      if (auto* p = findElement_Insatnce(pageName, i); p && (printAlways || p->isPrinttable())) out.push_back(p);
+      if (auto* p = findElementInstance(pageName, i); p && (printAlways || p->isPrinttable())) out.push_back(p);
   return out;
 }
 
@@ -341,7 +341,7 @@ bool FormDocElement::isValidityCellDefined_validityElement(std::string& page, st
 bool FormDocElement::hasAnyDataEnteredToSkipSteps(int instance) const {
   std::string page, element;
   if (isValidityCellDefined_validityElement(page, element)) {
-    auto* p = findElement_Insatnce(page, instance);
+    auto* p = findElementInstance(page, instance);
     if (!p) return true;
     TaxValuePtr v = p->displayValue_instance_elementName(page, instance, element);
     return v && v->boolValue();

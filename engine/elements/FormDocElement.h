@@ -19,7 +19,6 @@ public:
   using PageMap = std::map<std::string, PageDocumentPtr>;
   using InstanceMap = std::map<int, PageMap>;
 
-  // initWithDocument:Multiple:Name:
   FormDocElement(Document* doc, bool multiple, const std::string& name);
   ~FormDocElement() override;
   FormDocElement(const FormDocElement&) = delete;
@@ -56,7 +55,7 @@ public:
   // Instances and pages.
   void addInnerElement_Instance(PageDocumentPtr page, int instance);
   // Instance -1: the last one.
-  PageDocument* findElement_Insatnce(const std::string& page, int instance) const;
+  PageDocument* findElementInstance(const std::string& page, int instance) const;
   void addFormInstance();
   // Without markDependents the cells that read the form are not marked stale (the caller
   // marks them once after adding several copies).
@@ -68,24 +67,24 @@ public:
 
   // Cell access by address. Instance 10000 + n asks for the displayed value of copy n.
   TaxValuePtr value_instance_elementName(const std::string& page, int instance, const std::string& element) override;
-  void setValue_instance_elementName_taxValue_isOverride(const std::string& page, int instance,
-                                                         const std::string& element, const TaxValuePtr& value,
-                                                         bool isOverride) override;
+  void setCopyValue(const std::string& page, int instance,
+                    const std::string& element, const TaxValuePtr& value,
+                    bool isOverride) override;
   TaxValuePtr rawValue_instance_elementName(const std::string& page, int instance,
                                             const std::string& element) override;
-  bool isValueEntered_instance_elementName_checkCyclic(const std::string& page, int instance,
-                                                       const std::string& element, bool checkCyclic) override;
+  bool isCopyValueEntered(const std::string& page, int instance,
+                          const std::string& element, bool checkCyclic) override;
   TaxValuePtr data_datasource_recNumber_fieldNumber(const std::string& page, const std::string& group, int record,
                                                    int field) override;
-  void addDataGroupElement_Element_GroupName_FieldIndex_GroupOrigin_RecordNumber(const std::string& page,
-                                                                                 const std::string& element,
-                                                                                 const std::string& group,
-                                                                                 int fieldIndex, bool groupOrigin,
-                                                                                 int recordNumber);
+  void addGroupMember(const std::string& page,
+                      const std::string& element,
+                      const std::string& group,
+                      int fieldIndex, bool groupOrigin,
+                      int recordNumber);
 
   // Recalculation and overrides.
-  bool setElementDirty_element_callIsFromLinkedNode(const std::optional<std::string>& page,
-                                                    const std::optional<std::string>& element, bool fromLink) override;
+  bool setCellDirty(const std::optional<std::string>& page,
+                    const std::optional<std::string>& element, bool fromLink) override;
   // Marks the element of the page stale in the given copies; answers those that turned stale.
   CopySet setElementDirtyInCopies(const std::string& page, const std::string& element, const CopySet& copies);
   void calculateAll() override;

@@ -139,21 +139,21 @@ void GenHelper::startBuild(std::shared_ptr<PageDocument> page, bool generateView
   showPageInStep_.reset();
 }
 
-void GenHelper::startPageLoadingWithDocument_generateView_Instance_FormDocument(std::shared_ptr<PageDocument> page,
-                                                                               bool generateView, int instance,
-                                                                               FormDocElement* form) {
+void GenHelper::startPageLoading(std::shared_ptr<PageDocument> page,
+                                 bool generateView, int instance,
+                                 FormDocElement* form) {
   startBuild(std::move(page), generateView, instance, form);
 }
 
-void GenHelper::startStepLoadingWithDocument_generateView_Instance_FormDocument(std::shared_ptr<PageDocument> page,
-                                                                               bool generateView, int instance,
-                                                                               FormDocElement* form) {
+void GenHelper::startStepLoading(std::shared_ptr<PageDocument> page,
+                                 bool generateView, int instance,
+                                 FormDocElement* form) {
   generateStepView_ = true;
   startBuild(std::move(page), generateView, instance, form);
 }
 
-void GenHelper::startPageViewLoading_Instance_FormDocument(const std::string& page, int instance,
-                                                           FormDocElement* form) {
+void GenHelper::startPageViewLoading(const std::string& page, int instance,
+                                     FormDocElement* form) {
   std::shared_ptr<PageDocument> existing;
   if (form) {
     if (auto it = form->innerElements().find(instance == -1 ? form->instanceCount() - 1 : instance);
@@ -165,16 +165,16 @@ void GenHelper::startPageViewLoading_Instance_FormDocument(const std::string& pa
   summaryView_ = true;
 }
 
-void GenHelper::startStepViewLoading_Instance_FormDocument(const std::string& page, int instance,
-                                                           FormDocElement* form) {
+void GenHelper::startStepViewLoading(const std::string& page, int instance,
+                                     FormDocElement* form) {
   generateStepView_ = true;
-  startPageViewLoading_Instance_FormDocument(page, instance, form);
+  startPageViewLoading(page, instance, form);
 }
 
-void GenHelper::startPageViewLoading_Instance_FormDocument_stepView(const std::string& page, int instance,
-                                                                    FormDocElement* form,
-                                                                    std::shared_ptr<PageViewSpec> view) {
-  startPageViewLoading_Instance_FormDocument(page, instance, form);
+void GenHelper::startStepPageViewLoading(const std::string& page, int instance,
+                                         FormDocElement* form,
+                                         std::shared_ptr<PageViewSpec> view) {
+  startPageViewLoading(page, instance, form);
   summaryPageView_ = std::move(view);
 }
 
@@ -196,7 +196,7 @@ void GenHelper::endPageLoading() {
 
 std::shared_ptr<PageDocument> GenHelper::buildPage(Document& doc, const std::string& pageName, bool generateView,
                                                    int instance, FormDocElement* form) {
-  startPageLoadingWithDocument_generateView_Instance_FormDocument(nullptr, generateView, instance, form);
+  startPageLoading(nullptr, generateView, instance, form);
   std::shared_ptr<PageDocument> page;
   auto cls = ClassRegistry::shared().find(ServiceContainer::formatClassNameForYear(pageName));
   const std::string op = pageName + "_Func:";
@@ -211,7 +211,7 @@ std::shared_ptr<PageDocument> GenHelper::buildPage(Document& doc, const std::str
 
 std::shared_ptr<PageViewSpec> GenHelper::buildPageView(Document& doc, const std::string& pageName, int instance,
                                                        FormDocElement* form) {
-  startPageViewLoading_Instance_FormDocument(pageName, instance, form);
+  startPageViewLoading(pageName, instance, form);
   auto cls = ClassRegistry::shared().find(ServiceContainer::formatClassNameForYear(pageName));
   const std::string op = pageName + "_Func:";
   if (cls && cls->respondsTo(op))
@@ -270,7 +270,7 @@ GroupPtr GenHelper::initGroup_exclusiveWith_add_memberForms(const std::string& n
   return std::make_shared<Group>(name, exclusiveWith, add, members);
 }
 
-ScheduleDataPtr GenHelper::initScheduleData_page_element_engText_frText_showDot_format(
+ScheduleDataPtr GenHelper::makeScheduleData(
     const std::string& index, const std::string& page, const std::string& element, const std::string& engText,
     const std::string& frText, const std::string& showDot, const std::string& format) {
   return std::make_shared<ScheduleData>(index, page, element, engText, frText, showDot, format);
@@ -291,28 +291,28 @@ std::string GenHelper::language() { return RuntimeOptions::isEnglish() ? "Englis
 
 // ---- formatter factories -------------------------------------------------------------
 
-std::shared_ptr<DateFormatter> GenHelper::initDateFormatterFormatter_HAlign_Separator(const std::string& name, std::uint32_t hAlign, const std::string& separator) {
-  return DateFormatter::initDateFormatterFormatter_HAlign_Separator(name, hAlign, separator);
+std::shared_ptr<DateFormatter> GenHelper::makeDateFormatter(const std::string& name, std::uint32_t hAlign, const std::string& separator) {
+  return DateFormatter::makeDateFormatter(name, hAlign, separator);
 }
 
-std::shared_ptr<DateYearMonthFormatter> GenHelper::initDateYearMonthFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
-  return DateYearMonthFormatter::initDateYearMonthFormatterFormatter_HAlign(name, hAlign);
+std::shared_ptr<DateYearMonthFormatter> GenHelper::makeYearMonthFormatter(const std::string& name, std::uint32_t hAlign) {
+  return DateYearMonthFormatter::makeYearMonthFormatter(name, hAlign);
 }
 
-std::shared_ptr<DateYearMonthFormatter> GenHelper::initDateYearMonthFormatterFormatter_HAlign_Separator(const std::string& name, std::uint32_t hAlign, const std::string& separator) {
-  return DateYearMonthFormatter::initDateYearMonthFormatterFormatter_HAlign_Separator(name, hAlign, separator);
+std::shared_ptr<DateYearMonthFormatter> GenHelper::makeYearMonthSeparatorFormatter(const std::string& name, std::uint32_t hAlign, const std::string& separator) {
+  return DateYearMonthFormatter::makeYearMonthSeparatorFormatter(name, hAlign, separator);
 }
 
 std::shared_ptr<DateYearFormatter> GenHelper::initDateYearFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
   return DateYearFormatter::initDateYearFormatterFormatter_HAlign(name, hAlign);
 }
 
-std::shared_ptr<CanadianPostalCodeFormatter> GenHelper::initCanadianPostalCodeFormatterFormatter_HAlign_Separator(const std::string& name, std::uint32_t hAlign, const std::string& separator) {
-  return CanadianPostalCodeFormatter::initCanadianPostalCodeFormatterFormatter_HAlign_Separator(name, hAlign, separator);
+std::shared_ptr<CanadianPostalCodeFormatter> GenHelper::makePostalCodeFormatter(const std::string& name, std::uint32_t hAlign, const std::string& separator) {
+  return CanadianPostalCodeFormatter::makePostalCodeFormatter(name, hAlign, separator);
 }
 
-std::shared_ptr<FederalBusinessNumberFormatter> GenHelper::initFederalBusinessNumberFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
-  return FederalBusinessNumberFormatter::initFederalBusinessNumberFormatterFormatter_HAlign(name, hAlign);
+std::shared_ptr<FederalBusinessNumberFormatter> GenHelper::makeFederalBusinessNumberFormatter(const std::string& name, std::uint32_t hAlign) {
+  return FederalBusinessNumberFormatter::makeFederalBusinessNumberFormatter(name, hAlign);
 }
 
 std::shared_ptr<SINFormatter> GenHelper::initSINFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
@@ -323,20 +323,20 @@ std::shared_ptr<PINFormatter> GenHelper::initPINFormatterFormatter_HAlign(const 
   return PINFormatter::initPINFormatterFormatter_HAlign(name, hAlign);
 }
 
-std::shared_ptr<NEQBusinessNumberFormatter> GenHelper::initNEQBusinessNumberFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
-  return NEQBusinessNumberFormatter::initNEQBusinessNumberFormatterFormatter_HAlign(name, hAlign);
+std::shared_ptr<NEQBusinessNumberFormatter> GenHelper::makeNeqBusinessNumberFormatter(const std::string& name, std::uint32_t hAlign) {
+  return NEQBusinessNumberFormatter::makeNeqBusinessNumberFormatter(name, hAlign);
 }
 
-std::shared_ptr<NEQBusinessNumber8Formatter> GenHelper::initNEQBusinessNumber8FormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
-  return NEQBusinessNumber8Formatter::initNEQBusinessNumber8FormatterFormatter_HAlign(name, hAlign);
+std::shared_ptr<NEQBusinessNumber8Formatter> GenHelper::makeNeq8BusinessNumberFormatter(const std::string& name, std::uint32_t hAlign) {
+  return NEQBusinessNumber8Formatter::makeNeq8BusinessNumberFormatter(name, hAlign);
 }
 
 std::shared_ptr<TelePhoneFormatter> GenHelper::initTelephoneFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
   return TelePhoneFormatter::initTelephoneFormatterFormatter_HAlign(name, hAlign);
 }
 
-std::shared_ptr<TelePhoneFormatter> GenHelper::initTelephoneFormatterFormatter_HAlign_Separator(const std::string& name, std::uint32_t hAlign, const std::string& separator) {
-  return TelePhoneFormatter::initTelephoneFormatterFormatter_HAlign_Separator(name, hAlign, separator);
+std::shared_ptr<TelePhoneFormatter> GenHelper::makeTelephoneFormatter(const std::string& name, std::uint32_t hAlign, const std::string& separator) {
+  return TelePhoneFormatter::makeTelephoneFormatter(name, hAlign, separator);
 }
 
 std::shared_ptr<NameFormatter> GenHelper::initNameFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
@@ -359,40 +359,40 @@ std::shared_ptr<BussPartnerFormatter> GenHelper::initBussPartnerFormatterFormatt
   return BussPartnerFormatter::initBussPartnerFormatterFormatter_HAlign(name, hAlign);
 }
 
-std::shared_ptr<TextFormatter> GenHelper::initTextFormatterFormatter_FormatString_HAlign(const std::string& name, const std::optional<std::string>& formatString, std::uint32_t hAlign) {
-  return TextFormatter::initTextFormatterFormatter_FormatString_HAlign(name, formatString, hAlign);
+std::shared_ptr<TextFormatter> GenHelper::makeTextFormatter(const std::string& name, const std::optional<std::string>& formatString, std::uint32_t hAlign) {
+  return TextFormatter::makeTextFormatter(name, formatString, hAlign);
 }
 
-std::shared_ptr<CurrencyFormatter> GenHelper::initCurrencyFormatterFormatter_AllowNegative_AllowNegativeOnly_DataEntry_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign_Separator_MaxChars_ZSuppress(const std::string& name, bool allowNegative, bool allowNegativeOnly, bool dataEntry, std::int32_t nDecimals, const std::string& pattern, std::int32_t lowerBound, const std::string& upperBound, std::uint32_t hAlign, const std::string& separator, std::int32_t maxChars, bool zSuppress) {
-  return CurrencyFormatter::initCurrencyFormatterFormatter_AllowNegative_AllowNegativeOnly_DataEntry_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign_Separator_MaxChars_ZSuppress(name, allowNegative, allowNegativeOnly, dataEntry, nDecimals, pattern, lowerBound, upperBound, hAlign, separator, maxChars, zSuppress);
+std::shared_ptr<CurrencyFormatter> GenHelper::makeCurrencyFormatter(const std::string& name, bool allowNegative, bool allowNegativeOnly, bool dataEntry, std::int32_t nDecimals, const std::string& pattern, std::int32_t lowerBound, const std::string& upperBound, std::uint32_t hAlign, const std::string& separator, std::int32_t maxChars, bool zSuppress) {
+  return CurrencyFormatter::makeCurrencyFormatter(name, allowNegative, allowNegativeOnly, dataEntry, nDecimals, pattern, lowerBound, upperBound, hAlign, separator, maxChars, zSuppress);
 }
 
-std::shared_ptr<NumericFormatter> GenHelper::initNumericFormatterFormatter_AllowNegative_AllowNegativeOnly_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign(const std::string& name, bool allowNegative, bool allowNegativeOnly, std::int32_t nDecimals, const std::string& pattern, std::int32_t lowerBound, const std::string& upperBound, std::uint32_t hAlign) {
-  return NumericFormatter::initNumericFormatterFormatter_AllowNegative_AllowNegativeOnly_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign(name, allowNegative, allowNegativeOnly, nDecimals, pattern, lowerBound, upperBound, hAlign);
+std::shared_ptr<NumericFormatter> GenHelper::makeNumericFormatter(const std::string& name, bool allowNegative, bool allowNegativeOnly, std::int32_t nDecimals, const std::string& pattern, std::int32_t lowerBound, const std::string& upperBound, std::uint32_t hAlign) {
+  return NumericFormatter::makeNumericFormatter(name, allowNegative, allowNegativeOnly, nDecimals, pattern, lowerBound, upperBound, hAlign);
 }
 
-std::shared_ptr<NumericFormatter> GenHelper::initNumericTextFormatterFormatter_NumericFormatString_HAlign(const std::string& name, const std::string& digitPattern, std::uint32_t hAlign) {
-  return NumericFormatter::initNumericTextFormatterFormatter_NumericFormatString_HAlign(name, digitPattern, hAlign);
+std::shared_ptr<NumericFormatter> GenHelper::makeNumericTextFormatter(const std::string& name, const std::string& digitPattern, std::uint32_t hAlign) {
+  return NumericFormatter::makeNumericTextFormatter(name, digitPattern, hAlign);
 }
 
-std::shared_ptr<PercentFormatter> GenHelper::initPercentFormatterFormatter_NDecimals_StringForDisplay_HAlign(const std::string& name, std::int32_t nDecimals, const std::string& pattern, std::uint32_t hAlign) {
-  return PercentFormatter::initPercentFormatterFormatter_NDecimals_StringForDisplay_HAlign(name, nDecimals, pattern, hAlign);
+std::shared_ptr<PercentFormatter> GenHelper::makePercentFormatter(const std::string& name, std::int32_t nDecimals, const std::string& pattern, std::uint32_t hAlign) {
+  return PercentFormatter::makePercentFormatter(name, nDecimals, pattern, hAlign);
 }
 
-std::shared_ptr<PercentFormatter> GenHelper::initPercentWithoutSignFormatterFormatter_NDecimals_StringForDisplay_HAlign(const std::string& name, std::int32_t nDecimals, const std::string& pattern, std::uint32_t hAlign) {
-  return PercentFormatter::initPercentWithoutSignFormatterFormatter_NDecimals_StringForDisplay_HAlign(name, nDecimals, pattern, hAlign);
+std::shared_ptr<PercentFormatter> GenHelper::makeUnsignedPercentFormatter(const std::string& name, std::int32_t nDecimals, const std::string& pattern, std::uint32_t hAlign) {
+  return PercentFormatter::makeUnsignedPercentFormatter(name, nDecimals, pattern, hAlign);
 }
 
 std::shared_ptr<DefaultFormatter> GenHelper::initDefaultFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
   return DefaultFormatter::initDefaultFormatterFormatter_HAlign(name, hAlign);
 }
 
-std::shared_ptr<DefaultFormatter> GenHelper::initAlbertaBusinessNumberFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
-  return DefaultFormatter::initAlbertaBusinessNumberFormatterFormatter_HAlign(name, hAlign);
+std::shared_ptr<DefaultFormatter> GenHelper::makeAlbertaBusinessNumberFormatter(const std::string& name, std::uint32_t hAlign) {
+  return DefaultFormatter::makeAlbertaBusinessNumberFormatter(name, hAlign);
 }
 
-std::shared_ptr<DefaultFormatter> GenHelper::initOntarioBusinessNumberFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
-  return DefaultFormatter::initOntarioBusinessNumberFormatterFormatter_HAlign(name, hAlign);
+std::shared_ptr<DefaultFormatter> GenHelper::makeOntarioBusinessNumberFormatter(const std::string& name, std::uint32_t hAlign) {
+  return DefaultFormatter::makeOntarioBusinessNumberFormatter(name, hAlign);
 }
 
 // ---- pages -----------------------------------------------------------------------------
@@ -426,12 +426,12 @@ std::any GenHelper::makePage(const std::any& document, const PageDocumentArgs& a
   return std::any(pageDocument_);
 }
 
-std::any GenHelper::initPageDocument_Visible_SplitPage_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+std::any GenHelper::beginPage(
     const std::any& document, const PageDocumentArgs& a) {
   return makePage(document, a, a.SplitPage);
 }
 
-std::any GenHelper::initPageDocument_Visible_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+std::any GenHelper::beginSplitPage(
     const std::any& document, const PageDocumentArgs& a) {
   return makePage(document, a, true);
 }
@@ -464,24 +464,24 @@ void GenHelper::addLabel(const ViewSpecPtr& view, BaseDocElement* element) {
   pv->labels.push_back(view);
 }
 
-void GenHelper::addDataGroupElement_element_dataGroupName_fieldIndex_groupOrigin_recordNumber(
+void GenHelper::addDataGroupMember(
     const std::string& page, const std::string& element, const std::string& group, int fieldIndex, bool groupOrigin,
     int recordNumber) {
   if (formDocelement_)
-    formDocelement_->addDataGroupElement_Element_GroupName_FieldIndex_GroupOrigin_RecordNumber(
+    formDocelement_->addGroupMember(
         page, element, group, fieldIndex, groupOrigin, recordNumber);
 }
 
 void GenHelper::registerGroup(const std::string& element, const DataGroupArgs* g) {
   if (!g || g->DataGroupName.empty() || !pageDocument_) return;
-  addDataGroupElement_element_dataGroupName_fieldIndex_groupOrigin_recordNumber(
+  addDataGroupMember(
       pageDocument_->name(), element, g->DataGroupName, g->FieldIndex, g->GroupOrigin, g->RecordNumber);
 }
 
 void GenHelper::registerGroupWithPageForm(const std::string& element, const DataGroupArgs* g) {
   if (!g || g->DataGroupName.empty() || !pageDocument_) return;
   if (auto* form = pageDocument_->form())
-    form->addDataGroupElement_Element_GroupName_FieldIndex_GroupOrigin_RecordNumber(
+    form->addGroupMember(
         pageDocument_->name(), element, g->DataGroupName, g->FieldIndex, g->GroupOrigin, g->RecordNumber);
   else
     registerGroup(element, g);
@@ -500,11 +500,11 @@ void GenHelper::userEntryField(const UserEntryFieldArgs& a, const DataGroupArgs*
     e->setIsCalculated(a.IsCalculated);
     e->setScriptDefined(a.HasScript);
     e->setDataEntry(a.DataEntry);
-    e->setLegitOverride(a.Legtimate);
+    e->setLegitOverride(a.Legitimate);
     element = e.get();
     pageDocument_->addInnerElement_Instance(e, instance_);
   } else {
-    element = pageDocument_->findElement_Insatnce(a.Name);
+    element = pageDocument_->findElementInstance(a.Name);
   }
   if (generateView_ && a.Visible) {
     auto v = std::make_shared<ViewSpec>();
@@ -522,19 +522,19 @@ void GenHelper::userEntryField(const UserEntryFieldArgs& a, const DataGroupArgs*
   if (element || !generateDocument_) registerGroup(a.Name, g);
 }
 
-void GenHelper::initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+void GenHelper::addGroupedUserEntryField(
     const std::any&, const std::any&, const UserEntryFieldArgs& a, const DataGroupArgs& g) {
   userEntryField(a, &g);
 }
 
-void GenHelper::initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+void GenHelper::addUserEntryField(
     const std::any&, const std::any&, const UserEntryFieldArgs& a) {
   userEntryField(a, nullptr);
 }
 
 // ---- labels ----------------------------------------------------------------------------
 
-void GenHelper::initLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText(
+void GenHelper::addLabel(
     const std::any&, const std::any&, const LabelArgs& a) {
   if (!generateView_ || !targetView()) return;
   auto v = std::make_shared<ViewSpec>();
@@ -552,10 +552,10 @@ void GenHelper::initLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverte
   addLabel(v, nullptr);
 }
 
-void GenHelper::initScriptLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText_ScriptSel_FrScriptSel_TaxFormat(
+void GenHelper::addScriptLabel(
     const std::any& page, const std::any& document, const ScriptLabelArgs& a) {
   if (a.ScriptSel.empty() && a.FrScriptSel.empty()) {
-    initLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText(
+    addLabel(
         page, document, a);
     return;
   }
@@ -570,7 +570,7 @@ void GenHelper::initScriptLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_I
     element = e.get();
     pageDocument_->addInnerElement_Instance(e, instance_);
   } else {
-    element = pageDocument_->findElement_Insatnce(a.Name);
+    element = pageDocument_->findElementInstance(a.Name);
   }
   if (!generateView_ || !targetView()) return;
   auto v = std::make_shared<ViewSpec>();
@@ -603,22 +603,22 @@ void GenHelper::nullDocument(const NullDocumentArgs& a, const DataGroupArgs* g, 
   registerGroup(a.Name, g);
 }
 
-void GenHelper::initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+void GenHelper::addGroupedHiddenCell(
     const std::any&, const std::any&, const NullDocumentArgs& a, const DataGroupArgs& g) {
   nullDocument(a, &g, false, false);
 }
 
-void GenHelper::initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_TaxFormat(const std::any&, const std::any&,
-                                                                                   const NullDocumentArgs& a) {
+void GenHelper::addHiddenCell(const std::any&, const std::any&,
+                              const NullDocumentArgs& a) {
   nullDocument(a, nullptr, false, false);
 }
 
-void GenHelper::initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+void GenHelper::addGroupedPageFunction(
     const std::any&, const std::any&, const PageFunctionArgs& a, const DataGroupArgs& g) {
   nullDocument(a, &g, true, a.Register);
 }
 
-void GenHelper::initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_TaxFormat(
+void GenHelper::addPageFunction(
     const std::any&, const std::any&, const PageFunctionArgs& a) {
   nullDocument(a, nullptr, true, a.Register);
 }
@@ -631,7 +631,7 @@ void GenHelper::checkBox(const CheckBoxArgs& a, const DataGroupArgs* g) {
   BaseDocElement* element = nullptr;
   if (generateDocument_) {
     auto e = std::make_shared<CheckboxDocElement>(pageDocument_.get(), pageDocument_->taxDocument(), a.Script,
-                                                  a.IsCalculated, a.Name, a.Legtimate, formatter);
+                                                  a.IsCalculated, a.Name, a.Legitimate, formatter);
     e->setIsCalculated(a.IsCalculated);
     e->setScriptDefined(!a.Script.empty());
     e->setDataEntry(a.DataEntry);
@@ -639,7 +639,7 @@ void GenHelper::checkBox(const CheckBoxArgs& a, const DataGroupArgs* g) {
     pageDocument_->addInnerElement_Instance(e, instance_);
     registerGroupWithPageForm(a.Name, g);
   } else {
-    element = pageDocument_->findElement_Insatnce(a.Name);
+    element = pageDocument_->findElementInstance(a.Name);
   }
   if (!generateView_) return;
   auto v = std::make_shared<ViewSpec>();
@@ -650,7 +650,7 @@ void GenHelper::checkBox(const CheckBoxArgs& a, const DataGroupArgs* g) {
   v->formatterName = a.TaxFormat;
   v->formatter = formatter;
   v->isCalculated = a.IsCalculated;
-  v->legitimate = a.Legtimate;
+  v->legitimate = a.Legitimate;
   v->immutable = a.IMMUTABLE;
   v->language = a.Language;
   v->dataEntry = a.DataEntry;
@@ -658,12 +658,12 @@ void GenHelper::checkBox(const CheckBoxArgs& a, const DataGroupArgs* g) {
   addSubview(v, element, a.TabStop);
 }
 
-void GenHelper::initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+void GenHelper::addGroupedCheckBox(
     const std::any&, const std::any&, const CheckBoxArgs& a, const DataGroupArgs& g) {
   checkBox(a, &g);
 }
 
-void GenHelper::initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_TaxFormat(
+void GenHelper::addCheckBox(
     const std::any&, const std::any&, const CheckBoxArgs& a) {
   checkBox(a, nullptr);
 }
@@ -674,7 +674,7 @@ void GenHelper::radioButton(const RadioButtonArgs& a, const DataGroupArgs* g) {
   BaseDocElement* element = nullptr;
   if (generateDocument_) {
     auto e = std::make_shared<RadioButtonDocElement>(pageDocument_.get(), pageDocument_->taxDocument(), a.Script,
-                                                     a.IsCalculated, a.Name, a.GroupName, a.Legtimate, formatter);
+                                                     a.IsCalculated, a.Name, a.GroupName, a.Legitimate, formatter);
     e->setIsCalculated(a.IsCalculated);
     e->setScriptDefined(!a.Script.empty());
     e->setDataEntry(a.DataEntry);
@@ -683,7 +683,7 @@ void GenHelper::radioButton(const RadioButtonArgs& a, const DataGroupArgs* g) {
     if (!a.GroupName.empty()) pageDocument_->addRadio(e.get());
     registerGroupWithPageForm(a.Name, g);
   } else {
-    element = pageDocument_->findElement_Insatnce(a.Name);
+    element = pageDocument_->findElementInstance(a.Name);
   }
   if (!generateView_) return;
   auto v = std::make_shared<ViewSpec>();
@@ -694,7 +694,7 @@ void GenHelper::radioButton(const RadioButtonArgs& a, const DataGroupArgs* g) {
   v->formatterName = a.TaxFormat;
   v->formatter = formatter;
   v->isCalculated = a.IsCalculated;
-  v->legitimate = a.Legtimate;
+  v->legitimate = a.Legitimate;
   v->immutable = a.IMMUTABLE;
   v->displayability = a.Displayability;
   v->dataEntry = a.DataEntry;
@@ -704,12 +704,12 @@ void GenHelper::radioButton(const RadioButtonArgs& a, const DataGroupArgs* g) {
   v->tabStop = a.TabStop;
 }
 
-void GenHelper::initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+void GenHelper::addGroupedRadioButton(
     const std::any&, const std::any&, const RadioButtonArgs& a, const DataGroupArgs& g) {
   radioButton(a, &g);
 }
 
-void GenHelper::initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_TaxFormat(
+void GenHelper::addRadioButton(
     const std::any&, const std::any&, const RadioButtonArgs& a) {
   radioButton(a, nullptr);
 }
@@ -727,7 +727,7 @@ void GenHelper::combobox(const ComboboxArgs& a, const DataGroupArgs* g) {
     element = e.get();
     pageDocument_->addInnerElement_Instance(e, instance_);
   } else {
-    element = pageDocument_->findElement_Insatnce(a.Name);
+    element = pageDocument_->findElementInstance(a.Name);
   }
   if (generateView_) {
     const int frW = a.FrWidth < 1 ? a.Width : a.FrWidth;
@@ -754,20 +754,20 @@ void GenHelper::combobox(const ComboboxArgs& a, const DataGroupArgs* g) {
   registerGroup(a.Name, g);
 }
 
-void GenHelper::initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+void GenHelper::addGroupedComboBox(
     const std::any&, const std::any&, const ComboboxArgs& a, const DataGroupArgs& g) {
   combobox(a, &g);
 }
 
-void GenHelper::initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_TaxFormat(
+void GenHelper::addComboBox(
     const std::any&, const std::any&, const ComboboxArgs& a) {
   combobox(a, nullptr);
 }
 
 // ---- drawn elements --------------------------------------------------------------------
 
-void GenHelper::initPdf417_Document_Pdf417Index_Width_Height_X_Y_Name_TaxFormat(const std::any&, const std::any&,
-                                                                              const Pdf417Args& a) {
+void GenHelper::addPdf417(const std::any&, const std::any&,
+                          const Pdf417Args& a) {
   if (!generateView_ || !targetView()) return;
   auto v = std::make_shared<ViewSpec>();
   v->kind = ViewKind::Pdf417;
@@ -777,7 +777,7 @@ void GenHelper::initPdf417_Document_Pdf417Index_Width_Height_X_Y_Name_TaxFormat(
   addLabel(v, nullptr);
 }
 
-void GenHelper::initRectangle_Document_X_Y_W_H_fX_fY_fW_fH_arcRadius_eCaption_fCaption_CaptionFont_captionTextColor_captionFillColor_bodyFillColor_lineWidth_rectType(
+void GenHelper::addCaptionedRectangle(
     const std::any&, const std::any&, const CaptionedRectangleArgs& a) {
   if (!targetView()) return;
   auto v = std::make_shared<ViewSpec>();
@@ -796,7 +796,7 @@ void GenHelper::initRectangle_Document_X_Y_W_H_fX_fY_fW_fH_arcRadius_eCaption_fC
   addLabel(v, nullptr);
 }
 
-void GenHelper::initRectangle_Document_X_Y_W_H_fX_fY_fW_fH(const std::any&, const std::any&, const RectangleArgs& a) {
+void GenHelper::addRectangle(const std::any&, const std::any&, const RectangleArgs& a) {
   if (!targetView()) return;
   auto v = std::make_shared<ViewSpec>();
   v->kind = ViewKind::Rectangle;
@@ -805,7 +805,7 @@ void GenHelper::initRectangle_Document_X_Y_W_H_fX_fY_fW_fH(const std::any&, cons
   addLabel(v, nullptr);
 }
 
-void GenHelper::initLine_Document_X_Y_X1_Y1_fX_fY_fX1_fY1(const std::any&, const std::any&, const LineArgs& a) {
+void GenHelper::addLine(const std::any&, const std::any&, const LineArgs& a) {
   if (!targetView()) return;
   auto v = std::make_shared<ViewSpec>();
   v->kind = ViewKind::Line;
@@ -815,7 +815,7 @@ void GenHelper::initLine_Document_X_Y_X1_Y1_fX_fY_fX1_fY1(const std::any&, const
   addLabel(v, nullptr);
 }
 
-void GenHelper::initImage_Document_Image_X_Y_Width_Height(const std::any&, const std::any&, const ImageArgs& a) {
+void GenHelper::addImage(const std::any&, const std::any&, const ImageArgs& a) {
   PageViewSpec* pv = targetView();
   if (!pv || !pv->stepView) return;  // only interview-step views show images
   auto v = std::make_shared<ViewSpec>();
@@ -825,8 +825,8 @@ void GenHelper::initImage_Document_Image_X_Y_Width_Height(const std::any&, const
   pv->images.push_back(v);
 }
 
-void GenHelper::initDoNotPrintLine_Document_Y_fY_Script(const std::any&, const std::any&,
-                                                        const DoNotPrintLineArgs& a) {
+void GenHelper::addScriptedDoNotPrintLine(const std::any&, const std::any&,
+                                          const DoNotPrintLineArgs& a) {
   PageViewSpec* pv = targetView();
   if (!pv) return;
   if (!pv->engDNPrintLineLocs) pv->engDNPrintLineLocs.emplace();
@@ -835,22 +835,22 @@ void GenHelper::initDoNotPrintLine_Document_Y_fY_Script(const std::any&, const s
   pv->frDNPrintLineLocs->push_back(std::make_shared<DonotPrintLine>(toPoints(a.fY), pageDocument_.get(), a.Script));
 }
 
-void GenHelper::initDoNotPrintLine_Document_Y_fY(const std::any& page, const std::any& document,
-                                                 const DoNotPrintLineArgs& a) {
+void GenHelper::addDoNotPrintLine(const std::any& page, const std::any& document,
+                                  const DoNotPrintLineArgs& a) {
   DoNotPrintLineArgs plain = a;
   plain.Script.clear();
-  initDoNotPrintLine_Document_Y_fY_Script(page, document, plain);
+  addScriptedDoNotPrintLine(page, document, plain);
 }
 
-void GenHelper::initMesh_Document_X_Y_fX_fY_W_H_DecimalWidth_RowHeight_Count_DoubleRow(const std::any&,
-                                                                                      const std::any&,
-                                                                                      const MeshArgs&) {}
+void GenHelper::addMesh(const std::any&,
+                        const std::any&,
+                        const MeshArgs&) {}
 
-void GenHelper::RegisterPageDiagnostics_Page_Diags(const std::any& document, const std::string& pageName,
-                                                   const std::vector<DiagnosticInfoArgs>& diags) {
+void GenHelper::registerPageDiagnostics(const std::any& document, const std::string& pageName,
+                                        const std::vector<DiagnosticInfoArgs>& diags) {
   if (summaryView_) return;
   if (Document* doc = documentOf(document))
-    doc->registerPageDiagnostics_diagInfoList_forInstance(pageName, diags, instance_);
+    doc->registerCopyDiagnostics(pageName, diags, instance_);
 }
 
 }  // namespace ld

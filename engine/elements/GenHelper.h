@@ -56,9 +56,6 @@ struct StyleResolver {
   std::function<std::optional<TaxFont>(const std::string& name)> font;
 };
 
-// addWrapDoc:Document:Name:Page:Ele:X:Y:frX:frY:Width:Height:FrWidth:FrHeight:SetDirty:TabIndex:
-// ExtendedDays:MinDate:MaxDate:TaxFont:Legtimate:IMMUTABLE:ZSuppress:Language:Kerning:HasScript:
-// IsCalculated:HAlign:VAlign:MultiLine:TaxFormat:viewType:GroupName:IsComboScript:CollectionName:
 struct WrapDocArgs {
   std::string Name, Page, Ele;
   int X = 0, Y = 0, frX = 0, frY = 0, Width = 0, Height = 0, FrWidth = 0, FrHeight = 0;
@@ -67,7 +64,7 @@ struct WrapDocArgs {
   int ExtendedDays = 0;
   std::string MinDate, MaxDate;
   std::string TaxFont;
-  bool Legtimate = false, IMMUTABLE = false, ZSuppress = false;
+  bool Legitimate = false, IMMUTABLE = false, ZSuppress = false;
   std::string Language = "Both";
   int Kerning = 0;
   bool HasScript = false, IsCalculated = false;
@@ -80,8 +77,6 @@ struct WrapDocArgs {
   std::string CollectionName;
 };
 
-// initSummaryDocument:Document:Name:AddTextEng:AddTextFr:Col1_HeaderEng:... Col3_Format:
-// Width:Height:X:Y:TaxFont:
 struct SummaryDocumentArgs {
   std::string Name, AddTextEng, AddTextFr;
   StepColumnRecord columns[3];
@@ -98,17 +93,14 @@ public:
   static GenHelper& shared();
 
   // Page loading.
-  void startPageLoadingWithDocument_generateView_Instance_FormDocument(std::shared_ptr<PageDocument> page,
-                                                                      bool generateView, int instance,
-                                                                      FormDocElement* form);
-  void startStepLoadingWithDocument_generateView_Instance_FormDocument(std::shared_ptr<PageDocument> page,
-                                                                      bool generateView, int instance,
-                                                                      FormDocElement* form);
-  void startPageViewLoading_Instance_FormDocument(const std::string& page, int instance, FormDocElement* form);
-  void startStepViewLoading_Instance_FormDocument(const std::string& page, int instance, FormDocElement* form);
-  void startPageViewLoading_Instance_FormDocument_stepView(const std::string& page, int instance,
-                                                           FormDocElement* form,
-                                                           std::shared_ptr<PageViewSpec> view);
+  void startPageLoading(std::shared_ptr<PageDocument> page, bool generateView, int instance,
+                        FormDocElement* form);
+  void startStepLoading(std::shared_ptr<PageDocument> page, bool generateView, int instance,
+                        FormDocElement* form);
+  void startPageViewLoading(const std::string& page, int instance, FormDocElement* form);
+  void startStepViewLoading(const std::string& page, int instance, FormDocElement* form);
+  void startStepPageViewLoading(const std::string& page, int instance, FormDocElement* form,
+                                std::shared_ptr<PageViewSpec> view);
   void endPageLoading();
   const std::shared_ptr<PageViewSpec>& summaryPageView() const { return summaryPageView_; }
   const std::optional<std::string>& showPageInStep() const { return showPageInStep_; }
@@ -145,7 +137,7 @@ public:
   static ReferenceList makeList(const std::vector<std::string>& flat);
   static GroupPtr initGroup_exclusiveWith_add_memberForms(const std::string& name, const std::string& exclusiveWith,
                                                           bool add, const std::vector<std::string>& members);
-  static ScheduleDataPtr initScheduleData_page_element_engText_frText_showDot_format(
+  static ScheduleDataPtr makeScheduleData(
       const std::string& index, const std::string& page, const std::string& element, const std::string& engText,
       const std::string& frText, const std::string& showDot, const std::string& format);
   static std::shared_ptr<Constant> initApplicationConstant_Type_Value(const std::string& name,
@@ -162,153 +154,153 @@ public:
 
   // Catalogue records of the form package.
   static std::shared_ptr<FormCatalogue>
-  initFormCatalogue_Federal_IsRequired_Visible_Name_Pages_Category_frCategory_Province_KeyWords_Description_Title_FrKeyWords_FrDescription_FrTitle_FormJump(
+  makeFormCatalogue(
       bool multiple, bool federal, bool required, bool visible, const std::string& name,
       const std::vector<std::string>& pages, const BuilderText& category, const BuilderText& frCategory,
       const BuilderText& province, const BuilderText& keyWords, const BuilderText& description,
       const BuilderText& title, const BuilderText& frKeyWords, const BuilderText& frDescription,
       const BuilderText& frTitle, const BuilderText& formJump);
-  static std::shared_ptr<FormCatalogue> initFormCatalogue_IsFederal_IsRequired_Visible_Name_Section_FrSection(
+  static std::shared_ptr<FormCatalogue> makeCatalogueSection(
       bool multiple, bool federal, bool required, bool visible, const std::string& name, const BuilderText& section,
       const BuilderText& frSection);
   static std::shared_ptr<ProvincialCatalogue> initProvincialCatalogue(const FormCatalogueDict& forms);
   static std::shared_ptr<StepsCatalogue> initStepsCatalogue(const StepsPackage& package);
 
   // Diagnostic records (of the build's current copy) and their targets.
-  std::shared_ptr<DiagnosticInfo> initDiagnosticInfo_Form_Page_Category_Severity_Title_Desc_FTitle_FDesc_Script(
+  std::shared_ptr<DiagnosticInfo> makeDiagnosticInfo(
       const std::string& identifier, const BuilderText& form, const BuilderText& page, const BuilderText& category,
       const BuilderText& severity, const BuilderText& title, const BuilderText& desc, const BuilderText& fTitle,
       const BuilderText& fDesc, const BuilderText& script) const;
-  std::shared_ptr<DiagnosticInfo> initDiagnosticInfo_Form_Page_Category_Severity_Title_Script(
+  std::shared_ptr<DiagnosticInfo> makeShortDiagnosticInfo(
       const std::string& identifier, const BuilderText& form, const BuilderText& page, const BuilderText& category,
       const BuilderText& severity, const BuilderText& title, const BuilderText& script) const;
-  static std::shared_ptr<TargetInfo> initTargetInfo_ElementLink_SuggestedAction_FSuggestedAction(
+  static std::shared_ptr<TargetInfo> makeTargetInfo(
       const BuilderText& pageLink, const BuilderText& elementLink, const BuilderText& suggestedAction,
       const BuilderText& fSuggestedAction);
   // The records of a list described by its arguments, each with its targets in order.
   std::vector<std::shared_ptr<DiagnosticInfo>> diagnosticList(const std::vector<DiagnosticInfoArgs>& diags) const;
   // Hands made records to the return's diagnostics manager for the build's copy; nothing in
   // a view-only build.
-  void RegisterPageDiagnostics_Page_Diags(const std::any& document, const std::string& pageName,
-                                          std::vector<std::shared_ptr<DiagnosticInfo>> diags);
+  void registerPageDiagnostics(const std::any& document, const std::string& pageName,
+                               std::vector<std::shared_ptr<DiagnosticInfo>> diags);
 
   // Link nodes; each is stored in the table under its target (page and element, or form).
-  static std::shared_ptr<LinkNodeImpl> initLinkNodeAndAddTo_scrDel_scrPage_screle_scrDoc_trgPage_trgEle_trgDoc_allowEdit(
+  static std::shared_ptr<LinkNodeImpl> addLinkNode(
       LinkNodeTable& table, const std::string& scrDel, const std::string& scrPage, const std::string& scrEle,
       ScriptDocument* scrDoc, const std::string& trgPage, const std::string& trgEle, ScriptDocument* trgDoc,
       bool allowEdit);
   static std::shared_ptr<LinkNodeImpl>
-  initLinkNodeAndAddTo_scrDel_scrPage_screle_scrDoc_trgPage_trgEle_trgDoc_allowEdit_cirScr_condScr(
+  addConditionalLinkNode(
       LinkNodeTable& table, const std::string& scrDel, const std::string& scrPage, const std::string& scrEle,
       ScriptDocument* scrDoc, const std::string& trgPage, const std::string& trgEle, ScriptDocument* trgDoc,
       bool allowEdit, const std::string& cirScr, const std::string& condScr);
-  static std::shared_ptr<ConditionNode> initCondNodeAndAddTo_scrDel_formName_linkManager(
+  static std::shared_ptr<ConditionNode> addConditionNode(
       ConditionNodeTable& table, const std::string& scrDel, const std::string& formName, LinkManagerImpl* manager);
 
   // Interview-step pages (built through the step library's maker).
-  std::shared_ptr<PageDocument> initStepDocument_page_Width_Height_Title_ContextHelp_ShortDesc_FrTitle_FrContextHelp_FrShortDesc_HelpID(
+  std::shared_ptr<PageDocument> addStep(
       const std::any& document, const std::string& page, int width, int height, const StepPageTexts& texts);
   void addWrapDoc(const std::any& stepPage, const std::any& document, const WrapDocArgs& a);
-  void initStepValidator_Document_name_engErrMsg_frErrMsg_ScriptSel_TaxFormat(
+  void addStepValidatorCell(
       const std::any& stepPage, const std::any& document, const std::string& name, const std::string& engErrMsg,
       const std::string& frErrMsg, const std::string& scriptSel, const std::string& taxFormat);
   void initSummaryDocument(const std::any& page, const std::any& document, const SummaryDocumentArgs& a);
   void initSlipCtrl_Document_name_text(const std::any& page, const std::any& document, const std::string& name,
                                        const std::string& text);
-  void initSlipCtrl_Document_name_text_TaxFormat(const std::any&, const std::any&, const std::string&,
-                                                 const std::string&, const std::string&) {}
-  void initShowPage_Document_name_pageName_TaxFormat(const std::any& page, const std::any& document,
-                                                     const std::string& name, const std::string& pageName,
-                                                     const std::string& taxFormat);
+  void addSlipControl(const std::any&, const std::any&, const std::string&,
+                      const std::string&, const std::string&) {}
+  void addShowPage(const std::any& page, const std::any& document,
+                   const std::string& name, const std::string& pageName,
+                   const std::string& taxFormat);
 
   // Formatter factories of the style tables: each makes its formatter through the formatter
   // kind's own factory of the same name.
-  static std::shared_ptr<DateFormatter> initDateFormatterFormatter_HAlign_Separator(const std::string& name, std::uint32_t hAlign, const std::string& separator);
-  static std::shared_ptr<DateYearMonthFormatter> initDateYearMonthFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
-  static std::shared_ptr<DateYearMonthFormatter> initDateYearMonthFormatterFormatter_HAlign_Separator(const std::string& name, std::uint32_t hAlign, const std::string& separator);
+  static std::shared_ptr<DateFormatter> makeDateFormatter(const std::string& name, std::uint32_t hAlign, const std::string& separator);
+  static std::shared_ptr<DateYearMonthFormatter> makeYearMonthFormatter(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<DateYearMonthFormatter> makeYearMonthSeparatorFormatter(const std::string& name, std::uint32_t hAlign, const std::string& separator);
   static std::shared_ptr<DateYearFormatter> initDateYearFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
-  static std::shared_ptr<CanadianPostalCodeFormatter> initCanadianPostalCodeFormatterFormatter_HAlign_Separator(const std::string& name, std::uint32_t hAlign, const std::string& separator);
-  static std::shared_ptr<FederalBusinessNumberFormatter> initFederalBusinessNumberFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<CanadianPostalCodeFormatter> makePostalCodeFormatter(const std::string& name, std::uint32_t hAlign, const std::string& separator);
+  static std::shared_ptr<FederalBusinessNumberFormatter> makeFederalBusinessNumberFormatter(const std::string& name, std::uint32_t hAlign);
   static std::shared_ptr<SINFormatter> initSINFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
   static std::shared_ptr<PINFormatter> initPINFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
-  static std::shared_ptr<NEQBusinessNumberFormatter> initNEQBusinessNumberFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
-  static std::shared_ptr<NEQBusinessNumber8Formatter> initNEQBusinessNumber8FormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<NEQBusinessNumberFormatter> makeNeqBusinessNumberFormatter(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<NEQBusinessNumber8Formatter> makeNeq8BusinessNumberFormatter(const std::string& name, std::uint32_t hAlign);
   static std::shared_ptr<TelePhoneFormatter> initTelephoneFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
-  static std::shared_ptr<TelePhoneFormatter> initTelephoneFormatterFormatter_HAlign_Separator(const std::string& name, std::uint32_t hAlign, const std::string& separator);
+  static std::shared_ptr<TelePhoneFormatter> makeTelephoneFormatter(const std::string& name, std::uint32_t hAlign, const std::string& separator);
   static std::shared_ptr<NameFormatter> initNameFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
   static std::shared_ptr<StreetFormatter> initStreetFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
   static std::shared_ptr<CityFormatter> initCityFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
   static std::shared_ptr<ProvinceFormatter> initProvinceFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
   static std::shared_ptr<BussPartnerFormatter> initBussPartnerFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
-  static std::shared_ptr<TextFormatter> initTextFormatterFormatter_FormatString_HAlign(const std::string& name, const std::optional<std::string>& formatString, std::uint32_t hAlign);
-  static std::shared_ptr<CurrencyFormatter> initCurrencyFormatterFormatter_AllowNegative_AllowNegativeOnly_DataEntry_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign_Separator_MaxChars_ZSuppress(const std::string& name, bool allowNegative, bool allowNegativeOnly, bool dataEntry, std::int32_t nDecimals, const std::string& pattern, std::int32_t lowerBound, const std::string& upperBound, std::uint32_t hAlign, const std::string& separator, std::int32_t maxChars, bool zSuppress);
-  static std::shared_ptr<NumericFormatter> initNumericFormatterFormatter_AllowNegative_AllowNegativeOnly_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign(const std::string& name, bool allowNegative, bool allowNegativeOnly, std::int32_t nDecimals, const std::string& pattern, std::int32_t lowerBound, const std::string& upperBound, std::uint32_t hAlign);
-  static std::shared_ptr<NumericFormatter> initNumericTextFormatterFormatter_NumericFormatString_HAlign(const std::string& name, const std::string& digitPattern, std::uint32_t hAlign);
-  static std::shared_ptr<PercentFormatter> initPercentFormatterFormatter_NDecimals_StringForDisplay_HAlign(const std::string& name, std::int32_t nDecimals, const std::string& pattern, std::uint32_t hAlign);
-  static std::shared_ptr<PercentFormatter> initPercentWithoutSignFormatterFormatter_NDecimals_StringForDisplay_HAlign(const std::string& name, std::int32_t nDecimals, const std::string& pattern, std::uint32_t hAlign);
+  static std::shared_ptr<TextFormatter> makeTextFormatter(const std::string& name, const std::optional<std::string>& formatString, std::uint32_t hAlign);
+  static std::shared_ptr<CurrencyFormatter> makeCurrencyFormatter(const std::string& name, bool allowNegative, bool allowNegativeOnly, bool dataEntry, std::int32_t nDecimals, const std::string& pattern, std::int32_t lowerBound, const std::string& upperBound, std::uint32_t hAlign, const std::string& separator, std::int32_t maxChars, bool zSuppress);
+  static std::shared_ptr<NumericFormatter> makeNumericFormatter(const std::string& name, bool allowNegative, bool allowNegativeOnly, std::int32_t nDecimals, const std::string& pattern, std::int32_t lowerBound, const std::string& upperBound, std::uint32_t hAlign);
+  static std::shared_ptr<NumericFormatter> makeNumericTextFormatter(const std::string& name, const std::string& digitPattern, std::uint32_t hAlign);
+  static std::shared_ptr<PercentFormatter> makePercentFormatter(const std::string& name, std::int32_t nDecimals, const std::string& pattern, std::uint32_t hAlign);
+  static std::shared_ptr<PercentFormatter> makeUnsignedPercentFormatter(const std::string& name, std::int32_t nDecimals, const std::string& pattern, std::uint32_t hAlign);
   static std::shared_ptr<DefaultFormatter> initDefaultFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
-  static std::shared_ptr<DefaultFormatter> initAlbertaBusinessNumberFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
-  static std::shared_ptr<DefaultFormatter> initOntarioBusinessNumberFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<DefaultFormatter> makeAlbertaBusinessNumberFormatter(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<DefaultFormatter> makeOntarioBusinessNumberFormatter(const std::string& name, std::uint32_t hAlign);
 
   // PageBuilder.
-  std::any initPageDocument_Visible_SplitPage_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+  std::any beginPage(
       const std::any& document, const PageDocumentArgs& a) override;
-  std::any initPageDocument_Visible_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+  std::any beginSplitPage(
       const std::any& document, const PageDocumentArgs& a) override;
-  void initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  void addGroupedUserEntryField(
       const std::any& page, const std::any& document, const UserEntryFieldArgs& a, const DataGroupArgs& g) override;
-  void initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+  void addUserEntryField(
       const std::any& page, const std::any& document, const UserEntryFieldArgs& a) override;
-  void initLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText(
+  void addLabel(
       const std::any& page, const std::any& document, const LabelArgs& a) override;
-  void initScriptLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText_ScriptSel_FrScriptSel_TaxFormat(
+  void addScriptLabel(
       const std::any& page, const std::any& document, const ScriptLabelArgs& a) override;
-  void initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  void addGroupedHiddenCell(
       const std::any& page, const std::any& document, const NullDocumentArgs& a, const DataGroupArgs& g) override;
-  void initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_TaxFormat(
+  void addHiddenCell(
       const std::any& page, const std::any& document, const NullDocumentArgs& a) override;
-  void initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  void addGroupedPageFunction(
       const std::any& page, const std::any& document, const PageFunctionArgs& a, const DataGroupArgs& g) override;
-  void initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_TaxFormat(
+  void addPageFunction(
       const std::any& page, const std::any& document, const PageFunctionArgs& a) override;
-  void initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  void addGroupedCheckBox(
       const std::any& page, const std::any& document, const CheckBoxArgs& a, const DataGroupArgs& g) override;
-  void initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_TaxFormat(
+  void addCheckBox(
       const std::any& page, const std::any& document, const CheckBoxArgs& a) override;
-  void initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  void addGroupedRadioButton(
       const std::any& page, const std::any& document, const RadioButtonArgs& a, const DataGroupArgs& g) override;
-  void initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_TaxFormat(
+  void addRadioButton(
       const std::any& page, const std::any& document, const RadioButtonArgs& a) override;
-  void initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  void addGroupedComboBox(
       const std::any& page, const std::any& document, const ComboboxArgs& a, const DataGroupArgs& g) override;
-  void initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_TaxFormat(
+  void addComboBox(
       const std::any& page, const std::any& document, const ComboboxArgs& a) override;
-  void initPdf417_Document_Pdf417Index_Width_Height_X_Y_Name_TaxFormat(const std::any& page, const std::any& document,
-                                                                      const Pdf417Args& a) override;
-  void initRectangle_Document_X_Y_W_H_fX_fY_fW_fH_arcRadius_eCaption_fCaption_CaptionFont_captionTextColor_captionFillColor_bodyFillColor_lineWidth_rectType(
+  void addPdf417(const std::any& page, const std::any& document,
+                 const Pdf417Args& a) override;
+  void addCaptionedRectangle(
       const std::any& page, const std::any& document, const CaptionedRectangleArgs& a) override;
-  void initRectangle_Document_X_Y_W_H_fX_fY_fW_fH(const std::any& page, const std::any& document,
-                                                  const RectangleArgs& a) override;
-  void initLine_Document_X_Y_X1_Y1_fX_fY_fX1_fY1(const std::any& page, const std::any& document,
-                                                 const LineArgs& a) override;
-  void initImage_Document_Image_X_Y_Width_Height(const std::any& page, const std::any& document,
-                                                 const ImageArgs& a) override;
-  void initDoNotPrintLine_Document_Y_fY_Script(const std::any& page, const std::any& document,
-                                               const DoNotPrintLineArgs& a) override;
-  void initDoNotPrintLine_Document_Y_fY(const std::any& page, const std::any& document,
-                                        const DoNotPrintLineArgs& a) override;
-  void initMesh_Document_X_Y_fX_fY_W_H_DecimalWidth_RowHeight_Count_DoubleRow(const std::any& page,
-                                                                              const std::any& document,
-                                                                              const MeshArgs& a) override;
-  void RegisterPageDiagnostics_Page_Diags(const std::any& document, const std::string& pageName,
-                                          const std::vector<DiagnosticInfoArgs>& diags) override;
+  void addRectangle(const std::any& page, const std::any& document,
+                    const RectangleArgs& a) override;
+  void addLine(const std::any& page, const std::any& document,
+               const LineArgs& a) override;
+  void addImage(const std::any& page, const std::any& document,
+                const ImageArgs& a) override;
+  void addScriptedDoNotPrintLine(const std::any& page, const std::any& document,
+                                 const DoNotPrintLineArgs& a) override;
+  void addDoNotPrintLine(const std::any& page, const std::any& document,
+                         const DoNotPrintLineArgs& a) override;
+  void addMesh(const std::any& page,
+               const std::any& document,
+               const MeshArgs& a) override;
+  void registerPageDiagnostics(const std::any& document, const std::string& pageName,
+                               const std::vector<DiagnosticInfoArgs>& diags) override;
 
   // Row-group registration with the form of the build.
-  void addDataGroupElement_element_dataGroupName_fieldIndex_groupOrigin_recordNumber(const std::string& page,
-                                                                                   const std::string& element,
-                                                                                   const std::string& group,
-                                                                                   int fieldIndex, bool groupOrigin,
-                                                                                   int recordNumber);
+  void addDataGroupMember(const std::string& page,
+                          const std::string& element,
+                          const std::string& group,
+                          int fieldIndex, bool groupOrigin,
+                          int recordNumber);
 
 private:
   void startBuild(std::shared_ptr<PageDocument> page, bool generateView, int instance, FormDocElement* form);

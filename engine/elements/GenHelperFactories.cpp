@@ -45,7 +45,7 @@ std::shared_ptr<PageElement> GenHelper::initPageElement(const std::string& selec
 // ---- catalogue -----------------------------------------------------------------------------
 
 std::shared_ptr<FormCatalogue>
-GenHelper::initFormCatalogue_Federal_IsRequired_Visible_Name_Pages_Category_frCategory_Province_KeyWords_Description_Title_FrKeyWords_FrDescription_FrTitle_FormJump(
+GenHelper::makeFormCatalogue(
     bool multiple, bool federal, bool required, bool visible, const std::string& name,
     const std::vector<std::string>& pages, const BuilderText& category, const BuilderText& frCategory,
     const BuilderText& province, const BuilderText& keyWords, const BuilderText& description,
@@ -54,10 +54,10 @@ GenHelper::initFormCatalogue_Federal_IsRequired_Visible_Name_Pages_Category_frCa
   auto& f = BuilderFactories::shared().formCatalogue;
   if (!installed(bool(f), "form catalogue records")) return nullptr;
   return f(FormCatalogueRecord{multiple, federal, required, visible, name, pages, category, frCategory, province,
-                               keyWords, description, title, frKeyWords, frDescription, frTitle, formJump});
+           keyWords, description, title, frKeyWords, frDescription, frTitle, formJump});
 }
 
-std::shared_ptr<FormCatalogue> GenHelper::initFormCatalogue_IsFederal_IsRequired_Visible_Name_Section_FrSection(
+std::shared_ptr<FormCatalogue> GenHelper::makeCatalogueSection(
     bool multiple, bool federal, bool required, bool visible, const std::string& name, const BuilderText& section,
     const BuilderText& frSection) {
   auto& f = BuilderFactories::shared().sectionCatalogue;
@@ -77,24 +77,24 @@ std::shared_ptr<StepsCatalogue> GenHelper::initStepsCatalogue(const StepsPackage
 
 // ---- diagnostics ---------------------------------------------------------------------------
 
-std::shared_ptr<DiagnosticInfo> GenHelper::initDiagnosticInfo_Form_Page_Category_Severity_Title_Desc_FTitle_FDesc_Script(
+std::shared_ptr<DiagnosticInfo> GenHelper::makeDiagnosticInfo(
     const std::string& identifier, const BuilderText& form, const BuilderText& page, const BuilderText& category,
     const BuilderText& severity, const BuilderText& title, const BuilderText& desc, const BuilderText& fTitle,
     const BuilderText& fDesc, const BuilderText& script) const {
   auto& f = BuilderFactories::shared().diagnosticInfo;
   if (!installed(bool(f), "diagnostic records")) return nullptr;
   return f(DiagnosticRecord{identifier, form, page, script, instance_, severity, category, title, fTitle, desc, fDesc,
-                            std::nullopt});
+           std::nullopt});
 }
 
-std::shared_ptr<DiagnosticInfo> GenHelper::initDiagnosticInfo_Form_Page_Category_Severity_Title_Script(
+std::shared_ptr<DiagnosticInfo> GenHelper::makeShortDiagnosticInfo(
     const std::string& identifier, const BuilderText& form, const BuilderText& page, const BuilderText& category,
     const BuilderText& severity, const BuilderText& title, const BuilderText& script) const {
-  return initDiagnosticInfo_Form_Page_Category_Severity_Title_Desc_FTitle_FDesc_Script(
+  return makeDiagnosticInfo(
       identifier, form, page, category, severity, title, std::nullopt, title, std::nullopt, script);
 }
 
-std::shared_ptr<TargetInfo> GenHelper::initTargetInfo_ElementLink_SuggestedAction_FSuggestedAction(
+std::shared_ptr<TargetInfo> GenHelper::makeTargetInfo(
     const BuilderText& pageLink, const BuilderText& elementLink, const BuilderText& suggestedAction,
     const BuilderText& fSuggestedAction) {
   auto& f = BuilderFactories::shared().targetInfo;
@@ -108,13 +108,13 @@ std::vector<std::shared_ptr<DiagnosticInfo>> GenHelper::diagnosticList(
   auto& addTarget = BuilderFactories::shared().addTarget;
   for (const auto& d : diags) {
     // A record given one title uses it in both languages.
-    auto rec = initDiagnosticInfo_Form_Page_Category_Severity_Title_Desc_FTitle_FDesc_Script(
+    auto rec = makeDiagnosticInfo(
         d.Identifier, textOrNone(d.Form), textOrNone(d.Page), textOrNone(d.Category), textOrNone(d.Severity),
         textOrNone(d.Title), textOrNone(d.Desc), textOrNone(d.FTitle.empty() ? d.Title : d.FTitle),
         textOrNone(d.FDesc), textOrNone(d.Script));
     if (!rec) return {};
     for (const auto& t : d.targets) {
-      auto target = initTargetInfo_ElementLink_SuggestedAction_FSuggestedAction(
+      auto target = makeTargetInfo(
           textOrNone(t.PageLink), textOrNone(t.ElementLink), textOrNone(t.SuggestedAction),
           textOrNone(t.FSuggestedAction));
       if (target && installed(bool(addTarget), "diagnostic target lists")) addTarget(*rec, std::move(target));
@@ -124,8 +124,8 @@ std::vector<std::shared_ptr<DiagnosticInfo>> GenHelper::diagnosticList(
   return list;
 }
 
-void GenHelper::RegisterPageDiagnostics_Page_Diags(const std::any& document, const std::string& pageName,
-                                                   std::vector<std::shared_ptr<DiagnosticInfo>> diags) {
+void GenHelper::registerPageDiagnostics(const std::any& document, const std::string& pageName,
+                                        std::vector<std::shared_ptr<DiagnosticInfo>> diags) {
   if (summaryView_) return;
   auto& f = BuilderFactories::shared().registerDiagnostics;
   Document* doc = documentOf(document);
@@ -135,16 +135,16 @@ void GenHelper::RegisterPageDiagnostics_Page_Diags(const std::any& document, con
 // ---- link nodes ----------------------------------------------------------------------------
 
 std::shared_ptr<LinkNodeImpl>
-GenHelper::initLinkNodeAndAddTo_scrDel_scrPage_screle_scrDoc_trgPage_trgEle_trgDoc_allowEdit(
+GenHelper::addLinkNode(
     LinkNodeTable& table, const std::string& scrDel, const std::string& scrPage, const std::string& scrEle,
     ScriptDocument* scrDoc, const std::string& trgPage, const std::string& trgEle, ScriptDocument* trgDoc,
     bool allowEdit) {
-  return initLinkNodeAndAddTo_scrDel_scrPage_screle_scrDoc_trgPage_trgEle_trgDoc_allowEdit_cirScr_condScr(
+  return addConditionalLinkNode(
       table, scrDel, scrPage, scrEle, scrDoc, trgPage, trgEle, trgDoc, allowEdit, std::string(), std::string());
 }
 
 std::shared_ptr<LinkNodeImpl>
-GenHelper::initLinkNodeAndAddTo_scrDel_scrPage_screle_scrDoc_trgPage_trgEle_trgDoc_allowEdit_cirScr_condScr(
+GenHelper::addConditionalLinkNode(
     LinkNodeTable& table, const std::string& scrDel, const std::string& scrPage, const std::string& scrEle,
     ScriptDocument* scrDoc, const std::string& trgPage, const std::string& trgEle, ScriptDocument* trgDoc,
     bool allowEdit, const std::string& cirScr, const std::string& condScr) {
@@ -153,7 +153,7 @@ GenHelper::initLinkNodeAndAddTo_scrDel_scrPage_screle_scrDoc_trgPage_trgEle_trgD
   return f(table, LinkNodeRecord{scrDel, scrPage, scrEle, scrDoc, trgPage, trgEle, trgDoc, allowEdit, cirScr, condScr});
 }
 
-std::shared_ptr<ConditionNode> GenHelper::initCondNodeAndAddTo_scrDel_formName_linkManager(
+std::shared_ptr<ConditionNode> GenHelper::addConditionNode(
     ConditionNodeTable& table, const std::string& scrDel, const std::string& formName, LinkManagerImpl* manager) {
   auto& f = BuilderFactories::shared().conditionNode;
   return installed(bool(f), "condition nodes") ? f(table, scrDel, formName, manager) : nullptr;
@@ -162,7 +162,7 @@ std::shared_ptr<ConditionNode> GenHelper::initCondNodeAndAddTo_scrDel_formName_l
 // ---- interview steps -----------------------------------------------------------------------
 
 std::shared_ptr<PageDocument>
-GenHelper::initStepDocument_page_Width_Height_Title_ContextHelp_ShortDesc_FrTitle_FrContextHelp_FrShortDesc_HelpID(
+GenHelper::addStep(
     const std::any& document, const std::string& page, int width, int height, const StepPageTexts& texts) {
   if (generateDocument_) {
     auto& steps = BuilderFactories::shared().steps;
@@ -212,7 +212,7 @@ void GenHelper::addWrapDoc(const std::any&, const std::any&, const WrapDocArgs& 
       element = steps->wrapElement(*pageDocument_, instance_, a.Name, a.Page, a.Ele, formatter, a.viewType,
                                    a.IsComboScript, a.Kerning);
   } else {
-    element = pageDocument_->findElement_Insatnce(a.Name);
+    element = pageDocument_->findElementInstance(a.Name);
   }
   auto v = std::make_shared<ViewSpec>();
   v->kind = kind;
@@ -226,7 +226,7 @@ void GenHelper::addWrapDoc(const std::any&, const std::any&, const WrapDocArgs& 
   addSubview(v, element, true);
 }
 
-void GenHelper::initStepValidator_Document_name_engErrMsg_frErrMsg_ScriptSel_TaxFormat(
+void GenHelper::addStepValidatorCell(
     const std::any&, const std::any&, const std::string& name, const std::string& engErrMsg,
     const std::string& frErrMsg, const std::string& scriptSel, const std::string& taxFormat) {
   if (!generateDocument_ || !pageDocument_) return;
@@ -243,7 +243,7 @@ void GenHelper::initSummaryDocument(const std::any&, const std::any&, const Summ
     auto& steps = BuilderFactories::shared().steps;
     if (installed(bool(steps), "step pages")) element = steps->summary(*pageDocument_, instance_, a.Name, columns);
   } else {
-    element = pageDocument_->findElement_Insatnce(a.Name);
+    element = pageDocument_->findElementInstance(a.Name);
   }
   PageViewSpec* pv = generateView_ ? targetView() : nullptr;
   if (!pv) return;
@@ -275,8 +275,8 @@ void GenHelper::initSlipCtrl_Document_name_text(const std::any&, const std::any&
   pv->slipNames = std::move(names);
 }
 
-void GenHelper::initShowPage_Document_name_pageName_TaxFormat(const std::any&, const std::any&, const std::string&,
-                                                              const std::string& pageName, const std::string&) {
+void GenHelper::addShowPage(const std::any&, const std::any&, const std::string&,
+                            const std::string& pageName, const std::string&) {
   showPageInStep_ = pageName;
   if (pageDocument_ && generateDocument_)
     if (auto& steps = BuilderFactories::shared().steps) steps->showPage(*pageDocument_, pageName);

@@ -16,7 +16,7 @@ void setEntryViewFields(ViewSpec& v, const Args& a) {
   v.english = pointRect(a.X, a.Y, a.Width, a.Height);
   v.french = pointRect(a.frX, a.frY, a.FrWidth, a.FrHeight);
   v.formatterName = a.TaxFormat;
-  v.legitimate = a.Legtimate;
+  v.legitimate = a.Legitimate;
   v.immutable = a.IMMUTABLE;
   v.zSuppress = a.ZSuppress;
   v.language = a.Language;

@@ -46,9 +46,9 @@ bool DigitsFormatter::validateAll_proposedSelectedRange(const std::u32string& te
 CanadianPostalCodeFormatter::CanadianPostalCodeFormatter() { setMaxNoOfCharacters(6); }
 
 std::shared_ptr<CanadianPostalCodeFormatter>
-CanadianPostalCodeFormatter::initCanadianPostalCodeFormatterFormatter_HAlign_Separator(const std::string& name,
-                                                                                       std::uint32_t hAlign,
-                                                                                       const std::string& separator) {
+CanadianPostalCodeFormatter::makePostalCodeFormatter(const std::string& name,
+                                                     std::uint32_t hAlign,
+                                                     const std::string& separator) {
   auto f = make<CanadianPostalCodeFormatter>(name, hAlign,
                                              "Exception thrown in initCanadianPostalCodeFormatterFormatter : ");
   if (f) f->separator_ = separator;
@@ -91,8 +91,8 @@ void CanadianPostalCodeFormatter::formatValueFromSaved_AssignTo_isBoolean(const 
 // ---- FederalBusinessNumberFormatter ----
 
 std::shared_ptr<FederalBusinessNumberFormatter>
-FederalBusinessNumberFormatter::initFederalBusinessNumberFormatterFormatter_HAlign(const std::string& name,
-                                                                                   std::uint32_t hAlign) {
+FederalBusinessNumberFormatter::makeFederalBusinessNumberFormatter(const std::string& name,
+                                                                   std::uint32_t hAlign) {
   return make<FederalBusinessNumberFormatter>(name, hAlign,
                                               "Exception thrown in initFederalBusinessNumberFormatterFormatter : ");
 }
@@ -148,8 +148,8 @@ std::shared_ptr<PINFormatter> PINFormatter::initPINFormatterFormatter_HAlign(con
 bool PINFormatter::validComplete(const std::string& text) const { return fs::validatePIN(text); }
 
 std::shared_ptr<NEQBusinessNumberFormatter>
-NEQBusinessNumberFormatter::initNEQBusinessNumberFormatterFormatter_HAlign(const std::string& name,
-                                                                           std::uint32_t hAlign) {
+NEQBusinessNumberFormatter::makeNeqBusinessNumberFormatter(const std::string& name,
+                                                           std::uint32_t hAlign) {
   return make<NEQBusinessNumberFormatter>(name, hAlign,
                                           "Exception thrown in initNEQBusinessNumberFormatterFormatter : ");
 }
@@ -168,8 +168,8 @@ bool NEQBusinessNumberFormatter::validateAll_proposedSelectedRange(const std::u3
 }
 
 std::shared_ptr<NEQBusinessNumber8Formatter>
-NEQBusinessNumber8Formatter::initNEQBusinessNumber8FormatterFormatter_HAlign(const std::string& name,
-                                                                             std::uint32_t hAlign) {
+NEQBusinessNumber8Formatter::makeNeq8BusinessNumberFormatter(const std::string& name,
+                                                             std::uint32_t hAlign) {
   return make<NEQBusinessNumber8Formatter>(name, hAlign,
                                            "Exception thrown in initNEQBusinessNumber8FormatterFormatter : ");
 }
@@ -198,10 +198,10 @@ bool EfileNumberFormatter::validChar_atPosition_inString(char32_t c, int positio
 
 std::shared_ptr<TelePhoneFormatter> TelePhoneFormatter::initTelephoneFormatterFormatter_HAlign(const std::string& name,
                                                                                               std::uint32_t hAlign) {
-  return initTelephoneFormatterFormatter_HAlign_Separator(name, hAlign, std::string());
+  return makeTelephoneFormatter(name, hAlign, std::string());
 }
 
-std::shared_ptr<TelePhoneFormatter> TelePhoneFormatter::initTelephoneFormatterFormatter_HAlign_Separator(
+std::shared_ptr<TelePhoneFormatter> TelePhoneFormatter::makeTelephoneFormatter(
     const std::string& name, std::uint32_t hAlign, const std::string& separator) {
   auto f = make<TelePhoneFormatter>(name, hAlign, "Exception thrown in initTelephoneFormatterFormatter: ");
   if (f) f->separator_ = separator;
@@ -226,9 +226,9 @@ ControlValue TelePhoneFormatter::objectValueFromEditString(const std::string& te
   return ControlValue::text(text);
 }
 
-TaxValuePtr TelePhoneFormatter::taxValueFromControl_originalValue_isBoolean(ControlValue& control,
-                                                                            const TaxValue* original, bool,
-                                                                            const FormatContext&) const {
+TaxValuePtr TelePhoneFormatter::taxValueFromControl(ControlValue& control,
+                                                    const TaxValue* original, bool,
+                                                    const FormatContext&) const {
   const std::string x = control.stringValue();
   if (x.empty()) return TaxValue::initNil();
   // The same number again is no change (the return is not marked changed by a visit).
@@ -331,7 +331,7 @@ TextFormatter::TextFormatter(const std::string&, std::uint32_t textAlignment, st
   setMaxNoOfCharacters(maxNoOfChars);
 }
 
-std::shared_ptr<TextFormatter> TextFormatter::initTextFormatterFormatter_FormatString_HAlign(
+std::shared_ptr<TextFormatter> TextFormatter::makeTextFormatter(
     const std::string& name, const std::optional<std::string>& formatString, std::uint32_t hAlign) {
   try {
     const std::int32_t longest =

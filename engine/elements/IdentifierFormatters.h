@@ -31,7 +31,7 @@ protected:
 class CanadianPostalCodeFormatter : public TextValuedFormatter {
 public:
   CanadianPostalCodeFormatter();
-  static std::shared_ptr<CanadianPostalCodeFormatter> initCanadianPostalCodeFormatterFormatter_HAlign_Separator(
+  static std::shared_ptr<CanadianPostalCodeFormatter> makePostalCodeFormatter(
       const std::string& name, std::uint32_t hAlign, const std::string& separator);
   const std::string& separator() const { return separator_; }
 
@@ -53,7 +53,7 @@ private:
 // A federal business number: nine digits, RC and four digits (123456789RC0001), or "NR".
 class FederalBusinessNumberFormatter : public TextValuedFormatter {
 public:
-  static std::shared_ptr<FederalBusinessNumberFormatter> initFederalBusinessNumberFormatterFormatter_HAlign(
+  static std::shared_ptr<FederalBusinessNumberFormatter> makeFederalBusinessNumberFormatter(
       const std::string& name, std::uint32_t hAlign);
 
   int validLength() const override { return 15; }
@@ -85,7 +85,7 @@ protected:
 // Quebec enterprise number, two letters and eight digits.
 class NEQBusinessNumberFormatter : public TextValuedFormatter {
 public:
-  static std::shared_ptr<NEQBusinessNumberFormatter> initNEQBusinessNumberFormatterFormatter_HAlign(
+  static std::shared_ptr<NEQBusinessNumberFormatter> makeNeqBusinessNumberFormatter(
       const std::string& name, std::uint32_t hAlign);
 
   int validLength() const override { return 10; }
@@ -99,7 +99,7 @@ public:
 // Quebec enterprise number of eight digits.
 class NEQBusinessNumber8Formatter : public DigitsFormatter {
 public:
-  static std::shared_ptr<NEQBusinessNumber8Formatter> initNEQBusinessNumber8FormatterFormatter_HAlign(
+  static std::shared_ptr<NEQBusinessNumber8Formatter> makeNeq8BusinessNumberFormatter(
       const std::string& name, std::uint32_t hAlign);
 
 protected:
@@ -132,7 +132,7 @@ public:
   TelePhoneFormatter() { setMaxNoOfCharacters(10); }
   static std::shared_ptr<TelePhoneFormatter> initTelephoneFormatterFormatter_HAlign(const std::string& name,
                                                                                     std::uint32_t hAlign);
-  static std::shared_ptr<TelePhoneFormatter> initTelephoneFormatterFormatter_HAlign_Separator(
+  static std::shared_ptr<TelePhoneFormatter> makeTelephoneFormatter(
       const std::string& name, std::uint32_t hAlign, const std::string& separator);
   const std::string& separator() const { return separator_; }
 
@@ -140,8 +140,8 @@ public:
   bool notAllowedChar(char32_t c) const override;
   std::string formatStringForDisplay(const std::string& text, const FormatContext& ctx) const override;
   ControlValue objectValueFromEditString(const std::string& text, const FormatContext& ctx) const override;
-  TaxValuePtr taxValueFromControl_originalValue_isBoolean(ControlValue& control, const TaxValue* original,
-                                                          bool isBoolean, const FormatContext& ctx) const override;
+  TaxValuePtr taxValueFromControl(ControlValue& control, const TaxValue* original,
+                                  bool isBoolean, const FormatContext& ctx) const override;
 
 private:
   std::string separator_;
@@ -226,7 +226,7 @@ public:
   // The first argument is not used.
   TextFormatter(const std::string& props, std::uint32_t textAlignment, std::int32_t maxNoOfChars);
   // Longest text: the length of the format text ("&&&&" gives 4), 999999 without one.
-  static std::shared_ptr<TextFormatter> initTextFormatterFormatter_FormatString_HAlign(
+  static std::shared_ptr<TextFormatter> makeTextFormatter(
       const std::string& name, const std::optional<std::string>& formatString, std::uint32_t hAlign);
 
   int validLength() const override { return maxNoOfCharacters(); }

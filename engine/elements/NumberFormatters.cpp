@@ -66,7 +66,7 @@ CurrencyFormatter::CurrencyFormatter() {
 }
 
 std::shared_ptr<CurrencyFormatter>
-CurrencyFormatter::initWithAllowNegative_allowNegOnly_isDataEntryCell_noOfDecPlaces_stringToDisplay_lowerbound_upperBound_showNegativeWithBraces_maxNoOfChars_ZSuppress(
+CurrencyFormatter::initCurrency(
     bool allowNegative, bool allowNegOnly, bool isDataEntryCell, std::int32_t decPlaces, const std::string& pattern,
     double lowerBound, double upperBound, bool showNegativeWithBraces, std::int32_t maxNoOfChars, bool zSuppress) {
   auto f = std::make_shared<CurrencyFormatter>();
@@ -85,12 +85,12 @@ CurrencyFormatter::initWithAllowNegative_allowNegOnly_isDataEntryCell_noOfDecPla
 }
 
 std::shared_ptr<CurrencyFormatter>
-CurrencyFormatter::initCurrencyFormatterFormatter_AllowNegative_AllowNegativeOnly_DataEntry_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign_Separator_MaxChars_ZSuppress(
+CurrencyFormatter::makeCurrencyFormatter(
     const std::string&, bool allowNegative, bool allowNegativeOnly, bool dataEntry, std::int32_t nDecimals,
     const std::string& pattern, std::int32_t lowerBound, const std::string& upperBound, std::uint32_t,
     const std::string&, std::int32_t maxChars, bool zSuppress) {
   const auto ub = fs::parseWholeNumber(upperBound);
-  return initWithAllowNegative_allowNegOnly_isDataEntryCell_noOfDecPlaces_stringToDisplay_lowerbound_upperBound_showNegativeWithBraces_maxNoOfChars_ZSuppress(
+  return initCurrency(
       allowNegative, allowNegativeOnly, dataEntry, nDecimals, pattern, lowerBound, ub ? ub->toDouble() : 0.0, true,
       maxChars, zSuppress);
 }
@@ -130,7 +130,7 @@ NumericFormatter::NumericFormatter() {
 }
 
 std::shared_ptr<NumericFormatter>
-NumericFormatter::initWithAllowNegative_allowNegOnly_isDataEntryCell_StringForDisplay_noOfDecPlaces_LowerBound_UpperBound_HAlign(
+NumericFormatter::initNumeric(
     bool allowNegative, bool allowNegOnly, bool isDataEntryCell, const std::string& pattern, std::int32_t nDecimals,
     std::int32_t, const std::string& upperBound, std::uint32_t) {
   auto f = std::make_shared<NumericFormatter>();
@@ -149,12 +149,12 @@ NumericFormatter::initWithAllowNegative_allowNegOnly_isDataEntryCell_StringForDi
 }
 
 std::shared_ptr<NumericFormatter>
-NumericFormatter::initNumericFormatterFormatter_AllowNegative_AllowNegativeOnly_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign(
+NumericFormatter::makeNumericFormatter(
     const std::string& name, bool allowNegative, bool allowNegativeOnly, std::int32_t nDecimals,
     const std::string& pattern, std::int32_t lowerBound, const std::string& upperBound, std::uint32_t hAlign) {
   try {
     auto f =
-        initWithAllowNegative_allowNegOnly_isDataEntryCell_StringForDisplay_noOfDecPlaces_LowerBound_UpperBound_HAlign(
+        initNumeric(
             allowNegative, allowNegativeOnly, true, pattern, nDecimals, lowerBound, upperBound, hAlign);
     f->setFormatterName(name);
     return f;
@@ -164,10 +164,10 @@ NumericFormatter::initNumericFormatterFormatter_AllowNegative_AllowNegativeOnly_
   }
 }
 
-std::shared_ptr<NumericFormatter> NumericFormatter::initNumericTextFormatterFormatter_NumericFormatString_HAlign(
+std::shared_ptr<NumericFormatter> NumericFormatter::makeNumericTextFormatter(
     const std::string& name, const std::string& digitPattern, std::uint32_t hAlign) {
   auto f =
-      initNumericFormatterFormatter_AllowNegative_AllowNegativeOnly_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign(
+      makeNumericFormatter(
           name, false, false, 0, digitPattern, 0, digitPattern, hAlign);
   if (f) f->setIsNumericString(true);
   return f;
@@ -208,7 +208,7 @@ TaxValue& NumericFormatter::roundValue(TaxValue& value) const {
 
 PercentFormatter::PercentFormatter(std::int32_t decPlaces) : decPlaces_(decPlaces) {}
 
-std::shared_ptr<PercentFormatter> PercentFormatter::initPercentFormatterFormatter_NDecimals_StringForDisplay_HAlign(
+std::shared_ptr<PercentFormatter> PercentFormatter::makePercentFormatter(
     const std::string& name, std::int32_t nDecimals, const std::string&, std::uint32_t hAlign) {
   try {
     auto f = std::make_shared<PercentFormatter>(nDecimals);
@@ -223,9 +223,9 @@ std::shared_ptr<PercentFormatter> PercentFormatter::initPercentFormatterFormatte
 }
 
 std::shared_ptr<PercentFormatter>
-PercentFormatter::initPercentWithoutSignFormatterFormatter_NDecimals_StringForDisplay_HAlign(
+PercentFormatter::makeUnsignedPercentFormatter(
     const std::string& name, std::int32_t nDecimals, const std::string& pattern, std::uint32_t hAlign) {
-  auto f = initPercentFormatterFormatter_NDecimals_StringForDisplay_HAlign(name, nDecimals, pattern, hAlign);
+  auto f = makePercentFormatter(name, nDecimals, pattern, hAlign);
   if (f) f->setNoSign(true);
   return f;
 }
@@ -267,8 +267,8 @@ void PercentFormatter::formatValueFromSaved_AssignTo_isBoolean(const std::option
   }
 }
 
-void PercentFormatter::setControlValue_from_displayZero_isBoolean(ControlValue& control, const TaxValue& value, bool,
-                                                                  bool, const FormatContext&) const {
+void PercentFormatter::setControlValue(ControlValue& control, const TaxValue& value, bool,
+                                       bool, const FormatContext&) const {
   const Decimal v = value.doubleValue();
   if (v.isZero()) {
     control = ControlValue::text(std::string());
@@ -277,9 +277,9 @@ void PercentFormatter::setControlValue_from_displayZero_isBoolean(ControlValue& 
   }
 }
 
-TaxValuePtr PercentFormatter::taxValueFromControl_originalValue_isBoolean(ControlValue& control,
-                                                                          const TaxValue* original, bool,
-                                                                          const FormatContext&) const {
+TaxValuePtr PercentFormatter::taxValueFromControl(ControlValue& control,
+                                                  const TaxValue* original, bool,
+                                                  const FormatContext&) const {
   try {
     const auto typed = Decimal::tryParse(fs::trim(fs::removeAll(control.stringValue(), '%')));
     const Decimal percent = typed ? *typed : Decimal(0);

@@ -15,13 +15,13 @@ public:
 
   // decPlaces keeps the given decimals only above 2 (0, 1 and 2 give whole amounts).
   static std::shared_ptr<CurrencyFormatter>
-  initWithAllowNegative_allowNegOnly_isDataEntryCell_noOfDecPlaces_stringToDisplay_lowerbound_upperBound_showNegativeWithBraces_maxNoOfChars_ZSuppress(
+  initCurrency(
       bool allowNegative, bool allowNegOnly, bool isDataEntryCell, std::int32_t decPlaces, const std::string& pattern,
       double lowerBound, double upperBound, bool showNegativeWithBraces, std::int32_t maxNoOfChars, bool zSuppress);
   // The page builder's form: the kind name, HAlign and Separator are not used; the upper bound
   // is text.
   static std::shared_ptr<CurrencyFormatter>
-  initCurrencyFormatterFormatter_AllowNegative_AllowNegativeOnly_DataEntry_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign_Separator_MaxChars_ZSuppress(
+  makeCurrencyFormatter(
       const std::string& name, bool allowNegative, bool allowNegativeOnly, bool dataEntry, std::int32_t nDecimals,
       const std::string& pattern, std::int32_t lowerBound, const std::string& upperBound, std::uint32_t hAlign,
       const std::string& separator, std::int32_t maxChars, bool zSuppress);
@@ -64,15 +64,15 @@ public:
   // decPlaces: 1 for the code 20, 6 for 6, else 0. The longest text: the code + 10 (+1 with
   // negatives) when the upper bound is "0", else the upper bound's length.
   static std::shared_ptr<NumericFormatter>
-  initWithAllowNegative_allowNegOnly_isDataEntryCell_StringForDisplay_noOfDecPlaces_LowerBound_UpperBound_HAlign(
+  initNumeric(
       bool allowNegative, bool allowNegOnly, bool isDataEntryCell, const std::string& pattern, std::int32_t nDecimals,
       std::int32_t lowerBound, const std::string& upperBound, std::uint32_t hAlign);
   static std::shared_ptr<NumericFormatter>
-  initNumericFormatterFormatter_AllowNegative_AllowNegativeOnly_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign(
+  makeNumericFormatter(
       const std::string& name, bool allowNegative, bool allowNegativeOnly, std::int32_t nDecimals,
       const std::string& pattern, std::int32_t lowerBound, const std::string& upperBound, std::uint32_t hAlign);
   // Digits only, kept as text, at most as many as the pattern (such as "9999999999") has.
-  static std::shared_ptr<NumericFormatter> initNumericTextFormatterFormatter_NumericFormatString_HAlign(
+  static std::shared_ptr<NumericFormatter> makeNumericTextFormatter(
       const std::string& name, const std::string& digitPattern, std::uint32_t hAlign);
 
   bool allowNegative() const { return allowNegative_; }
@@ -107,9 +107,9 @@ public:
   explicit PercentFormatter(std::int32_t decPlaces);  // initWithProps:
 
   // decPlaces: at least 2.
-  static std::shared_ptr<PercentFormatter> initPercentFormatterFormatter_NDecimals_StringForDisplay_HAlign(
+  static std::shared_ptr<PercentFormatter> makePercentFormatter(
       const std::string& name, std::int32_t nDecimals, const std::string& pattern, std::uint32_t hAlign);
-  static std::shared_ptr<PercentFormatter> initPercentWithoutSignFormatterFormatter_NDecimals_StringForDisplay_HAlign(
+  static std::shared_ptr<PercentFormatter> makeUnsignedPercentFormatter(
       const std::string& name, std::int32_t nDecimals, const std::string& pattern, std::uint32_t hAlign);
 
   std::int32_t decPlaces() const { return decPlaces_; }
@@ -126,10 +126,10 @@ public:
   std::string formatStringForEditing(const std::string& text, const FormatContext& ctx) const override;
   void formatValueFromSaved_AssignTo_isBoolean(const std::optional<std::string>& saved, TaxValue& target,
                                                bool isBoolean) const override;
-  void setControlValue_from_displayZero_isBoolean(ControlValue& control, const TaxValue& value, bool displayZero,
-                                                  bool isBoolean, const FormatContext& ctx) const override;
-  TaxValuePtr taxValueFromControl_originalValue_isBoolean(ControlValue& control, const TaxValue* original,
-                                                          bool isBoolean, const FormatContext& ctx) const override;
+  void setControlValue(ControlValue& control, const TaxValue& value, bool displayZero,
+                       bool isBoolean, const FormatContext& ctx) const override;
+  TaxValuePtr taxValueFromControl(ControlValue& control, const TaxValue* original,
+                                  bool isBoolean, const FormatContext& ctx) const override;
 
 private:
   std::int32_t decPlaces_ = 4;

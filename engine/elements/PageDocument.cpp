@@ -37,7 +37,7 @@ void PageDocument::addInnerElement_Instance(std::shared_ptr<BaseDocElement> elem
   elements_[element->name()] = std::move(element);
 }
 
-BaseDocElement* PageDocument::findElement_Insatnce(const std::string& name, int) const {
+BaseDocElement* PageDocument::findElementInstance(const std::string& name, int) const {
   auto it = elements_.find(name);
   return it == elements_.end() ? nullptr : it->second.get();
 }
@@ -48,38 +48,38 @@ TaxValuePtr PageDocument::executeScript_Format(Scriptable& element, const TaxFor
 }
 
 TaxValuePtr PageDocument::value_instance_elementName(const std::string&, int, const std::string& element) {
-  if (auto* e = findElement_Insatnce(element)) return e->value();
+  if (auto* e = findElementInstance(element)) return e->value();
   return TaxValue::initMissingElement("Missing Element:" + element);
 }
 
 TaxValuePtr PageDocument::displayValue_instance_elementName(const std::string& page, int instance,
                                                             const std::string& element) {
-  auto* e = findElement_Insatnce(element);
+  auto* e = findElementInstance(element);
   return e ? e->displayValue_instance_elementName(page, instance, element) : nullptr;
 }
 
 TaxValuePtr PageDocument::rawValue_instance_elementName(const std::string& page, int instance,
                                                         const std::string& element) {
-  auto* e = findElement_Insatnce(element);
+  auto* e = findElementInstance(element);
   return e ? e->rawValue_instance_elementName(page, instance, element) : nullptr;
 }
 
-bool PageDocument::isValueEntered_instance_elementName_checkCyclic(const std::string& page, int instance,
-                                                                   const std::string& element, bool checkCyclic) {
-  auto* e = findElement_Insatnce(element);
-  return e && e->isValueEntered_instance_elementName_checkCyclic(page, instance, element, checkCyclic);
+bool PageDocument::isCopyValueEntered(const std::string& page, int instance,
+                                      const std::string& element, bool checkCyclic) {
+  auto* e = findElementInstance(element);
+  return e && e->isCopyValueEntered(page, instance, element, checkCyclic);
 }
 
-bool PageDocument::setElementDirty_element_callIsFromLinkedNode(const std::optional<std::string>& page,
-                                                                const std::optional<std::string>& element,
-                                                                bool fromLink) {
+bool PageDocument::setCellDirty(const std::optional<std::string>& page,
+                                const std::optional<std::string>& element,
+                                bool fromLink) {
   if (element && !element->empty()) {
-    auto* e = findElement_Insatnce(*element);
-    return e && e->setElementDirty_element_callIsFromLinkedNode(page, element, fromLink);
+    auto* e = findElementInstance(*element);
+    return e && e->setCellDirty(page, element, fromLink);
   }
   bool any = false;
   for (auto& [name, e] : elements_)
-    any = e->setElementDirty_element_callIsFromLinkedNode(name_, name, fromLink) || any;
+    any = e->setCellDirty(name_, name, fromLink) || any;
   return any;
 }
 
@@ -94,7 +94,7 @@ void PageDocument::calculateAll() {
 
 bool PageDocument::isPrinttable() {
   if (printSelector_.empty()) return true;
-  auto* e = findElement_Insatnce(printSelector_);
+  auto* e = findElementInstance(printSelector_);
   if (!e) return false;
   TaxValuePtr v = e->value();
   return v && v->boolValue();
@@ -102,14 +102,14 @@ bool PageDocument::isPrinttable() {
 
 void PageDocument::changeInstance(int instance) {
   instance_ = instance;
-  for (auto& [name, e] : elements_) e->setElementDirty_element_callIsFromLinkedNode(name_, name, false);
+  for (auto& [name, e] : elements_) e->setCellDirty(name_, name, false);
 }
 
 bool PageDocument::isPageValid(int& count) {
   for (auto& [name, e] : elements_) {
     if (!e->dataEntry()) continue;
     ++count;
-    if (e->isValueEntered_instance_elementName_checkCyclic(name_, instance_, name, true)) return true;
+    if (e->isCopyValueEntered(name_, instance_, name, true)) return true;
   }
   return false;
 }

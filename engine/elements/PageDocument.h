@@ -19,17 +19,16 @@ class PageDocument : public BaseDocElement {
 public:
   using ElementMap = std::map<std::string, std::shared_ptr<BaseDocElement>>;
 
-  // initWithDoc:Parent:Name:Instance:PrintSelector:ValidityCell:
   PageDocument(Document* doc, DocElement* form, const std::string& name, int instance,
                const std::string& printSelector, const std::string& validityCell);
   ~PageDocument() override;
 
   // Files the cell under its name (a later cell of the same name replaces the earlier).
   void addInnerElement_Instance(std::shared_ptr<BaseDocElement> element, int instance);
-  BaseDocElement* findElement_Insatnce(const std::string& name, int instance = 0) const;
+  BaseDocElement* findElementInstance(const std::string& name, int instance = 0) const;
   template <class T>
   T* find(const std::string& name) const {
-    return dynamic_cast<T*>(findElement_Insatnce(name));
+    return dynamic_cast<T*>(findElementInstance(name));
   }
 
   // Runs a cell's script through the return's host; a nil value without a return.
@@ -40,10 +39,10 @@ public:
                                                 const std::string& element) override;
   TaxValuePtr rawValue_instance_elementName(const std::string& page, int instance,
                                             const std::string& element) override;
-  bool isValueEntered_instance_elementName_checkCyclic(const std::string& page, int instance,
-                                                       const std::string& element, bool checkCyclic) override;
-  bool setElementDirty_element_callIsFromLinkedNode(const std::optional<std::string>& page,
-                                                    const std::optional<std::string>& element, bool fromLink) override;
+  bool isCopyValueEntered(const std::string& page, int instance,
+                          const std::string& element, bool checkCyclic) override;
+  bool setCellDirty(const std::optional<std::string>& page,
+                    const std::optional<std::string>& element, bool fromLink) override;
   void calculateAll() override;
   bool isPrinttable();
   void changeInstance(int instance);

@@ -15,7 +15,7 @@ using ComboItems = std::vector<ComboItemPtr>;
 
 class ComboItem : public std::enable_shared_from_this<ComboItem> {
 public:
-  // initWithData:column2:column3:text:parent: — the four texts are trimmed of blanks and line
+  // The four texts are trimmed of blanks and line
   // breaks at both ends. The parent is held weakly: an item kept after its tree is dropped
   // simply has no parent.
   static ComboItemPtr initWithData_column2_column3_text_parent(const std::optional<std::string>& col1,

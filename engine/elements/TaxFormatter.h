@@ -4,12 +4,12 @@
 // style objects: every operation is const and per-field state comes in a FormatContext.
 //
 // A field view uses its formatter so:
-//   refresh:  setControlValue_from_displayZero_isBoolean(control, cell value, ...), then
+//   refresh:  setControlValue(control, cell value, ...), then
 //             stringForObjectValue(control) is the text shown;
 //   editing:  editingStringForObjectValue(control) is the text put into the editor, and
 //             isPartialStringValid(proposed text, selection) judges every change;
 //   end:      control = getObjectValue_forString(edited text), then
-//             taxValueFromControl_originalValue_isBoolean(control, cell value, ...) gives the
+//             taxValueFromControl(control, cell value, ...) gives the
 //             value to store (nullptr: unchanged).
 // Loading a saved return calls formatValueFromSaved_AssignTo_isBoolean on the cell's value.
 #include <cstdint>
@@ -30,14 +30,14 @@ public:
   virtual void formatValueFromSaved_AssignTo_isBoolean(const std::optional<std::string>& saved,
                                                        TaxValue& target, bool isBoolean) const = 0;
   // Puts a value into a control.
-  virtual void setControlValue_from_displayZero_isBoolean(ControlValue& control, const TaxValue& value,
-                                                          bool displayZero, bool isBoolean,
-                                                          const FormatContext& ctx) const = 0;
+  virtual void setControlValue(ControlValue& control, const TaxValue& value,
+                               bool displayZero, bool isBoolean,
+                               const FormatContext& ctx) const = 0;
   // Reads a control back: nullptr when nothing changed, else the new value (a nil-kind value
   // clears the cell). Some kinds clear the control when the text is no valid entry.
-  virtual TaxValuePtr taxValueFromControl_originalValue_isBoolean(ControlValue& control,
-                                                                  const TaxValue* original, bool isBoolean,
-                                                                  const FormatContext& ctx) const = 0;
+  virtual TaxValuePtr taxValueFromControl(ControlValue& control,
+                                          const TaxValue* original, bool isBoolean,
+                                          const FormatContext& ctx) const = 0;
   // Whether the value counts as empty (null counts as empty).
   virtual bool isNilValue_overridden(const TaxValue* value, bool overridden) const = 0;
   virtual std::string placeholderString() const = 0;

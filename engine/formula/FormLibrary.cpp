@@ -64,7 +64,7 @@ UserEntryFieldArgs fieldArgs(const ElementDef& e) {
   a.frX = e.geo.fx;
   a.frY = e.geo.fy;
   a.DataEntry = e.flag("de", !calc);
-  a.Legtimate = e.flag("legit", false);
+  a.Legitimate = e.flag("legit", false);
   a.IMMUTABLE = e.flag("immut", false);
   a.ZSuppress = e.flag("zs", false);
   a.Language = e.attr("lang", "Both");
@@ -113,9 +113,9 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
     case ElementKind::Input: case ElementKind::Calc: case ElementKind::SInput: {
       UserEntryFieldArgs a = fieldArgs(e);
       if (hasGroup)
-        b.initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(pg, doc, a, g);
+        b.addGroupedUserEntryField(pg, doc, a, g);
       else
-        b.initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(pg, doc, a);
+        b.addUserEntryField(pg, doc, a);
       return;
     }
     case ElementKind::Hidden: {
@@ -128,9 +128,9 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
       a.Name = e.name;
       a.TaxFormat = e.attr("fmt");
       if (hasGroup)
-        b.initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(pg, doc, a, g);
+        b.addGroupedHiddenCell(pg, doc, a, g);
       else
-        b.initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_TaxFormat(pg, doc, a);
+        b.addHiddenCell(pg, doc, a);
       return;
     }
     case ElementKind::PFunc: case ElementKind::UFunc: {
@@ -144,9 +144,9 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
       a.TaxFormat = e.attr("fmt");
       a.Register = e.flag("register", e.kind == ElementKind::PFunc);
       if (hasGroup)
-        b.initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(pg, doc, a, g);
+        b.addGroupedPageFunction(pg, doc, a, g);
       else
-        b.initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_TaxFormat(pg, doc, a);
+        b.addPageFunction(pg, doc, a);
       return;
     }
     case ElementKind::Check: {
@@ -163,7 +163,7 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
       a.frX = e.geo.fx;
       a.frY = e.geo.fy;
       a.IsCalculated = e.flag("calc", scripted);
-      a.Legtimate = e.flag("legit", false);
+      a.Legitimate = e.flag("legit", false);
       a.IMMUTABLE = e.flag("immut", false);
       a.Language = e.attr("lang", "Both");
       a.DataEntry = e.flag("de", !scripted);
@@ -171,9 +171,9 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
       a.JumpPageName = e.attr("jump");
       a.TaxFormat = e.attr("fmt");
       if (hasGroup)
-        b.initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(pg, doc, a, g);
+        b.addGroupedCheckBox(pg, doc, a, g);
       else
-        b.initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_TaxFormat(pg, doc, a);
+        b.addCheckBox(pg, doc, a);
       return;
     }
     case ElementKind::Radio: {
@@ -193,14 +193,14 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
       a.frY = e.geo.fy;
       a.GroupName = e.attr("grp");
       a.DataEntry = e.flag("de", !scripted);
-      a.Legtimate = e.flag("legit", false);
+      a.Legitimate = e.flag("legit", false);
       a.IMMUTABLE = e.flag("immut", false);
       a.Name = e.name;
       a.TaxFormat = e.attr("fmt");
       if (hasGroup)
-        b.initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(pg, doc, a, g);
+        b.addGroupedRadioButton(pg, doc, a, g);
       else
-        b.initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_TaxFormat(pg, doc, a);
+        b.addRadioButton(pg, doc, a);
       return;
     }
     case ElementKind::Combo: {
@@ -225,15 +225,15 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
       a.Name = e.name;
       a.TaxFormat = e.attr("fmt");
       if (hasGroup)
-        b.initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(pg, doc, a, g);
+        b.addGroupedComboBox(pg, doc, a, g);
       else
-        b.initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_TaxFormat(pg, doc, a);
+        b.addComboBox(pg, doc, a);
       return;
     }
     case ElementKind::Label: case ElementKind::NBox: {
       LabelArgs a;
       labelArgs(e, a);
-      b.initLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText(pg, doc, a);
+      b.addLabel(pg, doc, a);
       return;
     }
     case ElementKind::SLabel: {
@@ -242,7 +242,7 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
       a.ScriptSel = sel(e.script);
       a.FrScriptSel = sel(e.frScript);
       a.TaxFormat = e.attr("fmt");
-      b.initScriptLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText_ScriptSel_FrScriptSel_TaxFormat(pg, doc, a);
+      b.addScriptLabel(pg, doc, a);
       return;
     }
     case ElementKind::Box: {
@@ -258,21 +258,21 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
       a.bodyFillColor = e.attr("bfc");
       a.lineWidth = e.intAttr("lw", 1);
       a.rectType = e.intAttr("rt", 0);
-      b.initRectangle_Document_X_Y_W_H_fX_fY_fW_fH_arcRadius_eCaption_fCaption_CaptionFont_captionTextColor_captionFillColor_bodyFillColor_lineWidth_rectType(pg, doc, a);
+      b.addCaptionedRectangle(pg, doc, a);
       return;
     }
     case ElementKind::Rect: {
       RectangleArgs a;
       a.X = e.geo.x; a.Y = e.geo.y; a.W = e.geo.w; a.H = e.geo.h;
       a.fX = e.geo.fx; a.fY = e.geo.fy; a.fW = e.geo.fw; a.fH = e.geo.fh;
-      b.initRectangle_Document_X_Y_W_H_fX_fY_fW_fH(pg, doc, a);
+      b.addRectangle(pg, doc, a);
       return;
     }
     case ElementKind::Line: {
       LineArgs a;
       a.X = e.geo.x; a.Y = e.geo.y; a.X1 = e.geo.w; a.Y1 = e.geo.h;
       a.fX = e.geo.fx; a.fY = e.geo.fy; a.fX1 = e.geo.fw; a.fY1 = e.geo.fh;
-      b.initLine_Document_X_Y_X1_Y1_fX_fY_fX1_fY1(pg, doc, a);
+      b.addLine(pg, doc, a);
       return;
     }
     case ElementKind::Dnp: {
@@ -280,15 +280,15 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
       a.Y = e.geo.y;
       a.fY = e.geo.fy;
       a.Script = sel(e.script);
-      if (e.script) b.initDoNotPrintLine_Document_Y_fY_Script(pg, doc, a);
-      else b.initDoNotPrintLine_Document_Y_fY(pg, doc, a);
+      if (e.script) b.addScriptedDoNotPrintLine(pg, doc, a);
+      else b.addDoNotPrintLine(pg, doc, a);
       return;
     }
     case ElementKind::Image: {
       ImageArgs a;
       a.Image = e.attr("img");
       a.X = e.geo.x; a.Y = e.geo.y; a.Width = e.geo.w; a.Height = e.geo.h;
-      b.initImage_Document_Image_X_Y_Width_Height(pg, doc, a);
+      b.addImage(pg, doc, a);
       return;
     }
     case ElementKind::Pdf417: {
@@ -297,7 +297,7 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
       a.Width = e.geo.w; a.Height = e.geo.h; a.X = e.geo.x; a.Y = e.geo.y;
       a.Name = e.name;
       a.TaxFormat = e.attr("fmt");
-      b.initPdf417_Document_Pdf417Index_Width_Height_X_Y_Name_TaxFormat(pg, doc, a);
+      b.addPdf417(pg, doc, a);
       return;
     }
     case ElementKind::Mesh: {
@@ -307,11 +307,11 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
       a.RowHeight = e.intAttr("rh", 0);
       a.Count = e.intAttr("count", 0);
       a.DoubleRow = e.flag("double", false);
-      b.initMesh_Document_X_Y_fX_fY_W_H_DecimalWidth_RowHeight_Count_DoubleRow(pg, doc, a);
+      b.addMesh(pg, doc, a);
       return;
     }
     case ElementKind::Diags:
-      b.RegisterPageDiagnostics_Page_Diags(doc, page.name, diagnosticsList(page, e.name));
+      b.registerPageDiagnostics(doc, page.name, diagnosticsList(page, e.name));
       return;
   }
 }
@@ -378,7 +378,7 @@ std::any buildPage(const PageDef& page, PageBuilder& b, const std::any& document
   a.ValidityCell = pageText(page, "valid");
   a.HelpID = pageText(page, "help");
   std::any pg =
-      b.initPageDocument_Visible_SplitPage_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+      b.beginPage(
           document, a);
   for (auto& e : page.elements) buildElement(page, e, b, pg, document);
   return pg;

@@ -47,7 +47,7 @@ struct UserEntryFieldArgs {
   int Width = 0, Height = 0, FrWidth = 0, FrHeight = 0;
   std::string TaxFont;
   int X = 0, Y = 0, frX = 0, frY = 0;
-  bool DataEntry = false, Legtimate = false, IMMUTABLE = false, ZSuppress = false;
+  bool DataEntry = false, Legitimate = false, IMMUTABLE = false, ZSuppress = false;
   std::string Language = "Both";
   int Kerning = 0;
   std::string Name;
@@ -94,7 +94,7 @@ struct CheckBoxArgs {
   int TabIndex = 0;
   bool TabStop = false;
   int Width = 0, Height = 0, X = 0, Y = 0, frX = 0, frY = 0;
-  bool IsCalculated = false, Legtimate = false, IMMUTABLE = false;
+  bool IsCalculated = false, Legitimate = false, IMMUTABLE = false;
   std::string Language = "Both";
   bool DataEntry = false;
   std::string Name;
@@ -111,7 +111,7 @@ struct RadioButtonArgs {
   bool IsCalculated = false;
   int Width = 0, Height = 0, X = 0, Y = 0, frX = 0, frY = 0;
   std::string GroupName;
-  bool DataEntry = false, Legtimate = false, IMMUTABLE = false;
+  bool DataEntry = false, Legitimate = false, IMMUTABLE = false;
   std::string Name;
   std::string TaxFormat;
 };
@@ -188,69 +188,69 @@ public:
 
   // Pages. The first argument is the return document handed to "<Page>_Func:"; the answer
   // is the page document, which every later call receives as `page`.
-  virtual std::any initPageDocument_Visible_SplitPage_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+  virtual std::any beginPage(
       const std::any& document, const PageDocumentArgs& a) = 0;
-  virtual std::any initPageDocument_Visible_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+  virtual std::any beginSplitPage(
       const std::any& document, const PageDocumentArgs& a) = 0;
 
   // Fields.
-  virtual void initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  virtual void addGroupedUserEntryField(
       const std::any& page, const std::any& document, const UserEntryFieldArgs& a, const DataGroupArgs& g) = 0;
-  virtual void initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+  virtual void addUserEntryField(
       const std::any& page, const std::any& document, const UserEntryFieldArgs& a) = 0;
 
   // Labels.
-  virtual void initLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText(
+  virtual void addLabel(
       const std::any& page, const std::any& document, const LabelArgs& a) = 0;
-  virtual void initScriptLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText_ScriptSel_FrScriptSel_TaxFormat(
+  virtual void addScriptLabel(
       const std::any& page, const std::any& document, const ScriptLabelArgs& a) = 0;
 
   // Cells without a view and page functions.
-  virtual void initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  virtual void addGroupedHiddenCell(
       const std::any& page, const std::any& document, const NullDocumentArgs& a, const DataGroupArgs& g) = 0;
-  virtual void initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_TaxFormat(
+  virtual void addHiddenCell(
       const std::any& page, const std::any& document, const NullDocumentArgs& a) = 0;
-  virtual void initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  virtual void addGroupedPageFunction(
       const std::any& page, const std::any& document, const PageFunctionArgs& a, const DataGroupArgs& g) = 0;
-  virtual void initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_TaxFormat(
+  virtual void addPageFunction(
       const std::any& page, const std::any& document, const PageFunctionArgs& a) = 0;
 
   // Check boxes, radio buttons, pick lists.
-  virtual void initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  virtual void addGroupedCheckBox(
       const std::any& page, const std::any& document, const CheckBoxArgs& a, const DataGroupArgs& g) = 0;
-  virtual void initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_TaxFormat(
+  virtual void addCheckBox(
       const std::any& page, const std::any& document, const CheckBoxArgs& a) = 0;
-  virtual void initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  virtual void addGroupedRadioButton(
       const std::any& page, const std::any& document, const RadioButtonArgs& a, const DataGroupArgs& g) = 0;
-  virtual void initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_TaxFormat(
+  virtual void addRadioButton(
       const std::any& page, const std::any& document, const RadioButtonArgs& a) = 0;
-  virtual void initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  virtual void addGroupedComboBox(
       const std::any& page, const std::any& document, const ComboboxArgs& a, const DataGroupArgs& g) = 0;
-  virtual void initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_TaxFormat(
+  virtual void addComboBox(
       const std::any& page, const std::any& document, const ComboboxArgs& a) = 0;
 
   // Drawn elements.
-  virtual void initPdf417_Document_Pdf417Index_Width_Height_X_Y_Name_TaxFormat(
+  virtual void addPdf417(
       const std::any& page, const std::any& document, const Pdf417Args& a) = 0;
-  virtual void initRectangle_Document_X_Y_W_H_fX_fY_fW_fH_arcRadius_eCaption_fCaption_CaptionFont_captionTextColor_captionFillColor_bodyFillColor_lineWidth_rectType(
+  virtual void addCaptionedRectangle(
       const std::any& page, const std::any& document, const CaptionedRectangleArgs& a) = 0;
-  virtual void initRectangle_Document_X_Y_W_H_fX_fY_fW_fH(
+  virtual void addRectangle(
       const std::any& page, const std::any& document, const RectangleArgs& a) = 0;
-  virtual void initLine_Document_X_Y_X1_Y1_fX_fY_fX1_fY1(
+  virtual void addLine(
       const std::any& page, const std::any& document, const LineArgs& a) = 0;
-  virtual void initImage_Document_Image_X_Y_Width_Height(
+  virtual void addImage(
       const std::any& page, const std::any& document, const ImageArgs& a) = 0;
-  virtual void initDoNotPrintLine_Document_Y_fY_Script(
+  virtual void addScriptedDoNotPrintLine(
       const std::any& page, const std::any& document, const DoNotPrintLineArgs& a) = 0;
-  virtual void initDoNotPrintLine_Document_Y_fY(
+  virtual void addDoNotPrintLine(
       const std::any& page, const std::any& document, const DoNotPrintLineArgs& a) = 0;
-  virtual void initMesh_Document_X_Y_fX_fY_W_H_DecimalWidth_RowHeight_Count_DoubleRow(
+  virtual void addMesh(
       const std::any& page, const std::any& document, const MeshArgs& a) = 0;
 
   // Diagnostics: the records of one list (each made with initDiagnosticInfo and its targets
   // with initTargetInfo), registered for the page where the list's line stands.
-  virtual void RegisterPageDiagnostics_Page_Diags(const std::any& document, const std::string& pageName,
-                                                  const std::vector<DiagnosticInfoArgs>& diags) = 0;
+  virtual void registerPageDiagnostics(const std::any& document, const std::string& pageName,
+                                       const std::vector<DiagnosticInfoArgs>& diags) = 0;
 };
 
 }  // namespace ld

@@ -1357,6 +1357,9 @@ private:
       if (isP("(") && tok_.pos == namePos + name.size()) {
         auto e = make(ExprKind::Call, l);
         e->text = name;
+        // The conditional sum is registered under its stored misspelling; both spellings call it.
+        static const std::string kSpelt = "SumAllConditionally", kStored = "SumAllCondionally";
+        if (name.compare(0, kSpelt.size(), kSpelt) == 0) e->text = name = kStored + name.substr(kSpelt.size());
         e->args = arguments();
         if (name.find('_') != std::string::npos) {
           // A selector written out: '_' stands for ':' ("RoundDD_NN1" -> "RoundDD:NN1:").

@@ -67,8 +67,8 @@ public:
 class EnteredValues {
 public:
   virtual ~EnteredValues() = default;
-  virtual bool isValueEnteredOnPage_element_instance_checkCyclic(const std::string& page, const std::string& element,
-                                                                 int instance, bool checkCyclic) = 0;
+  virtual bool isValueEnteredOnPage(const std::string& page, const std::string& element,
+                                    int instance, bool checkCyclic) = 0;
 };
 
 // The set of open returns as the linked-return reads see it: the returns of the entry
@@ -92,10 +92,10 @@ public:
   virtual void setGroups_groups(bool flag, const std::vector<std::string>& groups) = 0;
   virtual void setSequence_form_steps_callerInstance(bool flag, const std::string& form,
                                                      const std::vector<std::string>& steps, int callerInstance) = 0;
-  virtual void setMultiSequence_form_summaryStep_steps_callerInstance(bool flag, const std::string& form,
-                                                                      const std::string& summaryStep,
-                                                                      const std::vector<std::string>& steps,
-                                                                      int callerInstance) = 0;
+  virtual void setMultiSequence(bool flag, const std::string& form,
+                                const std::string& summaryStep,
+                                const std::vector<std::string>& steps,
+                                int callerInstance) = 0;
 };
 
 // Registers the cell reads, assignments, label formatting, form inclusion, system values,

@@ -68,7 +68,7 @@ TaxValuePtr linkedRead(ScriptCallContext& ctx, const Args& a, bool second, Read 
     case Read::Related: return as(k, doc->valueForInstance_instance_element(page, cc.CurrentMultiple(), element));
     case Read::Overridden: {
       auto* e = dynamic_cast<EnteredValues*>(doc);
-      return boolResult(e && e->isValueEnteredOnPage_element_instance_checkCyclic(page, element, cc.CurrentMultiple(), false));
+      return boolResult(e && e->isValueEnteredOnPage(page, element, cc.CurrentMultiple(), false));
     }
   }
   return neutral(k);

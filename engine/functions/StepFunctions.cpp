@@ -90,8 +90,8 @@ void multiSequence(ScriptCallContext& ctx, const std::vector<TaxValuePtr>& items
   std::vector<std::string> list = nonEmpty(items, from + 2);
   if (list.empty()) return;
   if (StepRequests* s = steps(cc, "SetMultiSequenceS:"))
-    s->setMultiSequence_form_summaryStep_steps_callerInstance(true, form.value_or(std::string()), *summary, list,
-                                                              cc.CurrentMultiple());
+    s->setMultiSequence(true, form.value_or(std::string()), *summary, list,
+                        cc.CurrentMultiple());
 }
 
 }  // namespace
@@ -143,12 +143,12 @@ void registerStepFunctions(ScriptFunctionTable& t) {
   for (const char* sel : {"SetGroupsIfBB:", "SetGroupsIfB:"})
     reg(t, sel, [](ScriptCallContext& ctx, const Args& a) {
       return guardedRequest("Exception thrown at SetGroupsIfB function call of CurrentContext:%@",
-                            [&] { groupsIf(ctx, a); });
+        [&] { groupsIf(ctx, a); });
     }, true);
   for (const char* sel : {"SetSequenceSS:", "SetSequenceS:"})
     reg(t, sel, [](ScriptCallContext& ctx, const Args& a) {
       return guardedRequest("Exception thrown at SetSequenceS function call of CurrentContext:%@",
-                            [&] { sequence(ctx, listFrom(a, 0), 0); });
+        [&] { sequence(ctx, listFrom(a, 0), 0); });
     }, true);
   for (const char* sel : {"SetSequenceIfBB:", "SetSequenceIfB:"})
     reg(t, sel, [](ScriptCallContext& ctx, const Args& a) {
@@ -160,7 +160,7 @@ void registerStepFunctions(ScriptFunctionTable& t) {
   for (const char* sel : {"SetMultiSequenceSS:", "SetMultiSequenceS:"})
     reg(t, sel, [](ScriptCallContext& ctx, const Args& a) {
       return guardedRequest("Exception thrown at SetMultiSequenceS function call of CurrentContext:%@",
-                            [&] { multiSequence(ctx, listFrom(a, 0), 0, false); });
+        [&] { multiSequence(ctx, listFrom(a, 0), 0, false); });
     }, true);
   for (const char* sel : {"SetMultiSequenceIfBB:", "SetMultiSequenceIfB:"})
     reg(t, sel, [](ScriptCallContext& ctx, const Args& a) {

@@ -30,7 +30,7 @@ Decimal callFunction(ScriptCallContext& ctx, const std::string& page, const std:
   int copy = page == cc.pageName() ? cc.CurrentMultiple() : 0;
   ArgumentScope scope(cc, std::move(args));
   if (!doc) return Decimal();
-  return orNil(doc->functionValue_functionElement_instance_arguments(page, element, copy))->doubleValue();
+  return orNil(doc->functionValueOf(page, element, copy))->doubleValue();
 }
 
 TaxValuePtr plainObject(const Args& a, size_t i) { return TaxValue::initDouble(numDec(a, i)); }
@@ -112,7 +112,7 @@ void registerUserFunctions(ScriptFunctionTable& t) {
   });
   reg(t, "ArgumentStrD:", [](ScriptCallContext& ctx, const Args& a) {
     return guarded("Exception thrown at ArgumentStr function call of CurrentContext:%@",
-                   [&] { return argumentAt(ctx, whole(a, 0)); }, [] { return textResult(std::string()); });
+      [&] { return argumentAt(ctx, whole(a, 0)); }, [] { return textResult(std::string()); });
   });
 }
 

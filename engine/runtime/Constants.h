@@ -15,8 +15,8 @@ class Constant : public Scriptable {
 public:
   enum Type { Script = 1, UserOption = 2, Application = 3, String = 4, Numeric = 5 };
 
-  Constant(const std::string& name, int type, const std::optional<std::string>& value);  // initWithName:type:value:
-  Constant(const std::string& name, const std::string& scriptSelector);                 // initWithName:Script:
+  Constant(const std::string& name, int type, const std::optional<std::string>& value);
+  Constant(const std::string& name, const std::string& scriptSelector);
 
   static int intConstantTypeFromString(const std::string& typeText);
   // The value a text gives: identification numbers stay texts, whole numbers become numbers.
@@ -65,7 +65,6 @@ public:
 class Constants {
 public:
   explicit Constants(ScriptDocument* doc = nullptr) : taxDocument_(doc) {}
-  // initWithLoader:Document:
   Constants(ConstantCollectionLoader* loader, ScriptDocument* doc);
 
   Decimal systemValue(const std::string& name);

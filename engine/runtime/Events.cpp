@@ -64,10 +64,10 @@ bool EventManager::hasObserverList() { return observerList() != nullptr; }
 
 void EventManager::reset() { observerList().reset(); }
 
-void EventManager::raiseUpdateEvent_pageName_elementName_instance(ScriptDocument& doc,
-                                                                  const std::optional<std::string>& pageName,
-                                                                  const std::optional<std::string>& elementName,
-                                                                  int instance) {
+void EventManager::notifyCellUpdate(ScriptDocument& doc,
+                                    const std::optional<std::string>& pageName,
+                                    const std::optional<std::string>& elementName,
+                                    int instance) {
   if (ExecutionState::isCreatingNewHostFromFile()) return;
   if (elementName && !elementName->empty()) {
     std::vector<std::string> dirtyPages;

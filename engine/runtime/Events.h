@@ -54,10 +54,10 @@ public:
   static void removeUpdateEventObserver(const EventObserver* observer);
   // The update event of an edit: marks dependents stale (element given), or forces a full
   // recalculation (no page), then tells the return and the observers.
-  static void raiseUpdateEvent_pageName_elementName_instance(ScriptDocument& doc,
-                                                             const std::optional<std::string>& pageName,
-                                                             const std::optional<std::string>& elementName,
-                                                             int instance = 0);
+  static void notifyCellUpdate(ScriptDocument& doc,
+                               const std::optional<std::string>& pageName,
+                               const std::optional<std::string>& elementName,
+                               int instance = 0);
   // Whether any observer was ever registered.
   static bool hasObserverList();
   // Forgets the list, as if none had been registered (tests).
@@ -66,7 +66,7 @@ public:
 
 struct FormChangeEventInfo {
   enum State { FormRemoved = 0, InstanceAdded = 1, InstanceWillBeRemoved = 2, InstanceRemoved = 3 };
-  FormChangeEventInfo(std::string name, int state, int instance)  // initWith:formChangeState:formInstance:
+  FormChangeEventInfo(std::string name, int state, int instance)
       : formName(std::move(name)), formChangeState(state), formInstance(instance) {}
   std::string formName;
   int formChangeState;

@@ -14,7 +14,7 @@ class Group {
 public:
   Group(std::string name, std::string exclusiveWith, bool addAlso, std::vector<std::string> memberForms)
       : groupName_(std::move(name)), exclusiveWith_(std::move(exclusiveWith)), addAlso_(addAlso),
-        memberFroms_(std::move(memberForms)) {}  // initWithName:exclusiveWith:addAlso:memberForms:
+        memberFroms_(std::move(memberForms)) {}
   const std::string& groupName() const { return groupName_; }
   void setGroupName(const std::string& n) { groupName_ = n; }
   const std::string& exclusiveWith() const { return exclusiveWith_; }

@@ -41,9 +41,9 @@ ReferenceTablePtr RefMan::tableFor(const std::string& pageName) const {
   return it == refs_.end() ? nullptr : it->second;
 }
 
-void RefMan::setReferencesDirty_Page_Element_DirtyPages(ScriptDocument& doc, const std::string& pageName,
-                                                        const std::optional<std::string>& elementName,
-                                                        std::vector<std::string>* dirtyPages) {
+void RefMan::setReferencesDirty(ScriptDocument& doc, const std::string& pageName,
+                                const std::optional<std::string>& elementName,
+                                std::vector<std::string>* dirtyPages) {
   markDependents(doc, pageName, elementName, CopySet::every(), dirtyPages, nullptr);
 }
 

@@ -20,9 +20,9 @@ public:
   // Stores a table directly (tables built elsewhere, tests).
   void setPageRefs(const std::string& pageName, ReferenceTablePtr table);
 
-  void setReferencesDirty_Page_Element_DirtyPages(ScriptDocument& doc, const std::string& pageName,
-                                                  const std::optional<std::string>& elementName,
-                                                  std::vector<std::string>* dirtyPages);
+  void setReferencesDirty(ScriptDocument& doc, const std::string& pageName,
+                          const std::optional<std::string>& elementName,
+                          std::vector<std::string>* dirtyPages);
   // The walk for a change of the element (or of every key of the page) in the given copies:
   // a reader that reads a key only in its own copy is marked in the copies where the key
   // changed, any other reader in every copy. Appends to the dirty pages as the walk above,

@@ -15,7 +15,6 @@ namespace ld {
 
 class ScheduleData {
 public:
-  // initWithVals:page:element:engText:frText:showDot:format:
   ScheduleData(std::string index, std::string page, std::string element, std::string eText, std::string fText,
                std::string showDot, std::string format)
       : index(std::move(index)), page(std::move(page)), element(std::move(element)), eText(std::move(eText)),

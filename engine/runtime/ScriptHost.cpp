@@ -49,8 +49,8 @@ DocElementWrap* CurrentContext::frameFor(const std::string& pageName, const std:
   return nullptr;
 }
 
-bool CurrentContext::addContext_scriptable_currentValue_cycleCount(const std::string& pageName, Scriptable& element,
-                                                                   TaxValuePtr currentValue, int cycleCount) {
+bool CurrentContext::addScriptContext(const std::string& pageName, Scriptable& element,
+                                      TaxValuePtr currentValue, int cycleCount) {
   std::string name = element.name();
   const int instance = element.currentInstance();
   if (DocElementWrap* running = frameFor(pageName, name, instance)) {
@@ -167,7 +167,7 @@ TaxValuePtr ScriptHostImpl::execute_scriptableElement_cycleCount(const std::stri
   TaxValuePtr value = previous;
   int c = cycleCount;
   for (;;) {
-    DocElementWrapPtr frame = executeInner_scriptableElement_currentValue_cycleCount(pageName, element, value, c);
+    DocElementWrapPtr frame = executeInner(pageName, element, value, c);
     // A frame that ended hands over its own result; the spare frame's is shared.
     TaxValuePtr result = frame == dewCyclic_ ? frame->result()->copy() : frame->takeResult();
     if (!frame->isCyclic()) return result;
@@ -179,10 +179,10 @@ TaxValuePtr ScriptHostImpl::execute_scriptableElement_cycleCount(const std::stri
   }
 }
 
-DocElementWrapPtr ScriptHostImpl::executeInner_scriptableElement_currentValue_cycleCount(
+DocElementWrapPtr ScriptHostImpl::executeInner(
     const std::string& pageName, Scriptable& element, TaxValuePtr currentValue, int cycleCount) {
   CurrentContext& ctx = *currentContext_;
-  if (!ctx.addContext_scriptable_currentValue_cycleCount(pageName, element, std::move(currentValue), cycleCount)) {
+  if (!ctx.addScriptContext(pageName, element, std::move(currentValue), cycleCount)) {
     // A re-entry: the reader gets the value the element had when its pass began.
     dewCyclic_->setIsCyclic(false);
     dewCyclic_->setResult(ctx.currentValue_scriptable(pageName, element));

@@ -32,7 +32,7 @@ public:
   static constexpr int kCycleLimit = 50;
 
   DocElementWrap(std::string pageName, std::string elementName, TaxValuePtr currentValue,
-                 int instance);  // initWithPageName:elementName:currentValue:instance:
+                 int instance);
 
   // The result is made by the first setter; until then it reads as a new nil value.
   void setDoubleResult(const Decimal& n) {
@@ -108,8 +108,8 @@ public:
   DocElementWrap* frameFor(const std::string& pageName, const std::string& elementName, int instance) const;
   bool empty() const { return elementStack_.empty(); }
 
-  bool addContext_scriptable_currentValue_cycleCount(const std::string& pageName, Scriptable& element,
-                                                     TaxValuePtr currentValue, int cycleCount);
+  bool addScriptContext(const std::string& pageName, Scriptable& element,
+                        TaxValuePtr currentValue, int cycleCount);
   TaxValuePtr currentValue_scriptable(const std::string& pageName, Scriptable& element) const;
   bool isBeingComputed(const std::string& pageName, const Scriptable& element) const;
   DocElementWrapPtr removeContext();
@@ -166,10 +166,10 @@ public:
   void forceExecution() override { executionCycleID_.increment(); }
   TaxValuePtr execute_scriptableElement_cycleCount(const std::string& pageName, Scriptable& element,
                                                    int cycleCount) override;
-  DocElementWrapPtr executeInner_scriptableElement_currentValue_cycleCount(const std::string& pageName,
-                                                                          Scriptable& element,
-                                                                          TaxValuePtr currentValue,
-                                                                          int cycleCount);
+  DocElementWrapPtr executeInner(const std::string& pageName,
+                                 Scriptable& element,
+                                 TaxValuePtr currentValue,
+                                 int cycleCount);
 
   CurrentContext& currentContext() { return *currentContext_; }
 

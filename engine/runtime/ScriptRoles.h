@@ -67,9 +67,9 @@ public:
                                                 const std::string& elementName) = 0;
   virtual int pageInstanceCount(const std::string& pageName) = 0;
   // The value of a page function called with arguments (they travel on the context).
-  virtual TaxValuePtr functionValue_functionElement_instance_arguments(const std::string& pageName,
-                                                                       const std::string& elementName,
-                                                                       int instance) {
+  virtual TaxValuePtr functionValueOf(const std::string& pageName,
+                                      const std::string& elementName,
+                                      int instance) {
     return valueForInstance_instance_element(pageName, instance, elementName);
   }
 

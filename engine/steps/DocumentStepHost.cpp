@@ -55,8 +55,8 @@ bool DocumentStepHost::documentIsLinked() {
 BaseDocElement* DocumentStepHost::cell(const std::string& page, int instance, const std::string& element) {
   auto name = doc_.findFormName(page);
   FormDocElement* form = name ? doc_.findForm(*name) : nullptr;
-  PageDocument* pg = form ? form->findElement_Insatnce(page, instance) : nullptr;
-  return pg ? pg->findElement_Insatnce(element, instance) : nullptr;
+  PageDocument* pg = form ? form->findElementInstance(page, instance) : nullptr;
+  return pg ? pg->findElementInstance(element, instance) : nullptr;
 }
 
 bool DocumentStepHost::hasCell(const std::string& page, int instance, const std::string& element) {
@@ -69,15 +69,15 @@ TaxValuePtr DocumentStepHost::valueForInstance_instance_element(const std::strin
   return c ? c->value() : nullptr;
 }
 
-void DocumentStepHost::setElementValue_instance_element_value_overriden(const std::string& page, int instance,
-                                                                        const std::string& element,
-                                                                        const TaxValuePtr& value, bool overridden) {
-  doc_.setElementValue_instance_element_value_overriden(page, instance, element, value, overridden);
+void DocumentStepHost::setElementValue(const std::string& page, int instance,
+                                       const std::string& element,
+                                       const TaxValuePtr& value, bool overridden) {
+  doc_.setElementValue(page, instance, element, value, overridden);
 }
 
 bool DocumentStepHost::isCellValueEntered(const std::string& page, int instance, const std::string& element) {
   BaseDocElement* c = cell(page, instance, element);
-  return c && c->isValueEntered_instance_elementName_checkCyclic("", 0, element, true);
+  return c && c->isCopyValueEntered("", 0, element, true);
 }
 
 void DocumentStepHost::setCellBoolValue(const std::string& page, int instance, const std::string& element, bool value,
@@ -113,7 +113,7 @@ void DocumentStepHost::setCellSelectedIndex(const std::string& page, int instanc
 }
 
 void DocumentStepHost::raiseUpdateEvent(const std::string& page, const std::string& element, int instance) {
-  EventManager::raiseUpdateEvent_pageName_elementName_instance(doc_, page, element, instance);
+  EventManager::notifyCellUpdate(doc_, page, element, instance);
 }
 
 }  // namespace ld

@@ -25,9 +25,9 @@ public:
   bool hasCell(const std::string& page, int instance, const std::string& element) override;
   TaxValuePtr valueForInstance_instance_element(const std::string& page, int instance,
                                                 const std::string& element) override;
-  void setElementValue_instance_element_value_overriden(const std::string& page, int instance,
-                                                        const std::string& element, const TaxValuePtr& value,
-                                                        bool overridden) override;
+  void setElementValue(const std::string& page, int instance,
+                       const std::string& element, const TaxValuePtr& value,
+                       bool overridden) override;
   bool isCellValueEntered(const std::string& page, int instance, const std::string& element) override;
   void setCellBoolValue(const std::string& page, int instance, const std::string& element, bool value, bool updateAll,
                         bool radio) override;

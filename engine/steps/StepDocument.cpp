@@ -231,8 +231,8 @@ void StepsSection::setGroup_groupName_isForward(bool flag, const std::string& gr
   }
 }
 
-bool StepsSection::setNextStep_stepName_isForward_callerInstance(bool flag, const std::string& step, bool forward,
-                                                                 int caller) {
+bool StepsSection::setNextStepOf(bool flag, const std::string& step, bool forward,
+                                 int caller) {
   if (!flag) return true;
   ITaxStep* group = currentGroup();
   if (unCommiting()) {
@@ -255,9 +255,9 @@ const void* StepsSection::formDocument_added(const std::string& form, bool* adde
   return sender;
 }
 
-void StepsSection::setSequence_formName_steps_isForward_callerInstance(bool flag, const std::string& form,
-                                                                      const std::vector<std::string>& steps,
-                                                                      bool forward, int caller) {
+void StepsSection::setSequenceForward(bool flag, const std::string& form,
+                                      const std::vector<std::string>& steps,
+                                      bool forward, int caller) {
   if (!flag) return;
   ITaxStep* group = currentGroup();
   if (unCommiting()) {
@@ -278,7 +278,7 @@ void StepsSection::setSequence_formName_steps_isForward_callerInstance(bool flag
   if (group) group->setSequence_steps_formAdded(formName, pages, added);
 }
 
-void StepsSection::setMultiSequence_formName_steps_summaryStep_isForward_callerInstance(
+void StepsSection::setMultiSequenceForward(
     bool flag, const std::string& form, const std::vector<std::string>& steps, const std::string& summary,
     bool forward, int caller) {
   if (!flag) return;
@@ -299,7 +299,7 @@ void StepsSection::setMultiSequence_formName_steps_summaryStep_isForward_callerI
   }
   auto pages = loadStepDocumentList_stepNames(caller, steps);
   TaxStepDocumentPtr sum = loadStepDocument_instance_formName(summary, caller, formName);
-  if (group) group->setMultiSequence_steps_summaryStep_formAdded(formName, pages, sum, added);
+  if (group) group->setShellMultiSequence(formName, pages, sum, added);
 }
 
 void StepsSection::commitUncommitChanges() {
@@ -396,7 +396,7 @@ void StepsSection::saveSteps(Saveable& cursor) {
   const std::string xml = getXML(docs);
   cursor.addSectionData_sectionXml(sectionName_, xml);
   for (auto& [stepName, byInstance] : docs) {
-    cursor.startFormData_isVisibleInTab_addedThroughSteps(stepName, false, nullptr);
+    cursor.startFormDataInTab(stepName, false, nullptr);
     for (auto& [key, page] : byInstance) {
       if (!page || page->name().empty()) {
         logger("steps").warn("Step Document name is nil...From StepSection saving");
@@ -524,26 +524,26 @@ void StepDocumentImpl::setNextStep_stepName_callerInstance(bool flag, const std:
     logger("steps").warn("Failed setNextStep {}", step);
     return;
   }
-  s->setNextStep_stepName_isForward_callerInstance(flag, step, isForwardButtonPressed_, caller);
+  s->setNextStepOf(flag, step, isForwardButtonPressed_, caller);
 }
 
 void StepDocumentImpl::setNextStep_steps_callerInstance(bool flag, const std::vector<std::string>& steps, int caller) {
   for (const auto& s : steps) setNextStep_stepName_callerInstance(flag, s, caller);
 }
 
-void StepDocumentImpl::setSequence_formName_steps_callerInstance(bool flag, const std::string& form,
-                                                                const std::vector<std::string>& steps, int caller) {
+void StepDocumentImpl::setSequenceOf(bool flag, const std::string& form,
+                                     const std::vector<std::string>& steps, int caller) {
   if (currentStepSection_)
-    currentStepSection_->setSequence_formName_steps_isForward_callerInstance(flag, form, steps,
-                                                                            isForwardButtonPressed_, caller);
+    currentStepSection_->setSequenceForward(flag, form, steps,
+                                            isForwardButtonPressed_, caller);
 }
 
-void StepDocumentImpl::setMultiSequence_formName_summaryStep_steps_callerInstance(bool flag, const std::string& form,
-                                                                                 const std::string& summary,
-                                                                                 const std::vector<std::string>& steps,
-                                                                                 int caller) {
+void StepDocumentImpl::setMultiSequenceOf(bool flag, const std::string& form,
+                                          const std::string& summary,
+                                          const std::vector<std::string>& steps,
+                                          int caller) {
   if (currentStepSection_)
-    currentStepSection_->setMultiSequence_formName_steps_summaryStep_isForward_callerInstance(
+    currentStepSection_->setMultiSequenceForward(
         flag, form, steps, summary, isForwardButtonPressed_, caller);
 }
 

@@ -54,7 +54,7 @@ private:
 
 class StepsSection {
 public:
-  StepsSection(const std::string& name, StepDocumentImpl* doc);  // initWithSectionName:parentControl:
+  StepsSection(const std::string& name, StepDocumentImpl* doc);
   ~StepsSection();
   StepsSection(const StepsSection&) = delete;
   StepsSection& operator=(const StepsSection&) = delete;
@@ -80,14 +80,14 @@ public:
   std::vector<TaxStepDocumentPtr> loadStepDocumentList_stepNames(int instance, const std::vector<std::string>& names);
 
   void setGroup_groupName_isForward(bool flag, const std::string& group, bool forward);
-  bool setNextStep_stepName_isForward_callerInstance(bool flag, const std::string& step, bool forward, int caller);
-  void setSequence_formName_steps_isForward_callerInstance(bool flag, const std::string& form,
-                                                          const std::vector<std::string>& steps, bool forward,
-                                                          int caller);
-  void setMultiSequence_formName_steps_summaryStep_isForward_callerInstance(bool flag, const std::string& form,
-                                                                           const std::vector<std::string>& steps,
-                                                                           const std::string& summary, bool forward,
-                                                                           int caller);
+  bool setNextStepOf(bool flag, const std::string& step, bool forward, int caller);
+  void setSequenceForward(bool flag, const std::string& form,
+                          const std::vector<std::string>& steps, bool forward,
+                          int caller);
+  void setMultiSequenceForward(bool flag, const std::string& form,
+                               const std::vector<std::string>& steps,
+                               const std::string& summary, bool forward,
+                               int caller);
   // The sender of the form's notifications; *added only when this call added it.
   const void* formDocument_added(const std::string& form, bool* added);
   void commitUncommitChanges();
@@ -138,11 +138,11 @@ public:
   bool isValueEntered_elementName(const std::string& step, const std::string& element);
   void setGroups_groups(bool flag, const std::vector<std::string>& groups) override;
   void setNextStep_stepName_callerInstance(bool flag, const std::string& step, int caller);
-  void setSequence_formName_steps_callerInstance(bool flag, const std::string& form,
-                                                const std::vector<std::string>& steps, int caller);
-  void setMultiSequence_formName_summaryStep_steps_callerInstance(bool flag, const std::string& form,
-                                                                 const std::string& summary,
-                                                                 const std::vector<std::string>& steps, int caller);
+  void setSequenceOf(bool flag, const std::string& form,
+                     const std::vector<std::string>& steps, int caller);
+  void setMultiSequenceOf(bool flag, const std::string& form,
+                          const std::string& summary,
+                          const std::vector<std::string>& steps, int caller);
   void saveSteps(Saveable& cursor);
   bool loadSteps(Loadable& cursor);
   void moveNext(const std::string& section);
@@ -163,13 +163,13 @@ public:
   void setNextStep_steps_callerInstance(bool flag, const std::vector<std::string>& steps, int caller) override;
   void setSequence_form_steps_callerInstance(bool flag, const std::string& form, const std::vector<std::string>& steps,
                                              int caller) override {
-    setSequence_formName_steps_callerInstance(flag, form, steps, caller);
+    setSequenceOf(flag, form, steps, caller);
   }
-  void setMultiSequence_form_summaryStep_steps_callerInstance(bool flag, const std::string& form,
-                                                              const std::string& summary,
-                                                              const std::vector<std::string>& steps,
-                                                              int caller) override {
-    setMultiSequence_formName_summaryStep_steps_callerInstance(flag, form, summary, steps, caller);
+  void setMultiSequence(bool flag, const std::string& form,
+                        const std::string& summary,
+                        const std::vector<std::string>& steps,
+                        int caller) override {
+    setMultiSequenceOf(flag, form, summary, steps, caller);
   }
 
   // ---- further operations

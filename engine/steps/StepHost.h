@@ -41,9 +41,9 @@ public:
   virtual bool hasCell(const std::string& page, int instance, const std::string& element) = 0;
   virtual TaxValuePtr valueForInstance_instance_element(const std::string& page, int instance,
                                                         const std::string& element) = 0;
-  virtual void setElementValue_instance_element_value_overriden(const std::string& page, int instance,
-                                                                const std::string& element,
-                                                                const TaxValuePtr& value, bool overridden) = 0;
+  virtual void setElementValue(const std::string& page, int instance,
+                               const std::string& element,
+                               const TaxValuePtr& value, bool overridden) = 0;
   virtual bool isCellValueEntered(const std::string& page, int instance, const std::string& element) = 0;
   // A check box click (radio NO) or a radio button click.
   virtual void setCellBoolValue(const std::string& page, int instance, const std::string& element, bool value,

@@ -88,7 +88,7 @@ std::string TaxStepDocument::title(const std::string& defaultTitle) {
 }
 
 TaxValuePtr TaxStepDocument::value_instance_elementName(const std::string&, int, const std::string& element) {
-  if (auto* e = findElement_Insatnce(element)) return e->value();
+  if (auto* e = findElementInstance(element)) return e->value();
   return TaxValue::initDoubleZero();
 }
 
@@ -97,8 +97,8 @@ TaxValuePtr TaxStepDocument::valueFromStep_elementName(const std::string&, const
 }
 
 bool TaxStepDocument::isValueEntered(const std::string& element) {
-  auto* e = findElement_Insatnce(element);
-  return e && e->isValueEntered_instance_elementName_checkCyclic("", 0, element, true);
+  auto* e = findElementInstance(element);
+  return e && e->isCopyValueEntered("", 0, element, true);
 }
 
 bool TaxStepDocument::validateStepData(std::string& messages) {
@@ -219,8 +219,8 @@ void WrapDocElement::setValue(const TaxValuePtr& v) {
   if (sameValue(value, localValue_)) return;
   localValue_ = value;
   if (StepHost* h = host())
-    h->setElementValue_instance_element_value_overriden(linkedPageName_, wrapInstance(), linkedEleName_, value,
-                                                        !value->isNil());
+    h->setElementValue(linkedPageName_, wrapInstance(), linkedEleName_, value,
+                       !value->isNil());
   setTaxStepDocumentDirty();
 }
 
@@ -278,8 +278,8 @@ void WrapDocElement::unCommitValue() {
       break;
     default:
       if (sameValue(valueFromPageElement(), localValue_)) {
-        h->setElementValue_instance_element_value_overriden(linkedPageName_, inst, linkedEleName_,
-                                                            initialValFromPage_, false);
+        h->setElementValue(linkedPageName_, inst, linkedEleName_,
+                           initialValFromPage_, false);
         unCommited_ = true;
       }
       break;
@@ -327,7 +327,7 @@ void WrapDocElement::initializeDocument() {
   }
   switch (wrapDocType_) {
     case UserEntry:
-      h->setElementValue_instance_element_value_overriden(linkedPageName_, inst, linkedEleName_, localValue_, true);
+      h->setElementValue(linkedPageName_, inst, linkedEleName_, localValue_, true);
       break;
     case CheckBox:
       h->setCellBoolValue(linkedPageName_, inst, linkedEleName_, localValue_->boolValue(), false, false);
@@ -396,8 +396,8 @@ bool WrapDocElement::isShowPage() const {
   return p && p->view().bShowPage;
 }
 
-bool WrapDocElement::isValueEntered_instance_elementName_checkCyclic(const std::string&, int, const std::string&,
-                                                                     bool) {
+bool WrapDocElement::isCopyValueEntered(const std::string&, int, const std::string&,
+                                        bool) {
   if (!checkCell()) return false;
   return host()->isCellValueEntered(linkedPageName_, wrapInstance(), linkedEleName_);
 }

@@ -27,7 +27,7 @@ struct StepRect {
 // An image of a step view.
 class StepImage {
 public:
-  StepImage(std::string imageName, StepRect rect) : imageName_(std::move(imageName)), rect_(rect) {}  // initWithImageName:rect:
+  StepImage(std::string imageName, StepRect rect) : imageName_(std::move(imageName)), rect_(rect) {}
   const std::string& imageName() const { return imageName_; }
   const StepRect& rect() const { return rect_; }
 
@@ -48,7 +48,6 @@ struct StepViewInfo {
 
 class TaxStepDocument : public PageDocument {
 public:
-  // initStepDocument:page:Instance:
   TaxStepDocument(Document* doc, StepHost* host, const std::string& page, int instance);
   ~TaxStepDocument() override;
 
@@ -115,7 +114,6 @@ using TaxStepDocumentPtr = std::shared_ptr<TaxStepDocument>;
 // A hidden scripted cell of a step page, true when the step's data is acceptable.
 class StepValidator : public NullDocElement {
 public:
-  // initWithName:Script:Document:Parent:Format:engErrMsg:frEngMsg:
   StepValidator(const std::string& name, const std::string& script, Document* doc, TaxStepDocument* page,
                 const TaxFormatter* formatter, std::string engErrMsg, std::string frErrMsg);
   TaxValuePtr value() override;
@@ -133,7 +131,6 @@ class WrapDocElement : public UserEntryDocElement {
 public:
   enum Kind { UserEntry = 0, CheckBox = 1, RadioButton = 2, ScriptCombo = 3, AppCombo = 4 };
 
-  // initWithName:Script:Document:Parent:Format:LinkedEleName:LinkedPageName:
   WrapDocElement(const std::string& name, const std::string& script, Document* doc, TaxStepDocument* page,
                  const TaxFormatter* formatter, const std::string& linkedEleName, const std::string& linkedPageName);
 
@@ -155,8 +152,8 @@ public:
   void setFormatedValueFromObject(ElementData data) override;
   void setTaxStepDocumentDirty();
   bool isShowPage() const;
-  bool isValueEntered_instance_elementName_checkCyclic(const std::string& page, int instance,
-                                                       const std::string& element, bool checkCyclic) override;
+  bool isCopyValueEntered(const std::string& page, int instance,
+                          const std::string& element, bool checkCyclic) override;
   std::optional<std::string> updatePageName() const override { return linkedPageName_; }
   std::optional<std::string> updateElementName() const override { return linkedEleName_; }
 
@@ -272,10 +269,8 @@ class StepPageBuilder {
 public:
   StepPageBuilder(StepHost* host, int instance) : host_(host), instance_(instance) {}
 
-  // initStepDocument:page:Width:Height:Title:ContextHelp:ShortDesc:FrTitle:FrContextHelp:FrShortDesc:HelpID:
   TaxStepDocument* initStepDocument_page(Document* doc, const std::string& page, float width, float height,
                                          const StepViewInfo& texts);
-  // initStepValidator:Document:name:engErrMsg:frErrMsg:ScriptSel:TaxFormat:
   StepValidator* initStepValidator(const std::string& name, const std::string& engErrMsg,
                                    const std::string& frErrMsg, const std::string& scriptSel,
                                    const TaxFormatter* format = nullptr);
@@ -284,9 +279,8 @@ public:
   WrapDocElement* initWrapElement(const std::string& name, const std::string& viewType, bool hasListScript,
                                   const std::string& linkedPageName, const std::string& linkedEleName,
                                   const TaxFormatter* format = nullptr);
-  // initShowPage:Document:name:pageName:TaxFormat:
   void initShowPage(const std::string& pageName);
-  // initImage:Document:Image:X:Y:Width:Height: (form units; kept times 0.75)
+  // Form units, kept times 0.75.
   void initImage(const std::string& image, float x, float y, float width, float height);
   // The summary-table operation: three columns.
   StepSummaryTable* initSummaryDocument(const std::string& name, std::vector<StepSummaryColumnInfo> columns);

@@ -216,15 +216,15 @@ bool TaxStepShell::setSequence_steps_formAdded(const std::string& form, const st
   return children_[currChildIndex_]->setSequence_steps_formAdded(form, steps, added);
 }
 
-bool TaxStepShell::setMultiSequence_steps_summaryStep_formAdded(const std::string& form,
-                                                                const std::vector<TaxStepDocumentPtr>& steps,
-                                                                const TaxStepDocumentPtr& summary, bool added) {
+bool TaxStepShell::setShellMultiSequence(const std::string& form,
+                                         const std::vector<TaxStepDocumentPtr>& steps,
+                                         const TaxStepDocumentPtr& summary, bool added) {
   if (curState_ == Current) {
-    addChild(getTaxStepMultiShell_steps_summaryStep_formAdded(form, steps, summary, added));
+    addChild(taxStepMultiShell(form, steps, summary, added));
     return true;
   }
   if (children_.empty() || static_cast<unsigned>(currChildIndex_) >= children_.size()) return false;
-  return children_[currChildIndex_]->setMultiSequence_steps_summaryStep_formAdded(form, steps, summary, added);
+  return children_[currChildIndex_]->setShellMultiSequence(form, steps, summary, added);
 }
 
 ITaxStepPtr TaxStepShell::findStep_inDocArray(const std::string& name, const std::vector<ITaxStepPtr>& list) {
@@ -294,10 +294,10 @@ ITaxStepPtr TaxStepShell::clone(int instance) {
   return getStepShell_formName_steps_formAdded(instance, formName_, clone_stepDocs(instance, steps_), false);
 }
 
-ITaxStepPtr TaxStepShell::getTaxStepMultiShell_steps_summaryStep_formAdded(const std::string& form,
-                                                                           const std::vector<TaxStepDocumentPtr>& steps,
-                                                                           const TaxStepDocumentPtr& summary,
-                                                                           bool added) {
+ITaxStepPtr TaxStepShell::taxStepMultiShell(const std::string& form,
+                                            const std::vector<TaxStepDocumentPtr>& steps,
+                                            const TaxStepDocumentPtr& summary,
+                                            bool added) {
   StepHost* host = stepSection_ ? stepSection_->stepDocument()->host() : nullptr;
   const void* sender = nullptr;
   if (!form.empty() && stepSection_) {
@@ -660,11 +660,11 @@ bool TaxStepMultiShell::setSequence_steps_formAdded(const std::string& form,
   return inner && inner->setSequence_steps_formAdded(form, steps, added);
 }
 
-bool TaxStepMultiShell::setMultiSequence_steps_summaryStep_formAdded(const std::string& form,
-                                                                     const std::vector<TaxStepDocumentPtr>& steps,
-                                                                     const TaxStepDocumentPtr& summary, bool added) {
+bool TaxStepMultiShell::setShellMultiSequence(const std::string& form,
+                                              const std::vector<TaxStepDocumentPtr>& steps,
+                                              const TaxStepDocumentPtr& summary, bool added) {
   TaxStepShell* inner = currentInner();
-  return inner && inner->setMultiSequence_steps_summaryStep_formAdded(form, steps, summary, added);
+  return inner && inner->setShellMultiSequence(form, steps, summary, added);
 }
 
 bool TaxStepMultiShell::setNextStep(const TaxStepDocumentPtr& page) {

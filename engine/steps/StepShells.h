@@ -32,9 +32,9 @@ public:
   virtual ~ITaxStep() = default;
   virtual bool setSequence_steps_formAdded(const std::string& form, const std::vector<TaxStepDocumentPtr>& steps,
                                            bool added) = 0;
-  virtual bool setMultiSequence_steps_summaryStep_formAdded(const std::string& form,
-                                                            const std::vector<TaxStepDocumentPtr>& steps,
-                                                            const TaxStepDocumentPtr& summary, bool added) = 0;
+  virtual bool setShellMultiSequence(const std::string& form,
+                                     const std::vector<TaxStepDocumentPtr>& steps,
+                                     const TaxStepDocumentPtr& summary, bool added) = 0;
   virtual bool setNextStep(const TaxStepDocumentPtr& page) = 0;
   virtual bool moveNext() = 0;
   virtual bool movePrevious() = 0;
@@ -62,18 +62,17 @@ public:
 class TaxStepShell : public ITaxStep, public IParent {
 public:
   TaxStepShell();                                                         // init
-  TaxStepShell(StepsSection* section, IParent* parent);                   // initTSWith:parent:
-  TaxStepShell(StepsSection* section, IParent* parent, TaxStepDocumentPtr page);  // initTSWithDoc:parent:doc:
-  // initWithBadded:form:stepContainer:parent:instance:steps:
+  TaxStepShell(StepsSection* section, IParent* parent);
+  TaxStepShell(StepsSection* section, IParent* parent, TaxStepDocumentPtr page);
   TaxStepShell(bool added, const std::string& form, StepsSection* section, IParent* parent, int instance,
                std::vector<TaxStepDocumentPtr> steps);
   ~TaxStepShell() override;
 
   bool setSequence_steps_formAdded(const std::string& form, const std::vector<TaxStepDocumentPtr>& steps,
                                    bool added) override;
-  bool setMultiSequence_steps_summaryStep_formAdded(const std::string& form,
-                                                    const std::vector<TaxStepDocumentPtr>& steps,
-                                                    const TaxStepDocumentPtr& summary, bool added) override;
+  bool setShellMultiSequence(const std::string& form,
+                             const std::vector<TaxStepDocumentPtr>& steps,
+                             const TaxStepDocumentPtr& summary, bool added) override;
   bool setNextStep(const TaxStepDocumentPtr& page) override;
   bool moveNext() override;
   bool movePrevious() override;
@@ -105,9 +104,9 @@ public:
   ITaxStepPtr getStepShell(const TaxStepDocumentPtr& page);
   ITaxStepPtr getStepShell_formName_steps_formAdded(int instance, const std::string& form,
                                                     const std::vector<TaxStepDocumentPtr>& steps, bool added);
-  ITaxStepPtr getTaxStepMultiShell_steps_summaryStep_formAdded(const std::string& form,
-                                                               const std::vector<TaxStepDocumentPtr>& steps,
-                                                               const TaxStepDocumentPtr& summary, bool added);
+  ITaxStepPtr taxStepMultiShell(const std::string& form,
+                                const std::vector<TaxStepDocumentPtr>& steps,
+                                const TaxStepDocumentPtr& summary, bool added);
   std::vector<TaxStepDocumentPtr> clone_stepDocs(int instance, const std::vector<TaxStepDocumentPtr>& pages);
   void unCommitSelf(const TaxStepDocumentPtr& page);
   void onFormChanged(const Notification& note);
@@ -149,8 +148,7 @@ private:
 
 class TaxStepMultiShell : public ITaxStep, public IParent {
 public:
-  TaxStepMultiShell(StepsSection* section, IParent* parent);  // initWith:parent:
-  // initWithBadded:form:summPanelStepDoc:stepContainer:parent:
+  TaxStepMultiShell(StepsSection* section, IParent* parent);
   TaxStepMultiShell(bool added, const std::string& form, TaxStepDocumentPtr summary, StepsSection* section,
                     IParent* parent);
   ~TaxStepMultiShell() override;
@@ -159,9 +157,9 @@ public:
 
   bool setSequence_steps_formAdded(const std::string& form, const std::vector<TaxStepDocumentPtr>& steps,
                                    bool added) override;
-  bool setMultiSequence_steps_summaryStep_formAdded(const std::string& form,
-                                                    const std::vector<TaxStepDocumentPtr>& steps,
-                                                    const TaxStepDocumentPtr& summary, bool added) override;
+  bool setShellMultiSequence(const std::string& form,
+                             const std::vector<TaxStepDocumentPtr>& steps,
+                             const TaxStepDocumentPtr& summary, bool added) override;
   bool setNextStep(const TaxStepDocumentPtr& page) override;
   bool moveNext() override;
   bool movePrevious() override;

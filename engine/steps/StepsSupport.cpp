@@ -29,11 +29,11 @@ public:
                                              int callerInstance) override {
     doc().setSequence_form_steps_callerInstance(flag, form, steps, callerInstance);
   }
-  void setMultiSequence_form_summaryStep_steps_callerInstance(bool flag, const std::string& form,
-                                                              const std::string& summaryStep,
-                                                              const std::vector<std::string>& steps,
-                                                              int callerInstance) override {
-    doc().setMultiSequence_form_summaryStep_steps_callerInstance(flag, form, summaryStep, steps, callerInstance);
+  void setMultiSequence(bool flag, const std::string& form,
+                        const std::string& summaryStep,
+                        const std::vector<std::string>& steps,
+                        int callerInstance) override {
+    doc().setMultiSequence(flag, form, summaryStep, steps, callerInstance);
   }
 
   StepDocumentImpl& doc() { return steps_.stepDocument(); }

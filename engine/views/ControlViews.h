@@ -33,7 +33,7 @@ public:
   virtual void paint(QPainter& painter, bool focused) = 0;
   // The page's zoom changed (controls with widgets of their own follow it).
   virtual void zoomChanged() {}
-  void drawRect_withCell_inView_HasPdf_isPrinting(QPainter&, const QRectF&, bool, bool) override {}
+  void drawCellRect(QPainter&, const QRectF&, bool, bool) override {}
   bool acceptsFirstResponder() const { return true; }
 };
 

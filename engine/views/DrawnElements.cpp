@@ -89,8 +89,8 @@ std::optional<std::string> LabelView::textToDraw() const {
   return t;
 }
 
-void LabelView::drawRect_withCell_inView_HasPdf_isPrinting(QPainter& painter, const QRectF& dirty, bool hasPdf,
-                                                           bool) {
+void LabelView::drawCellRect(QPainter& painter, const QRectF& dirty, bool hasPdf,
+                             bool) {
   if (hasPdf && !isPdfText()) return;
   const QRectF box = currentRect();
   if (!box.intersects(dirty) && !dirty.contains(box.topLeft())) return;
@@ -195,7 +195,7 @@ QPointF LineView::end() const {
   return QPointF(r.w, r.h);
 }
 
-void LineView::drawRect_withCell_inView_HasPdf_isPrinting(QPainter& painter, const QRectF&, bool, bool) {
+void LineView::drawCellRect(QPainter& painter, const QRectF&, bool, bool) {
   SavedState saved(painter);
   painter.setPen(blackPen(1));
   painter.drawLine(start(), end());
@@ -225,7 +225,7 @@ void RectView::drawRect(QPainter& painter, const QRectF& box) {
   painter.drawPath(path);
 }
 
-void RectView::drawRect_withCell_inView_HasPdf_isPrinting(QPainter& painter, const QRectF&, bool, bool) {
+void RectView::drawCellRect(QPainter& painter, const QRectF&, bool, bool) {
   SavedState saved(painter);
   drawRect(painter, currentRect());
 }
@@ -290,9 +290,9 @@ QPainterPath RectViewEx::outline(const QRectF& box, const QSizeF& cap) const {
   return p;
 }
 
-void RectViewEx::drawRoundRect_arc_textSize_lineWidth_fillColor(QPainter& painter, const QRectF& box, int arc,
-                                                                const QSizeF& textSize, int lineWidth,
-                                                                const QColor& fill) {
+void RectViewEx::drawRoundRect(QPainter& painter, const QRectF& box, int arc,
+                               const QSizeF& textSize, int lineWidth,
+                               const QColor& fill) {
   const double x = box.x(), y = box.y(), w = box.width(), h = box.height(), a = arc, th = textSize.height();
   painter.setPen(blackPen(lineWidth));
   if (arc == 0) {
@@ -330,7 +330,7 @@ void RectViewEx::drawShape(QPainter& painter, const QRectF& box, bool printing) 
   const QString text = qs(caption());
   const QSizeF cap(fm.horizontalAdvance(text), fm.height());
   if (type == 3) {
-    drawRoundRect_arc_textSize_lineWidth_fillColor(painter, box, cornerOffset(), cap, lineWidth(), capFillColor_);
+    drawRoundRect(painter, box, cornerOffset(), cap, lineWidth(), capFillColor_);
   } else {
     const QPainterPath path = outline(box, cap);
     painter.fillPath(path, bodyFillColor_);
@@ -343,7 +343,7 @@ void RectViewEx::drawShape(QPainter& painter, const QRectF& box, bool printing) 
   painter.drawText(cr, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
 }
 
-void RectViewEx::drawRect_withCell_inView_HasPdf_isPrinting(QPainter& painter, const QRectF&, bool, bool) {
+void RectViewEx::drawCellRect(QPainter& painter, const QRectF&, bool, bool) {
   drawShape(painter, currentRect(), false);
 }
 
@@ -367,7 +367,7 @@ void Pdf417View::updateView() {
   bcImage_ = PageView::barcodeImage(page_ ? page_->taxDocument() : nullptr, index_, false);
 }
 
-void Pdf417View::drawRect_withCell_inView_HasPdf_isPrinting(QPainter& painter, const QRectF&, bool, bool) {
+void Pdf417View::drawCellRect(QPainter& painter, const QRectF&, bool, bool) {
   if (bcImage_.isNull()) return;
   SavedState saved(painter);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

@@ -18,8 +18,8 @@ class LabelView : public ViewElement {
 public:
   LabelView(ViewSpecPtr spec, PageView* page) : ViewElement(std::move(spec), page) {}
 
-  void drawRect_withCell_inView_HasPdf_isPrinting(QPainter& painter, const QRectF& dirty, bool hasPdf,
-                                                  bool isPrinting) override;
+  void drawCellRect(QPainter& painter, const QRectF& dirty, bool hasPdf,
+                    bool isPrinting) override;
   void printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf) override;
   // The text of the current language, or the element's value for a scripted label; none
   // when there is nothing to draw.
@@ -41,8 +41,8 @@ public:
 class LineView : public ViewElement {
 public:
   LineView(ViewSpecPtr spec, PageView* page) : ViewElement(std::move(spec), page) {}
-  void drawRect_withCell_inView_HasPdf_isPrinting(QPainter& painter, const QRectF& dirty, bool hasPdf,
-                                                  bool isPrinting) override;
+  void drawCellRect(QPainter& painter, const QRectF& dirty, bool hasPdf,
+                    bool isPrinting) override;
   void printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf) override;
   QPointF start() const;
   QPointF end() const;
@@ -51,8 +51,8 @@ public:
 class RectView : public ViewElement {
 public:
   RectView(ViewSpecPtr spec, PageView* page) : ViewElement(std::move(spec), page) {}
-  void drawRect_withCell_inView_HasPdf_isPrinting(QPainter& painter, const QRectF& dirty, bool hasPdf,
-                                                  bool isPrinting) override;
+  void drawCellRect(QPainter& painter, const QRectF& dirty, bool hasPdf,
+                    bool isPrinting) override;
   void printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf) override;
   static void drawRect(QPainter& painter, const QRectF& box);
 };
@@ -60,8 +60,8 @@ public:
 class RectViewEx : public RectView {
 public:
   RectViewEx(ViewSpecPtr spec, PageView* page);
-  void drawRect_withCell_inView_HasPdf_isPrinting(QPainter& painter, const QRectF& dirty, bool hasPdf,
-                                                  bool isPrinting) override;
+  void drawCellRect(QPainter& painter, const QRectF& dirty, bool hasPdf,
+                    bool isPrinting) override;
   void printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf) override;
 
   // The box's outline path of kinds 1 and 2 (kind 2 leaves the caption gap), and the caption
@@ -69,9 +69,9 @@ public:
   QPainterPath outline(const QRectF& box, const QSizeF& captionSize) const;
   QRectF captionRect(const QRectF& box, const QSizeF& captionSize) const;
   // The band shape of kind 3.
-  static void drawRoundRect_arc_textSize_lineWidth_fillColor(QPainter& painter, const QRectF& box, int arc,
-                                                             const QSizeF& textSize, int lineWidth,
-                                                             const QColor& fill);
+  static void drawRoundRect(QPainter& painter, const QRectF& box, int arc,
+                            const QSizeF& textSize, int lineWidth,
+                            const QColor& fill);
 
   int lineWidth() const { return static_cast<int>(spec_->lineWidth); }
   int arcRadius() const { return spec_->arcRadius; }
@@ -93,8 +93,8 @@ class Pdf417View : public ViewElement {
 public:
   Pdf417View(ViewSpecPtr spec, PageView* page);
   void updateView() override;
-  void drawRect_withCell_inView_HasPdf_isPrinting(QPainter& painter, const QRectF& dirty, bool hasPdf,
-                                                  bool isPrinting) override;
+  void drawCellRect(QPainter& painter, const QRectF& dirty, bool hasPdf,
+                    bool isPrinting) override;
   void printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf) override;
   // The barcode number within the return: the builder's index plus 8 per page copy.
   int index() const { return index_; }

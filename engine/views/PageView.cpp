@@ -306,7 +306,7 @@ void PageView::drawPage(QPainter& painter, const QRectF& dirty) {
     drawPdf(painter);
   else
     drawImages(painter);
-  for (auto& l : labels_) l->drawRect_withCell_inView_HasPdf_isPrinting(painter, dirty, pdf, false);
+  for (auto& l : labels_) l->drawCellRect(painter, dirty, pdf, false);
   for (auto& c : controls_)
     if (c->currentRect().intersects(dirty)) c->paint(painter, c.get() == focused_);
   painter.restore();
@@ -738,7 +738,7 @@ void PageView::keyPressEvent(QKeyEvent* event) {
     }
   }
   if (auto* field = dynamic_cast<UserEntryView*>(focused_); field && !event->text().isEmpty() &&
-                                                              event->text()[0].isPrint()) {
+      event->text()[0].isPrint()) {
     if (beginEditing(field)) {
       QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
       QCoreApplication::sendEvent(activeEditor(), &copy);

@@ -28,7 +28,7 @@ class TaxComboViewController : public QWidget {
   Q_OBJECT
 
 public:
-  // initWithFrame:FrFrame:Font:CollectionName: — frames in page points; the control sits at
+  // Frames in page points; the control sits at
   // the frame of the current language, scaled by the zoom of the page view it is put on.
   TaxComboViewController(const ViewRect& english, const ViewRect& french, const TaxFont& font,
                          const std::string& collectionName, QWidget* parent = nullptr);

@@ -55,7 +55,6 @@ private:
 
 class TaxPagePrintingProxy {
 public:
-  // initWithPageView:begin:end:header:
   TaxPagePrintingProxy(PageView* view, int begin, int end, int header);
 
   // Prints the page through this proxy on the painter (set by the printing side).

@@ -25,8 +25,8 @@ public:
 
   virtual void updateView() {}
   // Screen drawing inside the page, in page points (the painter carries the zoom).
-  virtual void drawRect_withCell_inView_HasPdf_isPrinting(QPainter& painter, const QRectF& dirty, bool hasPdf,
-                                                          bool isPrinting) = 0;
+  virtual void drawCellRect(QPainter& painter, const QRectF& dirty, bool hasPdf,
+                            bool isPrinting) = 0;
   // Drawing on the printed sheet through the proxy's painter.
   virtual void printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf) = 0;
   virtual void adjustProperties() {}

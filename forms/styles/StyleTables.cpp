@@ -224,14 +224,14 @@ const std::map<std::string, KindSpec>& kindSpecs() {
       {"FederalBusinessNumberFormatter",
        {{"align"},
         [](S s) {
-          return FederalBusinessNumberFormatter::initFederalBusinessNumberFormatterFormatter_HAlign(s.kind, s.hAlign);
+          return FederalBusinessNumberFormatter::makeFederalBusinessNumberFormatter(s.kind, s.hAlign);
         }}},
       {"OntarioBusinessNumberFormatter",
        {{"align"},
-        [](S s) { return DefaultFormatter::initOntarioBusinessNumberFormatterFormatter_HAlign(s.kind, s.hAlign); }}},
+        [](S s) { return DefaultFormatter::makeOntarioBusinessNumberFormatter(s.kind, s.hAlign); }}},
       {"AlbertaBusinessNumberFormatter",
        {{"align"},
-        [](S s) { return DefaultFormatter::initAlbertaBusinessNumberFormatterFormatter_HAlign(s.kind, s.hAlign); }}},
+        [](S s) { return DefaultFormatter::makeAlbertaBusinessNumberFormatter(s.kind, s.hAlign); }}},
       {"SINFormatter", {{"align"}, [](S s) { return SINFormatter::initSINFormatterFormatter_HAlign(s.kind, s.hAlign); }}},
       {"DateYearFormatter",
        {{"align"}, [](S s) { return DateYearFormatter::initDateYearFormatterFormatter_HAlign(s.kind, s.hAlign); }}},
@@ -240,61 +240,61 @@ const std::map<std::string, KindSpec>& kindSpecs() {
       {"DateFormatter",
        {{"align", "sep"},
         [](S s) {
-          return fieldformat::DateFormatter::initDateFormatterFormatter_HAlign_Separator(s.kind, s.hAlign,
-                                                                                         s.separator);
+          return fieldformat::DateFormatter::makeDateFormatter(s.kind, s.hAlign,
+                                                               s.separator);
         }}},
       {"TelephoneFormatter",
        {{"align", "sep"},
         [](S s) {
-          return TelePhoneFormatter::initTelephoneFormatterFormatter_HAlign_Separator(s.kind, s.hAlign, s.separator);
+          return TelePhoneFormatter::makeTelephoneFormatter(s.kind, s.hAlign, s.separator);
         }}},
       {"CanadianPostalCodeFormatter",
        {{"align", "sep"},
         [](S s) {
-          return CanadianPostalCodeFormatter::initCanadianPostalCodeFormatterFormatter_HAlign_Separator(
+          return CanadianPostalCodeFormatter::makePostalCodeFormatter(
               s.kind, s.hAlign, s.separator);
         }}},
       {"DateYearMonthFormatter",
        {{"align", "sep"},
         [](S s) {
-          return DateYearMonthFormatter::initDateYearMonthFormatterFormatter_HAlign_Separator(s.kind, s.hAlign,
-                                                                                             s.separator);
+          return DateYearMonthFormatter::makeYearMonthSeparatorFormatter(s.kind, s.hAlign,
+                                                                         s.separator);
         }}},
       {"TextFormatter",
        {{"mask", "align"},
-        [](S s) { return TextFormatter::initTextFormatterFormatter_FormatString_HAlign(s.kind, s.formatString, s.hAlign); }}},
+        [](S s) { return TextFormatter::makeTextFormatter(s.kind, s.formatString, s.hAlign); }}},
       {"NumericFormatter",
        {{"neg", "negonly", "dec", "show", "lower", "upper", "align"},
         [](S s) {
           return NumericFormatter::
-              initNumericFormatterFormatter_AllowNegative_AllowNegativeOnly_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign(
+              makeNumericFormatter(
                   s.kind, s.allowNegative, s.allowNegativeOnly, s.nDecimals, s.stringForDisplay, s.lowerBound,
                   s.upperBound, s.hAlign);
         }}},
       {"NumericTextFormatter",
        {{"digits", "align"},
         [](S s) {
-          return NumericFormatter::initNumericTextFormatterFormatter_NumericFormatString_HAlign(
+          return NumericFormatter::makeNumericTextFormatter(
               s.kind, s.numericFormatString, s.hAlign);
         }}},
       {"CurrencyFormatter",
        {{"neg", "negonly", "entry", "dec", "show", "lower", "upper", "align", "sep", "max", "zs"},
         [](S s) {
           return CurrencyFormatter::
-              initCurrencyFormatterFormatter_AllowNegative_AllowNegativeOnly_DataEntry_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign_Separator_MaxChars_ZSuppress(
+              makeCurrencyFormatter(
                   s.kind, s.allowNegative, s.allowNegativeOnly, s.dataEntry, s.nDecimals, s.stringForDisplay,
                   s.lowerBound, s.upperBound, s.hAlign, s.separator, s.maxChars, s.zSuppress);
         }}},
       {"PercentFormatter",
        {{"dec", "show", "align"},
         [](S s) {
-          return PercentFormatter::initPercentFormatterFormatter_NDecimals_StringForDisplay_HAlign(
+          return PercentFormatter::makePercentFormatter(
               s.kind, s.nDecimals, s.stringForDisplay, s.hAlign);
         }}},
       {"PercentWithoutSignFormatter",
        {{"dec", "show", "align"},
         [](S s) {
-          return PercentFormatter::initPercentWithoutSignFormatterFormatter_NDecimals_StringForDisplay_HAlign(
+          return PercentFormatter::makeUnsignedPercentFormatter(
               s.kind, s.nDecimals, s.stringForDisplay, s.hAlign);
         }}},
   };

@@ -93,8 +93,8 @@ public:
   }
   int formInstanceCount(const std::string& name) override { return pageInstanceCount(pageName(name)); }
   // A page function called with arguments is computed anew on every call, as the engine does.
-  TaxValuePtr functionValue_functionElement_instance_arguments(const std::string& page, const std::string& element,
-                                                               int instance) override {
+  TaxValuePtr functionValueOf(const std::string& page, const std::string& element,
+                              int instance) override {
     if (FakeCell* c = cell(page, element, instance)) c->stamp = -1;
     return valueForInstance_instance_element(page, instance, element);
   }

@@ -98,108 +98,108 @@ public:
     return nullptr;
   }
 
-  std::any initPageDocument_Visible_SplitPage_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+  std::any beginPage(
       const std::any&, const PageDocumentArgs& a) override {
     splitVariant = true;
     return addPage(a);
   }
-  std::any initPageDocument_Visible_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+  std::any beginSplitPage(
       const std::any&, const PageDocumentArgs& a) override {
     return addPage(a);
   }
-  void initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  void addGroupedUserEntryField(
       const std::any&, const std::any&, const UserEntryFieldArgs& a, const DataGroupArgs& g) override {
     groupArgs.push_back({a.Name, g});
     add(fields, a, Kind::Field, a.Name, true);
   }
-  void initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+  void addUserEntryField(
       const std::any&, const std::any&, const UserEntryFieldArgs& a) override {
     add(fields, a, Kind::Field, a.Name);
   }
-  void initLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText(
+  void addLabel(
       const std::any&, const std::any&, const LabelArgs& a) override {
     add(labels, a, Kind::Label, a.Name);
   }
-  void initScriptLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText_ScriptSel_FrScriptSel_TaxFormat(
+  void addScriptLabel(
       const std::any&, const std::any&, const ScriptLabelArgs& a) override {
     add(scriptLabels, a, Kind::ScriptLabel, a.Name);
   }
-  void initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  void addGroupedHiddenCell(
       const std::any&, const std::any&, const NullDocumentArgs& a, const DataGroupArgs& g) override {
     groupArgs.push_back({a.Name, g});
     add(nulls, a, Kind::Null, a.Name, true);
   }
-  void initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_TaxFormat(const std::any&, const std::any&,
-                                                                           const NullDocumentArgs& a) override {
+  void addHiddenCell(const std::any&, const std::any&,
+                     const NullDocumentArgs& a) override {
     add(nulls, a, Kind::Null, a.Name);
   }
-  void initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  void addGroupedPageFunction(
       const std::any&, const std::any&, const PageFunctionArgs& a, const DataGroupArgs& g) override {
     groupArgs.push_back({a.Name, g});
     add(pageFunctions, a, Kind::PageFunction, a.Name, true);
   }
-  void initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_TaxFormat(
+  void addPageFunction(
       const std::any&, const std::any&, const PageFunctionArgs& a) override {
     add(pageFunctions, a, Kind::PageFunction, a.Name);
   }
-  void initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  void addGroupedCheckBox(
       const std::any&, const std::any&, const CheckBoxArgs& a, const DataGroupArgs& g) override {
     groupArgs.push_back({a.Name, g});
     add(checks, a, Kind::Check, a.Name, true);
   }
-  void initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_TaxFormat(
+  void addCheckBox(
       const std::any&, const std::any&, const CheckBoxArgs& a) override {
     add(checks, a, Kind::Check, a.Name);
   }
-  void initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  void addGroupedRadioButton(
       const std::any&, const std::any&, const RadioButtonArgs& a, const DataGroupArgs& g) override {
     groupArgs.push_back({a.Name, g});
     add(radios, a, Kind::Radio, a.Name, true);
   }
-  void initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_TaxFormat(
+  void addRadioButton(
       const std::any&, const std::any&, const RadioButtonArgs& a) override {
     add(radios, a, Kind::Radio, a.Name);
   }
-  void initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  void addGroupedComboBox(
       const std::any&, const std::any&, const ComboboxArgs& a, const DataGroupArgs& g) override {
     groupArgs.push_back({a.Name, g});
     add(combos, a, Kind::Combo, a.Name, true);
   }
-  void initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_TaxFormat(
+  void addComboBox(
       const std::any&, const std::any&, const ComboboxArgs& a) override {
     add(combos, a, Kind::Combo, a.Name);
   }
-  void initPdf417_Document_Pdf417Index_Width_Height_X_Y_Name_TaxFormat(const std::any&, const std::any&,
-                                                                      const Pdf417Args& a) override {
+  void addPdf417(const std::any&, const std::any&,
+                 const Pdf417Args& a) override {
     barcodes.push_back(a);
     other(a.Name);
   }
-  void initRectangle_Document_X_Y_W_H_fX_fY_fW_fH_arcRadius_eCaption_fCaption_CaptionFont_captionTextColor_captionFillColor_bodyFillColor_lineWidth_rectType(
+  void addCaptionedRectangle(
       const std::any&, const std::any&, const CaptionedRectangleArgs& a) override {
     add(frames, a, Kind::Frame, "");
   }
-  void initRectangle_Document_X_Y_W_H_fX_fY_fW_fH(const std::any&, const std::any&, const RectangleArgs& a) override {
+  void addRectangle(const std::any&, const std::any&, const RectangleArgs& a) override {
     rects.push_back(a);
     calls.push_back({Kind::Other, "", 0});
   }
-  void initLine_Document_X_Y_X1_Y1_fX_fY_fX1_fY1(const std::any&, const std::any&, const LineArgs& a) override {
+  void addLine(const std::any&, const std::any&, const LineArgs& a) override {
     add(lines, a, Kind::Line, "");
   }
-  void initImage_Document_Image_X_Y_Width_Height(const std::any&, const std::any&, const ImageArgs&) override {
+  void addImage(const std::any&, const std::any&, const ImageArgs&) override {
     other("");
   }
-  void initDoNotPrintLine_Document_Y_fY_Script(const std::any&, const std::any&, const DoNotPrintLineArgs&) override {
+  void addScriptedDoNotPrintLine(const std::any&, const std::any&, const DoNotPrintLineArgs&) override {
     other("");
   }
-  void initDoNotPrintLine_Document_Y_fY(const std::any&, const std::any&, const DoNotPrintLineArgs&) override {
+  void addDoNotPrintLine(const std::any&, const std::any&, const DoNotPrintLineArgs&) override {
     other("");
   }
-  void initMesh_Document_X_Y_fX_fY_W_H_DecimalWidth_RowHeight_Count_DoubleRow(const std::any&, const std::any&,
-                                                                             const MeshArgs&) override {
+  void addMesh(const std::any&, const std::any&,
+               const MeshArgs&) override {
     other("");
   }
-  void RegisterPageDiagnostics_Page_Diags(const std::any&, const std::string& pageName,
-                                          const std::vector<DiagnosticInfoArgs>& list) override {
+  void registerPageDiagnostics(const std::any&, const std::string& pageName,
+                               const std::vector<DiagnosticInfoArgs>& list) override {
     registeredPages.push_back(pageName);
     registered.push_back(list);
     diagsPage = pageName;

@@ -36,108 +36,108 @@ struct Recorder : PageBuilder {
     return n;
   }
 
-  std::any initPageDocument_Visible_SplitPage_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+  std::any beginPage(
       const std::any&, const PageDocumentArgs& a) override {
     pages.push_back(a);
     calls.push_back({"page", a.Name});
     return std::string("page:" + a.Name);
   }
-  std::any initPageDocument_Visible_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+  std::any beginSplitPage(
       const std::any& d, const PageDocumentArgs& a) override {
     calls.push_back({"page-nosplit", a.Name});
-    return initPageDocument_Visible_SplitPage_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(d, a);
+    return beginPage(d, a);
   }
-  void initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  void addGroupedUserEntryField(
       const std::any&, const std::any&, const UserEntryFieldArgs& a, const DataGroupArgs&) override {
     calls.push_back({"field", a.Name});
   }
-  void initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+  void addUserEntryField(
       const std::any&, const std::any&, const UserEntryFieldArgs& a) override {
     calls.push_back({"field", a.Name});
   }
-  void initLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText(
+  void addLabel(
       const std::any&, const std::any&, const LabelArgs& a) override {
     labels.push_back(a);
     calls.push_back({"label", a.Name});
   }
-  void initScriptLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText_ScriptSel_FrScriptSel_TaxFormat(
+  void addScriptLabel(
       const std::any&, const std::any&, const ScriptLabelArgs& a) override {
     slabels.push_back(a);
     calls.push_back({"slabel", a.Name});
   }
-  void initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  void addGroupedHiddenCell(
       const std::any& p, const std::any& d, const NullDocumentArgs& a, const DataGroupArgs&) override {
-    initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_TaxFormat(p, d, a);
+    addHiddenCell(p, d, a);
     calls.back().kind = "hidden-group";
   }
-  void initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_TaxFormat(const std::any&, const std::any&,
-                                                                          const NullDocumentArgs& a) override {
+  void addHiddenCell(const std::any&, const std::any&,
+                     const NullDocumentArgs& a) override {
     hiddens.push_back(a);
     calls.push_back({"hidden", a.Name});
   }
-  void initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  void addGroupedPageFunction(
       const std::any&, const std::any&, const PageFunctionArgs& a, const DataGroupArgs&) override {
     calls.push_back({"pfunc", a.Name});
   }
-  void initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_TaxFormat(
+  void addPageFunction(
       const std::any&, const std::any&, const PageFunctionArgs& a) override {
     calls.push_back({"pfunc", a.Name});
   }
-  void initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  void addGroupedCheckBox(
       const std::any& p, const std::any& d, const CheckBoxArgs& a, const DataGroupArgs&) override {
-    initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_TaxFormat(p, d, a);
+    addCheckBox(p, d, a);
     calls.back().kind = "check-group";
   }
-  void initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_TaxFormat(
+  void addCheckBox(
       const std::any&, const std::any&, const CheckBoxArgs& a) override {
     checks.push_back(a);
     calls.push_back({"check", a.Name});
   }
-  void initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  void addGroupedRadioButton(
       const std::any&, const std::any&, const RadioButtonArgs& a, const DataGroupArgs&) override {
     calls.push_back({"radio", a.Name});
   }
-  void initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_TaxFormat(
+  void addRadioButton(
       const std::any&, const std::any&, const RadioButtonArgs& a) override {
     calls.push_back({"radio", a.Name});
   }
-  void initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  void addGroupedComboBox(
       const std::any&, const std::any&, const ComboboxArgs& a, const DataGroupArgs&) override {
     calls.push_back({"combo", a.Name});
   }
-  void initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_TaxFormat(
+  void addComboBox(
       const std::any&, const std::any&, const ComboboxArgs& a) override {
     calls.push_back({"combo", a.Name});
   }
-  void initPdf417_Document_Pdf417Index_Width_Height_X_Y_Name_TaxFormat(const std::any&, const std::any&,
-                                                                      const Pdf417Args& a) override {
+  void addPdf417(const std::any&, const std::any&,
+                 const Pdf417Args& a) override {
     calls.push_back({"drawn", a.Name});
   }
-  void initRectangle_Document_X_Y_W_H_fX_fY_fW_fH_arcRadius_eCaption_fCaption_CaptionFont_captionTextColor_captionFillColor_bodyFillColor_lineWidth_rectType(
+  void addCaptionedRectangle(
       const std::any&, const std::any&, const CaptionedRectangleArgs&) override {
     calls.push_back({"drawn", ""});
   }
-  void initRectangle_Document_X_Y_W_H_fX_fY_fW_fH(const std::any&, const std::any&, const RectangleArgs&) override {
+  void addRectangle(const std::any&, const std::any&, const RectangleArgs&) override {
     calls.push_back({"drawn", ""});
   }
-  void initLine_Document_X_Y_X1_Y1_fX_fY_fX1_fY1(const std::any&, const std::any&, const LineArgs&) override {
+  void addLine(const std::any&, const std::any&, const LineArgs&) override {
     calls.push_back({"drawn", ""});
   }
-  void initImage_Document_Image_X_Y_Width_Height(const std::any&, const std::any&, const ImageArgs&) override {
+  void addImage(const std::any&, const std::any&, const ImageArgs&) override {
     calls.push_back({"drawn", ""});
   }
-  void initDoNotPrintLine_Document_Y_fY_Script(const std::any&, const std::any&, const DoNotPrintLineArgs&) override {
+  void addScriptedDoNotPrintLine(const std::any&, const std::any&, const DoNotPrintLineArgs&) override {
     calls.push_back({"drawn", ""});
   }
-  void initDoNotPrintLine_Document_Y_fY(const std::any&, const std::any&, const DoNotPrintLineArgs&) override {
+  void addDoNotPrintLine(const std::any&, const std::any&, const DoNotPrintLineArgs&) override {
     calls.push_back({"drawn", ""});
   }
-  void initMesh_Document_X_Y_fX_fY_W_H_DecimalWidth_RowHeight_Count_DoubleRow(const std::any&, const std::any&,
-                                                                             const MeshArgs&) override {
+  void addMesh(const std::any&, const std::any&,
+               const MeshArgs&) override {
     calls.push_back({"drawn", ""});
   }
-  void RegisterPageDiagnostics_Page_Diags(const std::any&, const std::string& page,
-                                          const std::vector<DiagnosticInfoArgs>& diags) override {
+  void registerPageDiagnostics(const std::any&, const std::string& page,
+                               const std::vector<DiagnosticInfoArgs>& diags) override {
     registeredPages.push_back(page);
     registered.push_back(diags);
     calls.push_back({"diags", page});

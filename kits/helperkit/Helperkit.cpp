@@ -61,7 +61,7 @@ bool Helperkit::isBool_outValue(std::string_view text, bool& out) {
   return false;
 }
 
-int Helperkit::numberOfOccurrencesOfStringInString_string(std::string_view text, std::string_view sought) {
+int Helperkit::countOccurrences(std::string_view text, std::string_view sought) {
   if (sought.empty()) return 0;
   int n = 0;
   for (size_t pos = text.find(sought); pos != std::string_view::npos; pos = text.find(sought, pos + sought.size()))

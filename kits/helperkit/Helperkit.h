@@ -59,7 +59,7 @@ public:
 
   // Non-overlapping occurrences of `sought` in `text` ("-1-2", "-" gives 2); 0 for an empty
   // sought text.
-  static int numberOfOccurrencesOfStringInString_string(std::string_view text, std::string_view sought);
+  static int countOccurrences(std::string_view text, std::string_view sought);
 
   // value < number, compared exactly (the double read as its shortest decimal text);
   // NO for NaN.

@@ -11,7 +11,7 @@ namespace {
 // Starts a return with one form, instance and page, ready for cells.
 void openPage(FileStructure& f, const std::string& form = "F", bool visible = true, int32_t instance = 0,
               const std::string& page = "P") {
-  f.startFormData_isVisibleInTab_addedThroughSteps(form, visible, nullptr);
+  f.startFormDataInTab(form, visible, nullptr);
   f.startFormInstanceData(instance);
   f.startPageData(page);
 }
@@ -30,8 +30,8 @@ TEST(FileImage, LayoutOfHeaderAndBody) {
   f.addEnvironmentValues_withValue("YOR", "2013");
   f.addEnvironmentValues_withValue("BN", "1");
   f.addEnvironmentValues_withValue("Blank", "");
-  f.startFormData_isVisibleInTab_addedThroughSteps("F", true,
-                                                   std::make_shared<AddedThroughStepsMap>(AddedThroughStepsMap{{"0", true}}));
+  f.startFormDataInTab("F", true,
+                       std::make_shared<AddedThroughStepsMap>(AddedThroughStepsMap{{"0", true}}));
   f.startFormInstanceData(0);
   f.startPageData("P");
   f.setElementData_elementData("c", ElementData("a&b", "1"));
@@ -39,7 +39,7 @@ TEST(FileImage, LayoutOfHeaderAndBody) {
   f.endPageData();
   f.endFormInstanceData();
   f.endFormData();
-  f.startFormData_isVisibleInTab_addedThroughSteps("G", false, nullptr);
+  f.startFormDataInTab("G", false, nullptr);
   f.startFormInstanceData(0);
   f.startPageData("Q");
   f.endPageData();
@@ -110,7 +110,7 @@ TEST(SavingCursor, ChecksOfStoring) {
   FileStructure f;
   f.startNewReturn();
   EXPECT_THROW(f.setElementData_elementData("c", ElementData("1", "0")), InternalConsistencyError);  // no form
-  f.startFormData_isVisibleInTab_addedThroughSteps("F", true, nullptr);
+  f.startFormDataInTab("F", true, nullptr);
   EXPECT_THROW(f.setElementData_elementData("c", ElementData("1", "0")), InternalConsistencyError);  // instance -1
   f.startFormInstanceData(0);
   EXPECT_THROW(f.setElementDataPrevious_elementData("c", "1"), InternalConsistencyError);  // no page
@@ -144,13 +144,13 @@ TEST(SavingCursor, FirstStartOfAFormKeepsItsFlagAndMap) {
   FileStructure f;
   f.startNewReturn();
   auto map = std::make_shared<AddedThroughStepsMap>(AddedThroughStepsMap{{"0", true}});
-  f.startFormData_isVisibleInTab_addedThroughSteps("F", true, map);
+  f.startFormDataInTab("F", true, map);
   f.startFormInstanceData(0);
   f.startPageData("P1");
   f.endPageData();
   f.endFormInstanceData();
   f.endFormData();
-  f.startFormData_isVisibleInTab_addedThroughSteps("F", false, nullptr);
+  f.startFormDataInTab("F", false, nullptr);
   f.startFormInstanceData(1);
   f.startPageData("P2");
   f.setElementData_elementData("c", ElementData("v", "0"));
@@ -167,7 +167,7 @@ TEST(SavingCursor, StepsModeGoesToTheCurrentSection) {
   FileStructure f;
   f.startNewReturn();
   auto map = std::make_shared<AddedThroughStepsMap>(AddedThroughStepsMap{{"0", true}});
-  f.startFormData_isVisibleInTab_addedThroughSteps("Main", true, map);
+  f.startFormDataInTab("Main", true, map);
   f.startFormInstanceData(0);
   f.startPageData("M");
   f.endPageData();
@@ -217,10 +217,10 @@ TEST(SavingCursor, SpouseLinksRenameAndMerge) {
   other->setElementData_elementData("d", ElementData("3", "0"));
   f.merge(other);
   EXPECT_EQ(f.formNames(false), (std::vector<std::string>{"Extra", "New"}));
-  EXPECT_EQ(f.elementData_pageName_instance_elementName(std::nullopt, "P", 0, "c"), ElementData("2", "1"));
-  EXPECT_EQ(f.elementData_pageName_instance_elementName(std::vector<std::string>{"Extra"}, "P", 0, "d"),
+  EXPECT_EQ(f.elementDataOf(std::nullopt, "P", 0, "c"), ElementData("2", "1"));
+  EXPECT_EQ(f.elementDataOf(std::vector<std::string>{"Extra"}, "P", 0, "d"),
             ElementData("3", "0"));
-  EXPECT_EQ(f.elementData_pageName_instance_elementName(std::nullopt, "P", 1, "c"), std::nullopt);
+  EXPECT_EQ(f.elementDataOf(std::nullopt, "P", 1, "c"), std::nullopt);
   EXPECT_EQ(f.formName("P"), "Extra");
   EXPECT_EQ(f.formName("Q"), std::nullopt);
 }

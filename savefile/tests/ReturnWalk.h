@@ -43,7 +43,7 @@ struct Return {
 };
 
 inline void saveForm(Saveable& s, const Form& f, bool inSteps) {
-  s.startFormData_isVisibleInTab_addedThroughSteps(
+  s.startFormDataInTab(
       f.name, inSteps ? false : f.visible,
       (!inSteps && f.added) ? std::make_shared<AddedThroughStepsMap>(*f.added) : nullptr);
   for (const Instance& i : f.instances) {

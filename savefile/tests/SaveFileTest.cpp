@@ -157,7 +157,7 @@ TEST_F(SaveFileTest, FormShapesComeBackAsSaved) {
   out.startNewReturn();
   out.addEnvironmentValues_withValue("YOR", "2013");
   // A form whose page was started but got no cell.
-  out.startFormData_isVisibleInTab_addedThroughSteps("NoCells", true, nullptr);
+  out.startFormDataInTab("NoCells", true, nullptr);
   out.startFormInstanceData(0);
   out.startPageData("NC");
   out.endPageData();
@@ -167,7 +167,7 @@ TEST_F(SaveFileTest, FormShapesComeBackAsSaved) {
   ElementData withSchedule("12.50", "0");
   withSchedule.schedule = std::make_shared<CommonSchedule>(
       CommonSchedule{"sum & <total>", {{"rent", 10.25}, {"é", -0.1}, {"", 1e300}}});
-  out.startFormData_isVisibleInTab_addedThroughSteps("Sched", false, nullptr);
+  out.startFormDataInTab("Sched", false, nullptr);
   out.startFormInstanceData(3);
   out.startPageData("P");
   out.setElementData_elementData("A", withSchedule);
@@ -194,7 +194,7 @@ TEST_F(SaveFileTest, PreviousYearValueOfAnEmptyCellIsKept) {
   FileStructure out;
   out.startNewReturn();
   out.addEnvironmentValues_withValue("YOR", "2013");
-  out.startFormData_isVisibleInTab_addedThroughSteps("F", true, nullptr);
+  out.startFormDataInTab("F", true, nullptr);
   out.startFormInstanceData(1);
   out.startPageData("P");
   out.setElementData_elementData("Both", ElementData("5", "0"));

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     f.addEnvironmentValues_withValue("BN", "12345 & <é>");
     f.addEnvironmentValues_withValue("FormsVersion", std::string(ld::kFormsVersion));
     auto map = std::make_shared<ld::AddedThroughStepsMap>(ld::AddedThroughStepsMap{{"1", true}});
-    f.startFormData_isVisibleInTab_addedThroughSteps("S1", r == 0, map);
+    f.startFormDataInTab("S1", r == 0, map);
     for (int i = 0; i < 2; ++i) {
       f.startFormInstanceData(i);
       f.startPageData("P");
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     f.endFormData();
     f.startStepsData();
     f.addSectionData_sectionXml("Sec", "<g a=\"1\"/>");
-    f.startFormData_isVisibleInTab_addedThroughSteps("Step", false, nullptr);
+    f.startFormDataInTab("Step", false, nullptr);
     f.startFormInstanceData(0);
     f.startPageData("SP");
     f.setElementData_elementData("Q", ld::ElementData("yes", "0"));

@@ -58,7 +58,7 @@ public:
       if (!doc.isFormLoaded(*formName)) doc.includeForm(*formName);
       if (!doc.isFormLoaded(*formName)) continue;
       FormDocElement* form = doc.findForm(*formName);
-      PageDocument* page = form ? form->findElement_Insatnce(name, 0) : nullptr;
+      PageDocument* page = form ? form->findElementInstance(name, 0) : nullptr;
       if (!page) continue;
       *formOut = form;
       *docOut = &doc;

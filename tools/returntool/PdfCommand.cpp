@@ -109,7 +109,7 @@ std::string printReturnToPdf(DocumentImpl& doc, const std::string& outPath) {
     const int copies = doc.formInstanceCount(f);
     for (int i = 0; i < copies; ++i)
       for (const auto& p : form->allPageNames()) {
-        PageDocument* page = form->findElement_Insatnce(p, i);
+        PageDocument* page = form->findElementInstance(p, i);
         if (!page) continue;
         auto spec = GenHelper::shared().buildPageView(doc, p, i, form);
         views.push_back(std::make_unique<PageView>(page, spec));

@@ -427,9 +427,9 @@ ReturnSession::TypingTarget ReturnSession::typingTarget(const CellAssignment& a)
     doc_->includeInstance_instance(formName, instance);
     if (instance >= form->instanceCount()) throw ToolError("could not add copy " + std::to_string(at.copy) + " of " + formName);
   }
-  PageDocument* page = form->findElement_Insatnce(at.page, instance);
+  PageDocument* page = form->findElementInstance(at.page, instance);
   if (!page) throw ToolError("page " + at.page + " could not be built");
-  BaseDocElement* cell = page->findElement_Insatnce(at.cell);
+  BaseDocElement* cell = page->findElementInstance(at.cell);
   if (!cell) throw ToolError("unknown cell '" + at.page + "." + at.cell + "'");
 
   // What the page's field allows: the field of the cell as the page view builds it.
@@ -479,9 +479,9 @@ std::string ReturnSession::get(const CellAddress& a) {
     throw ToolError("the return holds " + std::to_string(form->instanceCount()) +
                     (form->instanceCount() == 1 ? " copy" : " copies") + " of form " + formName + ": " + a.text() +
                     " does not exist");
-  PageDocument* page = form->findElement_Insatnce(a.page, a.copy - 1);
+  PageDocument* page = form->findElementInstance(a.page, a.copy - 1);
   if (!page) throw ToolError("page " + a.page + " could not be built");
-  if (!page->findElement_Insatnce(a.cell)) throw ToolError("unknown cell '" + a.page + "." + a.cell + "'");
+  if (!page->findElementInstance(a.cell)) throw ToolError("unknown cell '" + a.page + "." + a.cell + "'");
   TaxValuePtr v = doc_->valueForInstance_instance_element(a.page, a.copy - 1, a.cell);
   if (!v || v->isNil()) return std::string();
   return v->stringValue();

@@ -104,7 +104,7 @@ TEST(RSILineTest, NegativeWholeNumbersAreStarred) {
 
 TEST(RSIDocTest, RecordsMakeSequencedLinesOfTheCurrentFormOnly) {
   RSIDoc doc;
-  auto rec = [&](const TaxValuePtr& v, PropertyDict p) { doc.setValue_instance_element_value_elementProperties("P", 0, "E", v, p); };
+  auto rec = [&](const TaxValuePtr& v, PropertyDict p) { doc.setValueWithProperties("P", 0, "E", v, p); };
   const PropertyDict field{{"SegmentType", "FieldSegment"}, {"LineType", "Integral"}, {"LineNumber", "300"}};
   auto with = [&](PropertyDict extra) {
     PropertyDict p = field;
@@ -130,8 +130,8 @@ TEST(RSIDocTest, RecordsMakeSequencedLinesOfTheCurrentFormOnly) {
   ASSERT_EQ(doc.rsiPageList().size(), 2u);
   EXPECT_EQ(doc.rsiPageList()[0]->rsiSortedLines(),
             (std::vector<std::string>{"##004300001     1", "##004300002     2", "##004300003     3",
-                                      "##004302001     1", "##004304001     ", "##00499001     **8",
-                                      "##004306001     20131231", "##004307001     TWO  LINES"}));
+            "##004302001     1", "##004304001     ", "##00499001     **8",
+            "##004306001     20131231", "##004307001     TWO  LINES"}));
   EXPECT_EQ(doc.rsiPageList()[1]->rsiSortedLines(), (std::vector<std::string>{"##004300001     4"}));
   EXPECT_EQ(doc.rsiPageList()[0]->rsiLineAtIndex(8), "");
   EXPECT_EQ(doc.rsiPageList()[0]->rsiLineAtIndex(-1), "");

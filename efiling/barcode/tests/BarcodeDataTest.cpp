@@ -12,7 +12,7 @@ using Props = PropertyDict;
 std::vector<std::string> run(const std::vector<Props>& records) {
   BarcodeDataDocument doc;
   doc.barcodeDataStringPxAdd("");
-  for (const auto& p : records) doc.setValue_instance_element_value_elementProperties("P", 0, "E", nullptr, p);
+  for (const auto& p : records) doc.setValueWithProperties("P", 0, "E", nullptr, p);
   std::vector<std::string> out;
   for (const auto& s : doc.barcodeDataStringListS())
     if (!s.empty()) out.push_back(s);

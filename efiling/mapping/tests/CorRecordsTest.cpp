@@ -28,7 +28,7 @@ struct Element {
 std::string write(const std::vector<Element>& elements) {
   CORState state;
   BaseCIF cif(state);
-  for (const auto& e : elements) cif.setValue_instance_element_value_elementProperties("P", 0, "E", e.value, e.props);
+  for (const auto& e : elements) cif.setValueWithProperties("P", 0, "E", e.value, e.props);
   return cif.CIFString();
 }
 
@@ -91,7 +91,7 @@ TEST(CorRecordsTest, NotesAreWrittenInSequencedChunksAtBlanks) {
   std::string out = CIFSegment::ProcessGIFINotes_segVal_len_corState("500", "one\r\ntwo\n\n" + line100 + "\r" + solid,
                                                                     "78", state);
   EXPECT_EQ(out, "500one" + GS + "1\n500two" + GS + "2\n500" + seventy + GS + "3\n500" + std::string(30, 'b') + GS +
-                     "4\n500" + std::string(78, 'c') + GS + "5\n500" + std::string(22, 'c') + GS + "6\n");
+            "4\n500" + std::string(78, 'c') + GS + "5\n500" + std::string(22, 'c') + GS + "6\n");
   // A length of 0 cuts at 78; a continuation element goes on with the same numbers.
   std::string more = CIFSegment::ProcessGIFINotes_segVal_len_corState("500", solid, "0", state);
   EXPECT_EQ(more, "500" + std::string(78, 'c') + GS + "7\n500" + std::string(22, 'c') + GS + "8\n");

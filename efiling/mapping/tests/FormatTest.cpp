@@ -87,8 +87,8 @@ TEST(BaseSegmentsTest, LengthAndFlagsComeFromTheProperties) {
   props = {{"LineType", "Integral"}};
   EXPECT_EQ(CIFSegment::FormattedValue_props(TaxValue::initDouble(Decimal::parse("-5")), props), "-5");
   EXPECT_EQ(CIFSegment::FormattedValue_props(TaxValue::initBool(true), {{"LineType", "YesButton"}}), "1");
-  EXPECT_EQ(BaseSegments::FormatValue_toFormat_strLength_strNegAllowed("ABCDE", "Text", "2x", "no"), "AB");
-  EXPECT_EQ(BaseSegments::FormatValue_toFormat_strLength_strNegAllowed("ABCDE", "Text", "abc", "TRUE"), "");
+  EXPECT_EQ(BaseSegments::formatValueToTextLength("ABCDE", "Text", "2x", "no"), "AB");
+  EXPECT_EQ(BaseSegments::formatValueToTextLength("ABCDE", "Text", "abc", "TRUE"), "");
 }
 
 TEST(BaseSegmentsTest, PercentOutsideTheWritableRangeIsAnError) {

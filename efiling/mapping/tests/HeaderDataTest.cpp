@@ -13,7 +13,7 @@ protected:
   void SetUp() override {
     setUpReturn({{"ID",
                   {{"ID", {"AddressChanged", "Line020", "Line030", "Line270Yes", "Line270No", "Line956", "Line957",
-                           "Line959", "Books1", "BookCountry", "BookCode", "MailCountry", "Mail1", "PPercent1"}}},
+                "Line959", "Books1", "BookCountry", "BookCode", "MailCountry", "Mail1", "PPercent1"}}},
                   false},
                  {"T2_1", {{"T2_1", {"RCTSub", "Line085"}}, {"T2_8", {"Tongue"}}}, false}});
     include("ID", 1);
@@ -21,8 +21,8 @@ protected:
     registerYearMaps();
   }
   void flag(const std::string& page, const std::string& cell, bool on) {
-    doc->setElementValue_instance_element_value_overriden(page, 0, cell, on ? TaxValue::initTrue() : TaxValue::initFalse(),
-                                                          false);
+    doc->setElementValue(page, 0, cell, on ? TaxValue::initTrue() : TaxValue::initFalse(),
+                         false);
   }
   // The value of the record of a line code, "<none>" when the text has none.
   std::string record(const std::string& line) {
@@ -44,10 +44,10 @@ TEST_F(HeaderDataTest, ComputedLinesFollowTheirRules) {
   }
   // Telephone numbers: ten digits, the last ten, or filled with zeros; none without digits.
   for (auto [typed, filed] : std::vector<std::pair<const char*, const char*>>{{"(613) 555-0147", "6135550147"},
-                                                                               {"1-613-555-0147", "6135550147"},
-                                                                               {"555-0147", "5550147000"},
-                                                                               {"555", "55500000"},
-                                                                               {"none", "<none>"}}) {
+       {"1-613-555-0147", "6135550147"},
+       {"555-0147", "5550147000"},
+       {"555", "55500000"},
+       {"none", "<none>"}}) {
     setText("ID", 0, "Line956", typed);
     EXPECT_EQ(record("956"), filed) << typed;
   }

@@ -20,9 +20,9 @@ struct Record {
 class Recorder : public MappingOutput {
 public:
   std::vector<Record> records;
-  void setValue_instance_element_value_elementProperties(const std::string& page, int instance,
-                                                         const std::string& element, const TaxValuePtr& value,
-                                                         const PropertyDict& props) override {
+  void setValueWithProperties(const std::string& page, int instance,
+                              const std::string& element, const TaxValuePtr& value,
+                              const PropertyDict& props) override {
     records.push_back({page, instance, element,
                        value ? std::optional<std::string>(value->isNil() ? "<nil>" : value->stringValue())
                              : std::nullopt,
@@ -143,7 +143,7 @@ TEST_F(MapEngineTest, FormsOfTopGroupsNotBuiltYetOrAnUnwritableCharacterAreRefus
   T2CIFData two(doc.get());
   EXPECT_THROW(two.dotCorString(), CorGenerationError);
   EXPECT_EQ(two.problems()[0], "the filing map does not cover the forms S50, S9 of this return yet; a filing "
-                               "without them would be incomplete");
+            "without them would be incomplete");
   T2BarcodeData refused(doc.get());
   EXPECT_THROW(refused.t2BarcodeString(), CorGenerationError);
   doc->removeForm_mode_runPageFunctions("S50", 1, true);

@@ -92,11 +92,11 @@ protected:
     for (int i = 1; i < copies; ++i) doc->includeFormInstance_instance(form, i);
   }
   void setNumber(const std::string& page, int copy, const std::string& cell, const std::string& n) {
-    doc->setElementValue_instance_element_value_overriden(page, copy, cell, TaxValue::initDouble(Decimal::parse(n)),
-                                                          false);
+    doc->setElementValue(page, copy, cell, TaxValue::initDouble(Decimal::parse(n)),
+                         false);
   }
   void setText(const std::string& page, int copy, const std::string& cell, const std::string& t) {
-    doc->setElementValue_instance_element_value_overriden(page, copy, cell, TaxValue::initString(t), false);
+    doc->setElementValue(page, copy, cell, TaxValue::initString(t), false);
   }
 
   std::shared_ptr<TestLoader> loader;

@@ -87,7 +87,7 @@ TEST_F(DocumentReply, OutcomeGoesIntoTheFiledReturn) {
     ASSERT_TRUE(filed->ifForm("EFileInformation"));  // included to hold the outcome
     EXPECT_EQ(cell(*filed, "Efile_Status"), c.status);
     EXPECT_EQ(cell(*filed, "EFile_ConfirmationNumber"), c.conf);
-    EXPECT_TRUE(filed->isValueEnteredOnPage_element_instance_checkCyclic("EFileInformation", "Efile_Status", 0, false));
+    EXPECT_TRUE(filed->isValueEnteredOnPage("EFileInformation", "Efile_Status", 0, false));
     EXPECT_EQ(filed->systemText("CIFStatus"), c.cifStatus);
     EXPECT_EQ(filed->systemText("CIFConfNumber"), c.cifConf);
     EXPECT_TRUE(filed->dirty());

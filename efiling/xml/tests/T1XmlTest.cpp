@@ -30,9 +30,9 @@ TEST_F(T1XmlTest, WithoutAMapTheEnvelopesAreWrittenAlone) {
   EXPECT_EQ(T1XmlEOL(&ret).dotXmlString(), kDecl + kEfileOpen + "</efile:Efile>\n");
   const std::string net = T1XmlNetfile(&ret).dotXmlString();
   EXPECT_EQ(net, kDecl + "<net:Netfile xsi:schemaLocation=\"" + kHost + "efile/2013/1-0-0 efile.xsd\" xmlns:sfd=\"" +
-                     kHost + "sfd/2013/1-0-0\" xmlns:comm=\"" + kHost + "comm/2013/1-0-0\" xmlns:net=\"" + kHost +
-                     "netfile/2013/1-0-0\" xmlns:t1=\"" + kHost + "t1/2013/1-0-0\" xmlns:tp=\"" + kHost +
-                     "tp/2013/1-0-0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n</net:Netfile>");
+            kHost + "sfd/2013/1-0-0\" xmlns:comm=\"" + kHost + "comm/2013/1-0-0\" xmlns:net=\"" + kHost +
+            "netfile/2013/1-0-0\" xmlns:t1=\"" + kHost + "t1/2013/1-0-0\" xmlns:tp=\"" + kHost +
+            "tp/2013/1-0-0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n</net:Netfile>");
 }
 
 // A small map over the return: a namespaced outer group, simple and complex elements, a
@@ -54,20 +54,20 @@ end
 )");
   ret.setText("Ret", "Name", "unused");
   EXPECT_EQ(T1XmlEOL(&ret).dotXmlString(), kDecl + kEfileOpen +
-                                              "<t1:Return>\n"
-                                              "<t1:Name>Smith &amp; Sons &lt;Ltd&gt;</t1:Name>\n"
-                                              "<comm:Filer>\n"
-                                              "<comm:GivenName>Ann</comm:GivenName>\n"
-                                              "<comm:FamilyName>Lee</comm:FamilyName>\n"
-                                              "</comm:Filer>\n"
-                                              "<LinesOut>\n"
-                                              "<comm:ReturnLine>\n"
-                                              "<comm:FieldCode>10100</comm:FieldCode>\n"
-                                              "<comm:FieldValue>1234.50</comm:FieldValue>\n"
-                                              "</comm:ReturnLine>\n"
-                                              "</LinesOut>\n"
-                                              "</t1:Return>\n"
-                                              "</efile:Efile>\n");
+            "<t1:Return>\n"
+            "<t1:Name>Smith &amp; Sons &lt;Ltd&gt;</t1:Name>\n"
+            "<comm:Filer>\n"
+            "<comm:GivenName>Ann</comm:GivenName>\n"
+            "<comm:FamilyName>Lee</comm:FamilyName>\n"
+            "</comm:Filer>\n"
+            "<LinesOut>\n"
+            "<comm:ReturnLine>\n"
+            "<comm:FieldCode>10100</comm:FieldCode>\n"
+            "<comm:FieldValue>1234.50</comm:FieldValue>\n"
+            "</comm:ReturnLine>\n"
+            "</LinesOut>\n"
+            "</t1:Return>\n"
+            "</efile:Efile>\n");
 }
 
 struct ComplexCase {
@@ -156,10 +156,10 @@ TEST(T1XmlSegmentTest, ElementWithoutFormatOrTypeWritesNothing) {
   XMLState state;
   state.StartGroup(std::make_unique<XmlGroup>("R", "", "XDOC"));
   T1XmlSegment seg;
-  seg.Process_formInst_eleName_val_props_mappingType_xmlState("R", 0, "E", nullptr, {{"ValueScript", "5"}}, 2, state);
+  seg.processMappedValue("R", 0, "E", nullptr, {{"ValueScript", "5"}}, 2, state);
   EXPECT_FALSE(state.CurrentGroup()->HasChild());
-  seg.Process_formInst_eleName_val_props_mappingType_xmlState("R", 0, "E", nullptr,
-                                                              {{"ValueScript", "5"}, {"ValueFormat", "Integral"}}, 2, state);
+  seg.processMappedValue("R", 0, "E", nullptr,
+                         {{"ValueScript", "5"}, {"ValueFormat", "Integral"}}, 2, state);
   EXPECT_EQ(state.CurrentGroup()->GroupXml(), "<R>\n<E>5</E>\n</R>\n");
 }
 

@@ -12,9 +12,9 @@ TaxValuePtr num(const char* n) { return TaxValue::initDouble(Decimal::parse(n));
 // One outermost group "R" holding the one element record.
 std::string writeOne(const TaxValuePtr& value, const PropertyDict& props, int mappingType = 2) {
   BaseXmlDoc doc(std::make_unique<BaseXmlSegment>(), mappingType);
-  doc.setValue_instance_element_value_elementProperties("XDOC", 0, "R", TaxValue::initNil(), {{"GroupType", "XmlGroup"}});
-  doc.setValue_instance_element_value_elementProperties("R", 0, "E", value, props);
-  doc.setValue_instance_element_value_elementProperties("XDOC", 0, "R", TaxValue::initNil(), kEnd);
+  doc.setValueWithProperties("XDOC", 0, "R", TaxValue::initNil(), {{"GroupType", "XmlGroup"}});
+  doc.setValueWithProperties("R", 0, "E", value, props);
+  doc.setValueWithProperties("XDOC", 0, "R", TaxValue::initNil(), kEnd);
   return doc.XmlString();
 }
 
@@ -72,7 +72,7 @@ TEST(BaseXmlSegmentTest, PrefixIsPutBeforeEveryTag) {
 TEST(BaseXmlDocTest, GroupsNestVanishWhenEmptyAndTakeTheirNames) {
   BaseXmlDoc doc(std::make_unique<BaseXmlSegment>(), 2);
   auto rec = [&](const std::string& page, const std::string& element, const TaxValuePtr& v, const PropertyDict& p) {
-    doc.setValue_instance_element_value_elementProperties(page, 0, element, v, p);
+    doc.setValueWithProperties(page, 0, element, v, p);
   };
   const PropertyDict text{{"SegmentType", "FieldSegment"}, {"LineType", "Text"}, {"Length", "10"}};
   auto named = [&](const std::string& name) {
@@ -110,25 +110,25 @@ TEST(BaseXmlDocTest, GroupsNestVanishWhenEmptyAndTakeTheirNames) {
 TEST(BaseXmlDocTest, OutermostGroupIsWrittenEvenEmptyAndStrayRecordsAreDropped) {
   BaseXmlDoc doc(std::make_unique<BaseXmlSegment>(), 2);
   const PropertyDict el{{"Name", "E"}, {"SegmentType", "FieldSegment"}, {"LineType", "Integral"}};
-  doc.setValue_instance_element_value_elementProperties("XDOC", 0, "E", num("1"), el);  // no group: dropped
-  doc.setValue_instance_element_value_elementProperties("XDOC", 0, "X", nullptr, kEnd);   // nothing to close
-  doc.setValue_instance_element_value_elementProperties("XDOC", 0, "First", TaxValue::initNil(), {{"GroupType", "XmlGroup"}});
-  doc.setValue_instance_element_value_elementProperties("XDOC", 0, "First", TaxValue::initNil(), kEnd);
-  doc.setValue_instance_element_value_elementProperties("XDOC", 0, "E", num("2"), el);  // after the end: dropped
-  doc.setValue_instance_element_value_elementProperties("XDOC", 0, "Second", TaxValue::initNil(), {{"GroupType", "XmlGroup"}});
-  doc.setValue_instance_element_value_elementProperties("Second", 0, "E", num("3"), el);
-  doc.setValue_instance_element_value_elementProperties("XDOC", 0, "Second", TaxValue::initNil(), kEnd);
+  doc.setValueWithProperties("XDOC", 0, "E", num("1"), el);  // no group: dropped
+  doc.setValueWithProperties("XDOC", 0, "X", nullptr, kEnd);   // nothing to close
+  doc.setValueWithProperties("XDOC", 0, "First", TaxValue::initNil(), {{"GroupType", "XmlGroup"}});
+  doc.setValueWithProperties("XDOC", 0, "First", TaxValue::initNil(), kEnd);
+  doc.setValueWithProperties("XDOC", 0, "E", num("2"), el);  // after the end: dropped
+  doc.setValueWithProperties("XDOC", 0, "Second", TaxValue::initNil(), {{"GroupType", "XmlGroup"}});
+  doc.setValueWithProperties("Second", 0, "E", num("3"), el);
+  doc.setValueWithProperties("XDOC", 0, "Second", TaxValue::initNil(), kEnd);
   EXPECT_EQ(doc.XmlString(), "<First>\n</First>\n<Second>\n<E>3</E>\n</Second>\n");
 }
 
 TEST(BaseXmlDocTest, InnerGroupWithoutParentNameIsDropped) {
   BaseXmlDoc doc(std::make_unique<BaseXmlSegment>(), 2);
   const PropertyDict el{{"Name", "E"}, {"SegmentType", "FieldSegment"}, {"LineType", "Integral"}};
-  doc.setValue_instance_element_value_elementProperties("XDOC", 0, "Top", TaxValue::initNil(), {{"GroupType", "XmlGroup"}});
-  doc.setValue_instance_element_value_elementProperties("", 0, "In", TaxValue::initNil(), {{"GroupType", "XmlGroup"}});
-  doc.setValue_instance_element_value_elementProperties("In", 0, "E", num("3"), el);
-  doc.setValue_instance_element_value_elementProperties("", 0, "In", TaxValue::initNil(), kEnd);
-  doc.setValue_instance_element_value_elementProperties("XDOC", 0, "Top", TaxValue::initNil(), kEnd);
+  doc.setValueWithProperties("XDOC", 0, "Top", TaxValue::initNil(), {{"GroupType", "XmlGroup"}});
+  doc.setValueWithProperties("", 0, "In", TaxValue::initNil(), {{"GroupType", "XmlGroup"}});
+  doc.setValueWithProperties("In", 0, "E", num("3"), el);
+  doc.setValueWithProperties("", 0, "In", TaxValue::initNil(), kEnd);
+  doc.setValueWithProperties("XDOC", 0, "Top", TaxValue::initNil(), kEnd);
   EXPECT_EQ(doc.XmlString(), "<Top>\n</Top>\n");
 }
 

@@ -34,8 +34,8 @@ protected:
 };
 
 TEST_F(BuilderMakersTest, DiagnosticRecordsTakeTheirArgumentsAndTheBuildsCopy) {
-  b.startPageLoadingWithDocument_generateView_Instance_FormDocument(nullptr, false, 2, nullptr);
-  auto d = b.initDiagnosticInfo_Form_Page_Category_Severity_Title_Desc_FTitle_FDesc_Script(
+  b.startPageLoading(nullptr, false, 2, nullptr);
+  auto d = b.makeDiagnosticInfo(
       "S8_1", "S8", "S8_2", "General", "Error", "Title", "Desc", "Titre", "Desc fr", "S8_1_DiagScript:");
   ASSERT_TRUE(d);
   struct Field {
@@ -52,13 +52,13 @@ TEST_F(BuilderMakersTest, DiagnosticRecordsTakeTheirArgumentsAndTheBuildsCopy) {
   EXPECT_EQ(d->instanceID(), 2);
   EXPECT_TRUE(d->targets().empty());
 
-  auto one = b.initDiagnosticInfo_Form_Page_Category_Severity_Title_Script("X", "F", "P", "EOL", "Caution", "Only",
-                                                                           "X_DiagScript:");
+  auto one = b.makeShortDiagnosticInfo("X", "F", "P", "EOL", "Caution", "Only",
+                                       "X_DiagScript:");
   EXPECT_EQ(one->fTitle(), "Only");
   EXPECT_FALSE(one->desc());
   EXPECT_FALSE(one->fDesc());
 
-  auto t = GenHelper::initTargetInfo_ElementLink_SuggestedAction_FSuggestedAction("S8_2", "Line1", "Fix", std::nullopt);
+  auto t = GenHelper::makeTargetInfo("S8_2", "Line1", "Fix", std::nullopt);
   EXPECT_EQ(t->pageLink(), "S8_2");
   EXPECT_EQ(t->elementLink(), "Line1");
   EXPECT_EQ(t->suggestedAction(), "Fix");
@@ -73,26 +73,26 @@ TEST_F(BuilderMakersTest, ListsAreRegisteredForTheCopyExceptInViewOnlyBuilds) {
   a.Title = "Same in both";
   a.Script = "D1_DiagScript:";
   a.targets = {{"P", "C1", "Do", "Faire"}, {"", "", "", ""}};
-  b.startPageLoadingWithDocument_generateView_Instance_FormDocument(nullptr, false, 0, nullptr);
+  b.startPageLoading(nullptr, false, 0, nullptr);
   auto list = b.diagnosticList({a});
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0]->fTitle(), "Same in both");
   ASSERT_EQ(list[0]->targets().size(), 2u);
   EXPECT_EQ(list[0]->targets()[0]->fSuggestedAction(), "Faire");
   EXPECT_FALSE(list[0]->targets()[1]->pageLink());
-  b.RegisterPageDiagnostics_Page_Diags(std::any(static_cast<Document*>(doc.get())), "P", list);
+  b.registerPageDiagnostics(std::any(static_cast<Document*>(doc.get())), "P", list);
   ASSERT_EQ(doc->errorManager().pageDiags().count("P"), 1u);
   EXPECT_EQ(doc->errorManager().pageDiags().at("P").at(0).size(), 1u);
   b.endPageLoading();
 
-  b.startPageViewLoading_Instance_FormDocument("Q", 0, nullptr);
-  b.RegisterPageDiagnostics_Page_Diags(std::any(static_cast<Document*>(doc.get())), "Q", b.diagnosticList({a}));
+  b.startPageViewLoading("Q", 0, nullptr);
+  b.registerPageDiagnostics(std::any(static_cast<Document*>(doc.get())), "Q", b.diagnosticList({a}));
   EXPECT_EQ(doc->errorManager().pageDiags().count("Q"), 0u);
 }
 
 TEST_F(BuilderMakersTest, CatalogueRecordsKeepEveryArgument) {
   auto c = GenHelper::
-      initFormCatalogue_Federal_IsRequired_Visible_Name_Pages_Category_frCategory_Province_KeyWords_Description_Title_FrKeyWords_FrDescription_FrTitle_FormJump(
+      makeFormCatalogue(
           true, true, false, true, "S8", {"S8", "S8_2"}, "Schedules", "Annexes", "Federal", "cca", "Capital cost",
           "Schedule 8", "dpa", "Déduction", "Annexe 8", "S8");
   ASSERT_TRUE(c);
@@ -105,7 +105,7 @@ TEST_F(BuilderMakersTest, CatalogueRecordsKeepEveryArgument) {
   EXPECT_EQ(c->formJump(), "S8");
   EXPECT_EQ(c->title(), "Schedule 8");
 
-  auto section = GenHelper::initFormCatalogue_IsFederal_IsRequired_Visible_Name_Section_FrSection(
+  auto section = GenHelper::makeCatalogueSection(
       false, true, true, false, "Step1", "Income", "Revenu");
   EXPECT_EQ(section->EnglishSectionName(), "Income");
   EXPECT_TRUE(section->isRequired());
@@ -117,19 +117,19 @@ TEST_F(BuilderMakersTest, CatalogueRecordsKeepEveryArgument) {
 
 TEST_F(BuilderMakersTest, LinkNodesAreStoredUnderTheirTarget) {
   LinkNodeTable links;
-  auto node = GenHelper::initLinkNodeAndAddTo_scrDel_scrPage_screle_scrDoc_trgPage_trgEle_trgDoc_allowEdit(
+  auto node = GenHelper::addLinkNode(
       links, "", "S1", "Amount", nullptr, "S1", "Carried", nullptr, true);
   ASSERT_TRUE(node);
   EXPECT_EQ(links.at("S1").at("Carried"), node);
   EXPECT_TRUE(node->isEditable());
   auto scripted =
-      GenHelper::initLinkNodeAndAddTo_scrDel_scrPage_screle_scrDoc_trgPage_trgEle_trgDoc_allowEdit_cirScr_condScr(
+      GenHelper::addConditionalLinkNode(
           links, "S3_Sum_Link:", "", "", nullptr, "S3", "Sum", nullptr, false, "S3_Circ:", "S3_Cond:");
   EXPECT_EQ(links.at("S3").at("Sum"), scripted);
 
   ConditionNodeTable conditions;
   LinkManagerImpl manager;
-  auto cond = GenHelper::initCondNodeAndAddTo_scrDel_formName_linkManager(conditions, "S2_Condition:", "S2", &manager);
+  auto cond = GenHelper::addConditionNode(conditions, "S2_Condition:", "S2", &manager);
   ASSERT_TRUE(cond);
   EXPECT_EQ(conditions.at("S2"), cond);
   EXPECT_TRUE(cond->isConditionNode());

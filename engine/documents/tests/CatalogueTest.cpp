@@ -196,8 +196,8 @@ TEST(FormTextTest, TitleAndDescriptionFallBack) {
 }
 
 TEST(FormTextTest, SectionEntry) {
-  auto s = FormCatalogue::initWith_IsFederal_IsRequired_Visible_Name_Section_FrSection(false, true, false, true, "Sec",
-                                                                                       "Income", "Revenu");
+  auto s = FormCatalogue::initSection(false, true, false, true, "Sec",
+                                      "Income", "Revenu");
   EXPECT_EQ(s->pageInForm(), (std::vector<std::string>{"nm"}));
   EXPECT_EQ(s->sectionName(), "Income");
   EXPECT_EQ(s->EnglishSectionName(), "Income");

@@ -65,9 +65,9 @@ protected:
 };
 
 TEST_F(DiagnosticsTest, FailedRecordsAreListedBySeverity) {
-  manager.registerPageDiagnostics_diagInfoList_forInstance(
+  manager.registerCopyDiagnostics(
       "A", {diag("info", "Information", "yes:"), diag("caution", "Caution", "two:"), diag("quiet", "Error", "no:")}, 0);
-  manager.registerPageDiagnostics_diagInfoList_forInstance(
+  manager.registerCopyDiagnostics(
       "B", {diag("error", "Error", "yes:"), diag("zero", "Error", "zero:"), diag("error2", "Error", "yes:")}, 0);
   manager.runAllDiagnostics(false);
   EXPECT_EQ(failedNames(manager.failedDiags()),
@@ -77,7 +77,7 @@ TEST_F(DiagnosticsTest, FailedRecordsAreListedBySeverity) {
 }
 
 TEST_F(DiagnosticsTest, RecordsThatNeverApply) {
-  manager.registerPageDiagnostics_diagInfoList_forInstance(
+  manager.registerCopyDiagnostics(
       "A",
       {diag("noScript", "Error", std::nullopt), diag("nil", "Error", "nil:"), diag("unknown", "Error", "missing:"),
        diag("throws", "Error", "throws:")},
@@ -89,7 +89,7 @@ TEST_F(DiagnosticsTest, RecordsThatNeverApply) {
 }
 
 TEST_F(DiagnosticsTest, NoFailureAnswersOneNoErrorCaution) {
-  manager.registerPageDiagnostics_diagInfoList_forInstance("A", {diag("quiet", "Error", "no:")}, 0);
+  manager.registerCopyDiagnostics("A", {diag("quiet", "Error", "no:")}, 0);
   const auto& errors = manager.getErrors(false);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0]->name(), "NoError");
@@ -100,8 +100,8 @@ TEST_F(DiagnosticsTest, NoFailureAnswersOneNoErrorCaution) {
 
 TEST_F(DiagnosticsTest, EachCopyRunsWithItsOwnInstance) {
   for (int i = 0; i < 3; ++i)
-    manager.registerPageDiagnostics_diagInfoList_forInstance("P", {diag("d" + std::to_string(i), "Error", "onCopy1:")},
-                                                             i);
+    manager.registerCopyDiagnostics("P", {diag("d" + std::to_string(i), "Error", "onCopy1:")},
+                                    i);
   EXPECT_EQ(failedNames(manager.getErrors(false)), (std::vector<std::string>{"d1#1"}));
   // Dropping a copy drops the last list; the remaining copies keep 0 and 1.
   manager.unRegisterPageDiagnostics_instance("P", 1);
@@ -109,9 +109,9 @@ TEST_F(DiagnosticsTest, EachCopyRunsWithItsOwnInstance) {
   EXPECT_EQ(manager.pageDiags().at("P").count(0), 1u);
   EXPECT_EQ(manager.pageDiags().at("P").count(1), 1u);
   // Copy 0 replaces every list of the page; a later copy of an unknown page is ignored.
-  manager.registerPageDiagnostics_diagInfoList_forInstance("P", {diag("again", "Error", "yes:")}, 0);
+  manager.registerCopyDiagnostics("P", {diag("again", "Error", "yes:")}, 0);
   EXPECT_EQ(manager.pageDiags().at("P").size(), 1u);
-  manager.registerPageDiagnostics_diagInfoList_forInstance("Q", {diag("late", "Error", "yes:")}, 1);
+  manager.registerCopyDiagnostics("Q", {diag("late", "Error", "yes:")}, 1);
   EXPECT_EQ(manager.pageDiags().count("Q"), 0u);
   manager.unRegisterPageDiagnostics("P");
   EXPECT_TRUE(manager.pageDiags().empty());
@@ -144,7 +144,7 @@ TEST(DiagnosticCategoryTest, FilterTable) {
 
 TEST_F(DiagnosticsTest, QuebecCategoriesNeedAQuebecReturnAndTheFlag) {
   manager.setNetFileEdition(false);
-  manager.registerPageDiagnostics_diagInfoList_forInstance(
+  manager.registerCopyDiagnostics(
       "A", {diag("eolMrq", "Error", "yes:", std::string("EOL_and_MRQ")), diag("mrq", "Error", "yes:", std::string("MRQ"))},
       0);
   EXPECT_EQ(manager.errorCount_mrqOnly("Error", true), 0);  // Ontario

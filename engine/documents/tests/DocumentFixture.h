@@ -25,13 +25,13 @@ inline void addInputPage(const std::string& pageName, const std::vector<std::str
     PageDocumentArgs pa;
     pa.Name = pageName;
     std::any page =
-        b->initPageDocument_Visible_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+        b->beginSplitPage(
             a.at(1), pa);
     for (const auto& name : cells) {
       UserEntryFieldArgs f;
       f.Name = name;
       f.DataEntry = true;
-      b->initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+      b->addUserEntryField(
           page, a.at(1), f);
     }
     return page;

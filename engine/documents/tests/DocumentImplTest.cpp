@@ -36,7 +36,7 @@ std::shared_ptr<TableClass> addPage(const std::string& pageName, PageBody body) 
     PageDocumentArgs pa;
     pa.Name = pageName;
     std::any page =
-        b->initPageDocument_Visible_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+        b->beginSplitPage(
             a.at(1), pa);
     body(*b, page, a.at(1));
     return page;
@@ -49,7 +49,7 @@ void inputCell(PageBuilder& b, const std::any& page, const std::any& doc, const 
   UserEntryFieldArgs f;
   f.Name = name;
   f.DataEntry = true;
-  b.initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+  b.addUserEntryField(
       page, doc, f);
 }
 
@@ -65,12 +65,12 @@ void registerTaxYear() {
     d.ScriptSel = "S1_Double_Script:";
     d.HasScript = true;
     d.IsCalculated = true;
-    b.initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+    b.addUserEntryField(
         page, doc, d);
     PageFunctionArgs pf;
     pf.Name = "PF";
     pf.ScriptSel = "S1_PF_Script:";
-    b.initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_TaxFormat(page, doc, pf);
+    b.addPageFunction(page, doc, pf);
     DiagnosticInfoArgs big;
     big.Identifier = "BigAmount";
     big.Form = "S1";
@@ -80,12 +80,12 @@ void registerTaxYear() {
     big.Title = "Amount above 100";
     big.Script = "S1Big:";
     big.targets.push_back({"S1", "Amount", "Lower it", "Baissez-le"});
-    b.RegisterPageDiagnostics_Page_Diags(doc, "S1", {big});
+    b.registerPageDiagnostics(doc, "S1", {big});
   });
   s1->addOp("S1_Double_Script:", [](const OpArgs& a) {
     auto& ctx = ctxOf(a);
     ctx.currentDocElementWrap()->setDoubleResult(ctx.getTaxValue_element("S1", "Amount")->doubleValue() *
-                                                 Decimal(2));
+            Decimal(2));
     return std::any();
   });
   s1->addOp("S1_PF_Script:", [](const OpArgs& a) {
@@ -153,11 +153,11 @@ protected:
   }
   BaseDocElement* cell(DocumentImpl& d, const std::string& page, int copy, const std::string& name) {
     auto* form = d.findForm(*d.findFormName(page));
-    auto* pg = form ? form->findElement_Insatnce(page, copy) : nullptr;
-    return pg ? pg->findElement_Insatnce(name) : nullptr;
+    auto* pg = form ? form->findElementInstance(page, copy) : nullptr;
+    return pg ? pg->findElementInstance(name) : nullptr;
   }
   void type(DocumentImpl& d, const std::string& page, int copy, const std::string& name, int amount) {
-    d.setElementValue_instance_element_value_overriden(page, copy, name, TaxValue::initDouble(Decimal(amount)), false);
+    d.setElementValue(page, copy, name, TaxValue::initDouble(Decimal(amount)), false);
   }
   Decimal number(DocumentImpl& d, const std::string& page, int copy, const std::string& name) {
     return d.valueForInstance_instance_element(page, copy, name)->doubleValue();
@@ -295,7 +295,7 @@ TEST_F(DocumentImplTest, SumOverCopiesFollowsEveryChange) {
       f.ScriptSel = std::string("S3_") + name + "_Script:";
       f.HasScript = true;
       f.IsCalculated = true;
-      b.initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+      b.addUserEntryField(
           page, doc, f);
     }
   });
@@ -304,14 +304,14 @@ TEST_F(DocumentImplTest, SumOverCopiesFollowsEveryChange) {
     ++sums;
     auto v = table.find("SumAllCondionallySS:SS1:SS2:SS3:NN4:")
                  ->fn(ctx, {TaxValue::initString("S3"), TaxValue::initString("Amt"), TaxValue::initString(""),
-                            TaxValue::initString("="), TaxValue::initDouble(Decimal(0))});
+            TaxValue::initString("="), TaxValue::initDouble(Decimal(0))});
     ctx.currentDocElementWrap()->setDoubleResult(v->doubleValue());
     return std::any();
   });
   s3->addOp("S3_Kept_Script:", [](const OpArgs& a) {
     auto& ctx = ctxOf(a);
     ctx.currentDocElementWrap()->setDoubleResult(ctx.getTaxValue_element("S3", "Total")->doubleValue() +
-                                                 ctx.getTaxValue_element("S3", "Amt")->doubleValue());
+            ctx.getTaxValue_element("S3", "Amt")->doubleValue());
     return std::any();
   });
   loader->add("Ontario", entry("S3", {"S3"}, "Ontario", true, true));
@@ -415,10 +415,10 @@ TEST_F(DocumentImplTest, CopyAndPasteAFormCopy) {
   EXPECT_TRUE(number(*other, "S1", 0, "Note").isZero());  // not in the filter
 
   // A page alone.
-  auto* page = doc->findForm("S1")->findElement_Insatnce("S1", 0);
+  auto* page = doc->findForm("S1")->findElementInstance("S1", 0);
   PageCopyPasteMgr one;
   one.copyPage(*page);
-  one.pastePage(*other->findForm("S1")->findElement_Insatnce("S1", 0));
+  one.pastePage(*other->findForm("S1")->findElementInstance("S1", 0));
   EXPECT_EQ(number(*other, "S1", 0, "Note"), Decimal(7));
   EXPECT_THROW(one.pcp()->environmentValues(), NotImplementedError);
 }
@@ -499,7 +499,7 @@ TEST_F(DocumentImplTest, ClosingAReturnWhoseFileCannotBeWrittenKeepsIt) {
   docs->addNewReturn(doc);
   const std::string id = doc->documentID();
   docs->setFileName_fileNameWithPath(id, "/nonexistent-ld-folder/acme.t213");
-  auto failed = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs(id, true, true, false);
+  auto failed = docs->saveAndRemove(id, true, true, false);
   EXPECT_EQ(failed.outcome, SaveOutcome::Failed);
   EXPECT_FALSE(failed.removed);
   EXPECT_TRUE(doc->dirty());
@@ -508,7 +508,7 @@ TEST_F(DocumentImplTest, ClosingAReturnWhoseFileCannotBeWrittenKeepsIt) {
   auto dir = std::filesystem::temp_directory_path() / "ld-documentimpl-save";
   std::filesystem::create_directories(dir);
   docs->setFileName_fileNameWithPath(id, (dir / "acme.t213").string());
-  auto saved = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs(id, true, true, false);
+  auto saved = docs->saveAndRemove(id, true, true, false);
   EXPECT_EQ(saved.outcome, SaveOutcome::Saved) << saved.error;
   EXPECT_TRUE(saved.removed);
   EXPECT_FALSE(doc->dirty());
@@ -590,15 +590,15 @@ public:
   }
   std::shared_ptr<CollectingView> view = std::make_shared<CollectingView>();
   bool stepMode = false;
-  std::shared_ptr<FormViewElement> formView_elementDocument_multiple_visible_pageCount_stepMode(
+  std::shared_ptr<FormViewElement> formViewFor(
       ReturnDocument&, FormDocElement&, bool, bool, int, bool steps) override {
     stepMode = steps;
     return view;
   }
   std::vector<std::string> focus;
   int refreshed = 0;
-  void setFocusToDocument_formName_pageName_elementName(const std::string&, const std::string& form,
-                                                        const std::string& page, const std::string& element) override {
+  void focusElement(const std::string&, const std::string& form,
+                    const std::string& page, const std::string& element) override {
     focus = {form, page, element};
   }
   void updateCurrentActiveForm() override { ++refreshed; }
@@ -667,7 +667,7 @@ TEST_F(DocumentImplTest, OpeningAFileAddsItsReturnsUnchanged) {
   FileStructure file;
   doc->save(file);
   // A form this year's catalogue does not offer.
-  file.startFormData_isVisibleInTab_addedThroughSteps("GONE", true, nullptr);
+  file.startFormDataInTab("GONE", true, nullptr);
   file.startFormInstanceData(0);
   file.startPageData("GONE");
   file.setElementData_elementData("X", ElementData("1", "0"));
@@ -725,8 +725,8 @@ TEST_F(DocumentImplTest, EveryKindOfValueComesBackFromTheFile) {
   doc->includeForm("S2");
   doc->includeFormInstance_instance("S1", 1);
   type(*doc, "S1", 0, "Amount", 0);  // a typed zero, not an empty cell
-  doc->setElementValue_instance_element_value_overriden("S1", 0, "Note", TaxValue::initString(note), false);
-  doc->setElementValue_instance_element_value_overriden("S1", 1, "Double", TaxValue::initDouble(Decimal(7)), true);
+  doc->setElementValue("S1", 0, "Note", TaxValue::initString(note), false);
+  doc->setElementValue("S1", 1, "Double", TaxValue::initDouble(Decimal(7)), true);
   cell(*doc, "S2", 0, "Other")->setPrevYearValue(std::string("99"));  // empty this year
   cell(*doc, "S1", 1, "Amount")->setPrevYearValue(std::string());
   FileStructure file;

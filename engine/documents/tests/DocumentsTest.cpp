@@ -22,7 +22,7 @@ public:
 
   void startNewReturn() override { returns.emplace_back(); }
   void addEnvironmentValues_withValue(const std::string& n, const std::string& v) override { returns.back()[n] = v; }
-  void startFormData_isVisibleInTab_addedThroughSteps(const std::string&, bool, AddedThroughStepsRef) override {}
+  void startFormDataInTab(const std::string&, bool, AddedThroughStepsRef) override {}
   void startFormInstanceData(int32_t) override {}
   void startPageData(const std::string&) override {}
   void setElementData_elementData(const std::string&, const ElementData&) override {}
@@ -105,7 +105,7 @@ TEST_F(DocumentsTest, SuggestedFileNames) {
 
 TEST_F(DocumentsTest, SaveWithKnownPathRecordsDateAndNameAndMarksSaved) {
   docs->setFileName_fileNameWithPath("id-acme", "/clients/T2/acme.t213");
-  auto r = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs("id-acme", false, true, false);
+  auto r = docs->saveAndRemove("id-acme", false, true, false);
   EXPECT_EQ(r.outcome, SaveOutcome::Saved);
   EXPECT_FALSE(r.removed);
   EXPECT_EQ(panel->shown, 0);
@@ -131,7 +131,7 @@ TEST_F(DocumentsTest, CloseOfUnsavedReturn) {
     SetUp();
     failWrites = c.failWrite;
     panel->answer = c.panelAnswer;
-    auto r = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs("id-acme", true, true, false);
+    auto r = docs->saveAndRemove("id-acme", true, true, false);
     EXPECT_EQ(panel->shown, 1);
     EXPECT_EQ(panel->folder, "/clients/T2");
     EXPECT_EQ(panel->proposed, "ACME_123456789RC0001.t213");
@@ -151,7 +151,7 @@ TEST_F(DocumentsTest, CloseOfUnsavedReturn) {
 }
 
 TEST_F(DocumentsTest, CloseWithoutSaveRemovesAtOnce) {
-  auto r = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs("id-acme", true, false, false);
+  auto r = docs->saveAndRemove("id-acme", true, false, false);
   EXPECT_EQ(r.outcome, SaveOutcome::NotRequested);
   EXPECT_TRUE(r.removed);
   EXPECT_EQ(panel->shown, 0);
@@ -161,13 +161,13 @@ TEST_F(DocumentsTest, CloseWithoutSaveRemovesAtOnce) {
 
 TEST_F(DocumentsTest, SaveAsProposesUntitledAndCancelSavesNothing) {
   docs->setFileName_fileNameWithPath("id-acme", "/clients/T2/acme.t213");
-  auto r = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs("id-acme", false, true, true);
+  auto r = docs->saveAndRemove("id-acme", false, true, true);
   EXPECT_EQ(panel->proposed, "untitled_1.t213");
   EXPECT_EQ(r.outcome, SaveOutcome::Cancelled);
   EXPECT_EQ(acme->saves, 0);
   EXPECT_EQ(docs->fileName(*acme), std::optional<std::string>("/clients/T2/acme.t213"));
   panel->answer = "/elsewhere/copy.t213";
-  r = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs("id-acme", false, true, true);
+  r = docs->saveAndRemove("id-acme", false, true, true);
   EXPECT_EQ(r.outcome, SaveOutcome::Saved);
   EXPECT_EQ(docs->fileName(*acme), std::optional<std::string>("/elsewhere/copy.t213"));
 }
@@ -200,7 +200,7 @@ TEST_F(DocumentsTest, LinkingTwoReturnsJoinsTheirPairs) {
   docs->setFileName_fileNameWithPath("id-acme", "/clients/acme.t213");
   acme->setDirty(false);
   spouse->setDirty(false);
-  docs->linkWithSpouse_spouseDocument_linkingWithExistingFile(acme, spouse, false);
+  docs->linkWithSpouse(acme, spouse, false);
   ASSERT_EQ(docs->relatedDocuments().size(), 1u);
   EXPECT_TRUE(docs->documentIsLinked(*spouse));
   EXPECT_EQ(docs->documentsForId("id-b").size(), 2u);
@@ -215,7 +215,7 @@ TEST_F(DocumentsTest, LinkingTwoReturnsJoinsTheirPairs) {
   EXPECT_EQ(spouse->forced, 1);
   // Saving the pair writes both returns into one file.
   panel->answer = "/clients/pair.t213";
-  auto r = docs->saveAndRemove_removeFromDocuments_saveDocument_saveAs("id-b", false, true, false);
+  auto r = docs->saveAndRemove("id-b", false, true, false);
   EXPECT_EQ(r.outcome, SaveOutcome::Saved);
   EXPECT_EQ(last->returns.size(), 2u);
   EXPECT_FALSE(spouse->dirty());
@@ -258,7 +258,7 @@ public:
   std::string sourceDocumentSin() override { return source; }
   bool isShareAllForm(const std::string&) override { return false; }
   void addInstance_formName(ReturnDocument*, const std::string&) override {}
-  void removeInstanceFromLinkedReturn_formName_instance(ReturnDocument*, const std::string&, int) override {}
+  void removeCopyFromLinkedReturn(ReturnDocument*, const std::string&, int) override {}
   void linkPages(ReturnDocument*, const std::vector<std::string>&, const std::string& form, bool, bool,
                  bool) override {
     calls.push_back("link " + form);
@@ -316,7 +316,7 @@ TEST_F(DocumentsTest, PensionSplitNeedsALinkedPairSharingPension) {
   EXPECT_FALSE(docs->showPensionOptimization(*acme));  // not linked
   auto spouse = std::make_shared<FakeReturn>("id-b", "987654321RC0001", "B");
   docs->addNewReturn(spouse);
-  docs->linkWithSpouse_spouseDocument_linkingWithExistingFile(acme, spouse, false);
+  docs->linkWithSpouse(acme, spouse, false);
   EXPECT_FALSE(docs->showPensionOptimization(*acme));
   EXPECT_EQ(ui->messages, (std::vector<std::string>{"NotSharingPensionOptimizationError"}));
   spouse->sharingPension = true;

@@ -122,7 +122,7 @@ protected:
     return d;
   }
   static void type(DocumentImpl& d, const std::string& page, int copy, const std::string& cell, int amount) {
-    d.setElementValue_instance_element_value_overriden(page, copy, cell, TaxValue::initDouble(Decimal(amount)), false);
+    d.setElementValue(page, copy, cell, TaxValue::initDouble(Decimal(amount)), false);
   }
   static Decimal number(DocumentImpl& d, const std::string& page, int copy, const std::string& cell) {
     return d.valueForInstance_instance_element(page, copy, cell)->doubleValue();
@@ -147,7 +147,7 @@ TEST_F(LinkedReturnsTest, LinkedPairSavedAndReopenedKeepsRolesAndLinkData) {
     d->includeForm("S2");
     docs.addNewReturn(d);
   }
-  docs.linkWithSpouse_spouseDocument_linkingWithExistingFile(a, b, false);
+  docs.linkWithSpouse(a, b, false);
   auto pair = docs.findRelatedDocumentById(a->documentID());
   ASSERT_TRUE(pair && pair->isLinked());
   auto manager = std::dynamic_pointer_cast<LinkManagerImpl>(pair->spouseLinkManager());
@@ -302,7 +302,7 @@ TEST_F(LinkedReturnsTest, ConditionMakesAndRemovesTheCopyInTheOtherReturn) {
   auto b = newReturn(kBnB);
   a->includeForm("S2");
   for (auto& d : {a, b}) docs.addNewReturn(d);
-  docs.linkWithSpouse_spouseDocument_linkingWithExistingFile(a, b, false);
+  docs.linkWithSpouse(a, b, false);
   auto manager = std::dynamic_pointer_cast<LinkManagerImpl>(docs.findRelatedDocumentById(a->documentID())->spouseLinkManager());
   auto cond = manager->conditionNodes()["S2"];
   EXPECT_FALSE(b->isFormLoaded("S2"));
@@ -328,7 +328,7 @@ TEST_F(LinkedReturnsTest, LinkScriptRecordsTheCellsItReads) {
   a->includeForm("S3");
   for (const char* f : {"S1", "S2"}) b->includeForm(f);
   for (auto& d : {a, b}) docs.addNewReturn(d);
-  docs.linkWithSpouse_spouseDocument_linkingWithExistingFile(a, b, false);
+  docs.linkWithSpouse(a, b, false);
   auto manager = std::dynamic_pointer_cast<LinkManagerImpl>(docs.findRelatedDocumentById(a->documentID())->spouseLinkManager());
   auto node = manager->links()["S3"]["Sum"];
   EXPECT_TRUE(node->linkActive());
@@ -349,7 +349,7 @@ TEST_F(LinkedReturnsTest, LinkScriptRecordsTheCellsItReads) {
   type(*b, "S2", 0, "Other", 3);
   EXPECT_EQ(number(*a, "S3", 0, "Sum"), Decimal(9));
   // A form neither shared whole nor conditional: removing a copy leaves the other return alone.
-  manager->removeInstanceFromLinkedReturn_formName_instance(a.get(), "S1", 0);
+  manager->removeCopyFromLinkedReturn(a.get(), "S1", 0);
   EXPECT_TRUE(b->isFormLoaded("S1"));
   EXPECT_EQ(b->formInstanceCount("S1"), 1);
 }
@@ -364,7 +364,7 @@ TEST_F(LinkedReturnsTest, CrissCrossPairFollowsTheCellLastTyped) {
     d->includeForm("S1");
     docs.addNewReturn(d);
   }
-  docs.linkWithSpouse_spouseDocument_linkingWithExistingFile(a, b, false);
+  docs.linkWithSpouse(a, b, false);
   auto manager = std::dynamic_pointer_cast<LinkManagerImpl>(docs.findRelatedDocumentById(a->documentID())->spouseLinkManager());
   auto& page = manager->links()["S1"];
   EXPECT_TRUE(page["Carried"]->crissCross());

@@ -34,7 +34,7 @@ void registerRollForwardMap() {
   map->addOp("loadEnvironmentVar:", [](const OpArgs& a) {
     auto* env = std::any_cast<RollForwardEnvironmentMap*>(a.at(0));
     for (const char* k : {"FYStart", "FYEnd", "fFYEnd", "FiscalYear", "DaysinFY", "DOB", "BN", "CompanyName",
-                          "ProvinceText"})
+             "ProvinceText"})
       (*env)[k] = nullptr;
     (*env)["CorpType"] = PageElement::initPageElement("Env_CorpType_All_Script:");
     (*env)["EFileStatus"] = PageElement::initPageElement("S1_Nothing_All_Script:");
@@ -106,7 +106,7 @@ std::string lastYearFile(const std::vector<LastYearReturn>& returns) {
     file.addEnvironmentValues_withValue("CorpType", "1");
     file.addEnvironmentValues_withValue("EFileStatus", "Accepted");
     file.addEnvironmentValues_withValue("FormsVersion", "2012.1");
-    file.startFormData_isVisibleInTab_addedThroughSteps("S1", true, nullptr);
+    file.startFormDataInTab("S1", true, nullptr);
     int amount = 10;
     for (int copy : {0, 2, 5}) {
       file.startFormInstanceData(copy);
@@ -119,7 +119,7 @@ std::string lastYearFile(const std::vector<LastYearReturn>& returns) {
       amount += 10;
     }
     file.endFormData();
-    file.startFormData_isVisibleInTab_addedThroughSteps("G100", true, nullptr);
+    file.startFormDataInTab("G100", true, nullptr);
     file.startFormInstanceData(0);
     file.startPageData("G100");
     file.setElementData_elementData("G100_2590", ElementData("1500", "0"));
@@ -333,7 +333,7 @@ TEST_F(RollForwardTest, LastYearsFileBecomesANewReturn) {
   }
   auto* form = doc.findForm("S1");
   ASSERT_NE(form, nullptr);
-  auto* note = form->findElement_Insatnce("S1", 1)->findElement_Insatnce("Note");
+  auto* note = form->findElementInstance("S1", 1)->findElementInstance("Note");
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(note->prevYearValue(), std::optional<std::string>("note 2"));
 
@@ -344,7 +344,7 @@ TEST_F(RollForwardTest, LastYearsFileBecomesANewReturn) {
   Documents reopenedSet(DocumentsEnvironment::fromOptions());
   auto reopened = openReturnsFromCursor(*cursor, "/clients/rolled.t213", reopenedSet);
   ASSERT_EQ(reopened.opened.size(), 1u);
-  auto* again = reopened.opened[0]->findForm("S1")->findElement_Insatnce("S1", 1)->findElement_Insatnce("Note");
+  auto* again = reopened.opened[0]->findForm("S1")->findElementInstance("S1", 1)->findElementInstance("Note");
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->prevYearValue(), std::optional<std::string>("note 2"));
   EXPECT_TRUE(reopened.opened[0]->valueForInstance_instance_element("S1", 1, "Note")->stringValue().empty());

@@ -37,7 +37,7 @@ void addPage(const std::string& pageName, std::vector<Cell> cells, Script pageFu
     PageDocumentArgs pa;
     pa.Name = pageName;
     std::any page =
-        b->initPageDocument_Visible_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+        b->beginSplitPage(
             a.at(1), pa);
     for (const auto& c : cells) {
       UserEntryFieldArgs f;
@@ -49,7 +49,7 @@ void addPage(const std::string& pageName, std::vector<Cell> cells, Script pageFu
       } else {
         f.DataEntry = true;
       }
-      b->initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+      b->addUserEntryField(
           page, a.at(1), f);
     }
     if (pageName == "S1") {
@@ -61,13 +61,13 @@ void addPage(const std::string& pageName, std::vector<Cell> cells, Script pageFu
       big.Severity = "Error";
       big.Title = "Amount above 25";
       big.Script = "S1Big:";
-      b->RegisterPageDiagnostics_Page_Diags(a.at(1), "S1", {big});
+      b->registerPageDiagnostics(a.at(1), "S1", {big});
     }
     if (pageFunction) {
       PageFunctionArgs pf;
       pf.Name = "PF";
       pf.ScriptSel = pageName + "_PF_Script:";
-      b->initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_TaxFormat(page, a.at(1), pf);
+      b->addPageFunction(page, a.at(1), pf);
     }
     return page;
   });
@@ -107,8 +107,8 @@ void registerTaxYear() {
   addPage("S1", {{"Amount", nullptr},
                  {"Prev",
                   [](CurrentContext& ctx) {
-                    int k = ctx.CurrentMultiple();
-                    setNumber(ctx, k > 0 ? amountOf(ctx, k - 1) : Decimal(0));
+          int k = ctx.CurrentMultiple();
+          setNumber(ctx, k > 0 ? amountOf(ctx, k - 1) : Decimal(0));
                   }},
                  {"No", [](CurrentContext& ctx) { setNumber(ctx, Decimal(ctx.CurrentMultiple() + 1)); }}});
   addPage("TOT",
@@ -135,19 +135,19 @@ void registerTaxYear() {
   addPage("S3", {{"Amount", nullptr},
                  {"Double",
                   [](CurrentContext& ctx) {
-                    doubleRuns().push_back(ctx.CurrentMultiple());
-                    setNumber(ctx, ctx.getTaxValue_element("S3", "Amount")->doubleValue() * Decimal(2));
+          doubleRuns().push_back(ctx.CurrentMultiple());
+          setNumber(ctx, ctx.getTaxValue_element("S3", "Amount")->doubleValue() * Decimal(2));
                   }}},
           [](CurrentContext& ctx) {
             pageFunctionRuns().push_back(ctx.CurrentMultiple());
             ctx.getTaxValue_element("S3", "Double");
           });
   addPage("S3T", {{"S3Total", [](CurrentContext& ctx) {
-                     Decimal sum;
-                     for (int k = 0; k < docOf(ctx).formInstanceCount("S3"); ++k)
-                       sum = sum + ctx.getTaxValue_instance_element("S3", k, "Amount")->doubleValue();
-                     setNumber(ctx, sum);
-                   }}});
+          Decimal sum;
+          for (int k = 0; k < docOf(ctx).formInstanceCount("S3"); ++k)
+          sum = sum + ctx.getTaxValue_instance_element("S3", k, "Amount")->doubleValue();
+          setNumber(ctx, sum);
+          }}});
   addPage("S2", {{"Seen", [](CurrentContext& ctx) { setNumber(ctx, ctx.getTaxValue_element("TOT", "Total")->doubleValue()); }},
                  {"Has", [](CurrentContext& ctx) { setNumber(ctx, Decimal(docOf(ctx).ifForm("S1") ? 1 : 0)); }}});
 }
@@ -158,7 +158,7 @@ void registerReferences() {
   auto refs = ServiceContainer::container().referenceManager();
   auto s1 = std::make_shared<ReferenceTable>();
   s1->set("Amount", {Reference{"S1", "Prev"}, Reference{"TOT", "Total"}, Reference{"TOT", "Has"}, Reference{"TOT", "Count"},
-                    Reference{"S2", "Has"}});
+          Reference{"S2", "Has"}});
   refs->setPageRefs("S1", s1);
   auto tot = std::make_shared<ReferenceTable>();
   tot->set("Total", {Reference{"S2", "Seen"}});
@@ -196,16 +196,16 @@ protected:
   }
 
   void type(const std::string& page, int copy, const std::string& name, int amount) {
-    doc->setElementValue_instance_element_value_overriden(page, copy, name, TaxValue::initDouble(Decimal(amount)),
-                                                          false);
+    doc->setElementValue(page, copy, name, TaxValue::initDouble(Decimal(amount)),
+                         false);
   }
   Decimal number(const std::string& page, int copy, const std::string& name) {
     return doc->valueForInstance_instance_element(page, copy, name)->doubleValue();
   }
   BaseDocElement* cell(const std::string& page, int copy, const std::string& name) {
     auto* form = doc->findForm(*doc->findFormName(page));
-    auto* pg = form ? form->findElement_Insatnce(page, copy) : nullptr;
-    return pg ? pg->findElement_Insatnce(name) : nullptr;
+    auto* pg = form ? form->findElementInstance(page, copy) : nullptr;
+    return pg ? pg->findElementInstance(name) : nullptr;
   }
   // S1 with copies holding 10, 20, 30 and every computed cell read once.
   void threeCopies() {
@@ -436,8 +436,8 @@ TEST_F(ShapeChangeTest, PastedCopyIsRecalculatedAndKeepsItsPreviousYearValues) {
 
   // A page alone goes into the copy of the page it is pasted on.
   PageCopyPasteMgr page;
-  page.copyPage(*s1.findElement_Insatnce("S1", 0));
-  page.pastePage(*s1.findElement_Insatnce("S1", 2));
+  page.copyPage(*s1.findElementInstance("S1", 0));
+  page.pastePage(*s1.findElementInstance("S1", 2));
   EXPECT_EQ(number("S1", 2, "Amount"), Decimal(10));
   EXPECT_EQ(number("S1", 2, "No"), Decimal(3));
   EXPECT_EQ(number("TOT", 0, "Total"), Decimal(50));

@@ -11,7 +11,7 @@ class PageBuildTest : public ElementTest {};
 
 PageDocument* samplePage(TestDocument& doc, bool views) {
   auto& form = doc.addForm("T1", {"T1"}, true, views);
-  return form.findElement_Insatnce("T1", 0);
+  return form.findElementInstance("T1", 0);
 }
 
 TEST_F(PageBuildTest, EveryElementHasItsKindAndFlags) {
@@ -38,7 +38,7 @@ TEST_F(PageBuildTest, EveryElementHasItsKindAndFlags) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
-    BaseDocElement* e = page->findElement_Insatnce(r.name);
+    BaseDocElement* e = page->findElementInstance(r.name);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(typeid(*e), r.kind);
     EXPECT_EQ(e->isCalculated(), r.calculated);
@@ -57,7 +57,7 @@ TEST_F(PageBuildTest, EveryElementHasItsKindAndFlags) {
   EXPECT_EQ(page->radioColl().at("H").size(), 1u);
   // The registered page function and the diagnostics list of copy 0.
   ASSERT_EQ(doc.pageFunctions.size(), 1u);
-  EXPECT_EQ(doc.pageFunctions[0].first, page->findElement_Insatnce("PF"));
+  EXPECT_EQ(doc.pageFunctions[0].first, page->findElementInstance("PF"));
   ASSERT_EQ(doc.diagnostics.size(), 1u);
   EXPECT_EQ(doc.diagnostics[0].page, "T1");
   EXPECT_EQ(doc.diagnostics[0].count, 2u);
@@ -96,8 +96,8 @@ TEST_F(PageBuildTest, ViewsCarryGeometryInBothLanguagesFontsAndFlags) {
     EXPECT_EQ(v.kind, r.kind);
     EXPECT_EQ(v.english, r.english);
     EXPECT_EQ(v.french, r.french);
-    EXPECT_EQ(v.elementDoc, page->findElement_Insatnce(r.element));
-    EXPECT_EQ(page->findElement_Insatnce(r.element)->formView(), &v);
+    EXPECT_EQ(v.elementDoc, page->findElementInstance(r.element));
+    EXPECT_EQ(page->findElementInstance(r.element)->formView(), &v);
   }
   const ViewSpec& in = *pv->viewsOf("In")[0];
   ASSERT_TRUE(in.font);
@@ -117,7 +117,7 @@ TEST_F(PageBuildTest, ViewsCarryGeometryInBothLanguagesFontsAndFlags) {
   EXPECT_EQ(pv->viewsOf("Refund")[0]->displayIndex, 1);
   // A field that is not visible exists but has no view; a hidden cell never has one.
   EXPECT_TRUE(pv->viewsOf("Invisible").empty());
-  EXPECT_EQ(page->findElement_Insatnce("Invisible")->formView(), nullptr);
+  EXPECT_EQ(page->findElementInstance("Invisible")->formView(), nullptr);
   EXPECT_TRUE(pv->viewsOf("H").empty());
 
   // Drawn elements, in creation order: label, script label, box, line, barcode.
@@ -158,8 +158,8 @@ TEST_F(PageBuildTest, ModelOnlyBuildMakesElementsWithoutViews) {
   EXPECT_FALSE(page->pageView());
   for (const char* name : {"In", "Calc", "Box", "R1", "Refund", "H", "PF", "Invisible", "SL"}) {
     SCOPED_TRACE(name);
-    ASSERT_NE(page->findElement_Insatnce(name), nullptr);
-    EXPECT_EQ(page->findElement_Insatnce(name)->formView(), nullptr);
+    ASSERT_NE(page->findElementInstance(name), nullptr);
+    EXPECT_EQ(page->findElementInstance(name)->formView(), nullptr);
   }
   EXPECT_EQ(doc.forms["T1"]->dbData().at("T1").at("Lines").size(), 2u);
   // A page built without views answers its script label's text.
@@ -171,8 +171,8 @@ TEST_F(PageBuildTest, BarcodePagesGetLargerFonts) {
   TestDocument doc;
   doc.addForm("T1", {"T1"});
   auto& bcr = doc.addForm("BCR_2", {"BCR_2"});
-  const ViewSpec& onBcr = *bcr.findElement_Insatnce("BCR_2", 0)->pageView()->viewsOf("In")[0];
-  const ViewSpec& onT1 = *doc.forms["T1"]->findElement_Insatnce("T1", 0)->pageView()->viewsOf("In")[0];
+  const ViewSpec& onBcr = *bcr.findElementInstance("BCR_2", 0)->pageView()->viewsOf("In")[0];
+  const ViewSpec& onT1 = *doc.forms["T1"]->findElementInstance("T1", 0)->pageView()->viewsOf("In")[0];
   EXPECT_FLOAT_EQ(onT1.font->size, 9.0f);
   EXPECT_FLOAT_EQ(onBcr.font->size, 9.0f * 1.0435f);
   EXPECT_EQ(onBcr.english, onT1.english);  // geometry is not scaled
@@ -186,13 +186,13 @@ TEST_F(PageBuildTest, ViewOnlyBuildShowsTheExistingElements) {
   ASSERT_TRUE(view);
   auto in = view->viewsOf("In");
   ASSERT_EQ(in.size(), 1u);
-  EXPECT_EQ(in[0]->elementDoc, page->findElement_Insatnce("In"));
-  EXPECT_EQ(page->findElement_Insatnce("In")->formView(), nullptr);  // the element keeps its first view
+  EXPECT_EQ(in[0]->elementDoc, page->findElementInstance("In"));
+  EXPECT_EQ(page->findElementInstance("In")->formView(), nullptr);  // the element keeps its first view
   // The script label made by the model-only build is the one the new view shows.
   auto sl = view->viewsOf("SL");
   ASSERT_EQ(sl.size(), 1u);
   EXPECT_EQ(sl[0]->kind, ViewKind::ScriptLabel);
-  EXPECT_EQ(sl[0]->elementDoc, page->findElement_Insatnce("SL"));
+  EXPECT_EQ(sl[0]->elementDoc, page->findElementInstance("SL"));
   EXPECT_EQ(page->elements().size(), cells);
   EXPECT_EQ(doc.diagnostics.size(), 1u);  // not registered a second time
   EXPECT_EQ(doc.pageFunctions.size(), 1u);
@@ -206,7 +206,7 @@ TEST_F(PageBuildTest, GivenPageViewIsFilledAndKeepsItsKind) {
   auto given = std::make_shared<PageViewSpec>();
   given->stepView = true;
   GenHelper& b = GenHelper::shared();
-  b.startPageViewLoading_Instance_FormDocument_stepView("T1", 0, doc.forms["T1"].get(), given);
+  b.startStepPageViewLoading("T1", 0, doc.forms["T1"].get(), given);
   auto cls = ClassRegistry::shared().find(ServiceContainer::formatClassNameForYear("T1"));
   ASSERT_TRUE(cls);
   cls->perform("T1_Func:", OpArgs{std::any(static_cast<PageBuilder*>(&b)), std::any(static_cast<Document*>(&doc))});
@@ -215,15 +215,15 @@ TEST_F(PageBuildTest, GivenPageViewIsFilledAndKeepsItsKind) {
   EXPECT_TRUE(given->stepView);
   EXPECT_EQ(given->frame, (ViewRect{0, 0, 612, 792}));
   ASSERT_EQ(given->viewsOf("In").size(), 1u);
-  EXPECT_EQ(given->viewsOf("In")[0]->elementDoc, page->findElement_Insatnce("In"));
+  EXPECT_EQ(given->viewsOf("In")[0]->elementDoc, page->findElementInstance("In"));
   EXPECT_FALSE(page->pageView());  // the page keeps no view of a view-only build
 }
 
 TEST_F(PageBuildTest, MissingPageClassIsSkipped) {
   TestDocument doc;
   auto& form = doc.addForm("T1", {"T1", "NoSuchPage"});
-  EXPECT_NE(form.findElement_Insatnce("T1", 0), nullptr);
-  EXPECT_EQ(form.findElement_Insatnce("NoSuchPage", 0), nullptr);
+  EXPECT_NE(form.findElementInstance("T1", 0), nullptr);
+  EXPECT_EQ(form.findElementInstance("NoSuchPage", 0), nullptr);
 }
 
 TEST_F(PageBuildTest, StylesComeFromTheYearsStyleClasses) {
@@ -231,7 +231,7 @@ TEST_F(PageBuildTest, StylesComeFromTheYearsStyleClasses) {
   int made = 0;
   formats->addOp("CurrencyFormatter2", [&made](const OpArgs&) {
     ++made;
-    static auto f = CurrencyFormatter::initCurrencyFormatterFormatter_AllowNegative_AllowNegativeOnly_DataEntry_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign_Separator_MaxChars_ZSuppress(
+    static auto f = CurrencyFormatter::makeCurrencyFormatter(
         "CurrencyFormatter2", true, false, true, 0, "###0", 0, "999", 3, "", 13, false);
     return std::any(f);
   });
@@ -252,17 +252,17 @@ TEST_F(PageBuildTest, StylesComeFromTheYearsStyleClasses) {
 }
 
 TEST_F(PageBuildTest, FormatterFactories) {
-  auto a = GenHelper::initCurrencyFormatterFormatter_AllowNegative_AllowNegativeOnly_DataEntry_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign_Separator_MaxChars_ZSuppress(
+  auto a = GenHelper::makeCurrencyFormatter(
       "CurrencyFormatter1", true, false, true, 0, "###0", 0, "99999", 1, "-", 13, false);
-  auto b = GenHelper::initCurrencyFormatterFormatter_AllowNegative_AllowNegativeOnly_DataEntry_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign_Separator_MaxChars_ZSuppress(
+  auto b = GenHelper::makeCurrencyFormatter(
       "Other", true, false, true, 0, "###0", 0, "99999", 3, "/", 13, false);
   EXPECT_DOUBLE_EQ(a->ubound(), 99999);
   EXPECT_EQ(a->ubound(), b->ubound());
   EXPECT_EQ(a->strForDisplay(), b->strForDisplay());
-  EXPECT_EQ(GenHelper::initAlbertaBusinessNumberFormatterFormatter_HAlign("A", 1)->maxNoOfCharacters(), 14);
-  EXPECT_EQ(GenHelper::initOntarioBusinessNumberFormatterFormatter_HAlign("O", 1)->maxNoOfCharacters(), 15);
-  EXPECT_TRUE(GenHelper::initNumericTextFormatterFormatter_NumericFormatString_HAlign("N", "9999", 3)->isNumericString());
-  EXPECT_TRUE(GenHelper::initPercentWithoutSignFormatterFormatter_NDecimals_StringForDisplay_HAlign("P", 2, "", 3)->noSign());
+  EXPECT_EQ(GenHelper::makeAlbertaBusinessNumberFormatter("A", 1)->maxNoOfCharacters(), 14);
+  EXPECT_EQ(GenHelper::makeOntarioBusinessNumberFormatter("O", 1)->maxNoOfCharacters(), 15);
+  EXPECT_TRUE(GenHelper::makeNumericTextFormatter("N", "9999", 3)->isNumericString());
+  EXPECT_TRUE(GenHelper::makeUnsignedPercentFormatter("P", 2, "", 3)->noSign());
 }
 
 TEST_F(PageBuildTest, MakeListSplitsPagesAtEmptyTexts) {

@@ -14,9 +14,9 @@ protected:
     doc.addForm("T1", {"T1"});
     doc.dependents["T1.In"] = {{"T1", "Calc"}, {"T1", "Box"}};
     doc.dependents["T1.Calc"] = {{"T1", "H"}};
-    page = doc.forms["T1"]->findElement_Insatnce("T1", 0);
+    page = doc.forms["T1"]->findElementInstance("T1", 0);
   }
-  long long number(const std::string& cell) { return page->findElement_Insatnce(cell)->value()->doubleValue().toInt64(); }
+  long long number(const std::string& cell) { return page->findElementInstance(cell)->value()->doubleValue().toInt64(); }
   UserEntryDocElement* field(const std::string& name) { return page->find<UserEntryDocElement>(name); }
   void type(const std::string& cell, const std::string& text) {
     FieldEditor editor(*field(cell));
@@ -54,8 +54,8 @@ TEST_F(CellCalculationTest, CalculatedCellComputesGoesStaleAndRecomputes) {
 TEST_F(CellCalculationTest, MarkingStaleAnswersOnlyForCurrentCells) {
   number("Calc");
   BaseDocElement* calc = field("Calc");
-  EXPECT_TRUE(calc->setElementDirty_element_callIsFromLinkedNode(std::string("T1"), std::string("Calc"), false));
-  EXPECT_FALSE(calc->setElementDirty_element_callIsFromLinkedNode(std::string("T1"), std::string("Calc"), false));
+  EXPECT_TRUE(calc->setCellDirty(std::string("T1"), std::string("Calc"), false));
+  EXPECT_FALSE(calc->setCellDirty(std::string("T1"), std::string("Calc"), false));
   // Renumbering a page makes every cell recompute, also current ones.
   number("Calc");
   number("H");
@@ -123,7 +123,7 @@ TEST_F(CellCalculationTest, ClearingAnOverrideGivesTheCellBackToItsScript) {
 // A date typed over a calculated date cell stands until the field is emptied; emptying it
 // gives the cell back to its script rather than a date of 0.
 TEST_F(CellCalculationTest, ClearingATypedDateGivesTheCellBackToItsScript) {
-  auto dates = GenHelper::initDateFormatterFormatter_HAlign_Separator("DateFormatter", 2, "");
+  auto dates = GenHelper::makeDateFormatter("DateFormatter", 2, "");
   const TaxFormatter* amounts = field("Calc")->formatter();
   field("Calc")->setFormatter(dates.get());
   field("In")->setValue(TaxValue::initDouble(1006));
@@ -170,12 +170,12 @@ TEST_F(CellCalculationTest, InputCellNeverCountsAsOverridden) {
 
 TEST_F(CellCalculationTest, ScriptedInputTurningStaleLosesItsValueUntilRead) {
   EXPECT_EQ(number("Proposed"), 7);
-  field("Proposed")->setElementDirty_element_callIsFromLinkedNode(std::string("T1"), std::string("Proposed"), false);
+  field("Proposed")->setCellDirty(std::string("T1"), std::string("Proposed"), false);
   EXPECT_TRUE(field("Proposed")->objValue()->isNil());
   EXPECT_EQ(number("Proposed"), 7);
   // An overridden one keeps its value.
   field("Proposed")->setValue(TaxValue::initDouble(2));
-  field("Proposed")->setElementDirty_element_callIsFromLinkedNode(std::nullopt, std::nullopt, false);
+  field("Proposed")->setCellDirty(std::nullopt, std::nullopt, false);
   EXPECT_EQ(field("Proposed")->objValue()->doubleValue().toInt64(), 2);
 }
 

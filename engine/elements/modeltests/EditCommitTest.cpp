@@ -18,7 +18,7 @@ protected:
     GenHelper::shared().setStyleResolver(styles);
     doc = std::make_unique<TestDocument>();
     doc->addForm("T1", {"T1"});
-    page = doc->forms["T1"]->findElement_Insatnce("T1", 0);
+    page = doc->forms["T1"]->findElementInstance("T1", 0);
   }
   UserEntryDocElement* in() { return page->find<UserEntryDocElement>("In"); }
   std::string stored() {
@@ -27,7 +27,7 @@ protected:
   }
   long events() { return std::count(doc->referencesDirty.begin(), doc->referencesDirty.end(), "T1.In"); }
 
-  TaxFormatterPtr currency = GenHelper::initCurrencyFormatterFormatter_AllowNegative_AllowNegativeOnly_DataEntry_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign_Separator_MaxChars_ZSuppress(
+  TaxFormatterPtr currency = GenHelper::makeCurrencyFormatter(
       "Cur", true, false, true, 0, "#,##0;(#,##0)", 0, "0", 3, "", 12, false);
   std::unique_ptr<TestDocument> doc;
   PageDocument* page = nullptr;

@@ -50,8 +50,8 @@ public:
   template <class T = BaseDocElement>
   T* cell(const std::string& page, const std::string& name, int instance = 0) const {
     auto* f = formOfPage(page);
-    auto* p = f ? f->findElement_Insatnce(page, instance) : nullptr;
-    return p ? dynamic_cast<T*>(p->findElement_Insatnce(name)) : nullptr;
+    auto* p = f ? f->findElementInstance(page, instance) : nullptr;
+    return p ? dynamic_cast<T*>(p->findElementInstance(name)) : nullptr;
   }
 
   // ScriptDocument.
@@ -76,7 +76,7 @@ public:
   bool setElementDirty_element_fromLinkNode(const std::string& page, const std::string& element,
                                             bool fromLink) override {
     auto* f = formOfPage(page);
-    return f && f->setElementDirty_element_callIsFromLinkedNode(page, element, fromLink);
+    return f && f->setCellDirty(page, element, fromLink);
   }
   void setReferencesDirty_element_dirtyPages(const std::string& page, const std::optional<std::string>& element,
                                              std::vector<std::string>*) override {
@@ -95,27 +95,27 @@ public:
 
   // Document.
   void setDirty(bool d) override { dirty = d; }
-  void addOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(const std::string& form,
-                                                                              const std::string& page,
-                                                                              const std::string& element,
-                                                                              PageDocument* pageDoc,
-                                                                              bool legit) override {
+  void addOverriddenCell(const std::string& form,
+                         const std::string& page,
+                         const std::string& element,
+                         PageDocument* pageDoc,
+                         bool legit) override {
     overrides.insert({form, pageDoc ? pageDoc->instance() : 0, page, element, legit});
   }
-  void removeOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(const std::string& form,
-                                                                                 const std::string& page,
-                                                                                 const std::string& element,
-                                                                                 PageDocument* pageDoc,
-                                                                                 bool legit) override {
+  void removeOverriddenCell(const std::string& form,
+                            const std::string& page,
+                            const std::string& element,
+                            PageDocument* pageDoc,
+                            bool legit) override {
     overrides.erase({form, pageDoc ? pageDoc->instance() : 0, page, element, legit});
   }
   void registerPageFunction_instance(NullDocElement* e, int instance) override {
     pageFunctions.emplace_back(e, instance);
   }
   void setFormReferencesDirty(const std::string& form) override { formReferencesDirty.push_back(form); }
-  void registerPageDiagnostics_diagInfoList_forInstance(const std::string& page,
-                                                        const std::vector<DiagnosticInfoArgs>& diags,
-                                                        int instance) override {
+  void registerCopyDiagnostics(const std::string& page,
+                               const std::vector<DiagnosticInfoArgs>& diags,
+                               int instance) override {
     diagnostics.push_back({page, instance, diags.size()});
   }
   void removeOverriddenForForm_instance(const std::string& form, int instance) override {

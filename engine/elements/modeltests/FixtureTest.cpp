@@ -28,7 +28,7 @@ TEST_F(FormFileBuildTest, PageFromAFormFile) {
 
   TestDocument doc;
   auto& form = doc.addForm("M1", {"M1"});
-  PageDocument* page = form.findElement_Insatnce("M1", 0);
+  PageDocument* page = form.findElementInstance("M1", 0);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->printSelector(), "PrintM1");
 
@@ -49,7 +49,7 @@ TEST_F(FormFileBuildTest, PageFromAFormFile) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
-    BaseDocElement* e = page->findElement_Insatnce(r.name);
+    BaseDocElement* e = page->findElementInstance(r.name);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->isCalculated(), r.calculated);
     EXPECT_EQ(e->dataEntry(), r.dataEntry);
@@ -62,7 +62,7 @@ TEST_F(FormFileBuildTest, PageFromAFormFile) {
     EXPECT_EQ(e->formView()->french, r.french);
   }
   EXPECT_TRUE(page->find<UserEntryDocElement>("Guess")->legitOverride());
-  EXPECT_EQ(page->findElement_Insatnce("Stored")->formView(), nullptr);
+  EXPECT_EQ(page->findElementInstance("Stored")->formView(), nullptr);
   EXPECT_TRUE(page->find<NullDocElement>("Include1")->isPageFunction());
   EXPECT_EQ(page->find<ComboDocElement>("Country")->colName(), "Countries");
   EXPECT_EQ(page->radioColl().at("YesNo").size(), 2u);
@@ -91,11 +91,11 @@ TEST_F(FormFileBuildTest, PageFromAFormFile) {
       return TaxValue::initDouble(dynamic_cast<CurrentContext&>(c).CurrentMultiple());
     });
   doc.dependents["M1.Amount"] = {{"M1", "Total"}};
-  page->findElement_Insatnce("Amount")->setValue(TaxValue::initDouble(5));
-  EXPECT_EQ(page->findElement_Insatnce("Total")->value()->doubleValue(), Decimal(10));
-  page->findElement_Insatnce("Amount")->setValue(TaxValue::initDouble(6));
+  page->findElementInstance("Amount")->setValue(TaxValue::initDouble(5));
+  EXPECT_EQ(page->findElementInstance("Total")->value()->doubleValue(), Decimal(10));
+  page->findElementInstance("Amount")->setValue(TaxValue::initDouble(6));
   doc.setReferencesDirty_element_dirtyPages("M1", std::string("Amount"), nullptr);
-  EXPECT_EQ(page->findElement_Insatnce("Total")->value()->doubleValue(), Decimal(12));
+  EXPECT_EQ(page->findElementInstance("Total")->value()->doubleValue(), Decimal(12));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ protected:
     });
   }
   UserEntryDocElement* field(const std::string& name, int copy) {
-    return form->findElement_Insatnce("T1", copy)->find<UserEntryDocElement>(name);
+    return form->findElementInstance("T1", copy)->find<UserEntryDocElement>(name);
   }
   long long number(const std::string& name, int copy) {
     return form->value_instance_elementName("T1", copy, name)->doubleValue().toInt64();
@@ -40,9 +40,9 @@ TEST_F(FormCopiesTest, TwoCopiesKeepSeparateValues) {
   EXPECT_EQ(number("Calc", 0), 10);
   EXPECT_EQ(number("Calc", 1), 16);  // the script reads the copy being computed
   EXPECT_EQ(number("In", 0), 5);
-  EXPECT_EQ(form->findElement_Insatnce("T1", 1)->instance(), 1);
+  EXPECT_EQ(form->findElementInstance("T1", 1)->instance(), 1);
   EXPECT_EQ(field("In", 1)->instance(), 1);
-  EXPECT_EQ(form->findElement_Insatnce("T1", -1), form->findElement_Insatnce("T1", 1));
+  EXPECT_EQ(form->findElementInstance("T1", -1), form->findElementInstance("T1", 1));
   // Each copy registers its own page functions and diagnostics.
   EXPECT_EQ(doc.pageFunctions.size(), 2u);
   EXPECT_EQ(doc.diagnostics.back().instance, 1);
@@ -68,7 +68,7 @@ TEST_F(FormCopiesTest, RemovingACopyRenumbersTheLaterOnes) {
   ASSERT_EQ(form->instanceCount(), 2);
   EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{2, 1}, {3, 1}}));
   EXPECT_EQ(number("In", 1), 3);
-  EXPECT_EQ(form->findElement_Insatnce("T1", 1)->instance(), 1);
+  EXPECT_EQ(form->findElementInstance("T1", 1)->instance(), 1);
   EXPECT_FALSE(field("Calc", 1)->isCurrent());  // the renumbered copy recomputes
   EXPECT_EQ(number("Calc", 1), 6);
   EXPECT_EQ(runs("Calc"), before + 1);
@@ -77,7 +77,7 @@ TEST_F(FormCopiesTest, RemovingACopyRenumbersTheLaterOnes) {
 
 TEST_F(FormCopiesTest, ReadsByAddress) {
   form->addFormInstance();
-  auto* combo = form->findElement_Insatnce("T1", 1)->find<ComboDocElement>("Refund");
+  auto* combo = form->findElementInstance("T1", 1)->find<ComboDocElement>("Refund");
   combo->setMultiLevelValue("\"1\", \"Refund\"");
   // 10000 + n asks for the displayed value of copy n.
   EXPECT_EQ(form->value_instance_elementName("T1", 10001, "Refund")->stringValue(), "Refund");
@@ -108,13 +108,13 @@ TEST_F(FormCopiesTest, PrintablePages) {
   // The page's print selector cell does not exist: it never prints unless asked always.
   EXPECT_TRUE(form->getPrintablePages(false).empty());
   EXPECT_EQ(form->getPrintablePages(true).size(), 2u);
-  form->findElement_Insatnce("T1", 0)->setPrintSelector("");
+  form->findElementInstance("T1", 0)->setPrintSelector("");
   EXPECT_EQ(form->getPrintablePages(false).size(), 1u);
 }
 
 TEST_F(FormCopiesTest, DataEnteredForSteps) {
   int count = 0;
-  EXPECT_FALSE(form->findElement_Insatnce("T1", 0)->isPageValid(count));
+  EXPECT_FALSE(form->findElementInstance("T1", 0)->isPageValid(count));
   EXPECT_GT(count, 0);
   EXPECT_FALSE(form->hasAnyDataEnteredToSkipSteps(0));
   field("Amount1", 0)->setValue(TaxValue::initDouble(3));

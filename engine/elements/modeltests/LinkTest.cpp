@@ -9,22 +9,22 @@ public:
   TaxValuePtr linked = TaxValue::initDouble(40);
   bool editable = false;
   std::vector<std::string> calls;
-  TaxValuePtr value_targetElement_targetInstance_targetDocument_taxValue(const std::string&, const std::string&, int,
-                                                                        ScriptDocument*, const TaxValuePtr&) override {
+  TaxValuePtr targetValue(const std::string&, const std::string&, int,
+                          ScriptDocument*, const TaxValuePtr&) override {
     return linked;
   }
   void setMasterDocument_element(ScriptDocument*, const std::string& element) override {
     calls.push_back("master " + element);
   }
-  bool setElementDirty_targetElement_targetInstance_targetDocument_currentValue_forceDirty(
+  bool setTargetDirty(
       const std::string&, const std::string& element, int, ScriptDocument*, const TaxValuePtr&, bool force) override {
     calls.push_back(std::string(force ? "force " : "dirty ") + element);
     return true;
   }
   bool isLinked_instance_isCalculated(ScriptDocument*, int, bool) override { return true; }
   bool isEditable() const override { return editable; }
-  bool isValueEntered_targetElement_targetInstance_targetDocument(const std::string&, const std::string&, int,
-                                                                 ScriptDocument*) override {
+  bool isTargetValueEntered(const std::string&, const std::string&, int,
+                            ScriptDocument*) override {
     return true;
   }
   void unLink_instance(ScriptDocument*, int instance) override { calls.push_back("unlink " + std::to_string(instance)); }
@@ -60,8 +60,8 @@ TEST_F(CellLinkTest, ALinkedCellTakesTheRelatedValue) {
   EXPECT_EQ(runs("Calc"), 0);
   // Marking from elsewhere leaves a link target alone; the link itself may mark it.
   calc->stampCurrent();
-  EXPECT_FALSE(calc->setElementDirty_element_callIsFromLinkedNode(std::string("T1"), std::string("Calc"), false));
-  EXPECT_TRUE(calc->setElementDirty_element_callIsFromLinkedNode(std::string("T1"), std::string("Calc"), true));
+  EXPECT_FALSE(calc->setCellDirty(std::string("T1"), std::string("Calc"), false));
+  EXPECT_TRUE(calc->setCellDirty(std::string("T1"), std::string("Calc"), true));
   // The related return goes empty: so does the cell.
   link->linked = TaxValue::initNil();
   EXPECT_TRUE(calc->value()->isNil());
@@ -92,7 +92,7 @@ TEST_F(CellLinkTest, DoNotPrintMarkersRunTheirScriptAndOrderByWholeUnits) {
     contextOf(a).currentDocElementWrap()->setBoolResult(true);
     return std::any();
   });
-  PageDocument* page = form->findElement_Insatnce("T1", 0);
+  PageDocument* page = form->findElementInstance("T1", 0);
   page->setPageObj(t1);
   DonotPrintLine marker(10.2f, page, "T1_Dnp_Script:");
   EXPECT_TRUE(marker.value(page)->boolValue());

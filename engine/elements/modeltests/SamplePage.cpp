@@ -38,7 +38,7 @@ UserEntryFieldArgs sampleCalcArgs() {
   a.ScriptSel = "T1_Calc_Script:";
   a.IsCalculated = true;
   a.HasScript = true;
-  a.Legtimate = false;
+  a.Legitimate = false;
   a.Width = 100;
   a.Height = 20;
   a.FrWidth = 100;
@@ -73,10 +73,10 @@ std::any buildT1(const OpArgs& args) {
   p.FTitle = "Page T1";
   p.SplitPage = false;
   std::any pg =
-      b.initPageDocument_Visible_SplitPage_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+      b.beginPage(
           doc, p);
 
-  b.initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+  b.addUserEntryField(
       pg, doc, sampleInputArgs());
 
   RadioButtonArgs r;
@@ -91,18 +91,18 @@ std::any buildT1(const OpArgs& args) {
   r.frX = 48;
   r.frY = 304;
   r.Displayability = "English";
-  b.initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_TaxFormat(
+  b.addRadioButton(
       pg, doc, r);
   r.Name = "R2";
   r.X = 80;
-  b.initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_TaxFormat(
+  b.addRadioButton(
       pg, doc, r);
   r.Name = "Other";
   r.GroupName = "H";
-  b.initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_TaxFormat(
+  b.addRadioButton(
       pg, doc, r);
 
-  b.initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+  b.addUserEntryField(
       pg, doc, sampleCalcArgs());
 
   UserEntryFieldArgs s;
@@ -119,7 +119,7 @@ std::any buildT1(const OpArgs& args) {
   s.frY = 10;
   s.FrWidth = 40;
   s.FrHeight = 20;
-  b.initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+  b.addUserEntryField(
       pg, doc, s);
 
   UserEntryFieldArgs hidden;
@@ -127,14 +127,14 @@ std::any buildT1(const OpArgs& args) {
   hidden.DataEntry = true;
   hidden.TabStop = true;
   hidden.Visible = false;
-  b.initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+  b.addUserEntryField(
       pg, doc, hidden);
 
   CheckBoxArgs c;
   c.Name = "Box";
   c.Script = "T1_Box_Script:";
   c.IsCalculated = true;
-  c.Legtimate = true;
+  c.Legitimate = true;
   c.TabStop = true;
   c.Width = 12;
   c.Height = 12;
@@ -142,7 +142,7 @@ std::any buildT1(const OpArgs& args) {
   c.Y = 300;
   c.frX = 520;
   c.frY = 300;
-  b.initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_TaxFormat(
+  b.addCheckBox(
       pg, doc, c);
 
   LabelArgs l;
@@ -157,7 +157,7 @@ std::any buildT1(const OpArgs& args) {
   l.frX = 8;
   l.frY = 104;
   l.TaxFont = "Font1";
-  b.initLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText(
+  b.addLabel(
       pg, doc, l);
 
   ScriptLabelArgs sl;
@@ -166,19 +166,19 @@ std::any buildT1(const OpArgs& args) {
   sl.Text = "Total {0}";
   sl.FrText = "Total {0} fr";
   sl.ScriptSel = "T1_SL_Script:";
-  b.initScriptLabel_Document_Width_Height_FrWidth_FrHeight_TaxFont_Inverted_X_Y_frX_frY_Name_Text_FrText_HAlign_VAlign_UnderLine_PdfText_ScriptSel_FrScriptSel_TaxFormat(
+  b.addScriptLabel(
       pg, doc, sl);
 
   NullDocumentArgs h;
   h.Name = "H";
   h.ScriptSel = "T1_H_Script:";
-  b.initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_TaxFormat(pg, doc, h);
+  b.addHiddenCell(pg, doc, h);
 
   PageFunctionArgs pf;
   pf.Name = "PF";
   pf.ScriptSel = "T1_PF_Script:";
   pf.Register = true;
-  b.initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_TaxFormat(pg, doc, pf);
+  b.addPageFunction(pg, doc, pf);
 
   ComboboxArgs cb;
   cb.Name = "Refund";
@@ -192,7 +192,7 @@ std::any buildT1(const OpArgs& args) {
   cb.Y = 400;
   cb.frX = 610;
   cb.frY = 400;
-  b.initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_TaxFormat(
+  b.addComboBox(
       pg, doc, cb);
 
   // A row group of two records on the page.
@@ -201,7 +201,7 @@ std::any buildT1(const OpArgs& args) {
     f.Name = "Amount" + std::to_string(rec);
     f.DataEntry = true;
     DataGroupArgs g{"Lines", 0, true, rec};
-    b.initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+    b.addGroupedUserEntryField(
         pg, doc, f, g);
   }
 
@@ -217,21 +217,21 @@ std::any buildT1(const OpArgs& args) {
   box.arcRadius = 5;
   box.eCaption = "Income";
   box.fCaption = "Revenu";
-  b.initRectangle_Document_X_Y_W_H_fX_fY_fW_fH_arcRadius_eCaption_fCaption_CaptionFont_captionTextColor_captionFillColor_bodyFillColor_lineWidth_rectType(
+  b.addCaptionedRectangle(
       pg, doc, box);
   LineArgs line{0, 500, 816, 500, 0, 504, 816, 504};
-  b.initLine_Document_X_Y_X1_Y1_fX_fY_fX1_fY1(pg, doc, line);
+  b.addLine(pg, doc, line);
   DoNotPrintLineArgs dnp{600, 640, ""};
-  b.initDoNotPrintLine_Document_Y_fY(pg, doc, dnp);
+  b.addDoNotPrintLine(pg, doc, dnp);
   ImageArgs img{"logo.png", 0, 0, 10, 10};
-  b.initImage_Document_Image_X_Y_Width_Height(pg, doc, img);
+  b.addImage(pg, doc, img);
   Pdf417Args bar{3, 200, 100, 50, 900, "Bar", ""};
-  b.initPdf417_Document_Pdf417Index_Width_Height_X_Y_Name_TaxFormat(pg, doc, bar);
-  b.initMesh_Document_X_Y_fX_fY_W_H_DecimalWidth_RowHeight_Count_DoubleRow(pg, doc, MeshArgs{});
+  b.addPdf417(pg, doc, bar);
+  b.addMesh(pg, doc, MeshArgs{});
 
   DiagnosticInfoArgs d;
   d.Identifier = "T1_Check";
-  b.RegisterPageDiagnostics_Page_Diags(doc, "T1", {d, d});
+  b.registerPageDiagnostics(doc, "T1", {d, d});
   return pg;
 }
 
@@ -243,10 +243,10 @@ std::any buildBcr(const OpArgs& args) {
   p.Width = 816;
   p.Height = 1056;
   std::any pg =
-      b.initPageDocument_Visible_SplitPage_Width_Height_PrnDepth_PrintSelector_Name_PdfFile_PdfIndex_FrPdfFile_frPdfIndex_Title_FTitle_Tooltip_FTooltip_ValidityCell_HelpID(
+      b.beginPage(
           doc, p);
   UserEntryFieldArgs a = sampleInputArgs();
-  b.initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+  b.addUserEntryField(
       pg, doc, a);
   return pg;
 }

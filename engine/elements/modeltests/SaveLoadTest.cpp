@@ -14,7 +14,7 @@ public:
   Store store;
   void startNewReturn() override {}
   void addEnvironmentValues_withValue(const std::string&, const std::string&) override {}
-  void startFormData_isVisibleInTab_addedThroughSteps(const std::string&, bool, AddedThroughStepsRef) override {}
+  void startFormDataInTab(const std::string&, bool, AddedThroughStepsRef) override {}
   void startFormInstanceData(int32_t instance) override { copy_ = std::to_string(instance); }
   void startPageData(const std::string& page) override { page_ = page; }
   void setElementData_elementData(const std::string& element, const ElementData& data) override {
@@ -77,9 +77,9 @@ public:
   void startSectionData(const std::string&) override {}
   bool isLinkedwithSpouse() override { return false; }
   std::optional<std::string> spouseLinks() override { return std::nullopt; }
-  std::optional<ElementData> elementData_pageName_instance_elementName(const std::optional<std::vector<std::string>>&,
-                                                                      const std::string&, int32_t,
-                                                                      const std::string&) override {
+  std::optional<ElementData> elementDataOf(const std::optional<std::vector<std::string>>&,
+                                           const std::string&, int32_t,
+                                           const std::string&) override {
     return std::nullopt;
   }
   std::optional<std::string> formName(const std::string&) override { return std::nullopt; }

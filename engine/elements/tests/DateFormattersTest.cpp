@@ -18,12 +18,12 @@ using namespace testkit;
 using FullDateFormatter = fieldformat::DateFormatter;
 
 const FullDateFormatter& date() {
-  static const auto f = FullDateFormatter::initDateFormatterFormatter_HAlign_Separator("DateFormatter", 1, "/");
+  static const auto f = FullDateFormatter::makeDateFormatter("DateFormatter", 1, "/");
   return *f;
 }
 const DateYearMonthFormatter& yearMonth() {
   static const auto f =
-      DateYearMonthFormatter::initDateYearMonthFormatterFormatter_HAlign_Separator("DateYearMonthFormatter", 1, "");
+      DateYearMonthFormatter::makeYearMonthSeparatorFormatter("DateYearMonthFormatter", 1, "");
   return *f;
 }
 const DateYearFormatter& year() {
@@ -175,8 +175,8 @@ TEST(DateFormatters, TypedDates) {
   Recorder rec;
   const TaxValuePtr held = number("2013.091");
   ControlValue c;
-  date().setControlValue_from_displayZero_isBoolean(c, *held, false, false, rec.ctx());
-  EXPECT_EQ(describe(date().taxValueFromControl_originalValue_isBoolean(c, held.get(), false, rec.ctx())), "no change");
+  date().setControlValue(c, *held, false, false, rec.ctx());
+  EXPECT_EQ(describe(date().taxValueFromControl(c, held.get(), false, rec.ctx())), "no change");
 }
 
 TEST(DateFormatters, SavedDates) {

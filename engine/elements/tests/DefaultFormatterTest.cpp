@@ -15,7 +15,7 @@ const DefaultFormatter& plain() {
   return *f;
 }
 const DefaultFormatter& text() {
-  static const auto f = TextFormatter::initTextFormatterFormatter_FormatString_HAlign("TextFormatter", std::nullopt, 1);
+  static const auto f = TextFormatter::makeTextFormatter("TextFormatter", std::nullopt, 1);
   return *f;
 }
 
@@ -24,8 +24,8 @@ TEST(DefaultFormatter, CreationSetsNameAndAlignment) {
   EXPECT_EQ(plain().textAlignment(), 2u);
   EXPECT_EQ(plain().maxNoOfCharacters(), 80);
   EXPECT_FALSE(plain().isStringFormatter());
-  EXPECT_EQ(DefaultFormatter::initAlbertaBusinessNumberFormatterFormatter_HAlign("A", 1)->maxNoOfCharacters(), 14);
-  EXPECT_EQ(DefaultFormatter::initOntarioBusinessNumberFormatterFormatter_HAlign("O", 1)->maxNoOfCharacters(), 15);
+  EXPECT_EQ(DefaultFormatter::makeAlbertaBusinessNumberFormatter("A", 1)->maxNoOfCharacters(), 14);
+  EXPECT_EQ(DefaultFormatter::makeOntarioBusinessNumberFormatter("O", 1)->maxNoOfCharacters(), 15);
 }
 
 TEST(DefaultFormatter, AcceptsEveryKeystrokeAndParsesWholeNumbersOnly) {
@@ -85,13 +85,13 @@ TEST(DefaultFormatter, LoadingKeepsTheValueObject) {
 TEST(DefaultFormatter, PutsValuesIntoControls) {
   const FormatContext ctx = context();
   ControlValue c;
-  text().setControlValue_from_displayZero_isBoolean(c, *TaxValue::initString("0"), false, false, ctx);
+  text().setControlValue(c, *TaxValue::initString("0"), false, false, ctx);
   EXPECT_EQ(c, ControlValue::text(""));
-  text().setControlValue_from_displayZero_isBoolean(c, *TaxValue::initString("0"), true, false, ctx);
+  text().setControlValue(c, *TaxValue::initString("0"), true, false, ctx);
   EXPECT_EQ(c, ControlValue::text("0"));
-  plain().setControlValue_from_displayZero_isBoolean(c, *TaxValue::initTrue(), false, true, ctx);
+  plain().setControlValue(c, *TaxValue::initTrue(), false, true, ctx);
   EXPECT_EQ(c, ControlValue::number(1));
-  plain().setControlValue_from_displayZero_isBoolean(c, *TaxValue::initNil(), false, false, ctx);
+  plain().setControlValue(c, *TaxValue::initNil(), false, false, ctx);
   EXPECT_EQ(c, ControlValue::number(0));
   EXPECT_EQ(plain().stringForObjectValue(ControlValue::text("x"), ctx), "");
 }
@@ -118,7 +118,7 @@ TEST(DefaultFormatter, ReadsControlsBack) {
   };
   for (const auto& r : rows) {
     ControlValue c = r.control;
-    EXPECT_EQ(describe(r.f->taxValueFromControl_originalValue_isBoolean(c, r.original.get(), r.isBoolean, ctx)),
+    EXPECT_EQ(describe(r.f->taxValueFromControl(c, r.original.get(), r.isBoolean, ctx)),
               r.result)
         << r.control.stringValue();
   }

@@ -42,7 +42,7 @@ struct Shown {
 
 inline Shown show(const TaxFormatter& f, const TaxValue& v, const FormatContext& ctx, bool displayZero = false) {
   ControlValue control;
-  f.setControlValue_from_displayZero_isBoolean(control, v, displayZero, false, ctx);
+  f.setControlValue(control, v, displayZero, false, ctx);
   return {f.stringForObjectValue(control, ctx), f.editingStringForObjectValue(control, ctx)};
 }
 
@@ -50,7 +50,7 @@ inline Shown show(const TaxFormatter& f, const TaxValue& v, const FormatContext&
 inline TaxValuePtr commit(const TaxFormatter& f, const std::string& typed, const FormatContext& ctx,
                           const TaxValue* original = nullptr, ControlValue* controlAfter = nullptr) {
   ControlValue control = f.getObjectValue_forString(typed, ctx);
-  TaxValuePtr v = f.taxValueFromControl_originalValue_isBoolean(control, original, false, ctx);
+  TaxValuePtr v = f.taxValueFromControl(control, original, false, ctx);
   if (controlAfter) *controlAfter = control;
   return v;
 }

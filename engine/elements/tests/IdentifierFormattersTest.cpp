@@ -12,25 +12,25 @@ using namespace testkit;
 
 const std::map<std::string, TaxFormatterPtr>& kinds() {
   static const std::map<std::string, TaxFormatterPtr> k = {
-      {"Postal", CanadianPostalCodeFormatter::initCanadianPostalCodeFormatterFormatter_HAlign_Separator(
+      {"Postal", CanadianPostalCodeFormatter::makePostalCodeFormatter(
                      "CanadianPostalCodeFormatter", 2, "")},
-      {"BN", FederalBusinessNumberFormatter::initFederalBusinessNumberFormatterFormatter_HAlign(
+      {"BN", FederalBusinessNumberFormatter::makeFederalBusinessNumberFormatter(
                  "FederalBusinessNumberFormatter", 1)},
       {"SIN", SINFormatter::initSINFormatterFormatter_HAlign("SINFormatter", 2)},
       {"PIN", PINFormatter::initPINFormatterFormatter_HAlign("PINFormatter", 1)},
-      {"NEQ", NEQBusinessNumberFormatter::initNEQBusinessNumberFormatterFormatter_HAlign("NEQ", 1)},
-      {"NEQ8", NEQBusinessNumber8Formatter::initNEQBusinessNumber8FormatterFormatter_HAlign("NEQ8", 1)},
+      {"NEQ", NEQBusinessNumberFormatter::makeNeqBusinessNumberFormatter("NEQ", 1)},
+      {"NEQ8", NEQBusinessNumber8Formatter::makeNeq8BusinessNumberFormatter("NEQ8", 1)},
       {"RC", RCAccountFormatter::initRCAccountFormatter_HAlign("RCAccountFormatter", 1)},
       {"Efile", EfileNumberFormatter::initEfileNumberFormatter_HAlign("EfileNumberFormatter", 1)},
-      {"Phone", TelePhoneFormatter::initTelephoneFormatterFormatter_HAlign_Separator("TelephoneFormatter", 1, "")},
+      {"Phone", TelePhoneFormatter::makeTelephoneFormatter("TelephoneFormatter", 1, "")},
       {"Name", NameFormatter::initNameFormatterFormatter_HAlign("NameFormatter", 1)},
       {"Street", StreetFormatter::initStreetFormatterFormatter_HAlign("StreetFormatter", 1)},
       {"City", CityFormatter::initCityFormatterFormatter_HAlign("CityFormatter", 1)},
       {"Address", std::make_shared<AddressFormatter>(1u)},
       {"CareOf", std::make_shared<CareOfFormatter>()},
       {"Alberta", std::make_shared<AlbertaBusinessNumberFormatter>()},
-      {"Text4", TextFormatter::initTextFormatterFormatter_FormatString_HAlign("TextFormatter", "&&&&", 1)},
-      {"Text", TextFormatter::initTextFormatterFormatter_FormatString_HAlign("TextFormatter", std::nullopt, 1)},
+      {"Text4", TextFormatter::makeTextFormatter("TextFormatter", "&&&&", 1)},
+      {"Text", TextFormatter::makeTextFormatter("TextFormatter", std::nullopt, 1)},
   };
   return k;
 }

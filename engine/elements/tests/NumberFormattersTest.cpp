@@ -16,13 +16,13 @@ const char* const kFrenchGroup = " ";  // French grouping
 std::shared_ptr<CurrencyFormatter> currency(bool allowNegative, bool dataEntry, int nDecimals, const char* pattern,
                                             bool zSuppress) {
   return CurrencyFormatter::
-      initCurrencyFormatterFormatter_AllowNegative_AllowNegativeOnly_DataEntry_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign_Separator_MaxChars_ZSuppress(
+      makeCurrencyFormatter(
           "CurrencyFormatter", allowNegative, false, dataEntry, nDecimals, pattern, 0, "0", 3, "", 12, zSuppress);
 }
 std::shared_ptr<NumericFormatter> numeric(int nDecimals, const char* pattern, const char* upper,
                                           bool allowNegative = false) {
   return NumericFormatter::
-      initNumericFormatterFormatter_AllowNegative_AllowNegativeOnly_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign(
+      makeNumericFormatter(
           "NumericFormatter", allowNegative, false, nDecimals, pattern, 0, upper, 3);
 }
 
@@ -41,13 +41,13 @@ const std::map<std::string, TaxFormatterPtr>& styles() {
       {"Numeric7", numeric(3, "#,##0;(#,##0)", "0")},
       {"Numeric15", numeric(20, "#,##0.0;(#,##0.0)", "0")},
       {"Numeric17", numeric(2, "###0;(###0)", "9999999")},
-      {"NumericText2", NumericFormatter::initNumericTextFormatterFormatter_NumericFormatString_HAlign(
+      {"NumericText2", NumericFormatter::makeNumericTextFormatter(
                            "NumericTextFormatter", "99999", 1)},
-      {"Percent1", PercentFormatter::initPercentFormatterFormatter_NDecimals_StringForDisplay_HAlign(
+      {"Percent1", PercentFormatter::makePercentFormatter(
                        "PercentFormatter", 2, "#,##0.00;(#,##0.00)", 2)},
-      {"PercentNoSign1", PercentFormatter::initPercentWithoutSignFormatterFormatter_NDecimals_StringForDisplay_HAlign(
+      {"PercentNoSign1", PercentFormatter::makeUnsignedPercentFormatter(
                              "PercentWithoutSignFormatter", 2, "#,##0.00;(#,##0.00)", 2)},
-      {"Percent4", PercentFormatter::initPercentFormatterFormatter_NDecimals_StringForDisplay_HAlign(
+      {"Percent4", PercentFormatter::makePercentFormatter(
                        "PercentFormatter", 4, "#,##0.0000;(#,##0.0000)", 1)},
       {"IntegerOnly", std::make_shared<IntegerOnlyFormatter>()},
   };

@@ -120,6 +120,18 @@ TEST(CopyReadsTest, SumsAndRawReadsDependOnEveryCellTheyRead) {
   EXPECT_EQ(render(lib->references().at("H")), "H_1: G.G_5 G.G_6\n");
 }
 
+// The conditional sum answers to its correct spelling too, in both call forms.
+TEST(CopyReadsTest, ConditionalSumSpeltCorrectlyReadsLikeTheStoredName) {
+  static const std::string f = "page F w=1 h=1\ninput V\ninput C\ninput W\n";
+  static const std::string g =
+      "page G w=1 h=1\n"
+      "hidden G_1 = SumAllConditionally(\"F\", \"V\", \"C\", \">\", 10)\n"
+      "hidden G_2 = SumAllConditionallySS_SS1_SS2_SS3_DD4(\"F\", \"W\", \"\", \"=\", 0)\n";
+  auto lib = std::make_shared<FormLibrary>(
+      std::vector<SourceFile>{{"pages/F.form", f}, {"pages/G.form", g}});
+  EXPECT_EQ(render(lib->references().at("F")), "V: G.G_1\nC: G.G_1\nW: G.G_2\n");
+}
+
 // Only a plain read of the reader's own page reads the key in the reader's copy alone; a
 // read naming a copy, a read of another page, a row written by hand, or a reader that reads
 // itself in another copy (a running total) may read any copy.

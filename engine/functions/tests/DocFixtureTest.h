@@ -185,8 +185,8 @@ public:
     return valueForInstance_instance_element(page, copy, "R" + std::to_string(row) + "F" + std::to_string(field));
   }
 
-  bool isValueEnteredOnPage_element_instance_checkCyclic(const std::string& page, const std::string& element,
-                                                         int copy, bool) override {
+  bool isValueEnteredOnPage(const std::string& page, const std::string& element,
+                            int copy, bool) override {
     return entered.count(key(page, copy, element)) != 0;
   }
 
@@ -219,10 +219,10 @@ public:
     requests.push_back("sequence " + std::string(flag ? "YES" : "NO") + " " + form + " [" + join(steps) + "] " +
                        std::to_string(copy));
   }
-  void setMultiSequence_form_summaryStep_steps_callerInstance(bool flag, const std::string& form,
-                                                              const std::string& summary,
-                                                              const std::vector<std::string>& steps,
-                                                              int copy) override {
+  void setMultiSequence(bool flag, const std::string& form,
+                        const std::string& summary,
+                        const std::vector<std::string>& steps,
+                        int copy) override {
     requests.push_back("multi " + std::string(flag ? "YES" : "NO") + " " + form + " " + summary + " [" + join(steps) +
                        "] " + std::to_string(copy));
   }

@@ -110,7 +110,7 @@ public:
   void setReferencesDirty_element_dirtyPages(const std::string& page, const std::optional<std::string>& element,
                                              std::vector<std::string>* dirtyPages) override {
     auto refs = ServiceContainer::container().referenceManager();
-    if (refs) refs->setReferencesDirty_Page_Element_DirtyPages(*this, page, element, dirtyPages);
+    if (refs) refs->setReferencesDirty(*this, page, element, dirtyPages);
     if (dirtyPages) runPageFunctions(*dirtyPages);
   }
   // Page functions: cells registered per page, read in order for every copy.

@@ -121,7 +121,7 @@ TEST_F(RefManTest, ChangeOfCellThatIsNoKeyTouchesOnlyItsPage) {
   buildThreePages();
   doc.markRequests = 0;
   std::vector<std::string> dirty;
-  refs->setReferencesDirty_Page_Element_DirtyPages(doc, "P3", std::string("E"), &dirty);
+  refs->setReferencesDirty(doc, "P3", std::string("E"), &dirty);
   EXPECT_EQ(dirty, std::vector<std::string>{"P3"});
   EXPECT_EQ(doc.markRequests, 0);
 }
@@ -130,7 +130,7 @@ TEST_F(RefManTest, WholePageFollowsEveryKeyAndStaleCellsAreNotFollowed) {
   buildThreePages();
   EXPECT_TRUE(doc.setElementDirty_element_fromLinkNode("P2", "B", false));  // B stale already
   std::vector<std::string> dirty;
-  refs->setReferencesDirty_Page_Element_DirtyPages(doc, "P1", std::nullopt, &dirty);
+  refs->setReferencesDirty(doc, "P1", std::nullopt, &dirty);
   EXPECT_EQ(doc.cell("P1", "C")->marked, 1);
   EXPECT_EQ(doc.cell("P3", "D")->marked, 0);  // reached only through B
   EXPECT_EQ(dirty, (std::vector<std::string>{"P1", "P2", "Ghost"}));
@@ -226,7 +226,7 @@ TEST_F(RefManTest, UpdateEvents) {
     if (r.loading == 2) ExecutionState::endOperation();  // still loading
     const int id = d.host.currentExecutionID();
 
-    EventManager::raiseUpdateEvent_pageName_elementName_instance(d, r.page, r.element, 0);
+    EventManager::notifyCellUpdate(d, r.page, r.element, 0);
 
     EXPECT_EQ(d.cell("P", "Out")->marked, r.cellMarked ? 1 : 0);
     EXPECT_EQ(d.host.currentExecutionID(), r.forced ? id + 1 : id);
@@ -238,7 +238,7 @@ TEST_F(RefManTest, UpdateEvents) {
 TEST_F(RefManTest, FullRecalculationGoesThroughTheOpenReturns) {
   auto returns = std::make_shared<FakeReturns>();
   ServiceContainer::registerFactory("Documents", [returns] { return returns; });
-  EventManager::raiseUpdateEvent_pageName_elementName_instance(doc, std::nullopt, std::nullopt);
+  EventManager::notifyCellUpdate(doc, std::nullopt, std::nullopt);
   EXPECT_EQ(returns->calls, 1);
   EXPECT_EQ(doc.host.currentExecutionID(), 2);
 }
@@ -251,7 +251,7 @@ TEST_F(RefManTest, ObserversAreRemovedAndCounterNeverGoesBelowZero) {
   EventManager::addUpdateEventObserver(o);
   EventManager::addUpdateEventObserver(o);
   EventManager::removeUpdateEventObserver(o.get());
-  EventManager::raiseUpdateEvent_pageName_elementName_instance(doc, std::string("P"), std::nullopt);
+  EventManager::notifyCellUpdate(doc, std::string("P"), std::nullopt);
   EXPECT_TRUE(log.empty());
   EXPECT_TRUE(EventManager::hasObserverList());
 

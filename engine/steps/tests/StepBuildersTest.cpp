@@ -17,9 +17,9 @@ protected:
   void TearDown() override { b.endPageLoading(); }
 
   TaxStepDocument* open(bool views) {
-    b.startStepLoadingWithDocument_generateView_Instance_FormDocument(nullptr, views, 0, nullptr);
+    b.startStepLoading(nullptr, views, 0, nullptr);
     StepPageTexts texts{"Title", "Help", "Short", "Titre", "Aide", "Court", "H1"};
-    page = b.initStepDocument_page_Width_Height_Title_ContextHelp_ShortDesc_FrTitle_FrContextHelp_FrShortDesc_HelpID(
+    page = b.addStep(
         std::any(), "Step1", 400, 300, texts);
     return dynamic_cast<TaxStepDocument*>(page.get());
   }
@@ -73,7 +73,7 @@ TEST_F(StepBuildersTest, WrappedCellsByViewTypeJoinThePageAndTheTabOrder) {
   auto pv = step->pageView();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto* w = dynamic_cast<WrapDocElement*>(step->findElement_Insatnce(c.name));
+    auto* w = dynamic_cast<WrapDocElement*>(step->findElementInstance(c.name));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->wrapDocType(), c.wrapType);
     EXPECT_EQ(w->linkedPageName(), "T2_1");
@@ -85,7 +85,7 @@ TEST_F(StepBuildersTest, WrappedCellsByViewTypeJoinThePageAndTheTabOrder) {
     EXPECT_EQ(w->formView(), views[0]);
   }
   EXPECT_EQ(pv->viewsOf("R")[0]->displayability, "Both");
-  EXPECT_EQ(step->findElement_Insatnce("Bad"), nullptr);
+  EXPECT_EQ(step->findElementInstance("Bad"), nullptr);
   EXPECT_EQ(step->wrapElements().size(), 5u);
   b.endPageLoading();
   std::vector<std::string> chain;
@@ -95,8 +95,8 @@ TEST_F(StepBuildersTest, WrappedCellsByViewTypeJoinThePageAndTheTabOrder) {
 
 TEST_F(StepBuildersTest, ValidatorsSummarySlipsAndShownPage) {
   TaxStepDocument* step = open(true);
-  b.initStepValidator_Document_name_engErrMsg_frErrMsg_ScriptSel_TaxFormat(page, std::any(), "V1", "Missing",
-                                                                          "Manquant", "Step1_V1:", "");
+  b.addStepValidatorCell(page, std::any(), "V1", "Missing",
+                         "Manquant", "Step1_V1:", "");
   ASSERT_EQ(step->stepValidators().size(), 1u);
   EXPECT_EQ(step->stepValidators()[0]->frErrMsg(), "Manquant");
 
@@ -108,7 +108,7 @@ TEST_F(StepBuildersTest, ValidatorsSummarySlipsAndShownPage) {
   b.initSummaryDocument(page, std::any(), s);
   ASSERT_NE(step->summaryTable(), nullptr);
   EXPECT_EQ(step->summaryTable()->columnInfo()[0].headerTitleFrench, "Montant");
-  EXPECT_NE(dynamic_cast<StepSummaryNullDocElement*>(step->findElement_Insatnce("Table")), nullptr);
+  EXPECT_NE(dynamic_cast<StepSummaryNullDocElement*>(step->findElementInstance("Table")), nullptr);
   auto pv = step->pageView();
   ASSERT_EQ(pv->summaries.size(), 1u);
   EXPECT_EQ(pv->summaries[0].columns.size(), 3u);
@@ -118,7 +118,7 @@ TEST_F(StepBuildersTest, ValidatorsSummarySlipsAndShownPage) {
   EXPECT_TRUE(pv->autoresizesSubviews);
   EXPECT_EQ(pv->slipNames, (std::vector<std::string>{"T5", "T3", "T4A"}));
 
-  b.initShowPage_Document_name_pageName_TaxFormat(page, std::any(), "Show", "T2_1", "");
+  b.addShowPage(page, std::any(), "Show", "T2_1", "");
   EXPECT_EQ(b.showPageInStep(), "T2_1");
   EXPECT_TRUE(pv->bShowPage);
   EXPECT_EQ(pv->showPageName, "T2_1");
@@ -130,9 +130,9 @@ TEST_F(StepBuildersTest, WithoutViewsOnlyTheModelIsMade) {
   ASSERT_NE(step, nullptr);
   EXPECT_FALSE(step->pageView());
   b.addWrapDoc(page, std::any(), wrap("F", "UserEntryView"));
-  EXPECT_EQ(step->findElement_Insatnce("F"), nullptr);  // wrapped cells exist only with views
-  b.initStepValidator_Document_name_engErrMsg_frErrMsg_ScriptSel_TaxFormat(page, std::any(), "V1", "a", "b",
-                                                                          "Step1_V1:", "");
+  EXPECT_EQ(step->findElementInstance("F"), nullptr);  // wrapped cells exist only with views
+  b.addStepValidatorCell(page, std::any(), "V1", "a", "b",
+                         "Step1_V1:", "");
   EXPECT_EQ(step->stepValidators().size(), 1u);
 }
 

@@ -103,9 +103,9 @@ public:
     auto it = cells.find({page, instance, element});
     return it == cells.end() ? TaxValue::initNil() : it->second;
   }
-  void setElementValue_instance_element_value_overriden(const std::string& page, int instance,
-                                                        const std::string& element, const TaxValuePtr& value,
-                                                        bool overridden) override {
+  void setElementValue(const std::string& page, int instance,
+                       const std::string& element, const TaxValuePtr& value,
+                       bool overridden) override {
     cells[{page, instance, element}] = value;
     overrides[{page, instance, element}] = overridden;
   }
@@ -190,7 +190,7 @@ inline std::shared_ptr<StepsCatalogue> registerPackage(const std::vector<StepDef
   StepsCatalogue::PackageMap package;
   for (const auto& d : defs) {
     registerStep(d);
-    package[d.section].push_back(FormCatalogue::initWith_IsFederal_IsRequired_Visible_Name_Section_FrSection(
+    package[d.section].push_back(FormCatalogue::initSection(
         false, true, false, true, d.name, d.section, d.section));
   }
   return StepsCatalogue::initStepsCatalogueWith(package);

@@ -56,8 +56,8 @@ protected:
                       ++scriptRuns;
                       if (wantSecond) doc->setNextStep_stepName_callerInstance(true, "Second", 0);
                       if (wantSlips)
-                        doc->setMultiSequence_formName_summaryStep_steps_callerInstance(true, "T5", "SlipSummary",
-                                                                                        {"SlipPage"}, 0);
+                        doc->setMultiSequenceOf(true, "T5", "SlipSummary",
+                   {"SlipPage"}, 0);
                     }, {}});
     defs.push_back({"Second", "Identification",
                     [](StepPageBuilder& b) {
@@ -75,8 +75,8 @@ protected:
     defs.push_back({"SlipSummary", "Identification",
                     [](StepPageBuilder& b) {
                       b.initSummaryDocument("Table", {{"Amount", "Montant", "T5", "Amount", "Currency"},
-                                                      {"Name", "Nom", "T5", "Name", "Text"},
-                                                      {"", "", "T5", "None", "Default"}});
+                   {"Name", "Nom", "T5", "Name", "Text"},
+                   {"", "", "T5", "None", "Default"}});
                     },
                     nullptr,
                     {}});
@@ -185,7 +185,7 @@ TEST_F(StepsFixture, DirtyLastPageUndoesOnlyWhatItsScriptNoLongerAsks) {
   doc->showStep("Identification");
   doc->moveNext("Identification");
   ITaxStepPtr second = root().children().at(0);
-  auto* wrap = dynamic_cast<WrapDocElement*>(id().currentTaxStep()->findElement_Insatnce("Amt"));
+  auto* wrap = dynamic_cast<WrapDocElement*>(id().currentTaxStep()->findElementInstance("Amt"));
   ASSERT_NE(wrap, nullptr);
   wrap->value();
   wrap->setValue(TaxValue::initDouble(Decimal(100)));
@@ -276,7 +276,7 @@ TEST_F(StepsFixture, SectionRecordsRoundTripThroughTheSavedFile) {
   wantSecond = true;
   doc->showStep("Identification");
   doc->moveNext("Identification");
-  auto* wrap = dynamic_cast<WrapDocElement*>(id().currentTaxStep()->findElement_Insatnce("Amt"));
+  auto* wrap = dynamic_cast<WrapDocElement*>(id().currentTaxStep()->findElementInstance("Amt"));
   wrap->value();
   wrap->setValue(TaxValue::initDouble(Decimal(100)));
   StepPageCollection docs;
@@ -295,7 +295,7 @@ TEST_F(StepsFixture, SectionRecordsRoundTripThroughTheSavedFile) {
   EXPECT_EQ(id2.currentStep()->name(), "Second.0");
   ASSERT_FALSE(ui2.shown.empty());
   EXPECT_EQ(ui2.shown.back().first, "Second.0");
-  auto* wrap2 = dynamic_cast<WrapDocElement*>(id2.currentTaxStep()->findElement_Insatnce("Amt"));
+  auto* wrap2 = dynamic_cast<WrapDocElement*>(id2.currentTaxStep()->findElementInstance("Amt"));
   ASSERT_NE(wrap2, nullptr);
   EXPECT_EQ(wrap2->localValue()->doubleValue(), Decimal(100));
   EXPECT_EQ(wrap2->initialValFromPage()->doubleValue(), Decimal(50));
@@ -556,10 +556,10 @@ public:
                                              int c) override {
     steps_.setSequence_form_steps_callerInstance(f, form, s, c);
   }
-  void setMultiSequence_form_summaryStep_steps_callerInstance(bool f, const std::string& form,
-                                                              const std::string& sum,
-                                                              const std::vector<std::string>& s, int c) override {
-    steps_.setMultiSequence_form_summaryStep_steps_callerInstance(f, form, sum, s, c);
+  void setMultiSequence(bool f, const std::string& form,
+                        const std::string& sum,
+                        const std::vector<std::string>& s, int c) override {
+    steps_.setMultiSequence(f, form, sum, s, c);
   }
 
 private:
@@ -579,7 +579,7 @@ TEST_F(StepsFixture, ScriptFunctionsReachTheStepDocument) {
   auto S = [](const std::string& s) { return TaxValue::initString(s); };
   doc->showStep("Identification");
   doc->setIsForwardButtonPressed(true);
-  ctx.addContext_scriptable_currentValue_cycleCount("FirstPage", *id().currentTaxStep(), TaxValue::initNil(), 0);
+  ctx.addScriptContext("FirstPage", *id().currentTaxStep(), TaxValue::initNil(), 0);
   // FirstPage is the page whose script runs: requests land on its shell.
   call("SetNextStepSS:", {S("Second")});
   ASSERT_EQ(root().children().size(), 1u);

@@ -117,7 +117,7 @@ TEST_F(MultiLineFieldTest, StoredLinesShowOnThePageAndInTheEditor) {
 // The formatter's keystroke check judges every change, line breaks included: a field of
 // at most five characters keeps what fits.
 TEST_F(MultiLineFieldTest, KeystrokeCheckLimitsTheMultiLineText) {
-  auto five = GenHelper::initTextFormatterFormatter_FormatString_HAlign("Five", std::string("&&&&&"), 1);
+  auto five = GenHelper::makeTextFormatter("Five", std::string("&&&&&"), 1);
   for (ViewSpec* s : pageDoc().pageView()->viewsOf("Note")) s->formatter = five.get();
   PageView& v = view();
   ASSERT_TRUE(v.beginEditing("Note"));

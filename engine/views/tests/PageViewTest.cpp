@@ -434,7 +434,7 @@ TEST_F(ViewTest, BackgroundPagesDrawOnlyTheirBackgroundTexts) {
     QImage image(100, 40, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    e->drawRect_withCell_inView_HasPdf_isPrinting(painter, QRectF(0, 0, 100, 40), c.hasPdf, false);
+    e->drawCellRect(painter, QRectF(0, 0, 100, 40), c.hasPdf, false);
     painter.end();
     int dark = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -467,7 +467,7 @@ TEST_F(ViewTest, BarcodeImagesScaleWithoutInterpolation) {
   {
     QPainter painter(&screen);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    barcode.drawRect_withCell_inView_HasPdf_isPrinting(painter, QRectF(0, 0, 100, 50), false, false);
+    barcode.drawCellRect(painter, QRectF(0, 0, 100, 50), false, false);
   }
   QImage paper(100, 50, QImage::Format_ARGB32_Premultiplied);
   paper.fill(Qt::red);

@@ -79,7 +79,7 @@ FormDocElement& ViewDocument::addForm(const std::string& name, const std::vector
 PageDocument* ViewDocument::page(const std::string& name, int instance) const {
   auto it = pageToForm.find(name);
   if (it == pageToForm.end()) return nullptr;
-  return forms.at(it->second)->findElement_Insatnce(name, instance);
+  return forms.at(it->second)->findElementInstance(name, instance);
 }
 
 TaxValuePtr ViewDocument::value_element(const std::string& page, const std::string& element) {
@@ -109,7 +109,7 @@ bool ViewDocument::setElementDirty_element_fromLinkNode(const std::string& page,
                                                         bool fromLink) {
   auto it = pageToForm.find(page);
   return it != pageToForm.end() &&
-         forms.at(it->second)->setElementDirty_element_callIsFromLinkedNode(page, element, fromLink);
+         forms.at(it->second)->setCellDirty(page, element, fromLink);
 }
 
 void ViewDocument::setReferencesDirty_element_dirtyPages(const std::string& page,
@@ -135,9 +135,9 @@ void ViewTest::SetUp() {
   EventManager::reset();
   registerScriptFunctions();
 
-  currency = GenHelper::initCurrencyFormatterFormatter_AllowNegative_AllowNegativeOnly_DataEntry_NDecimals_StringForDisplay_LowerBound_UpperBound_HAlign_Separator_MaxChars_ZSuppress(
+  currency = GenHelper::makeCurrencyFormatter(
       "Cur", true, false, true, 0, "#,##0;(#,##0)", 0, "0", 3, "", 12, false);
-  text = GenHelper::initTextFormatterFormatter_FormatString_HAlign("Fmt", std::nullopt, 1);
+  text = GenHelper::makeTextFormatter("Fmt", std::nullopt, 1);
   StyleResolver styles;
   styles.formatter = [this](const std::string& name) -> const TaxFormatter* {
     if (name == "Cur") return currency.get();

@@ -40,13 +40,13 @@ public:
     return host.execute_scriptableElement_cycleCount(name, element, 0);
   }
   void setDirty(bool) override {}
-  void addOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(const std::string&, const std::string&,
-                                                                              const std::string&, PageDocument*,
-                                                                              bool) override {}
-  void removeOverriddenCellInfo_pageName_elementName_element_isLegitimateOverride(const std::string&,
-                                                                                 const std::string&,
-                                                                                 const std::string&, PageDocument*,
-                                                                                 bool) override {}
+  void addOverriddenCell(const std::string&, const std::string&,
+                         const std::string&, PageDocument*,
+                         bool) override {}
+  void removeOverriddenCell(const std::string&,
+                            const std::string&,
+                            const std::string&, PageDocument*,
+                            bool) override {}
 
   ScriptHostImpl host;
   std::map<std::string, FormDocElementPtr> forms;
@@ -63,7 +63,7 @@ protected:
   PageDocument& pageDoc() { return *doc->page("V1"); }
   template <class T = BaseDocElement>
   T* cell(const std::string& name) {
-    return dynamic_cast<T*>(pageDoc().findElement_Insatnce(name));
+    return dynamic_cast<T*>(pageDoc().findElementInstance(name));
   }
   static void setLanguage(const std::string& language);
 

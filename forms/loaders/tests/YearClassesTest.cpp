@@ -140,8 +140,8 @@ TEST_F(YearClasses, DateConstantsThroughTheFunctionTable) {
   });
   table.add("AssignSS:SS1:NN2:DD3:", [](ScriptCallContext& c, const std::vector<TaxValuePtr>& a) -> TaxValuePtr {
     dynamic_cast<FakeScriptContext&>(c).assigned.push_back(a.at(0)->stringValue() + "." + a.at(1)->stringValue() + "@" +
-                                                           a.at(2)->doubleValue().toString() + "=" +
-                                                           a.at(3)->doubleValue().toString());
+            a.at(2)->doubleValue().toString() + "=" +
+            a.at(3)->doubleValue().toString());
     return nullptr;
   });
   table.add("CurrentMultiple", [](ScriptCallContext&, const std::vector<TaxValuePtr>&) {
@@ -175,7 +175,7 @@ TEST_F(YearClasses, DateConstantsWithoutTheFunctions) {
     LeapContext ctx;
     ctx.leap = Decimal::fromDouble(c.leap);
     Constant constant(c.constant, c.op);
-    ASSERT_TRUE(ctx.addContext_scriptable_currentValue_cycleCount("Constant", constant, TaxValue::initNil(), 0));
+    ASSERT_TRUE(ctx.addScriptContext("Constant", constant, TaxValue::initNil(), 0));
     std::string op = c.op;
     const char* leapDate = nullptr;
     const char* otherDate = nullptr;

@@ -33,25 +33,25 @@ struct Builder : diagtests::Recorder {
     return nullptr;
   }
 
-  void initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+  void addUserEntryField(
       const std::any& p, const std::any& d, const UserEntryFieldArgs& a) override {
     fields.push_back(a);
-    Recorder::initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(p, d, a);
+    Recorder::addUserEntryField(p, d, a);
   }
-  void initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_TaxFormat(
+  void addRadioButton(
       const std::any& p, const std::any& d, const RadioButtonArgs& a) override {
     radios.push_back(a);
-    Recorder::initRadioButton_Document_Script_TaxFont_TabIndex_Displayability_TabStop_IsCalculated_Width_Height_X_Y_frX_frY_GroupName_DataEntry_Legtimate_IMMUTABLE_Name_TaxFormat(p, d, a);
+    Recorder::addRadioButton(p, d, a);
   }
-  void initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_TaxFormat(
+  void addPageFunction(
       const std::any& p, const std::any& d, const PageFunctionArgs& a) override {
     functions.push_back(a);
-    Recorder::initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_TaxFormat(p, d, a);
+    Recorder::addPageFunction(p, d, a);
   }
-  void initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  void addGroupedCheckBox(
       const std::any& p, const std::any& d, const CheckBoxArgs& a, const DataGroupArgs& g) override {
     groups[a.Name] = g;
-    Recorder::initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(p, d, a, g);
+    Recorder::addGroupedCheckBox(p, d, a, g);
   }
 };
 
@@ -229,7 +229,7 @@ TEST(AdminPages2Layout, FieldSample) {
     EXPECT_EQ(f->MaxDate, c.maxDate);
     EXPECT_EQ(f->Language, "Both");
     EXPECT_TRUE(f->Visible);
-    EXPECT_FALSE(f->Legtimate);
+    EXPECT_FALSE(f->Legitimate);
     EXPECT_FALSE(f->IMMUTABLE);
     EXPECT_EQ(f->MultiLine, std::string(c.name) == "gifiNotes");
   }

@@ -39,46 +39,46 @@ struct AdminRecorder : diagtests::Recorder {
     return nullptr;
   }
 
-  void initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  void addGroupedUserEntryField(
       const std::any& p, const std::any& d, const UserEntryFieldArgs& a, const DataGroupArgs& g) override {
-    Recorder::initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(p, d, a, g);
+    Recorder::addGroupedUserEntryField(p, d, a, g);
     fields.push_back({a, g});
     if (a.TabStop) tabChain.push_back(a.Name);
   }
-  void initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(
+  void addUserEntryField(
       const std::any& p, const std::any& d, const UserEntryFieldArgs& a) override {
-    Recorder::initUserEntryFieldDocument_Document_ScriptSel_Visible_TabIndex_TabStop_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_DataEntry_Legtimate_IMMUTABLE_ZSuppress_Language_Kerning_Name_HasScript_IsCalculated_ExtendedDays_MinDate_MaxDate_HAlign_VAlign_JumpPageName_ExtraSpaceWidth_DecimalSpaceWidth_UseExtraSpace_MultiLine_TaxFormat(p, d, a);
+    Recorder::addUserEntryField(p, d, a);
     fields.push_back({a, {}});
     if (a.TabStop) tabChain.push_back(a.Name);
   }
-  void initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(
+  void addGroupedHiddenCell(
       const std::any& p, const std::any& d, const NullDocumentArgs& a, const DataGroupArgs& g) override {
-    Recorder::initNullDocument_Document_ScriptSel_Width_Height_X_Y_Name_DataGroupName_FieldIndex_GroupOrigin_RecordNumber_TaxFormat(p, d, a, g);
+    Recorder::addGroupedHiddenCell(p, d, a, g);
     groupHiddens.push_back({a, g});
   }
-  void initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_TaxFormat(
+  void addPageFunction(
       const std::any& p, const std::any& d, const PageFunctionArgs& a) override {
-    Recorder::initPageFunctionDocument_Document_ScriptSel_Width_Height_X_Y_Name_Register_TaxFormat(p, d, a);
+    Recorder::addPageFunction(p, d, a);
     pfuncs.push_back(a);
   }
-  void initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_TaxFormat(
+  void addCheckBox(
       const std::any& p, const std::any& d, const CheckBoxArgs& a) override {
-    Recorder::initCheckBox_Document_Script_TaxFont_TabIndex_TabStop_Width_Height_X_Y_frX_frY_IsCalculated_Legtimate_IMMUTABLE_Language_DataEntry_Name_JumpPageName_TaxFormat(p, d, a);
+    Recorder::addCheckBox(p, d, a);
     if (a.TabStop) tabChain.push_back(a.Name);
   }
-  void initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_TaxFormat(
+  void addComboBox(
       const std::any& p, const std::any& d, const ComboboxArgs& a) override {
-    Recorder::initCombobox_Document_Script_ComboScript_TabIndex_Width_Height_FrWidth_FrHeight_TaxFont_X_Y_frX_frY_ValueIndex_DisplayIndex_Kerning_IsComboScript_CollectionName_Name_TaxFormat(p, d, a);
+    Recorder::addComboBox(p, d, a);
     combos.push_back(a);
     tabChain.push_back(a.Name);
   }
-  void initRectangle_Document_X_Y_W_H_fX_fY_fW_fH_arcRadius_eCaption_fCaption_CaptionFont_captionTextColor_captionFillColor_bodyFillColor_lineWidth_rectType(
+  void addCaptionedRectangle(
       const std::any& p, const std::any& d, const CaptionedRectangleArgs& a) override {
-    Recorder::initRectangle_Document_X_Y_W_H_fX_fY_fW_fH_arcRadius_eCaption_fCaption_CaptionFont_captionTextColor_captionFillColor_bodyFillColor_lineWidth_rectType(p, d, a);
+    Recorder::addCaptionedRectangle(p, d, a);
     boxes.push_back(a);
   }
-  void initLine_Document_X_Y_X1_Y1_fX_fY_fX1_fY1(const std::any& p, const std::any& d, const LineArgs& a) override {
-    Recorder::initLine_Document_X_Y_X1_Y1_fX_fY_fX1_fY1(p, d, a);
+  void addLine(const std::any& p, const std::any& d, const LineArgs& a) override {
+    Recorder::addLine(p, d, a);
     lines.push_back(a);
   }
 };
@@ -152,7 +152,7 @@ TEST_P(AdminPage, PageRecordAndElementCounts) {
   EXPECT_EQ(rec.count("drawn"), c.drawn);
   EXPECT_EQ(rec.count("diags"), c.diags);
   EXPECT_EQ(rec.calls.size(), 1 + c.fields + c.labels + c.slabels + c.hiddens + c.groupHiddens + c.pfuncs +
-                                  c.checks + c.combos + c.drawn + c.diags);
+            c.checks + c.combos + c.drawn + c.diags);
   if (c.diags) {
     EXPECT_EQ(rec.calls.back().kind, "diags") << "the diagnostics are registered last";
     EXPECT_EQ(rec.registeredPages, std::vector<std::string>{c.name});
@@ -165,7 +165,7 @@ TEST_P(AdminPage, PageRecordAndElementCounts) {
     }
     EXPECT_EQ(f.a.Language, "Both") << f.a.Name;
     EXPECT_TRUE(f.a.Visible) << f.a.Name;
-    EXPECT_FALSE(f.a.Legtimate || f.a.IMMUTABLE) << f.a.Name;
+    EXPECT_FALSE(f.a.Legitimate || f.a.IMMUTABLE) << f.a.Name;
     EXPECT_EQ(f.a.JumpPageName, "") << f.a.Name;
     if (f.a.Name != "seeCalc208") {  // the footer moves in French
       EXPECT_EQ(f.a.frX, f.a.X) << f.a.Name;
@@ -276,12 +276,12 @@ TEST(Workchart, TabChainFollowsTheEntryCells) {
   const AdminRecorder& rec = built("AssociateWorkchart");
   EXPECT_EQ(rec.tabChain,
             (std::vector<std::string>{"Associate_CorpName", "Associate_FedBN", "Associate_ONBN", "Associate_ONAB",
-                                      "Associate_TaxStart", "Associate_TaxEnd", "Associate_Codes",
-                                      "Associate_TaxableIncome", "BusLimitPercent", "Associate_TaxableCapital",
-                                      "Associate_Part1Tax", "Associate_TIncomePrior", "Associate_PriorTCapital",
-                                      "Associate_ExLimit", "Associate_TotalRevenue", "Associate_TotalAssets",
-                                      "Associate_InovationExLimit", "Associate_ONSpecifiedcapital",
-                                      "Associate_ONExLimit"}));
+            "Associate_TaxStart", "Associate_TaxEnd", "Associate_Codes",
+            "Associate_TaxableIncome", "BusLimitPercent", "Associate_TaxableCapital",
+            "Associate_Part1Tax", "Associate_TIncomePrior", "Associate_PriorTCapital",
+            "Associate_ExLimit", "Associate_TotalRevenue", "Associate_TotalAssets",
+            "Associate_InovationExLimit", "Associate_ONSpecifiedcapital",
+            "Associate_ONExLimit"}));
 }
 
 const LabelArgs* labelAt(const AdminRecorder& rec, int x, int y) {
@@ -324,10 +324,10 @@ TEST(Workchart, Labels) {
     std::string en, fr;
   };
   for (const Caption& c : {Caption{48, 90, "Corporation name", "Raison sociale"},
-                           Caption{187, 182, "Corporation number (MGS)", "Numéro d'entreprise"},
-                           Caption{48, 254, "Association Code", "Code d' association "},
-                           Caption{48, 384, "Last year's Federal Part I.3 tax", "Impôt de la partie I.3 de l'ann. pass. "},
-                           Caption{53, 651, "Reduced Business  Limit *", "Plafond des affaires réduite "}}) {
+       Caption{187, 182, "Corporation number (MGS)", "Numéro d'entreprise"},
+       Caption{48, 254, "Association Code", "Code d' association "},
+       Caption{48, 384, "Last year's Federal Part I.3 tax", "Impôt de la partie I.3 de l'ann. pass. "},
+       Caption{53, 651, "Reduced Business  Limit *", "Plafond des affaires réduite "}}) {
     SCOPED_TRACE(c.en);
     const LabelArgs* l = labelAt(rec, c.x, c.y);
     ASSERT_NE(l, nullptr);
@@ -508,8 +508,8 @@ TEST(Amendment, Elements) {
     int x, y, w, halign;
   };
   for (const Header& h : {Header{"seeScrLabel27", "Business Number: {0}", 47, 21, 126, 3},
-                          Header{"seeScrLabel26", "Corporation:  {0}", 571, 21, 96, 1},
-                          Header{"seeScrLabel28", "Year End:  {0}", 584, 38, 83, 3}}) {
+       Header{"seeScrLabel26", "Corporation:  {0}", 571, 21, 96, 1},
+       Header{"seeScrLabel28", "Year End:  {0}", 584, 38, 83, 3}}) {
     const ScriptLabelArgs* l = rec.slabel(h.name);
     ASSERT_NE(l, nullptr) << h.name;
     EXPECT_EQ(l->Text, h.text);
@@ -610,9 +610,9 @@ TEST(Cert, HeaderLabelsLinesAndCaptions) {
     int x, y, w, fx, fw, halign;
   };
   for (const Header& h : {Header{"Cert_15", "Corporation:  {0}", "Société :  {0}", 73, 39, 96, 73, 76, 1},
-                          Header{"Cert_16", "Year End:  {0}", "Fin de l'année :  {0}", 640, 39, 83, 611, 112, 3},
-                          Header{"Cert_17", "Account Number: {0}", "Numéro de compte : {0}", 73, 55, 120, 73, 136, 1},
-                          Header{"Cert_40", "Corvane {0}", "Corvane {0}", 73, 999, 71, 73, 71, 1}}) {
+       Header{"Cert_16", "Year End:  {0}", "Fin de l'année :  {0}", 640, 39, 83, 611, 112, 3},
+       Header{"Cert_17", "Account Number: {0}", "Numéro de compte : {0}", 73, 55, 120, 73, 136, 1},
+       Header{"Cert_40", "Corvane {0}", "Corvane {0}", 73, 999, 71, 73, 71, 1}}) {
     SCOPED_TRACE(h.name);
     const ScriptLabelArgs* l = rec.slabel(h.name);
     ASSERT_NE(l, nullptr);

@@ -72,7 +72,7 @@ TEST(CapitalResourcesLayout, ElementsInsideThePageWithBothTextsAndNoOverlap) {
       en.push_back({f.Name, f.X, f.Y, f.Width, f.Height});
       fr.push_back({f.Name, f.frX, f.frY, f.FrWidth, f.FrHeight});
       EXPECT_TRUE(inside(f.X, f.Y, f.Width, f.Height) && inside(f.frX, f.frY, f.FrWidth, f.FrHeight)) << f.Name;
-      EXPECT_FALSE(f.Legtimate) << f.Name;
+      EXPECT_FALSE(f.Legitimate) << f.Name;
       EXPECT_EQ(f.TabStop, f.DataEntry) << f.Name;
     }
     for (const auto& c : rec.checks) {
@@ -98,8 +98,8 @@ TEST(CapitalResourcesLayout, KeyboardOrderAndPageFunctions) {
   auto s10 = build("S10");
   EXPECT_EQ(s10.tabStops(),
             (std::vector<std::string>{"BFCECBalance", "S10Line222", "S10Line226", "S10Line228", "S10Line224",
-                                      "ECDisposed", "ECForgiven", "S10Line246", "S10Line249", "S10Line400",
-                                      "S10Line401", "CECDeductions", "CECNBalances", "S10_34", "S10_35"}));
+            "ECDisposed", "ECForgiven", "S10Line246", "S10Line249", "S10Line400",
+            "S10Line401", "CECDeductions", "CECNBalances", "S10_34", "S10_35"}));
   // schedule 101 runs across each row, left column first
   const auto s101 = build("S101S").tabStops();
   ASSERT_EQ(s101.size(), 53u);

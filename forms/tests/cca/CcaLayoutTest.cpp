@@ -77,7 +77,7 @@ TEST(CcaLayout, ElementsInsideThePageWithBothTextsAndNoOverlap) {
       EXPECT_TRUE(f.X >= 0 && f.Y >= 0 && f.X + f.Width <= W && f.Y + f.Height <= H) << page << "." << f.Name;
       EXPECT_TRUE(f.frX == f.X && f.frY == f.Y && f.FrWidth == f.Width) << page << "." << f.Name;
       EXPECT_EQ(f.TabStop, f.DataEntry) << page << "." << f.Name;
-      EXPECT_FALSE(f.Legtimate) << page << "." << f.Name;
+      EXPECT_FALSE(f.Legitimate) << page << "." << f.Name;
     }
     for (const auto& c : rec.checks) {
       boxes.push_back({c.Name, c.X, c.Y, c.Width, c.Height});
@@ -109,7 +109,7 @@ TEST(CcaLayout, TabOrderRunsThroughTheInputsOfEveryRow) {
   for (int k = 1; k <= 16; ++k) {
     const std::string n = std::to_string(k);
     for (const char* c : {"CCAClass", "CCAUCC", "CCAAddition", "CCAAdjustment", "CCAProceeds", "CCAHalfYear",
-                          "CCATerminal", "CCARate"})
+         "CCATerminal", "CCARate"})
       want.push_back(c + n);
     want.push_back("S8_" + std::to_string(25 + 18 * (k - 1)));
   }
@@ -129,7 +129,7 @@ TEST(CcaLayout, TabOrderRunsThroughTheInputsOfEveryRow) {
     const std::string n = std::to_string(k);
     auto num = [&](int base) { return "S8L_" + std::to_string(base + 17 * (k - 1)); };
     want.insert(want.end(), {"LeaseHold" + n, "LeaseDate" + n, "LeaseCost" + n, "LeaseTerm" + n, num(10),
-                             "LeaseAdditions" + n, num(12), num(13), num(16), num(17)});
+                "LeaseAdditions" + n, num(12), num(13), num(16), num(17)});
   }
   EXPECT_EQ(s8l.tabStops(), want);
   EXPECT_EQ(s8l.fields.size(), 124u);

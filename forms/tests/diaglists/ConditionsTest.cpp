@@ -71,7 +71,7 @@ protected:
               std::make_shared<TargetInfoImpl>(t.SuggestedAction, t.FSuggestedAction, t.PageLink, t.ElementLink));
         list.push_back(d);
       }
-      manager.registerPageDiagnostics_diagInfoList_forInstance(page, std::move(list), copy);
+      manager.registerCopyDiagnostics(page, std::move(list), copy);
     }
   }
   void registerAll() {

@@ -84,7 +84,7 @@ TEST_P(PageLayout, EveryBoxIsACellWithItsRowLabelBesideIt) {
     EXPECT_EQ(b->TaxFont, "Font1");
     EXPECT_EQ(b->TaxFormat, "DefaultFormatter1");
     EXPECT_EQ(b->Language, "Both");
-    EXPECT_FALSE(b->Legtimate);
+    EXPECT_FALSE(b->Legitimate);
     EXPECT_FALSE(b->IMMUTABLE);
     EXPECT_EQ(b->JumpPageName, "");
     // A condition box is calculated and carries its script; a user box is entered instead.
@@ -354,7 +354,7 @@ TEST(DiagsLists, TheDiagnosticsClassAnswersBothLists) {
     EXPECT_EQ(records->size(), size) << op;
   }
   for (const char* op : {"Diags_2_DiagScript:", "IndustryCode_DiagScript:", "S4_0001_DiagScript:",
-                         "Diags2_39_DiagScript:", "Diag_0310014_DiagScript:"})
+       "Diags2_39_DiagScript:", "Diag_0310014_DiagScript:"})
     EXPECT_TRUE(cls->respondsTo(op)) << op;
   EXPECT_FALSE(cls->respondsTo("Diags_8_DiagScript:"));  // the user boxes of page 1 have no record
 }

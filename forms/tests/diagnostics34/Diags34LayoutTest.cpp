@@ -84,7 +84,7 @@ TEST_P(PageLayout, BoxesAndLabelsShareTheirStyle) {
     EXPECT_EQ(b->TaxFont, "Font1");
     EXPECT_EQ(b->TaxFormat, "DefaultFormatter1");
     EXPECT_EQ(b->Language, "Both");
-    EXPECT_FALSE(b->Legtimate);
+    EXPECT_FALSE(b->Legitimate);
     EXPECT_FALSE(b->IMMUTABLE);
     EXPECT_EQ(b->JumpPageName, "");
     EXPECT_EQ(b->DataEntry, !b->IsCalculated);
@@ -413,7 +413,7 @@ TEST(Diags34Lists, TheDiagnosticsClassAnswersBothLists) {
     EXPECT_EQ(records->size(), size) << op;
   }
   for (const char* op : {"Diags3_2_DiagScript:", "Diags3_18_DiagScript:", "Diags4_7_DiagScript:",
-                         "PrintDisallowed_DiagScript:", "AlbertaExchangeRate_DiagScript:"})
+       "PrintDisallowed_DiagScript:", "AlbertaExchangeRate_DiagScript:"})
     EXPECT_TRUE(cls->respondsTo(op)) << op;
   for (const char* op : {"Diags3_10_DiagScript:", "Diags3_19_DiagScript:", "Diags4_41_DiagScript:"})
     EXPECT_FALSE(cls->respondsTo(op)) << op;

@@ -160,7 +160,7 @@ TEST(GifiSummaryLayout, AmountLinesHaveTheirTwinCodeAndKind) {
       EXPECT_EQ(a.TaxFont, "Font3") << a.Name;
       EXPECT_EQ(a.HAlign, 3) << a.Name;
       EXPECT_EQ(a.Language, "Both") << a.Name;
-      EXPECT_FALSE(a.Legtimate || a.IMMUTABLE) << a.Name;
+      EXPECT_FALSE(a.Legitimate || a.IMMUTABLE) << a.Name;
       if (a.IsCalculated) {
         ++calculated;
         EXPECT_TRUE(!a.TabStop && !a.DataEntry && a.HasScript) << a.Name;
@@ -312,8 +312,8 @@ TEST(GifiSummaryLayout, CellsThatCountTheStatementsFollowACopyAddedOrRemoved) {
   ASSERT_TRUE(table && !table->empty());
   const ReferenceList& first = table->rows().front().second;
   for (const Reference& r : {Reference{"G125", "seeScrLabel11"}, Reference{"G125", "OperatingName"},
-                             Reference{"G140", "seeScrLabel23"}, Reference{"G140", "seeScrLabel24"},
-                             Reference{"G140", "seeScrLabel25"}})
+       Reference{"G140", "seeScrLabel23"}, Reference{"G140", "seeScrLabel24"},
+       Reference{"G140", "seeScrLabel25"}})
     EXPECT_NE(std::find(first.begin(), first.end(), r), first.end()) << r.pageName << "." << r.elementName;
 }
 

@@ -209,7 +209,7 @@ TEST(IdPage, UserEntryFields) {
   for (auto& f : r.fields) {
     SCOPED_TRACE(f.Name);
     EXPECT_TRUE(f.Visible);
-    EXPECT_FALSE(f.Legtimate);
+    EXPECT_FALSE(f.Legitimate);
     EXPECT_FALSE(f.IMMUTABLE);
     EXPECT_EQ(f.Language, "Both");
     EXPECT_EQ(f.ExtendedDays, 0);
@@ -284,7 +284,7 @@ TEST(IdPage, RadioButtonKinds) {
     EXPECT_EQ(b.Displayability, "DisplayAndPrint");
     EXPECT_EQ(b.TaxFont, "Font1");
     EXPECT_EQ(b.TaxFormat, "DefaultFormatter1");
-    EXPECT_FALSE(b.Legtimate);
+    EXPECT_FALSE(b.Legitimate);
     EXPECT_EQ(b.frX, b.X);
     EXPECT_EQ(b.frY, b.Y);
     EXPECT_EQ(b.Height, 16);

@@ -50,7 +50,7 @@ TEST(BarcodeListing, RecordGridAndTabbing) {
   }
   for (auto& f : rec.fields) {
     SCOPED_TRACE(f.Name);
-    EXPECT_TRUE(f.IsCalculated && !f.DataEntry && !f.TabStop && !f.Legtimate);
+    EXPECT_TRUE(f.IsCalculated && !f.DataEntry && !f.TabStop && !f.Legitimate);
     EXPECT_EQ(f.ScriptSel, "TwoD_" + f.Name + "_Script:");
     EXPECT_EQ(f.ZSuppress, rightNumbers.count(f.Name) == 1);
   }

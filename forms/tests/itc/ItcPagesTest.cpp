@@ -82,7 +82,7 @@ TEST_P(Page, RecordElementsAndScripts) {
     EXPECT_EQ(f.DataEntry, !f.IsCalculated);
     EXPECT_EQ(f.TabStop, f.DataEntry);
     EXPECT_EQ(f.TaxFont, "Font1");
-    EXPECT_FALSE(f.Legtimate || f.IMMUTABLE || f.MultiLine || f.UseExtraSpace);
+    EXPECT_FALSE(f.Legitimate || f.IMMUTABLE || f.MultiLine || f.UseExtraSpace);
   }
   for (auto& h : rec.nulls) {
     EXPECT_FALSE(h.ScriptSel.empty()) << h.Name;

@@ -107,7 +107,7 @@ TEST_P(Page, RecordSelectorFooterAndScripts) {
     EXPECT_EQ(f.HasScript, !f.ScriptSel.empty());
     if (f.IsCalculated) EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop);
     if (f.DataEntry) EXPECT_TRUE(f.TabStop && !f.IsCalculated);
-    EXPECT_FALSE(f.Legtimate);
+    EXPECT_FALSE(f.Legitimate);
     EXPECT_EQ(f.Language, "Both");
     EXPECT_EQ(f.TaxFont, "Font1");
   }

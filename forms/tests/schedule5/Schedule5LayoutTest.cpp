@@ -91,7 +91,7 @@ TEST(Schedule5Layout, ElementsInsideThePageWithBothTextsAndNoOverlap) {
       en.push_back({f.Name, f.X, f.Y, f.Width, f.Height});
       fr.push_back({f.Name, f.frX, f.frY, f.FrWidth, f.FrHeight});
       EXPECT_TRUE(inside(f.X, f.Y, f.Width, f.Height) && inside(f.frX, f.frY, f.FrWidth, f.FrHeight)) << f.Name;
-      EXPECT_FALSE(f.Legtimate) << f.Name;
+      EXPECT_FALSE(f.Legitimate) << f.Name;
       EXPECT_EQ(f.TabStop, f.DataEntry) << f.Name;
     }
     for (const auto& c : rec.checks) {
@@ -146,7 +146,7 @@ TEST(Schedule5Layout, TabOrderAndPageFunctions) {
 
   EXPECT_EQ(build("S5_3").tabStops(),
             (std::vector<std::string>{"S5Line893", "S5Line834", "S5Line565", "S5Line836", "S5Line567", "S5Line838",
-                                      "S5Line573", "S5Line894", "S5Line595", "S5Line850", "S5Line597"}));
+            "S5Line573", "S5Line894", "S5Line595", "S5Line850", "S5Line597"}));
   EXPECT_EQ(build("S5_4").tabStops(), (std::vector<std::string>{"S5Line410", "S5Line280", "S5Line450", "S5Line456",
                                                                 "S5Line458", "S5Line460", "S5Line462"}));
   for (const char* page : {"S5_2", "S5_3", "S5_4", "S5_5", "S5_6", "S5_7"}) {

@@ -123,7 +123,7 @@ TEST_P(SchedulePage, ScriptsAreNamedAfterTheirCells) {
     if (f.DataEntry) {
       EXPECT_TRUE(f.TabStop);
     }
-    EXPECT_FALSE(f.Legtimate || f.IMMUTABLE);
+    EXPECT_FALSE(f.Legitimate || f.IMMUTABLE);
     EXPECT_EQ(f.Language, "Both");
     EXPECT_FALSE(f.TaxFormat.empty());
   }

@@ -90,7 +90,7 @@ TEST_P(Page, RecordScriptsAndTabOrder) {
     SCOPED_TRACE(f.Name);
     expectSel(f.ScriptSel, f.Name);
     EXPECT_EQ(f.HasScript, !f.ScriptSel.empty());
-    EXPECT_FALSE(f.Legtimate);
+    EXPECT_FALSE(f.Legitimate);
     if (f.IsCalculated) EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop);
     if (f.DataEntry) EXPECT_TRUE(f.TabStop && !f.IsCalculated);
     EXPECT_EQ(f.Language, "Both");

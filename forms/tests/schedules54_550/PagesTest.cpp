@@ -96,7 +96,7 @@ TEST_P(Page, RecordSelectorFooterAndScripts) {
     if (f.IsCalculated) EXPECT_TRUE(f.HasScript);
     if (f.IsCalculated && !f.DataEntry) EXPECT_FALSE(f.TabStop);  // some address cells take input too
     if (f.DataEntry) EXPECT_TRUE(f.TabStop);
-    EXPECT_FALSE(f.Legtimate);
+    EXPECT_FALSE(f.Legitimate);
     EXPECT_EQ(f.Language, "Both");
     EXPECT_FALSE(f.MultiLine);
   }

@@ -39,7 +39,7 @@ TEST(BackgroundPage, RecordTabChainAndScripts) {
   for (const char* n : {"S32Line165", "S32Line170"}) {
     const UserEntryFieldArgs* f = rec.field(n);
     ASSERT_NE(f, nullptr) << n;
-    EXPECT_TRUE(f->HasScript && f->DataEntry && !f->IsCalculated && f->Legtimate) << n;
+    EXPECT_TRUE(f->HasScript && f->DataEntry && !f->IsCalculated && f->Legitimate) << n;
   }
   EXPECT_EQ(rec.field("S32Line170")->ExtendedDays, 1000);
   EXPECT_EQ(rec.nulls.size(), 12u);  // ten reduced percentages, their total and the print selector

@@ -50,7 +50,7 @@ TEST(ExpendituresPage, RecordTabChainAndPageFunction) {
   EXPECT_EQ(rec.tabStops(), chain);
   const UserEntryFieldArgs* l460 = rec.field("S32Line460");
   ASSERT_NE(l460, nullptr);
-  EXPECT_TRUE(l460->HasScript && !l460->IsCalculated && l460->Legtimate && l460->DataEntry);
+  EXPECT_TRUE(l460->HasScript && !l460->IsCalculated && l460->Legitimate && l460->DataEntry);
   EXPECT_EQ(rec.field("S32Line315")->Width, 91);
   EXPECT_LT(rec.field("S32Line315")->X, rec.field("S32Line310")->X);
   for (auto& f : rec.fields)

@@ -221,7 +221,7 @@ TEST(T2Pages, CheckBoxesByEntryKind) {
     EXPECT_EQ(a->IsCalculated, c.calc);
     EXPECT_EQ(a->DataEntry, c.de);
     EXPECT_EQ(a->IMMUTABLE, c.immut);
-    EXPECT_FALSE(a->Legtimate);
+    EXPECT_FALSE(a->Legitimate);
     EXPECT_EQ(a->Language, "Both");
     EXPECT_EQ(a->TaxFont, "Font1");
     EXPECT_EQ(a->TaxFormat, "DefaultFormatter1");
@@ -274,7 +274,7 @@ TEST(T2Pages, FieldsByEntryKind) {
     EXPECT_EQ(a->VAlign, c.va);
     EXPECT_EQ(a->JumpPageName, c.jump);
     EXPECT_TRUE(a->Visible);
-    EXPECT_FALSE(a->Legtimate);
+    EXPECT_FALSE(a->Legitimate);
     EXPECT_FALSE(a->IMMUTABLE);
     EXPECT_EQ(a->Language, "Both");
     EXPECT_EQ(a->ExtraSpaceWidth, -1);

@@ -68,11 +68,11 @@ TEST(Helperkit, ReadsBooleans) {
 }
 
 TEST(Helperkit, CountsOccurrences) {
-  EXPECT_EQ(Helperkit::numberOfOccurrencesOfStringInString_string("-1-2", "-"), 2);
-  EXPECT_EQ(Helperkit::numberOfOccurrencesOfStringInString_string("12.5", "-"), 0);
-  EXPECT_EQ(Helperkit::numberOfOccurrencesOfStringInString_string("aaaa", "aa"), 2);
-  EXPECT_EQ(Helperkit::numberOfOccurrencesOfStringInString_string("abc", ""), 0);
-  EXPECT_EQ(Helperkit::numberOfOccurrencesOfStringInString_string("", "-"), 0);
+  EXPECT_EQ(Helperkit::countOccurrences("-1-2", "-"), 2);
+  EXPECT_EQ(Helperkit::countOccurrences("12.5", "-"), 0);
+  EXPECT_EQ(Helperkit::countOccurrences("aaaa", "aa"), 2);
+  EXPECT_EQ(Helperkit::countOccurrences("abc", ""), 0);
+  EXPECT_EQ(Helperkit::countOccurrences("", "-"), 0);
 }
 
 TEST(Helperkit, ComparesDecimalWithDouble) {

@@ -60,7 +60,7 @@ TEST(CopyEditTest, PastedValuesACellCannotHoldAreNamedAndTheCellKeepsItsValue) {
   id.fyStart = "2013-01-01";
   id.fyEnd = "2013-12-31";
   session.createNew(id);
-  PageDocument* page = session.document().findForm("T2_1")->findElement_Insatnce("T2_6", 0);
+  PageDocument* page = session.document().findForm("T2_1")->findElementInstance("T2_6", 0);
   ASSERT_NE(page, nullptr);
   struct Case {
     const char* cell;

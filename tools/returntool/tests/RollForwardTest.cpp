@@ -77,7 +77,7 @@ std::string lastYearFile(const fs::path& dir, const char* name, bool withCells,
       {"CountryCode", "CA"},    {"LanguageOfReturn", "0"}};
   for (auto [k, v] : env) file.addEnvironmentValues_withValue(k, v);
   for (const auto& [form, cells] : forms) {
-    file.startFormData_isVisibleInTab_addedThroughSteps(form, true, nullptr);
+    file.startFormDataInTab(form, true, nullptr);
     file.startFormInstanceData(0);
     std::string page;
     for (const auto& c : cells) {
@@ -107,7 +107,7 @@ std::map<std::string, std::string> everyCell(ReturnSession& s) {
   for (const auto& [name, form] : doc.loadedForms())
     for (int copy = 0; copy < form->instanceCount(); ++copy)
       for (const auto& page : form->allPageNames())
-        if (PageDocument* p = form->findElement_Insatnce(page, copy))
+        if (PageDocument* p = form->findElementInstance(page, copy))
           for (const auto& [element, _] : p->elements()) {
             auto v = doc.valueForInstance_instance_element(page, copy, element);
             out[page + "." + element + "#" + std::to_string(copy + 1)] = v ? v->stringValue() : "";
@@ -136,9 +136,9 @@ TEST(RollForward, MapTargetsTakeLastYearsCellsAndEveryOtherCellStartsNew) {
     EXPECT_EQ(doc.systemText("YOR"), "2013");
     got = everyCell(rolled);
     // Every loaded cell keeps last year's same cell as its previous-year value.
-    auto* page6 = doc.findForm("T2_1")->findElement_Insatnce("T2_6", 0);
+    auto* page6 = doc.findForm("T2_1")->findElementInstance("T2_6", 0);
     ASSERT_NE(page6, nullptr);
-    EXPECT_EQ(page6->findElement_Insatnce("Line485")->prevYearValue(), std::optional<std::string>("1234"));
+    EXPECT_EQ(page6->findElementInstance("Line485")->prevYearValue(), std::optional<std::string>("1234"));
   }
   {
     // A new return of the same identification, the filled cells typed in by hand (which
