@@ -77,13 +77,16 @@ std::vector<std::shared_ptr<PageViewSpec>> DocumentSlipsReturn::copyPages(const 
   if (!form) return out;
   GenHelper& builder = GenHelper::shared();
   for (const auto& page : form->allPageNames()) {
-    builder.startStepViewLoading(page, instance, form);
-    auto cls = ServiceContainer::boundClass(page);
-    const std::string op = page + "_Func:";
-    if (cls && cls->respondsTo(op))
-      cls->perform(op, OpArgs{std::any(static_cast<PageBuilder*>(&builder)), std::any(static_cast<Document*>(&doc_))});
-    auto view = builder.summaryPageView();
-    builder.endPageLoading();
+    std::shared_ptr<PageViewSpec> view;
+    {
+      builder.startStepViewLoading(page, instance, form);
+      GenHelper::BuildScope scope(builder);
+      auto cls = ServiceContainer::boundClass(page);
+      const std::string op = page + "_Func:";
+      if (cls && cls->respondsTo(op))
+        cls->perform(op, OpArgs{std::any(static_cast<PageBuilder*>(&builder)), std::any(static_cast<Document*>(&doc_))});
+      view = builder.summaryPageView();
+    }
     if (view) out.push_back(view);
   }
   return out;

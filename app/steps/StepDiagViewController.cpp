@@ -62,14 +62,17 @@ PageView* StepDiagViewController::buildPage(const std::string& page, int instanc
   PageDocument* pageDoc = form->findElementInstance(page, instance);
   if (!pageDoc) return nullptr;
   GenHelper& builder = GenHelper::shared();
-  builder.startStepViewLoading(page, instance, form);
-  auto cls = ServiceContainer::boundClass(page);
-  const std::string op = page + "_Func:";
-  if (cls && cls->respondsTo(op))
-    cls->perform(op, OpArgs{std::any(static_cast<PageBuilder*>(&builder)),
-                            std::any(static_cast<Document*>(taxDocument_))});
-  auto spec = builder.summaryPageView();
-  builder.endPageLoading();
+  std::shared_ptr<PageViewSpec> spec;
+  {
+    builder.startStepViewLoading(page, instance, form);
+    GenHelper::BuildScope scope(builder);
+    auto cls = ServiceContainer::boundClass(page);
+    const std::string op = page + "_Func:";
+    if (cls && cls->respondsTo(op))
+      cls->perform(op, OpArgs{std::any(static_cast<PageBuilder*>(&builder)),
+                              std::any(static_cast<Document*>(taxDocument_))});
+    spec = builder.summaryPageView();
+  }
   auto* view = new PageView(pageDoc, spec);
   view->updateView();
   view->setZoomFactor(1.0 + PageView::stepScaleFactor());

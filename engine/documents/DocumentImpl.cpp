@@ -909,13 +909,16 @@ std::shared_ptr<FormViewElement> DocumentImpl::addSlipToReturn_addedThroughSteps
   GenHelper& builder = GenHelper::shared();
   for (int i = 0; i < form->instanceCount(); ++i) {
     for (const auto& page : pages) {
-      builder.startStepViewLoading(page, i, form);
-      auto cls = ServiceContainer::boundClass(page);
-      const std::string op = page + "_Func:";
-      if (cls && cls->respondsTo(op))
-        cls->perform(op, OpArgs{std::any(static_cast<PageBuilder*>(&builder)), std::any(static_cast<Document*>(this))});
-      auto pageView = builder.summaryPageView();
-      builder.endPageLoading();
+      std::shared_ptr<PageViewSpec> pageView;
+      {
+        builder.startStepViewLoading(page, i, form);
+        GenHelper::BuildScope scope(builder);
+        auto cls = ServiceContainer::boundClass(page);
+        const std::string op = page + "_Func:";
+        if (cls && cls->respondsTo(op))
+          cls->perform(op, OpArgs{std::any(static_cast<PageBuilder*>(&builder)), std::any(static_cast<Document*>(this))});
+        pageView = builder.summaryPageView();
+      }
       if (pageView) view->addPage_Instance(pageView, i);
     }
   }

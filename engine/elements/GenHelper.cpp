@@ -197,6 +197,7 @@ void GenHelper::endPageLoading() {
 std::shared_ptr<PageDocument> GenHelper::buildPage(Document& doc, const std::string& pageName, bool generateView,
                                                    int instance, FormDocElement* form) {
   startPageLoading(nullptr, generateView, instance, form);
+  BuildScope scope(*this);
   std::shared_ptr<PageDocument> page;
   auto cls = ClassRegistry::shared().find(ServiceContainer::formatClassNameForYear(pageName));
   const std::string op = pageName + "_Func:";
@@ -204,7 +205,6 @@ std::shared_ptr<PageDocument> GenHelper::buildPage(Document& doc, const std::str
     std::any answer = cls->perform(op, OpArgs{std::any(static_cast<PageBuilder*>(this)), std::any(&doc)});
     if (auto p = std::any_cast<std::shared_ptr<PageDocument>>(&answer)) page = *p;
   }
-  endPageLoading();
   if (!page) logger("elements").warn("Failed to load page: {}", pageName);
   return page;
 }
@@ -212,13 +212,12 @@ std::shared_ptr<PageDocument> GenHelper::buildPage(Document& doc, const std::str
 std::shared_ptr<PageViewSpec> GenHelper::buildPageView(Document& doc, const std::string& pageName, int instance,
                                                        FormDocElement* form) {
   startPageViewLoading(pageName, instance, form);
+  BuildScope scope(*this);
   auto cls = ClassRegistry::shared().find(ServiceContainer::formatClassNameForYear(pageName));
   const std::string op = pageName + "_Func:";
   if (cls && cls->respondsTo(op))
     cls->perform(op, OpArgs{std::any(static_cast<PageBuilder*>(this)), std::any(&doc)});
-  auto view = summaryPageView_;
-  endPageLoading();
-  return view;
+  return summaryPageView_;
 }
 
 Document* GenHelper::documentOf(const std::any& document) const {

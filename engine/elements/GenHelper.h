@@ -102,6 +102,19 @@ public:
   void startStepPageViewLoading(const std::string& page, int instance, FormDocElement* form,
                                 std::shared_ptr<PageViewSpec> view);
   void endPageLoading();
+
+  // Ends the build that was started just before it when it goes out of scope, also when the
+  // page's build throws: the next build starts clean.
+  class BuildScope {
+  public:
+    explicit BuildScope(GenHelper& builder) : builder_(builder) {}
+    ~BuildScope() { builder_.endPageLoading(); }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+  private:
+    GenHelper& builder_;
+  };
   const std::shared_ptr<PageViewSpec>& summaryPageView() const { return summaryPageView_; }
   const std::optional<std::string>& showPageInStep() const { return showPageInStep_; }
 

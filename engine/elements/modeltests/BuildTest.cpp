@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <typeinfo>
 
 #include "TestSetup.h"
@@ -217,6 +218,29 @@ TEST_F(PageBuildTest, GivenPageViewIsFilledAndKeepsItsKind) {
   ASSERT_EQ(given->viewsOf("In").size(), 1u);
   EXPECT_EQ(given->viewsOf("In")[0]->elementDoc, page->findElementInstance("In"));
   EXPECT_FALSE(page->pageView());  // the page keeps no view of a view-only build
+}
+
+// A page whose build throws leaves no build open: the builder's state is back to a model
+// build and the next page is built with its elements and its view.
+TEST_F(PageBuildTest, AnExceptionInsideABuildLeavesTheNextBuildClean) {
+  TestDocument doc;
+  registerPageClass("Broken")->addOp("Broken_Func:", [](const OpArgs& a) -> std::any {
+    builderOf(a).beginPage(a.at(1), PageDocumentArgs{});
+    throw std::runtime_error("broken page");
+  });
+  GenHelper& b = GenHelper::shared();
+  EXPECT_THROW(b.buildPageView(doc, "Broken", 2, nullptr), std::runtime_error);
+  EXPECT_TRUE(b.generateDocument());
+  EXPECT_FALSE(b.generateView());
+  EXPECT_EQ(b.instance(), 0);
+  EXPECT_EQ(b.pageDocument(), nullptr);
+  EXPECT_FALSE(b.summaryPageView());
+  EXPECT_THROW(b.buildPage(doc, "Broken", true, 1, nullptr), std::runtime_error);
+  EXPECT_EQ(b.pageDocument(), nullptr);
+  PageDocument* page = samplePage(doc, true);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->pageView());
+  EXPECT_NE(page->findElementInstance("In"), nullptr);
 }
 
 TEST_F(PageBuildTest, MissingPageClassIsSkipped) {
