@@ -264,98 +264,12 @@ TaxFont GenHelper::initFont_Size_Bold_Underline(const std::string& name, float s
 
 ReferenceList GenHelper::makeList(const std::vector<std::string>& flat) { return makeReferenceList(flat); }
 
-GroupPtr GenHelper::initGroup_exclusiveWith_add_memberForms(const std::string& name, const std::string& exclusiveWith,
-                                                            bool add, const std::vector<std::string>& members) {
-  return std::make_shared<Group>(name, exclusiveWith, add, members);
-}
-
-ScheduleDataPtr GenHelper::makeScheduleData(
-    const std::string& index, const std::string& page, const std::string& element, const std::string& engText,
-    const std::string& frText, const std::string& showDot, const std::string& format) {
-  return std::make_shared<ScheduleData>(index, page, element, engText, frText, showDot, format);
-}
-
-std::shared_ptr<Constant> GenHelper::initApplicationConstant_Type_Value(const std::string& name,
-                                                                        const std::string& type,
-                                                                        const std::optional<std::string>& value) {
-  return std::make_shared<Constant>(name, Constant::intConstantTypeFromString(type), value);
-}
-
-std::shared_ptr<Constant> GenHelper::initApplicationConstant_Type_Script(const std::string& name, const std::string&,
-                                                                         const std::string& script) {
-  return std::make_shared<Constant>(name, script);
-}
-
 std::string GenHelper::language() { return RuntimeOptions::isEnglish() ? "English" : "French"; }
 
 // ---- formatter factories -------------------------------------------------------------
 
 std::shared_ptr<DateFormatter> GenHelper::makeDateFormatter(const std::string& name, std::uint32_t hAlign, const std::string& separator) {
   return DateFormatter::makeDateFormatter(name, hAlign, separator);
-}
-
-std::shared_ptr<DateYearMonthFormatter> GenHelper::makeYearMonthFormatter(const std::string& name, std::uint32_t hAlign) {
-  return DateYearMonthFormatter::makeYearMonthFormatter(name, hAlign);
-}
-
-std::shared_ptr<DateYearMonthFormatter> GenHelper::makeYearMonthSeparatorFormatter(const std::string& name, std::uint32_t hAlign, const std::string& separator) {
-  return DateYearMonthFormatter::makeYearMonthSeparatorFormatter(name, hAlign, separator);
-}
-
-std::shared_ptr<DateYearFormatter> GenHelper::initDateYearFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
-  return DateYearFormatter::initDateYearFormatterFormatter_HAlign(name, hAlign);
-}
-
-std::shared_ptr<CanadianPostalCodeFormatter> GenHelper::makePostalCodeFormatter(const std::string& name, std::uint32_t hAlign, const std::string& separator) {
-  return CanadianPostalCodeFormatter::makePostalCodeFormatter(name, hAlign, separator);
-}
-
-std::shared_ptr<FederalBusinessNumberFormatter> GenHelper::makeFederalBusinessNumberFormatter(const std::string& name, std::uint32_t hAlign) {
-  return FederalBusinessNumberFormatter::makeFederalBusinessNumberFormatter(name, hAlign);
-}
-
-std::shared_ptr<SINFormatter> GenHelper::initSINFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
-  return SINFormatter::initSINFormatterFormatter_HAlign(name, hAlign);
-}
-
-std::shared_ptr<PINFormatter> GenHelper::initPINFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
-  return PINFormatter::initPINFormatterFormatter_HAlign(name, hAlign);
-}
-
-std::shared_ptr<NEQBusinessNumberFormatter> GenHelper::makeNeqBusinessNumberFormatter(const std::string& name, std::uint32_t hAlign) {
-  return NEQBusinessNumberFormatter::makeNeqBusinessNumberFormatter(name, hAlign);
-}
-
-std::shared_ptr<NEQBusinessNumber8Formatter> GenHelper::makeNeq8BusinessNumberFormatter(const std::string& name, std::uint32_t hAlign) {
-  return NEQBusinessNumber8Formatter::makeNeq8BusinessNumberFormatter(name, hAlign);
-}
-
-std::shared_ptr<TelePhoneFormatter> GenHelper::initTelephoneFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
-  return TelePhoneFormatter::initTelephoneFormatterFormatter_HAlign(name, hAlign);
-}
-
-std::shared_ptr<TelePhoneFormatter> GenHelper::makeTelephoneFormatter(const std::string& name, std::uint32_t hAlign, const std::string& separator) {
-  return TelePhoneFormatter::makeTelephoneFormatter(name, hAlign, separator);
-}
-
-std::shared_ptr<NameFormatter> GenHelper::initNameFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
-  return NameFormatter::initNameFormatterFormatter_HAlign(name, hAlign);
-}
-
-std::shared_ptr<StreetFormatter> GenHelper::initStreetFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
-  return StreetFormatter::initStreetFormatterFormatter_HAlign(name, hAlign);
-}
-
-std::shared_ptr<CityFormatter> GenHelper::initCityFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
-  return CityFormatter::initCityFormatterFormatter_HAlign(name, hAlign);
-}
-
-std::shared_ptr<ProvinceFormatter> GenHelper::initProvinceFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
-  return ProvinceFormatter::initProvinceFormatterFormatter_HAlign(name, hAlign);
-}
-
-std::shared_ptr<BussPartnerFormatter> GenHelper::initBussPartnerFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
-  return BussPartnerFormatter::initBussPartnerFormatterFormatter_HAlign(name, hAlign);
 }
 
 std::shared_ptr<TextFormatter> GenHelper::makeTextFormatter(const std::string& name, const std::optional<std::string>& formatString, std::uint32_t hAlign) {
@@ -366,24 +280,12 @@ std::shared_ptr<CurrencyFormatter> GenHelper::makeCurrencyFormatter(const std::s
   return CurrencyFormatter::makeCurrencyFormatter(name, allowNegative, allowNegativeOnly, dataEntry, nDecimals, pattern, lowerBound, upperBound, hAlign, separator, maxChars, zSuppress);
 }
 
-std::shared_ptr<NumericFormatter> GenHelper::makeNumericFormatter(const std::string& name, bool allowNegative, bool allowNegativeOnly, std::int32_t nDecimals, const std::string& pattern, std::int32_t lowerBound, const std::string& upperBound, std::uint32_t hAlign) {
-  return NumericFormatter::makeNumericFormatter(name, allowNegative, allowNegativeOnly, nDecimals, pattern, lowerBound, upperBound, hAlign);
-}
-
 std::shared_ptr<NumericFormatter> GenHelper::makeNumericTextFormatter(const std::string& name, const std::string& digitPattern, std::uint32_t hAlign) {
   return NumericFormatter::makeNumericTextFormatter(name, digitPattern, hAlign);
 }
 
-std::shared_ptr<PercentFormatter> GenHelper::makePercentFormatter(const std::string& name, std::int32_t nDecimals, const std::string& pattern, std::uint32_t hAlign) {
-  return PercentFormatter::makePercentFormatter(name, nDecimals, pattern, hAlign);
-}
-
 std::shared_ptr<PercentFormatter> GenHelper::makeUnsignedPercentFormatter(const std::string& name, std::int32_t nDecimals, const std::string& pattern, std::uint32_t hAlign) {
   return PercentFormatter::makeUnsignedPercentFormatter(name, nDecimals, pattern, hAlign);
-}
-
-std::shared_ptr<DefaultFormatter> GenHelper::initDefaultFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign) {
-  return DefaultFormatter::initDefaultFormatterFormatter_HAlign(name, hAlign);
 }
 
 std::shared_ptr<DefaultFormatter> GenHelper::makeAlbertaBusinessNumberFormatter(const std::string& name, std::uint32_t hAlign) {

@@ -148,17 +148,6 @@ public:
 
   // Factories of the other tax-year tables.
   static ReferenceList makeList(const std::vector<std::string>& flat);
-  static GroupPtr initGroup_exclusiveWith_add_memberForms(const std::string& name, const std::string& exclusiveWith,
-                                                          bool add, const std::vector<std::string>& members);
-  static ScheduleDataPtr makeScheduleData(
-      const std::string& index, const std::string& page, const std::string& element, const std::string& engText,
-      const std::string& frText, const std::string& showDot, const std::string& format);
-  static std::shared_ptr<Constant> initApplicationConstant_Type_Value(const std::string& name,
-                                                                      const std::string& type,
-                                                                      const std::optional<std::string>& value);
-  static std::shared_ptr<Constant> initApplicationConstant_Type_Script(const std::string& name,
-                                                                       const std::string& type,
-                                                                       const std::string& script);
   static std::string language();
   // Roll-forward map entries: a source cell, or a script that computes the value.
   static std::shared_ptr<PageElement> initPageElement_SourceElement(const std::string& page,
@@ -229,29 +218,10 @@ public:
   // Formatter factories of the style tables: each makes its formatter through the formatter
   // kind's own factory of the same name.
   static std::shared_ptr<DateFormatter> makeDateFormatter(const std::string& name, std::uint32_t hAlign, const std::string& separator);
-  static std::shared_ptr<DateYearMonthFormatter> makeYearMonthFormatter(const std::string& name, std::uint32_t hAlign);
-  static std::shared_ptr<DateYearMonthFormatter> makeYearMonthSeparatorFormatter(const std::string& name, std::uint32_t hAlign, const std::string& separator);
-  static std::shared_ptr<DateYearFormatter> initDateYearFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
-  static std::shared_ptr<CanadianPostalCodeFormatter> makePostalCodeFormatter(const std::string& name, std::uint32_t hAlign, const std::string& separator);
-  static std::shared_ptr<FederalBusinessNumberFormatter> makeFederalBusinessNumberFormatter(const std::string& name, std::uint32_t hAlign);
-  static std::shared_ptr<SINFormatter> initSINFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
-  static std::shared_ptr<PINFormatter> initPINFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
-  static std::shared_ptr<NEQBusinessNumberFormatter> makeNeqBusinessNumberFormatter(const std::string& name, std::uint32_t hAlign);
-  static std::shared_ptr<NEQBusinessNumber8Formatter> makeNeq8BusinessNumberFormatter(const std::string& name, std::uint32_t hAlign);
-  static std::shared_ptr<TelePhoneFormatter> initTelephoneFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
-  static std::shared_ptr<TelePhoneFormatter> makeTelephoneFormatter(const std::string& name, std::uint32_t hAlign, const std::string& separator);
-  static std::shared_ptr<NameFormatter> initNameFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
-  static std::shared_ptr<StreetFormatter> initStreetFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
-  static std::shared_ptr<CityFormatter> initCityFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
-  static std::shared_ptr<ProvinceFormatter> initProvinceFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
-  static std::shared_ptr<BussPartnerFormatter> initBussPartnerFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
   static std::shared_ptr<TextFormatter> makeTextFormatter(const std::string& name, const std::optional<std::string>& formatString, std::uint32_t hAlign);
   static std::shared_ptr<CurrencyFormatter> makeCurrencyFormatter(const std::string& name, bool allowNegative, bool allowNegativeOnly, bool dataEntry, std::int32_t nDecimals, const std::string& pattern, std::int32_t lowerBound, const std::string& upperBound, std::uint32_t hAlign, const std::string& separator, std::int32_t maxChars, bool zSuppress);
-  static std::shared_ptr<NumericFormatter> makeNumericFormatter(const std::string& name, bool allowNegative, bool allowNegativeOnly, std::int32_t nDecimals, const std::string& pattern, std::int32_t lowerBound, const std::string& upperBound, std::uint32_t hAlign);
   static std::shared_ptr<NumericFormatter> makeNumericTextFormatter(const std::string& name, const std::string& digitPattern, std::uint32_t hAlign);
-  static std::shared_ptr<PercentFormatter> makePercentFormatter(const std::string& name, std::int32_t nDecimals, const std::string& pattern, std::uint32_t hAlign);
   static std::shared_ptr<PercentFormatter> makeUnsignedPercentFormatter(const std::string& name, std::int32_t nDecimals, const std::string& pattern, std::uint32_t hAlign);
-  static std::shared_ptr<DefaultFormatter> initDefaultFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
   static std::shared_ptr<DefaultFormatter> makeAlbertaBusinessNumberFormatter(const std::string& name, std::uint32_t hAlign);
   static std::shared_ptr<DefaultFormatter> makeOntarioBusinessNumberFormatter(const std::string& name, std::uint32_t hAlign);
 

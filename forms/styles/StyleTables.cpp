@@ -266,8 +266,7 @@ const std::map<std::string, KindSpec>& kindSpecs() {
       {"NumericFormatter",
        {{"neg", "negonly", "dec", "show", "lower", "upper", "align"},
         [](S s) {
-          return NumericFormatter::
-              makeNumericFormatter(
+          return NumericFormatter::makeNumericFormatter(
                   s.kind, s.allowNegative, s.allowNegativeOnly, s.nDecimals, s.stringForDisplay, s.lowerBound,
                   s.upperBound, s.hAlign);
         }}},

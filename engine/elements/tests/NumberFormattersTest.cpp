@@ -21,8 +21,7 @@ std::shared_ptr<CurrencyFormatter> currency(bool allowNegative, bool dataEntry, 
 }
 std::shared_ptr<NumericFormatter> numeric(int nDecimals, const char* pattern, const char* upper,
                                           bool allowNegative = false) {
-  return NumericFormatter::
-      makeNumericFormatter(
+  return NumericFormatter::makeNumericFormatter(
           "NumericFormatter", allowNegative, false, nDecimals, pattern, 0, upper, 3);
 }
 
