@@ -5,18 +5,24 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/runtime/ClassRegistry.h"
+#include "forms/formbank/Formbank.h"
 #include "forms/formbank/FormbankIndex.h"
+#include "forms/styles/FormbankStyles.h"
 #include "forms/testing/BuiltPage.h"
 
 namespace ld::layouttests {
 namespace {
 
 using testing::builtPage;
+using testing::Call;
+using testing::Kind;
 using testing::PageBox;
 using testing::PageCallRecorder;
 
@@ -48,13 +54,19 @@ std::vector<PageBox> valueBoxes(const PageCallRecorder& rec, bool french) {
 
 // Pages whose stated layout departs from a property, by property: the diagnostics pages'
 // French texts run past the page's right edge, cells kept below their page's drawn area
-// (among them the bar-code worksheet's and the Alberta return's status code), cells that stand one over another where only one of them shows at a time, schedule 8's row
-// numbers drawn under the class cell, schedule 569's radio buttons, which keep their French
-// position in English too, and the credit continuity's year cells, whose boxes reach into the
-// first amount column (1 and 8 units; the dates are centred).
+// (among them the bar-code worksheet's and the Alberta return's status code), cells that
+// stand one over another where only one of them shows at a time, schedule 8's row numbers
+// drawn under the class cell, schedule 569's radio buttons, which keep their French position
+// in English too, and the credit continuity's year cells, whose boxes reach into the first
+// amount column (1 and 8 units; the dates are centred); pages with an English tab title
+// only; the British Columbia return's page footers, English only; schedule 569's cells,
+// placed for each language over its one English background.
 const std::map<std::string, std::set<std::string>> kStatedExceptions = {
     {"inside", {"AT1_1", "BCD", "Diags", "Diags2", "E2_1", "ID"}},
     {"apart", {"Amendment", "Diags", "ID", "S8", "S31_ITC", "S569"}},
+    {"title", {"S381_3", "S390", "S391", "Sch4_5", "Sch4_6"}},
+    {"bilingual", {"BCR", "BCR_2", "BCR_3"}},
+    {"in place", {"S569", "S569_2"}},
 };
 
 bool stated(const std::string& property, const std::string& page) {
@@ -91,6 +103,15 @@ TEST(EveryPage, ElementsLieInsideThePage) {
     };
     for (auto& l : rec.labels) label(l);
     for (auto& l : rec.scriptLabels) label(l);
+    for (auto& b : rec.frames) {
+      inside({"box \"" + b.eCaption + "\"", b.X, b.Y, b.W, b.H});
+      inside({"French box \"" + b.fCaption + "\"", b.fX, b.fY, b.fW, b.fH});
+    }
+    for (auto& l : rec.lines) {
+      inside({"line", std::min(l.X, l.X1), std::min(l.Y, l.Y1), std::abs(l.X1 - l.X), std::abs(l.Y1 - l.Y)});
+      inside({"French line", std::min(l.fX, l.fX1), std::min(l.fY, l.fY1), std::abs(l.fX1 - l.fX),
+              std::abs(l.fY1 - l.fY)});
+    }
   }
 }
 
@@ -105,6 +126,11 @@ TEST(EveryPage, LabelsReadInBothLanguages) {
     for (auto& l : rec.labels)
       if (hasLetters(l.Text)) {
         EXPECT_FALSE(l.FrText.empty()) << "\"" << l.Text << "\" at " << l.X << "," << l.Y;
+      }
+    if (stated("bilingual", page)) continue;
+    for (auto& l : rec.scriptLabels)
+      if (hasLetters(l.Text)) {
+        EXPECT_FALSE(l.FrText.empty()) << l.Name << " \"" << l.Text << "\"";
       }
   }
 }
@@ -140,6 +166,153 @@ TEST(EveryPage, TabStopsHaveTheirOwnIndex) {
   }
 }
 
+TEST(EveryPage, PageTitlesInBothLanguages) {
+  for (const std::string& page : everyPage()) {
+    if (stated("title", page)) continue;
+    SCOPED_TRACE(page);
+    const PageDocumentArgs& p = builtPage(page).page;
+    EXPECT_EQ(p.Title.empty(), p.FTitle.empty()) << "\"" << p.Title << "\" / \"" << p.FTitle << "\"";
+    EXPECT_EQ(p.Tooltip.empty(), p.FTooltip.empty()) << "\"" << p.Tooltip << "\" / \"" << p.FTooltip << "\"";
+  }
+}
+
+// Every script an element names is the page's own operation for that element, and the page
+// class performs it.
+TEST(EveryPage, ScriptsAreTheirCellsOwn) {
+  registerFormbank();
+  for (const std::string& page : everyPage()) {
+    SCOPED_TRACE(page);
+    const PageCallRecorder& rec = builtPage(page);
+    auto cls = ClassRegistry::shared().find(page + "T22013");
+    ASSERT_TRUE(cls);
+    auto own = [&](const std::string& name, const std::string& sel, const char* suffix) {
+      if (sel.empty()) return;
+      EXPECT_EQ(sel, page + "_" + name + suffix);
+      EXPECT_TRUE(cls->respondsTo(sel)) << sel;
+    };
+    for (auto& f : rec.fields) {
+      own(f.Name, f.ScriptSel, "_Script:");
+      EXPECT_EQ(f.HasScript, !f.ScriptSel.empty()) << f.Name;
+    }
+    for (auto& n : rec.nulls) own(n.Name, n.ScriptSel, "_Script:");
+    for (auto& n : rec.pageFunctions) own(n.Name, n.ScriptSel, "_Script:");
+    for (auto& c : rec.checks) own(c.Name, c.Script, "_Script:");
+    for (auto& r : rec.radios) own(r.Name, r.Script, "_Script:");
+    for (auto& c : rec.combos) {
+      own(c.Name, c.Script, "_Script:");
+      own(c.Name, c.ComboScript, "_ComboScript:");
+      EXPECT_EQ(c.IsComboScript, !c.ComboScript.empty()) << c.Name;
+    }
+    for (auto& s : rec.scriptLabels) {
+      own(s.Name, s.ScriptSel, "_Script:");
+      own(s.Name, s.FrScriptSel, "_FrScript:");
+    }
+  }
+}
+
+// The tab key reaches exactly the cells the user types into; a calculated cell the user may
+// type over is one whose script proposes its value.
+TEST(EveryPage, TabKeyReachesTheEntryCells) {
+  for (const std::string& page : everyPage()) {
+    SCOPED_TRACE(page);
+    const PageCallRecorder& rec = builtPage(page);
+    for (auto& f : rec.fields) {
+      if (f.Visible) EXPECT_EQ(f.TabStop, f.DataEntry) << f.Name;
+      if (f.IsCalculated && f.DataEntry) EXPECT_TRUE(f.HasScript) << f.Name;
+    }
+    for (auto& c : rec.checks) {
+      EXPECT_EQ(c.IsCalculated, !c.Script.empty()) << c.Name;
+      if (!c.IsCalculated) EXPECT_TRUE(c.DataEntry && c.TabStop) << c.Name;
+      if (c.TabStop) EXPECT_TRUE(c.DataEntry) << c.Name;
+    }
+  }
+}
+
+// The tab key runs through the tab stops in creation order: each stop's index is greater than
+// the one before it, and no cell is reached twice.
+TEST(EveryPage, TabChainRunsInCreationOrder) {
+  for (const std::string& page : everyPage()) {
+    SCOPED_TRACE(page);
+    const PageCallRecorder& rec = builtPage(page);
+    std::set<std::string> names;
+    int last = -1;
+    std::string lastName = "the page";
+    auto stop = [&](const std::string& name, int index) {
+      EXPECT_TRUE(names.insert(name).second) << name << " twice in the chain";
+      EXPECT_GT(index, last) << name << " after " << lastName;
+      last = index;
+      lastName = name;
+    };
+    for (const Call& c : rec.calls) {
+      if (c.kind == Kind::Field && rec.fields[c.index].TabStop && rec.fields[c.index].Visible)
+        stop(c.name, rec.fields[c.index].TabIndex);
+      else if (c.kind == Kind::Check && rec.checks[c.index].TabStop)
+        stop(c.name, rec.checks[c.index].TabIndex);
+      else if (c.kind == Kind::Radio)
+        stop(c.name, rec.radios[c.index].TabIndex);
+      else if (c.kind == Kind::Combo)
+        stop(c.name, rec.combos[c.index].TabIndex);
+    }
+  }
+}
+
+// Every font, formatter and colour an element names is one of the year's styles.
+TEST(EveryPage, StylesNamedExist) {
+  registerFormbankStyles();
+  for (const std::string& page : everyPage()) {
+    SCOPED_TRACE(page);
+    const PageCallRecorder& rec = builtPage(page);
+    // An element without a font or formatter takes the view's own.
+    auto font = [](const std::string& name, const std::string& who) {
+      if (!name.empty()) EXPECT_TRUE(formbankFont(name)) << who << " font \"" << name << "\"";
+    };
+    auto format = [](const std::string& name, const std::string& who) {
+      if (!name.empty()) EXPECT_TRUE(formbankFormatter(name)) << who << " formatter \"" << name << "\"";
+    };
+    for (auto& f : rec.fields) font(f.TaxFont, f.Name), format(f.TaxFormat, f.Name);
+    for (auto& l : rec.labels) font(l.TaxFont, l.Name + " \"" + l.Text + "\"");
+    for (auto& s : rec.scriptLabels) font(s.TaxFont, s.Name), format(s.TaxFormat, s.Name);
+    for (auto& c : rec.checks) font(c.TaxFont, c.Name), format(c.TaxFormat, c.Name);
+    for (auto& r : rec.radios) font(r.TaxFont, r.Name), format(r.TaxFormat, r.Name);
+    for (auto& c : rec.combos) font(c.TaxFont, c.Name), format(c.TaxFormat, c.Name);
+    for (auto& n : rec.nulls) format(n.TaxFormat, n.Name);
+    for (auto& n : rec.pageFunctions) format(n.TaxFormat, n.Name);
+    for (auto& b : rec.frames) {
+      font(b.CaptionFont, "box \"" + b.eCaption + "\"");
+      for (const std::string* c : {&b.captionTextColor, &b.captionFillColor, &b.bodyFillColor})
+        if (!c->empty()) EXPECT_TRUE(formbankColor(*c)) << "box \"" << b.eCaption << "\" colour \"" << *c << "\"";
+    }
+  }
+}
+
+// A page drawn over one background in both languages keeps every element where it stands.
+TEST(EveryPage, OneBackgroundKeepsFrenchInPlace) {
+  for (const std::string& page : everyPage()) {
+    const PageCallRecorder& rec = builtPage(page);
+    if (rec.page.PdfFile.empty() || rec.page.PdfFile != rec.page.FrPdfFile || stated("in place", page)) continue;
+    SCOPED_TRACE(page);
+    auto same = [](const PageBox& en, const PageBox& fr) {
+      EXPECT_TRUE(en.x == fr.x && en.y == fr.y && en.w == fr.w && en.h == fr.h)
+          << en.what << " moves to " << fr.x << "," << fr.y << " size " << fr.w << "x" << fr.h;
+    };
+    const std::vector<PageBox> en = valueBoxes(rec, false), fr = valueBoxes(rec, true);
+    for (size_t i = 0; i < en.size(); ++i) same(en[i], fr[i]);
+    for (auto& l : rec.labels) same({"label \"" + l.Text + "\"", l.X, l.Y, l.Width, l.Height}, {"", l.frX, l.frY, l.FrWidth, l.FrHeight});
+  }
+}
+
+// A radio button belongs to a named group of at least two on its page.
+TEST(EveryPage, RadioButtonsComeInGroups) {
+  for (const std::string& page : everyPage()) {
+    SCOPED_TRACE(page);
+    std::map<std::string, int> groups;
+    for (auto& r : builtPage(page).radios) {
+      EXPECT_FALSE(r.GroupName.empty()) << r.Name;
+      ++groups[r.GroupName];
+    }
+    for (auto& [group, buttons] : groups) EXPECT_GE(buttons, 2) << group;
+  }
+}
 
 }  // namespace
 }  // namespace ld::layouttests
