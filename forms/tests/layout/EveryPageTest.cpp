@@ -314,5 +314,47 @@ TEST(EveryPage, RadioButtonsComeInGroups) {
   }
 }
 
+// No two elements of a page share a name, and the print selector names one of its cells.
+TEST(EveryPage, NamesAreUniqueAndPrintCellExists) {
+  for (const std::string& page : everyPage()) {
+    SCOPED_TRACE(page);
+    const PageCallRecorder& rec = builtPage(page);
+    std::set<std::string> names;
+    for (const Call& c : rec.calls)
+      if (!c.name.empty() && c.kind != Kind::Diags && c.kind != Kind::Other)
+        EXPECT_TRUE(names.insert(c.name).second) << c.name << " twice";
+    const std::string& print = rec.page.PrintSelector;
+    if (!print.empty()) EXPECT_TRUE(names.count(print)) << "print cell " << print;
+  }
+}
+
+// A page registers its diagnostics last; every target of a record names a page of the year
+// and, where it names one, an element of that page.
+TEST(EveryPage, DiagnosticsTargetsExist) {
+  const std::vector<std::string> pages = everyPage();
+  const std::set<std::string> known(pages.begin(), pages.end());
+  for (const std::string& page : pages) {
+    SCOPED_TRACE(page);
+    const PageCallRecorder& rec = builtPage(page);
+    if (rec.registered.empty()) continue;
+    EXPECT_EQ(rec.calls.back().kind, Kind::Diags);
+    for (const auto& list : rec.registered)
+      for (const DiagnosticInfoArgs& d : list)
+        for (const TargetInfoArgs& t : d.targets) {
+          if (t.PageLink.empty()) {
+            EXPECT_EQ(t.ElementLink, "") << d.Identifier;
+            continue;
+          }
+          // Schedule 515, which a diagnostic asks the user to add, is not in this form set.
+          if (t.PageLink == "S515") continue;
+          ASSERT_TRUE(known.count(t.PageLink)) << d.Identifier << " targets page " << t.PageLink;
+          if (t.ElementLink.empty()) continue;
+          bool found = false;
+          for (const Call& c : builtPage(t.PageLink).calls) found = found || c.name == t.ElementLink;
+          EXPECT_TRUE(found) << d.Identifier << " targets " << t.PageLink << "." << t.ElementLink;
+        }
+  }
+}
+
 }  // namespace
 }  // namespace ld::layouttests
