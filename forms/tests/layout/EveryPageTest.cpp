@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,18 @@ std::vector<std::string> everyPage() {
       pages.push_back(path.substr(6, path.size() - 6 - suffix.size()));
   }
   return pages;
+}
+
+// Pages of later issues, which cells may already jump to.
+std::set<std::string> pendingPages() {
+  std::ifstream in(std::string(LD_FORMS_YEAR_DIR) + "/pending-pages");
+  EXPECT_TRUE(in) << "no pending-pages";
+  std::set<std::string> out;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line.substr(0, line.find('#')));
+    for (std::string w; words >> w;) out.insert(w);
+  }
+  return out;
 }
 
 // The boxes of the value cells (fields, pick lists, check boxes, radio buttons) in one language.
@@ -353,6 +367,36 @@ TEST(EveryPage, DiagnosticsTargetsExist) {
           for (const Call& c : builtPage(t.PageLink).calls) found = found || c.name == t.ElementLink;
           EXPECT_TRUE(found) << d.Identifier << " targets " << t.PageLink << "." << t.ElementLink;
         }
+  }
+}
+
+// Every cell a field or box jumps to ("Page.Cell", several separated by commas) exists, or
+// lies on a page still to come.
+TEST(EveryPage, JumpTargetsExist) {
+  const std::vector<std::string> pages = everyPage();
+  const std::set<std::string> known(pages.begin(), pages.end()), pending = pendingPages();
+  auto exists = [&](const std::string& target) {
+    const size_t dot = target.find('.');
+    if (dot != std::string::npos && pending.count(target.substr(0, dot))) return true;
+    if (dot == std::string::npos || !known.count(target.substr(0, dot))) return false;
+    for (const Call& c : builtPage(target.substr(0, dot)).calls)
+      if (c.name == target.substr(dot + 1)) return true;
+    return false;
+  };
+  auto check = [&](const std::string& jumps, const std::string& who) {
+    size_t from = 0;
+    while (!jumps.empty() && from <= jumps.size()) {
+      const size_t comma = std::min(jumps.find(',', from), jumps.size());
+      const std::string target = jumps.substr(from, comma - from);
+      EXPECT_TRUE(exists(target)) << who << " jumps to " << target;
+      from = comma + 1;
+    }
+  };
+  for (const std::string& page : pages) {
+    SCOPED_TRACE(page);
+    const PageCallRecorder& rec = builtPage(page);
+    for (auto& f : rec.fields) check(f.JumpPageName, f.Name);
+    for (auto& c : rec.checks) check(c.JumpPageName, c.Name);
   }
 }
 
