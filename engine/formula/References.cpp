@@ -149,6 +149,16 @@ void callDependencies(const Expr& e, const PageIdMap& ids, std::vector<Dependenc
   } else if (base == "GetFormInstanceCount" && n == 1) {
     // A count of copies changes when copies come and go: it depends on the page as a form test does.
     if (const std::string* p = literalText(a, 0)) out.push_back(Dependency{*p, "", e.loc});
+  } else if (oneOf(base, {"Data", "DataTV", "DBString"}) && n == 4) {
+    // The record is computed at run time, so the read depends on the field in every record.
+    const std::string* p = literalText(a, 0);
+    const std::string* g = literalText(a, 1);
+    if (p && g && a[3]->kind == ExprKind::Number) {
+      Dependency d{*p, "", e.loc};
+      d.group = *g;
+      d.field = static_cast<int>(a[3]->number.toInt64());
+      out.push_back(std::move(d));
+    }
   } else if (base == "IncludePage" && n == 2) {
     bool idTag = tags.size() < 2 || tags[1] == ArgTag::DD || tags[1] == ArgTag::NN;
     // The id is used by its integer part, as the inclusion itself does.
@@ -231,6 +241,23 @@ std::string firstDesignCell(const PageDef& page) {
   return best ? best->name : std::string();
 }
 
+// The cells of a row group's field: elements whose "rg" is GROUP:RECORD.FIELD (maybe with "*").
+static std::vector<std::string> groupFieldCells(const PageDef& page, const std::string& group, int field) {
+  std::vector<std::string> cells;
+  const std::string prefix = group + ":";
+  for (auto& e : page.elements) {
+    std::string rg = e.attr("rg");
+    if (e.name.empty() || rg.compare(0, prefix.size(), prefix) != 0) continue;
+    auto dot = rg.find('.', prefix.size());
+    if (dot == std::string::npos) continue;
+    std::string f = rg.substr(dot + 1);
+    if (!f.empty() && f.back() == '*') f.pop_back();
+    if (!f.empty() && f.find_first_not_of("0123456789") == std::string::npos && std::stoi(f) == field)
+      cells.push_back(e.name);
+  }
+  return cells;
+}
+
 DerivedTables deriveReferences(const std::vector<PageDefPtr>& pages, const PageIdMap& ids,
                                const std::map<std::string, std::vector<ExtraRow>>& extraRows,
                                const ExternalReaders& external) {
@@ -280,7 +307,11 @@ DerivedTables deriveReferences(const std::vector<PageDefPtr>& pages, const PageI
 
   auto addScript = [&](const Reference& reader, const Script& sc) {
     for (auto& d : collectDependencies(sc, ids)) {
-      if (!d.cell.empty()) {
+      if (!d.group.empty()) {
+        if (auto it = byName.find(d.page); it != byName.end())
+          for (const std::string& cell : groupFieldCells(*it->second, d.group, d.field))
+            addReader(d.page, cell, reader, false);
+      } else if (!d.cell.empty()) {
         addReader(d.page, d.cell, reader, d.plainRead && d.page == reader.pageName);
       } else if (auto it = byName.find(d.page); it != byName.end()) {
         std::string anchor = firstDesignCell(*it->second);

@@ -33,6 +33,10 @@ struct Dependency {
   std::string cell;  // empty for a dependency on a page's first key (form tests, page ids)
   SrcLoc loc;
   bool plainRead = false;  // a cell read without copy or function: own copy on its own page
+  // A read of a row group's field by a record computed at run time: every cell of that field
+  // of the group (in any copy) is read.
+  std::string group;
+  int field = 0;
 };
 
 // Every constant cell a script reads on any path, and the pages it tests or includes by id.

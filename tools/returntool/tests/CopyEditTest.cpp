@@ -50,6 +50,31 @@ TEST(CopyEditTest, RunningTotalOverCopiesFollowsAnEditInAnEarlyCopy) {
   }
 }
 
+// Alberta schedule 13 reads the CCA worksheet's records by a record number it computes; an
+// edit of schedule 8 reaches its rows through the worksheet. Class 8 at 20 %: 20,000 + 2,000
+// - 500 = 21,500, less the half-year 750 = 20,750, CCA 4,150 (10,000 gave 2,150).
+TEST(CopyEditTest, ScheduleEightEditReachesAlbertaSchedule13) {
+  ToolEnvironment env;
+  ReturnSession session;
+  Identification id;
+  id.companyType = 1;
+  id.province = 8;
+  id.fyStart = "2013-01-01";
+  id.fyEnd = "2013-12-31";
+  session.createNew(id);
+  session.addForm(parseFormRequest("S8"));
+  for (const char* v : {"S8.CCAClass1=8", "S8.CCAUCC1=10000", "S8.CCAAddition1=2000", "S8.CCAProceeds1=500"})
+    session.set(parseAssignment(v));
+  session.addForm(parseFormRequest("CCAW"));
+  session.addForm(parseFormRequest("AT13"));
+  auto get = [&](const char* cell) { return session.get(parseCellAddress(cell)); };
+  EXPECT_EQ(get("AT13.AT13_16"), "10000");
+  EXPECT_EQ(get("AT13.AT13_26"), "2150");
+  session.set(parseAssignment("S8.CCAUCC1=20000"));
+  EXPECT_EQ(get("AT13.AT13_16"), "20000");
+  EXPECT_EQ(get("AT13.AT13_26"), "4150");
+}
+
 // A pasted page's values pass the pasted cells' rules: what a cell cannot hold is not stored
 // (the cell keeps its value) and is named; cents in a dollars field are pasted as copied.
 TEST(CopyEditTest, PastedValuesACellCannotHoldAreNamedAndTheCellKeepsItsValue) {
