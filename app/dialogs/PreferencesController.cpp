@@ -24,7 +24,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs/DialogTexts.h"
-#include "app/shell/Localization.h"
+#include "app/dialogs/Localization.h"
 #include "helperkit/DateConversions.h"
 #include "options/OptionLists.h"
 #include "options/OptionsMgr.h"

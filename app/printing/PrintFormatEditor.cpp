@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/printing/PrintTexts.h"
-#include "app/shell/Localization.h"
+#include "app/dialogs/Localization.h"
 #include "engine/views/ViewSupport.h"
 
 namespace ld {

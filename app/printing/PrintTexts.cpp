@@ -1,7 +1,7 @@
 #include "app/printing/PrintTexts.h"
 
 #include "app/dialogs/DialogTexts.h"
-#include "app/shell/Localization.h"
+#include "app/dialogs/Localization.h"
 
 namespace ld {
 

@@ -23,7 +23,7 @@
 #include "app/dialogs/ActivityIndicatorController.h"
 #include "app/dialogs/PageViewerWindowController.h"
 #include "app/shell/FileNames.h"
-#include "app/shell/Localization.h"
+#include "app/dialogs/Localization.h"
 #include "app/shell/MainController.h"
 #include "app/shell/ReturnView.h"
 #include "app/shell/ShellHooks.h"

@@ -37,7 +37,7 @@
 #include "app/dialogs/PageViewerWindowController.h"
 #include "app/dialogs/PreferencesController.h"
 #include "app/shell/FileNames.h"
-#include "app/shell/Localization.h"
+#include "app/dialogs/Localization.h"
 #include "app/shell/ReturnView.h"
 #include "app/shell/ShellHooks.h"
 #include "app/shell/UndoSteps.h"

@@ -27,7 +27,7 @@
 
 #include "app/dialogs/DocumentIdStore.h"
 #include "app/dialogs/T2IDController.h"
-#include "app/shell/Localization.h"
+#include "app/dialogs/Localization.h"
 #include "app/shell/ShellHooks.h"
 #include "app/shell/SummaryTable.h"
 #include "app/shell/UndoSteps.h"

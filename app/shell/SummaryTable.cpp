@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/shell/Localization.h"
+#include "app/dialogs/Localization.h"
 #include "engine/documents/DocumentImpl.h"
 #include "engine/runtime/Events.h"
 #include "helperkit/Helperkit.h"

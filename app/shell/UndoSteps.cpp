@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/shell/Localization.h"
+#include "app/dialogs/Localization.h"
 #include "engine/elements/CellElements.h"
 #include "engine/elements/ComboDocElement.h"
 #include "engine/elements/FormDocElement.h"

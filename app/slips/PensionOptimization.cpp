@@ -15,7 +15,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/shell/Localization.h"
+#include "app/dialogs/Localization.h"
 #include "engine/documents/DocumentImpl.h"
 #include "engine/documents/Documents.h"
 #include "engine/runtime/Events.h"

@@ -5,7 +5,7 @@
 #include <QPainterPath>
 #include <QVariantAnimation>
 
-#include "app/shell/Localization.h"
+#include "app/dialogs/Localization.h"
 #include "app/steps/GlossGradient.h"
 #include "engine/documents/DocumentImpl.h"
 #include "engine/runtime/Events.h"

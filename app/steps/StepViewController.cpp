@@ -10,7 +10,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "app/shell/Localization.h"
+#include "app/dialogs/Localization.h"
 #include "app/steps/StepDiagViewController.h"
 #include "app/steps/StepHeaderLayer.h"
 #include "app/steps/StepView.h"

@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "app/shell/Localization.h"
+#include "app/dialogs/Localization.h"
 #include "app/testing/AppTestEnvironment.h"
 #include "app/shell/MainController.h"
 #include "app/shell/ReturnView.h"

@@ -37,7 +37,7 @@
 #include "app/personal/PersonalHooks.h"
 #endif
 #include "app/shell/FileNames.h"
-#include "app/shell/Localization.h"
+#include "app/dialogs/Localization.h"
 #include "app/testing/AppTestEnvironment.h"
 #include "app/shell/MainController.h"
 #include "app/shell/ReturnView.h"

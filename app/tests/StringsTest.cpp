@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/Localization.h"
+#include "app/dialogs/Localization.h"
 
 namespace {
 

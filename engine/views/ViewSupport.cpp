@@ -7,8 +7,8 @@
 
 #include <QPaintDevice>
 
+#include "engine/elements/StyleTypes.h"
 #include "engine/runtime/ClassRegistry.h"
-#include "forms/styles/StyleTables.h"
 #include "engine/runtime/RuntimeOptions.h"
 #include "engine/runtime/ServiceContainer.h"
 #include "helperkit/Helperkit.h"
@@ -87,11 +87,6 @@ std::optional<QColor> styleColorNamed(const std::string& name) {
     std::any a = cls->perform(name, {});
     if (auto c = colorFromAny<TaxColor>(a)) return c;
   }
-  // The year's four box colours, when the style class is not loaded.
-  if (name == "Color1") return QColor(0, 0, 128, 255);
-  if (name == "Color2") return QColor(215, 228, 242, 255);
-  if (name == "Color3") return QColor(255, 255, 255, 0);
-  if (name == "Color4") return QColor::fromRgbF(0.5f, 0.5f, 0.5f, 1.0f);
   return std::nullopt;
 }
 

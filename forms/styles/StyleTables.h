@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/elements/StyleTypes.h"
 #include "engine/elements/TaxFormatter.h"
-#include "engine/elements/ViewSpec.h"
 
 namespace ld {
 
@@ -31,10 +31,6 @@ private:
 };
 
 // ---- Fonts ----
-
-// A shared font of the pages (the engine's TaxFont): `family` is the name the forms use
-// ("Arial"), `runtimeFamily` the family drawn in its place ("Liberation Sans").
-using TaxFontPtr = std::shared_ptr<const TaxFont>;
 
 // One row of the font table, as written.
 struct FontStyle {
@@ -59,14 +55,6 @@ struct FontTable {
 };
 
 // ---- Colours ----
-
-// A device colour; components are fractions from 0 to 1.
-struct TaxColor {
-  double red = 0, green = 0, blue = 0, alpha = 1;
-  bool grey = false;  // made as a grey level (red = green = blue)
-  bool operator==(const TaxColor&) const = default;
-};
-using TaxColorPtr = std::shared_ptr<const TaxColor>;
 
 struct ColorStyle {
   std::string name;  // "Color1"

@@ -38,7 +38,7 @@
 #include <QtTest/QTest>
 
 #include "app/dialogs/T2IDController.h"
-#include "app/shell/Localization.h"
+#include "app/dialogs/Localization.h"
 #include "app/shell/MainController.h"
 #include "app/shell/ReturnView.h"
 #ifdef LD_MONKEY_PRINTING

@@ -1,6 +1,6 @@
 #include "DialogsFixture.h"
 #include "app/dialogs/PreferencesController.h"
-#include "app/shell/Localization.h"
+#include "app/dialogs/Localization.h"
 #include "foundation/NotificationCenter.h"
 
 #include <fstream>

@@ -24,7 +24,7 @@
 #include "app/printing/PrintTexts.h"
 #include "app/printing/PrintingHooks.h"
 #include "app/printing/ReturnPrinter.h"
-#include "app/shell/Localization.h"
+#include "app/dialogs/Localization.h"
 #include "app/shell/MainController.h"
 #include "app/shell/ReturnView.h"
 #include "app/shell/ShellHooks.h"

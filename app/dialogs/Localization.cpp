@@ -1,4 +1,4 @@
-#include "app/shell/Localization.h"
+#include "app/dialogs/Localization.h"
 
 #include <fstream>
 #include <iostream>

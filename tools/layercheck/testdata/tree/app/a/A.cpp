@@ -1,0 +1,3 @@
+#include "forms/f/F.h"
+#include "efiling/x/X.h"
+#include "engine/e/E.h"

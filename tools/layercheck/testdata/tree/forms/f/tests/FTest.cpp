@@ -1,0 +1,2 @@
+#include "forms/f/F.h"
+#include "efiling/x/X.h"
