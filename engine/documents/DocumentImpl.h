@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/documents/Diagnostics.h"
+#include "engine/documents/DocumentOverrides.h"
+#include "engine/documents/DocumentPageFunctions.h"
 #include "engine/documents/FormCatalogue.h"
 #include "engine/documents/MainUI.h"
 #include "engine/documents/ReturnDocument.h"
@@ -40,7 +42,13 @@ public:
 };
 using ReturnStepsFactory = std::function<std::unique_ptr<ReturnStepsAttachment>(DocumentImpl&)>;
 
-// Besides its own roles, the return answers what the script functions ask of it.
+// Besides its own roles, the return answers what the script functions ask of it; they and
+// the update event find those roles by casting the document, so the roles stay bases.
+// The methods are defined by concern: DocumentSystemValues.cpp (system values and
+// identification), DocumentCells.cpp (cell access, look-ups, return figures),
+// DocumentRecalculation.cpp, DocumentOverrides.cpp, DocumentPageFunctions.cpp,
+// DocumentFormsAndCopies.cpp, DocumentSaving.cpp; DocumentImpl.cpp holds creation, the
+// step requests, the diagnostics and the barcodes.
 class DocumentImpl : public Document,
                      public ReturnDocument,
                      public EventObserver,
@@ -52,10 +60,8 @@ class DocumentImpl : public Document,
                      public LinkedReturns,
                      public StepRequests {
 public:
-  // form -> copy -> page -> cell names
-  using OverrideRegistry = std::map<std::string, std::map<int, std::map<std::string, std::set<std::string>>>>;
-  // page -> copy -> page-function cells, in registration order
-  using PageFunctionRegistry = std::map<std::string, std::map<int, std::vector<NullDocElement*>>>;
+  using OverrideRegistry = CellOverrides::Registry;
+  using PageFunctionRegistry = PageFunctions::Registry;
 
   explicit DocumentImpl(MainUIPtr mainUI = nullptr);  // initWithMainUI: / init
   static void setStepsFactory(ReturnStepsFactory factory);
@@ -79,14 +85,11 @@ public:
 
   // ---- application constants and system values
   void updateAppConstants(bool fileOpening) override;
-  static std::string softwareReleaseDate();
   void setAppSystemValue_withValue(const std::string& name, const std::optional<std::string>& text);
   void setSystemValue_value(const std::string& name, const std::optional<std::string>& text) override;
   void setSystemValueAndRaise_value(const std::string& name, const std::optional<std::string>& text);
   Decimal systemValue(const std::string& name) override;
   std::string systemText(const std::string& name) override;
-  std::string systemText_defValue(const std::string& name, const std::string& def);
-  Decimal systemValue_defValue(const std::string& name, double def);
   void setHeaderValue_hasFiled(TaxHeaderCode code, const std::string& text) override;
   std::string headerValue(TaxHeaderCode code);
 
@@ -103,20 +106,15 @@ public:
   std::string provinceCode() override { return systemText("ProvOfResOn31"); }
   std::string nonResiProvince() override { return systemText("NonResiProvinceText"); }
   std::string comboDisplayText();
-  void updateComboDisplayText();
-  void setComboDisplayText(const std::string& t) { comboDisplayText_ = t; }
-  static std::string tempName(const std::string& documentID);
 
   // ---- return figures
   bool tpSharingPension() override;
   Decimal netIncome();
   Decimal trMaximumSplit();
   Decimal electedSplit();
-  Decimal qElectedSplit();
   Decimal totalPayable();
   Decimal balanceDue();
   Decimal refund();
-  Decimal taxableIncome();
 
   // ---- changes
   bool dirty() const override { return dirty_; }
@@ -172,7 +170,6 @@ public:
   // made stale since the last one.
   void calculateAll();
   void updateYourSelf(ScriptDocument& doc) override;  // EventObserver
-  void preferencesChanged() { forceExecution(); }
 
   // ---- overrides
   void addOverriddenCell(const std::string& form,
@@ -186,7 +183,6 @@ public:
                             PageDocument* pageDoc,
                             bool legitimate) override;
   void removeOverriddenForForm_instance(const std::string& form, int instance) override;
-  static void removeOverriddenFrom_forForm_instance(OverrideRegistry& registry, const std::string& form, int instance);
   bool hasOverridesForForm(const std::string& form) const override;
   int illegtimateOverridenCellsCount() const;
   std::vector<BaseDocElement*> allOverrides(const OverrideRegistry& registry) const;
@@ -232,15 +228,10 @@ public:
   bool removeFormInstance_instance(const std::string& formName, int instance);
   int formInstanceCount(const std::string& name) override;
   std::vector<std::string> formNames() override;
-  int instanceCount(const std::string& name);
   bool ifForm(const std::string& name) override;
   // The form's view for the steps pane, with the step views of every page of every copy.
   std::shared_ptr<FormViewElement> addSlipToReturn_addedThroughSteps(const std::string& formName,
                                                                      bool* addedThroughSteps);
-  std::shared_ptr<PageDocument> loadStepDocument_instance(const std::string& page, int instance);
-  std::shared_ptr<PageViewSpec> pageViewForSteps_formDoc_instance(const std::string& page, FormDocElement& form,
-                                                                  int instance);
-  void unlinkForms();
   std::vector<LoadedFormInfo> loadedFormsInfo() override;
   void focusElement_element_instance(const std::string& page, const std::string& element, int instance) override;
 
@@ -253,14 +244,12 @@ public:
   void loadForm_fromLoadable(const std::string& formName, Loadable& cursor);
 
   // ---- accessors
-  Constants& consts() { return *consts_; }
   ScriptHostImpl& engine() { return *engine_; }
-  const MainUIPtr& mainUI() const { return mainUI_; }
   void setMainUI(MainUIPtr ui) { mainUI_ = std::move(ui); }
   const std::map<std::string, FormDocElementPtr>& loadedForms() const { return formSet_; }
-  const PageFunctionRegistry& pageFunctions() const { return pageFunctions_; }
-  const OverrideRegistry& legOverriddenElements() const { return legOverriddenElements_; }
-  const OverrideRegistry& illegOverriddenElements() const { return illegOverriddenElements_; }
+  const PageFunctionRegistry& pageFunctions() const { return pageFunctions_.registry(); }
+  const OverrideRegistry& legOverriddenElements() const { return overrides_.legitimate(); }
+  const OverrideRegistry& illegOverriddenElements() const { return overrides_.illegitimate(); }
   const std::map<std::string, std::string>& pageToFormName() const { return pageToFormName_; }
   std::map<std::string, std::any>& uiProps() { return uiProps_; }
   bool printBarCode() const { return printBarCode_; }
@@ -273,6 +262,10 @@ public:
   void setPreparerEfileNumberSource(std::function<std::string()> f) { preparerEfileNumber_ = std::move(f); }
 
 private:
+  static std::string softwareReleaseDate();
+  static std::string tempName(const std::string& documentID);
+  void updateComboDisplayText();
+  void preferencesChanged() { forceExecution(); }
   SuiteCataloguePtr catalogue() const;
   FormDocElement* formOfPage(const std::string& page);
   void publishIllegitimateCount(bool appValue);
@@ -292,9 +285,8 @@ private:
   static ReturnStepsFactory& stepsFactory();
   std::unique_ptr<ErrorManagerImpl> errMan_;
   bool dirty_ = false;
-  PageFunctionRegistry pageFunctions_;
-  OverrideRegistry legOverriddenElements_;
-  OverrideRegistry illegOverriddenElements_;
+  PageFunctions pageFunctions_;
+  CellOverrides overrides_;
   std::map<std::string, std::string> pageToFormName_;
   std::map<std::string, std::any> uiProps_;
   std::string comboDisplayText_;

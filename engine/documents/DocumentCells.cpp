@@ -1,0 +1,154 @@
+#include "engine/documents/DocumentImpl.h"
+
+#include <initializer_list>
+#include <utility>
+
+#include "engine/documents/Documents.h"
+#include "engine/documents/PackageDataLoader.h"
+#include "engine/elements/ComboManager.h"
+#include "engine/runtime/Events.h"
+#include "engine/runtime/ServiceContainer.h"
+
+namespace ld {
+
+// ---- cell access --------------------------------------------------------------------------
+
+FormDocElement* DocumentImpl::formOfPage(const std::string& page) {
+  auto form = findFormName(page);
+  return form ? findForm(*form) : nullptr;
+}
+
+TaxValuePtr DocumentImpl::value_element(const std::string& page, const std::string& element) {
+  FormDocElement* form = formOfPage(page);
+  if (!form || form->instanceCount() == 0) return TaxValue::initNil();
+  TaxValuePtr v = form->value_instance_elementName(page, form->instanceCount() - 1, element);
+  return v ? v : TaxValue::initNil();
+}
+
+TaxValuePtr DocumentImpl::valueForInstance_instance_element(const std::string& page, int instance,
+                                                            const std::string& element) {
+  if (instance == -1) return TaxValue::initNil();
+  FormDocElement* form = formOfPage(page);
+  if (!form) return TaxValue::initNil();
+  TaxValuePtr v = form->value_instance_elementName(page, instance, element);
+  return v ? v : TaxValue::initNil();
+}
+
+TaxValuePtr DocumentImpl::rawValue_instance_element(const std::string& page, int instance,
+                                                    const std::string& element) {
+  if (instance == -1) return nullptr;
+  FormDocElement* form = formOfPage(page);
+  return form ? form->rawValue_instance_elementName(page, instance, element) : nullptr;
+}
+
+TaxValuePtr DocumentImpl::data_datasource_recNumber_fieldNumber(const std::string& page, const std::string& group,
+                                                               int record, int field) {
+  FormDocElement* form = formOfPage(page);
+  TaxValuePtr v = form ? form->data_datasource_recNumber_fieldNumber(page, group, record, field) : nullptr;
+  return v ? v : TaxValue::initNil();
+}
+
+bool DocumentImpl::isValueEnteredOnPage(const std::string& page,
+                                        const std::string& element, int instance,
+                                        bool checkCyclic) {
+  FormDocElement* form = formOfPage(page);
+  return form && form->isCopyValueEntered(page, instance, element, checkCyclic);
+}
+
+void DocumentImpl::setupLink_element_linkNode_linkNodeType(const std::string& page, const std::string& element,
+                                                           const LinkNodePtr& node, int type) {
+  if (FormDocElement* form = formOfPage(page)) form->setupLink_element_linkNode_linkNodeType(page, element, node, type);
+}
+
+void DocumentImpl::setValue_instance_element_value(const std::string& page, int instance, const std::string& element,
+                                                   const TaxValuePtr& value) {
+  FormDocElement* form = formOfPage(page);
+  if (!form) return;
+  form->setCopyValue(page, instance, element, value, true);
+  setDirty(true);
+}
+
+void DocumentImpl::setElementValue(const std::string& page, int instance,
+                                   const std::string& element,
+                                   const TaxValuePtr& value, bool overridden) {
+  auto formName = findFormName(page);
+  if (!formName || formName->empty()) return;
+  if (!isFormLoaded(*formName)) includeForm(*formName);
+  FormDocElement* form = findForm(*formName);
+  if (!form) return;
+  form->setCopyValue(page, instance, element, value, overridden);
+  setDirty(true);
+  EventManager::notifyCellUpdate(*this, page, element, instance);
+}
+
+std::vector<ScriptDocument*> DocumentImpl::scriptDocumentsForId(const std::string& documentID) {
+  std::vector<ScriptDocument*> out;
+  auto docs = std::dynamic_pointer_cast<Documents>(ServiceContainer::container().documents());
+  if (docs) {
+    if (auto pair = docs->findRelatedDocumentById(documentID))
+      for (auto& d : pair->documents()) out.push_back(&d->scriptDocument());
+  }
+  if (out.empty() && documentID == this->documentID()) out.push_back(this);
+  return out;
+}
+
+double DocumentImpl::lookUp_forTable(double key, double table) {
+  auto loader = ServiceContainer::container().service<PackageDataLoader>("PackageDataLoader");
+  return loader ? loader->lookUp_tableId(key, table) : 0;
+}
+
+std::string DocumentImpl::caisText(const std::string& text) {
+  auto combos = ServiceContainer::container().service<ComboManager>("ComboManager");
+  return combos ? combos->CAISText(text) : std::string();
+}
+
+bool DocumentImpl::validateCais_tableid_province(const std::string& text, int tableId, int provinceCode) {
+  switch (provinceCode) {
+    case 1: case 2: case 3: case 6: case 7: case 9: case 10: break;
+    default: return false;
+  }
+  if (text.empty() || text == "0") return true;
+  auto combos = ServiceContainer::container().service<ComboManager>("ComboManager");
+  return combos && combos->validateCAIS_provCode_strCAIS(tableId, provinceCode, text);
+}
+
+// ---- return figures -----------------------------------------------------------------------
+
+namespace {
+
+Decimal numberOf(const TaxValuePtr& v) { return v ? v->doubleValue() : Decimal(); }
+
+using PageCell = std::pair<const char*, const char*>;
+
+// The cell on the first page listed that the return holds; 0 when it holds none.
+Decimal firstHeldCell(DocumentImpl& doc, std::initializer_list<PageCell> cells) {
+  for (auto [page, cell] : cells)
+    if (doc.pageToFormName().count(page)) return numberOf(doc.value_element(page, cell));
+  return Decimal();
+}
+
+}  // namespace
+
+bool DocumentImpl::tpSharingPension() { return value_element("PSplit", "PSplit_2")->boolValue(); }
+Decimal DocumentImpl::netIncome() {
+  return numberOf(value_element("T1_4", "NIG")) + numberOf(value_element("T1_4Q", "NIQ"));
+}
+Decimal DocumentImpl::trMaximumSplit() { return numberOf(value_element("PSplit", "TRmaximumsplit")); }
+Decimal DocumentImpl::electedSplit() { return numberOf(value_element("PSplit", "PSplit_10")); }
+
+Decimal DocumentImpl::totalPayable() {
+  return firstHeldCell(*this, {{"T1_5", "TotalPayableG"}, {"T1_5Q", "TotalPayableQ"}, {"T1_5O", "TotalPayableO"},
+                               {"T1_4N", "TotalPayableN"}});
+}
+
+Decimal DocumentImpl::balanceDue() {
+  return firstHeldCell(*this, {{"T1_5", "BalanceDueG"}, {"T1_5Q", "BalanceDueQ"}, {"T1_5O", "BalanceDueO"},
+                               {"T1_4N", "BalanceDueN"}, {"T1_5Y", "BalanceDueY"}});
+}
+
+Decimal DocumentImpl::refund() {
+  return firstHeldCell(*this, {{"T1_5", "RefundG"}, {"T1_5Q", "RefundQ"}, {"T1_5O", "RefundO"},
+                               {"T1_4N", "RefundN"}, {"T1_5Y", "RefundY"}});
+}
+
+}  // namespace ld

@@ -1,0 +1,41 @@
+#pragma once
+// The page-function cells of a return, by page and copy in the order they were registered.
+// Running them reads each cell; its script may register or remove page functions meanwhile,
+// so every step looks the registry up again and runs only cells still registered.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/Reference.h"
+
+namespace ld {
+
+class NullDocElement;
+
+class PageFunctions {
+public:
+  // page -> copy -> page-function cells, in registration order
+  using Registry = std::map<std::string, std::map<int, std::vector<NullDocElement*>>>;
+
+  // Files the cell under its page (a cell without a page is ignored).
+  void add(NullDocElement* cell, int copy);
+  // Drops the cells of a removed copy; the later copies move down by one.
+  void removeCopy(const std::string& page, int copy);
+  void removePage(const std::string& page) { registry_.erase(page); }
+  std::vector<std::string> pages() const;
+
+  // Every copy of each page listed, in the order listed.
+  void run(const std::vector<std::string>& pages);
+  // Each page listed, only in the copies listed with it.
+  void run(const ReachedPages& pages);
+
+  const Registry& registry() const { return registry_; }
+
+private:
+  void runCopies(const std::string& page, const std::function<bool(int)>& wanted);
+
+  Registry registry_;
+};
+
+}  // namespace ld

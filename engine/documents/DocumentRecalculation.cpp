@@ -1,0 +1,111 @@
+#include "engine/documents/DocumentImpl.h"
+
+#include "engine/runtime/RefMan.h"
+#include "engine/runtime/ServiceContainer.h"
+#include "foundation/Log.h"
+
+namespace ld {
+
+// ---- recalculation hooks ------------------------------------------------------------------------
+
+TaxValuePtr DocumentImpl::executeScript_element(const std::string& name, Scriptable& element) {
+  return engine_->execute_scriptableElement_cycleCount(name, element, 0);
+}
+
+bool DocumentImpl::setElementDirty_element_fromLinkNode(const std::string& page, const std::string& element,
+                                                        bool fromLinkNode) {
+  FormDocElement* form = formOfPage(page);
+  return form && form->setCellDirty(page, element, fromLinkNode);
+}
+
+void DocumentImpl::setReferencesDirty_element_dirtyPages(const std::string& page,
+                                                         const std::optional<std::string>& element,
+                                                         std::vector<std::string>* dirtyPages) {
+  if (auto refs = ServiceContainer::container().referenceManager())
+    refs->setReferencesDirty(*this, page, element, dirtyPages);
+  executePageFunctions(dirtyPages);
+}
+
+CopySet DocumentImpl::setElementDirtyInCopies(const std::string& page, const std::string& element,
+                                              const CopySet& copies) {
+  FormDocElement* form = formOfPage(page);
+  return form ? form->setElementDirtyInCopies(page, element, copies) : CopySet::none();
+}
+
+void DocumentImpl::markDependentsInCopies(const std::string& page, const std::optional<std::string>& element,
+                                          const CopySet& copies, std::vector<std::string>* dirtyPages,
+                                          ReachedPages& reached) {
+  if (auto refs = ServiceContainer::container().referenceManager())
+    refs->markDependents(*this, page, element, copies, dirtyPages, &reached);
+  executePageFunctions(reached);
+}
+
+void DocumentImpl::setReferencesDirtyInCopy(const std::string& page, const std::optional<std::string>& element,
+                                            int copy, std::vector<std::string>* dirtyPages) {
+  FormDocElement* form = formOfPage(page);
+  // A copy that the form does not hold (or a caller that names none) changes every copy.
+  if (!form || copy < 0 || copy >= form->instanceCount() || (dirtyPages && !dirtyPages->empty())) {
+    setReferencesDirty_element_dirtyPages(page, element, dirtyPages);
+    return;
+  }
+  ReachedPages reached;
+  markDependentsInCopies(page, element, CopySet::range(copy, copy), dirtyPages, reached);
+}
+
+void DocumentImpl::setFormReferencesDirtyForCopies(const std::string& formName, int first, int last) {
+  if (ExecutionState::isCreatingNewHostFromFile()) return;
+  FormDocElement* form = findForm(formName);
+  if (!form) return;
+  if (first < 0 || last < first || last >= form->instanceCount()) {
+    setFormReferencesDirty(formName);
+    return;
+  }
+  const CopySet added = CopySet::range(first, last);
+  const std::vector<std::string> pages = form->allPageNames();
+  std::vector<std::string> dirty = pages;
+  ReachedPages reached;
+  for (const auto& p : pages) reached.emplace_back(p, added);
+  for (const auto& p : pages) markDependentsInCopies(p, std::nullopt, added, &dirty, reached);
+  ReachedPages own;
+  for (const auto& p : pages)
+    for (const auto& [page, copies] : reached)
+      if (page == p) own.emplace_back(p, copies);
+  executePageFunctions(own);
+}
+
+void DocumentImpl::setFormReferencesDirty(const std::string& formName) {
+  if (ExecutionState::isCreatingNewHostFromFile()) return;
+  FormDocElement* form = findForm(formName);
+  if (!form) return;
+  const std::vector<std::string> pages = form->allPageNames();
+  std::vector<std::string> reached = pages;
+  for (const auto& p : pages) setReferencesDirty_element_dirtyPages(p, std::nullopt, &reached);
+  executePageFunctions(&pages);
+}
+
+void DocumentImpl::calculateAll() {
+  // Nothing changed since the last one: it would compute the same values again.
+  if (calculatedAt_ && calculatedAt_->first == valueChanges_ && calculatedAt_->second == currentExecutionID()) return;
+  calculateEverything();
+  calculatedAt_ = std::make_pair(valueChanges_, currentExecutionID());
+}
+
+void DocumentImpl::calculateEverything() {
+  TaxValuePtr noted = TaxValue::initNil();
+  for (int pass = 0; pass < 100; ++pass) {
+    forceExecution();
+    auto forms = formSet_;
+    for (auto& [name, form] : forms) form->calculateAll();
+    TaxValuePtr now = provinceCode() == "13" ? value_element("T1_4Q", "TaxableIncomeQ")
+                                             : value_element("T1_4", "TaxableIncomeG");
+    if (now->doubleValue() == noted->doubleValue()) return;
+    noted = now->copy();
+  }
+  logger("documents").warn("calculateAll: taxable income did not settle");
+}
+
+void DocumentImpl::updateYourSelf(ScriptDocument& /*doc*/) {
+  if (mainUI_) mainUI_->updateCurrentActiveForm();
+}
+
+}  // namespace ld
