@@ -231,13 +231,21 @@ TEST(EveryPage, TabKeyReachesTheEntryCells) {
     SCOPED_TRACE(page);
     const PageCallRecorder& rec = builtPage(page);
     for (auto& f : rec.fields) {
-      if (f.Visible) EXPECT_EQ(f.TabStop, f.DataEntry) << f.Name;
-      if (f.IsCalculated && f.DataEntry) EXPECT_TRUE(f.HasScript) << f.Name;
+      if (f.Visible) {
+        EXPECT_EQ(f.TabStop, f.DataEntry) << f.Name;
+      }
+      if (f.IsCalculated && f.DataEntry) {
+        EXPECT_TRUE(f.HasScript) << f.Name;
+      }
     }
     for (auto& c : rec.checks) {
       EXPECT_EQ(c.IsCalculated, !c.Script.empty()) << c.Name;
-      if (!c.IsCalculated) EXPECT_TRUE(c.DataEntry && c.TabStop) << c.Name;
-      if (c.TabStop) EXPECT_TRUE(c.DataEntry) << c.Name;
+      if (!c.IsCalculated) {
+        EXPECT_TRUE(c.DataEntry && c.TabStop) << c.Name;
+      }
+      if (c.TabStop) {
+        EXPECT_TRUE(c.DataEntry) << c.Name;
+      }
     }
   }
 }
@@ -278,10 +286,14 @@ TEST(EveryPage, StylesNamedExist) {
     const PageCallRecorder& rec = builtPage(page);
     // An element without a font or formatter takes the view's own.
     auto font = [](const std::string& name, const std::string& who) {
-      if (!name.empty()) EXPECT_TRUE(formbankFont(name)) << who << " font \"" << name << "\"";
+      if (!name.empty()) {
+        EXPECT_TRUE(formbankFont(name)) << who << " font \"" << name << "\"";
+      }
     };
     auto format = [](const std::string& name, const std::string& who) {
-      if (!name.empty()) EXPECT_TRUE(formbankFormatter(name)) << who << " formatter \"" << name << "\"";
+      if (!name.empty()) {
+        EXPECT_TRUE(formbankFormatter(name)) << who << " formatter \"" << name << "\"";
+      }
     };
     for (auto& f : rec.fields) font(f.TaxFont, f.Name), format(f.TaxFormat, f.Name);
     for (auto& l : rec.labels) font(l.TaxFont, l.Name + " \"" + l.Text + "\"");
@@ -294,7 +306,9 @@ TEST(EveryPage, StylesNamedExist) {
     for (auto& b : rec.frames) {
       font(b.CaptionFont, "box \"" + b.eCaption + "\"");
       for (const std::string* c : {&b.captionTextColor, &b.captionFillColor, &b.bodyFillColor})
-        if (!c->empty()) EXPECT_TRUE(formbankColor(*c)) << "box \"" << b.eCaption << "\" colour \"" << *c << "\"";
+        if (!c->empty()) {
+          EXPECT_TRUE(formbankColor(*c)) << "box \"" << b.eCaption << "\" colour \"" << *c << "\"";
+        }
     }
   }
 }
@@ -335,10 +349,13 @@ TEST(EveryPage, NamesAreUniqueAndPrintCellExists) {
     const PageCallRecorder& rec = builtPage(page);
     std::set<std::string> names;
     for (const Call& c : rec.calls)
-      if (!c.name.empty() && c.kind != Kind::Diags && c.kind != Kind::Other)
+      if (!c.name.empty() && c.kind != Kind::Diags && c.kind != Kind::Other) {
         EXPECT_TRUE(names.insert(c.name).second) << c.name << " twice";
+      }
     const std::string& print = rec.page.PrintSelector;
-    if (!print.empty()) EXPECT_TRUE(names.count(print)) << "print cell " << print;
+    if (!print.empty()) {
+      EXPECT_TRUE(names.count(print)) << "print cell " << print;
+    }
   }
 }
 
