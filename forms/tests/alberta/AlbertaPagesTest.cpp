@@ -1,7 +1,7 @@
 // The Alberta summary of AT1 exemption, schedule 12 (two pages) and schedule 13 as their layout
-// builders build them: page records, element counts, scripts named after their cells, every
-// element inside its page in both languages, both texts on labels, no two cells on one spot,
-// the tab chains, schedule 13's row grid and row group, and what a user may type.
+// builders build them: page records, element counts, scripts named after their cells, the tab
+// chains, schedule 13's row grid and row group, and what a user may type (the properties every
+// page holds are checked with every page).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +16,6 @@ namespace ld::albertatests {
 namespace {
 
 using testing::Kind;
-using testing::PageBox;
 using testing::PageCallRecorder;
 
 const PageCallRecorder& built(const std::string& page) { return testing::builtPage(page); }
@@ -86,46 +85,6 @@ TEST_P(AlbertaPage, RecordCountsAndScripts) {
   for (auto& h : rec.pageFunctions) EXPECT_TRUE(h.Register) << h.Name;
   for (auto& s : rec.scriptLabels) EXPECT_EQ(s.ScriptSel, prefix + s.Name + "_Script:");
   EXPECT_NE(rec.hiddenCell(c.selector), nullptr);
-}
-
-TEST_P(AlbertaPage, ElementsInsideBothTextsNoOverlaps) {
-  const PageCallRecorder& rec = built(GetParam().name);
-  const int W = rec.page.Width, H = rec.page.Height;
-  auto inside = [&](const std::string& what, int x, int y, int w, int h) {
-    EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= W && y + h <= H)
-        << what << " at " << x << "," << y << " " << w << "x" << h;
-  };
-  std::vector<PageBox> en, fr;
-  for (auto& f : rec.fields) {
-    inside(f.Name, f.X, f.Y, f.Width, f.Height);
-    inside(f.Name + " (French)", f.frX, f.frY, f.FrWidth, f.FrHeight);
-    en.push_back({f.Name, f.X, f.Y, f.Width, f.Height});
-    fr.push_back({f.Name, f.frX, f.frY, f.FrWidth, f.FrHeight});
-  }
-  for (auto& k : rec.checks) {
-    inside(k.Name, k.frX, k.frY, k.Width, k.Height);
-    en.push_back({k.Name, k.X, k.Y, k.Width, k.Height});
-    fr.push_back({k.Name, k.frX, k.frY, k.Width, k.Height});
-  }
-  for (auto& l : rec.labels) {
-    inside("label " + l.Text, l.X, l.Y, l.Width, l.Height);
-    inside("label " + l.Text + " (French)", l.frX, l.frY, l.FrWidth, l.FrHeight);
-    EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Text;
-    EXPECT_NE(l.FrText, "•") << l.Text;  // the French page shows words, not placeholders
-  }
-  for (auto& l : rec.scriptLabels) {
-    inside(l.Name, l.X, l.Y, l.Width, l.Height);
-    EXPECT_NE(l.Text.find("{0}"), std::string::npos) << l.Name;
-    EXPECT_NE(l.FrText.find("{0}"), std::string::npos) << l.Name;
-  }
-  for (auto& l : rec.lines) {
-    for (int x : {l.X, l.X1, l.fX, l.fX1}) EXPECT_TRUE(x >= 0 && x <= W) << "line x " << x;
-    for (int y : {l.Y, l.Y1, l.fY, l.fY1}) EXPECT_TRUE(y >= 0 && y <= H) << "line y " << y;
-  }
-  for (const auto* boxes : {&en, &fr})
-    for (size_t i = 0; i < boxes->size(); ++i)
-      for (size_t j = i + 1; j < boxes->size(); ++j)
-        EXPECT_FALSE((*boxes)[i].overlaps((*boxes)[j])) << (*boxes)[i].what << " and " << (*boxes)[j].what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, AlbertaPage, ::testing::ValuesIn(kPages),

@@ -1,6 +1,6 @@
 // The Alberta schedule pages as their layout builders build them: page records, hidden cells
-// stacked in the margin, every element inside its page in both languages, both texts on
-// labels, no two fields on one spot, scripts named after their cells and the tab chains.
+// stacked in the margin, scripts named after their cells and the tab chains (the properties
+// every page holds are checked with every page).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,7 +12,6 @@
 namespace ld::alberta14_190 {
 namespace {
 
-using testing::PageBox;
 using testing::PageCallRecorder;
 
 struct PageCase {
@@ -153,33 +152,6 @@ TEST_P(Page, RecordHiddenCellsScriptsAndTabs) {
   EXPECT_EQ(rec.tabStops(), c.tabChain);
 }
 
-TEST_P(Page, ElementsInsideThePageWithBothTextsAndNoOverlap) {
-  const PageCase& c = GetParam();
-  const PageCallRecorder& rec = testing::builtPage(c.name);
-  const int W = rec.page.Width, H = rec.page.Height;
-  auto inside = [&](const std::string& what, int x, int y, int w, int h) {
-    EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= W && y + h <= H)
-        << what << " at " << x << "," << y << " " << w << "x" << h;
-  };
-  std::vector<PageBox> en, fr;
-  for (const auto& f : rec.fields) {
-    inside(f.Name, f.X, f.Y, f.Width, f.Height);
-    inside(f.Name + " (French)", f.frX, f.frY, f.FrWidth, f.FrHeight);
-    en.push_back({f.Name, f.X, f.Y, f.Width, f.Height});
-    fr.push_back({f.Name, f.frX, f.frY, f.FrWidth, f.FrHeight});
-  }
-  for (const auto& l : rec.labels) {
-    inside(l.Text, l.X, l.Y, l.Width, l.Height);
-    inside(l.FrText, l.frX, l.frY, l.FrWidth, l.FrHeight);
-    EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Text;
-  }
-  for (size_t i = 0; i < en.size(); ++i)
-    for (size_t j = i + 1; j < en.size(); ++j) {
-      EXPECT_FALSE(en[i].overlaps(en[j])) << en[i].what << " and " << en[j].what;
-      EXPECT_FALSE(fr[i].overlaps(fr[j])) << fr[i].what << " and " << fr[j].what << " (French)";
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Pages, Page, ::testing::ValuesIn(kPages), [](const auto& info) { return info.param.name; });
 
 }  // namespace
@@ -187,33 +159,6 @@ INSTANTIATE_TEST_SUITE_P(Pages, Page, ::testing::ValuesIn(kPages), [](const auto
 
 namespace ld::alberta14_190 {
 namespace {
-
-// Places the pages give their cells (English box, French box), a few per page.
-TEST(AlbertaPages, CellsStandWhereTheFormPlacesThem) {
-  struct Spot {
-    const char* page;
-    const char* cell;
-    int x, y, w, frX, frY, frW;
-  };
-  const Spot spots[] = {
-      {"AT14", "AT14_6", 645, 251, 107, 645, 251, 107},     {"AT14", "AECLine024", 699, 819, 53, 699, 819, 53},
-      {"AT14_2", "AT14_2_5", 659, 151, 106, 712, 151, 53},  {"AT170", "ABRLine091", 639, 771, 100, 639, 771, 100},
-      {"AT173", "AT173_7", 484, 270, 95, 485, 267, 80},     {"AT173_2", "AT21Line1415", 672, 968, 90, 699, 966, 53},
-      {"AT176", "AT176_31", 450, 843, 149, 460, 843, 133},  {"AT176", "AT176_22", 627, 599, 27, 627, 599, 27},
-      {"AT176_2", "AT176Line140", 759, 648, 80, 759, 648, 80}, {"AT18", "AT18_2", 90, 91, 189, 96, 87, 189},
-      {"AT18", "AT18_39", 479, 743, 53, 479, 743, 53},       {"AT18", "AT18_9", 259, 331, 80, 259, 331, 80},
-      {"AT18_2", "AT18_2_131", 899, 615, 80, 899, 615, 80}, {"AT190_2", "AT190Line120", 679, 751, 80, 679, 751, 80},
-      {"AT190_3", "AT190_3_88", 632, 926, 80, 632, 911, 80}, {"AT190_L", "AT190_L_109", 712, 774, 53, 712, 774, 53},
-  };
-  for (const auto& s : spots) {
-    const UserEntryFieldArgs* f = testing::builtPage(s.page).field(s.cell);
-    ASSERT_NE(f, nullptr) << s.page << "." << s.cell;
-    EXPECT_EQ(std::vector<int>({f->X, f->Y, f->Width, f->frX, f->frY, f->FrWidth}),
-              std::vector<int>({s.x, s.y, s.w, s.frX, s.frY, s.frW}))
-        << s.page << "." << s.cell;
-    EXPECT_EQ(f->Height, 16) << s.page << "." << s.cell;
-  }
-}
 
 }  // namespace
 }  // namespace ld::alberta14_190

@@ -1,7 +1,6 @@
 // The Alberta resource, research and allocation pages as their layout builders build them:
-// page records, hidden cells stacked in the margin, every element inside its page in both
-// languages, both texts on labels, no two fields on one spot, scripts named after their cells
-// and the tab chains.
+// page records, hidden cells stacked in the margin, scripts named after their cells and the tab
+// chains (the properties every page holds are checked with every page).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,7 +14,6 @@
 namespace ld::alberta237_271 {
 namespace {
 
-using testing::PageBox;
 using testing::PageCallRecorder;
 
 struct PageCase {
@@ -109,38 +107,6 @@ TEST_P(Page, RecordHiddenCellsScriptsAndTabs) {
     EXPECT_TRUE(b.IsCalculated && !b.DataEntry && !b.TabStop);
   }
   EXPECT_EQ(rec.tabStops(), c.tabChain);
-}
-
-TEST_P(Page, ElementsInsideThePageWithBothTextsAndNoOverlap) {
-  const PageCase& c = GetParam();
-  const PageCallRecorder& rec = testing::builtPage(c.name);
-  const int W = rec.page.Width, H = rec.page.Height;
-  auto inside = [&](const std::string& what, int x, int y, int w, int h) {
-    EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= W && y + h <= H)
-        << what << " at " << x << "," << y << " " << w << "x" << h;
-  };
-  std::vector<PageBox> en, fr;
-  for (const auto& f : rec.fields) {
-    inside(f.Name, f.X, f.Y, f.Width, f.Height);
-    inside(f.Name + " (French)", f.frX, f.frY, f.FrWidth, f.FrHeight);
-    en.push_back({f.Name, f.X, f.Y, f.Width, f.Height});
-    fr.push_back({f.Name, f.frX, f.frY, f.FrWidth, f.FrHeight});
-  }
-  for (const auto& b : rec.checks) {
-    inside(b.Name, b.X, b.Y, b.Width, b.Height);
-    en.push_back({b.Name, b.X, b.Y, b.Width, b.Height});
-    fr.push_back({b.Name, b.frX, b.frY, b.Width, b.Height});
-  }
-  for (const auto& l : rec.labels) {
-    inside(l.Text, l.X, l.Y, l.Width, l.Height);
-    inside(l.FrText, l.frX, l.frY, l.FrWidth, l.FrHeight);
-    EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Text;
-  }
-  for (size_t i = 0; i < en.size(); ++i)
-    for (size_t j = i + 1; j < en.size(); ++j) {
-      EXPECT_FALSE(en[i].overlaps(en[j])) << en[i].what << " and " << en[j].what;
-      EXPECT_FALSE(fr[i].overlaps(fr[j])) << fr[i].what << " and " << fr[j].what << " (French)";
-    }
 }
 
 // Pages 5 and 6 place 90 cells in the row group ABCCATable: records 0 to 4 over the regular

@@ -1,6 +1,6 @@
-// The pages as their layout builders build them: page records, every element inside its page
-// in both languages, both texts on labels, no two fields on one spot, scripts named after their
-// cells, and calculated fields kept out of the tab chain.
+// The pages as their layout builders build them: page records, scripts named after their cells,
+// calculated fields kept out of the tab chain (the properties every page holds are checked with
+// every page).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +11,6 @@
 namespace ld::albertasbd {
 namespace {
 
-using testing::PageBox;
 using testing::PageCallRecorder;
 
 struct PageCase {
@@ -60,37 +59,6 @@ TEST_P(Page, RecordAndElements) {
     if (f.DataEntry) EXPECT_TRUE(f.TabStop && !f.IsCalculated);
     EXPECT_EQ(f.Language, "Both");
   }
-}
-
-TEST_P(Page, ElementsInsideThePageWithBothTextsAndNoOverlap) {
-  const PageCase& c = GetParam();
-  const PageCallRecorder& rec = testing::builtPage(c.name);
-  const int W = rec.page.Width, H = rec.page.Height;
-  auto inside = [&](const std::string& what, int x, int y, int w, int h) {
-    EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= W && y + h <= H)
-        << what << " at " << x << "," << y << " " << w << "x" << h;
-  };
-  std::vector<PageBox> en, fr;
-  for (const auto& f : rec.fields) {
-    inside(f.Name, f.X, f.Y, f.Width, f.Height);
-    inside(f.Name + " (French)", f.frX, f.frY, f.FrWidth, f.FrHeight);
-    en.push_back({f.Name, f.X, f.Y, f.Width, f.Height});
-    fr.push_back({f.Name, f.frX, f.frY, f.FrWidth, f.FrHeight});
-  }
-  for (const auto& k : rec.checks) {
-    en.push_back({k.Name, k.X, k.Y, k.Width, k.Height});
-    fr.push_back({k.Name, k.frX, k.frY, k.Width, k.Height});
-  }
-  for (const auto& l : rec.labels) {
-    inside(l.Text, l.X, l.Y, l.Width, l.Height);
-    inside(l.FrText, l.frX, l.frY, l.FrWidth, l.FrHeight);
-    EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Text;
-  }
-  for (size_t i = 0; i < en.size(); ++i)
-    for (size_t j = i + 1; j < en.size(); ++j) {
-      EXPECT_FALSE(en[i].overlaps(en[j])) << en[i].what << " and " << en[j].what;
-      EXPECT_FALSE(fr[i].overlaps(fr[j])) << fr[i].what << " and " << fr[j].what << " (French)";
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, Page, ::testing::ValuesIn(kPages), [](const auto& info) { return info.param.name; });

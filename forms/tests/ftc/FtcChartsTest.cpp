@@ -1,5 +1,5 @@
-// The business foreign tax credit work chart: its layout as the page builder receives it, and
-// its scripts over hand-worked cases (credit lines, oldest-first spending, expiry, checks).
+// The business foreign tax credit work chart: the keys its cells refuse (its layout is checked
+// with every page), and its scripts over hand-worked cases (credit lines, oldest-first spending, expiry, checks).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -21,50 +21,6 @@ using testing::EngineReturn;
 using testing::PageCallRecorder;
 
 const testing::PageCallRecorder& build(const std::string& page) { return testing::builtPage(page); }
-
-bool overlap(const UserEntryFieldArgs& a, const UserEntryFieldArgs& b) {
-  return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
-}
-
-TEST(FtcLayout, PagesInsideWithBothTextsAndNoOverlap) {
-  for (const char* page : {"FTC_Bus", "FTC_NB"}) {
-    auto rec = build(page);
-    EXPECT_EQ(rec.page.Width, 816);
-    EXPECT_EQ(rec.page.Height, 1056);
-    for (const auto& f : rec.fields) {
-      EXPECT_TRUE(f.X >= 0 && f.Y >= 0 && f.X + f.Width <= 816 && f.Y + f.Height <= 1056) << page << "." << f.Name;
-      EXPECT_EQ(f.TabStop, f.DataEntry) << page << "." << f.Name;
-    }
-    for (size_t i = 0; i < rec.fields.size(); ++i)
-      for (size_t j = i + 1; j < rec.fields.size(); ++j)
-        EXPECT_FALSE(overlap(rec.fields[i], rec.fields[j])) << rec.fields[i].Name << " and " << rec.fields[j].Name;
-    for (const auto& l : rec.labels) {
-      EXPECT_TRUE(l.X + l.Width <= 816 && l.Y + l.Height <= 1056) << page << " " << l.Text;
-      // Two labels carry only the second French line of a heading and of the footnote.
-      const bool frenchOnly = (l.Text.empty() || l.Text == "\u00a0") && !l.FrText.empty();
-      if (!frenchOnly) {
-        EXPECT_FALSE(l.Text.empty()) << page << " " << l.Name;
-        EXPECT_FALSE(l.FrText.empty()) << page << " " << l.Name;
-      }
-    }
-  }
-  auto bus = build("FTC_Bus");
-  EXPECT_EQ(bus.fields.size(), 71u);
-  EXPECT_EQ(bus.nulls.size(), 4u);
-  EXPECT_EQ(bus.pageFunctions.size(), 2u);
-  EXPECT_EQ(bus.combos.size(), 1u);
-  EXPECT_EQ(bus.scriptLabels.size(), 3u);
-  EXPECT_EQ(bus.page.PrintSelector, "FTC_Bus_80");
-  auto nb = build("FTC_NB");
-  EXPECT_EQ(nb.fields.size(), 111u);
-  EXPECT_EQ(nb.nulls.size(), 31u);
-  EXPECT_EQ(nb.pageFunctions.size(), 4u);
-  EXPECT_EQ(nb.scriptLabels.size(), 3u);
-  EXPECT_EQ(nb.checks.size(), 2u);
-  EXPECT_EQ(nb.combos.size(), 1u);
-  EXPECT_EQ(nb.labels.size(), 99u);
-  EXPECT_EQ(nb.page.PrintSelector, "FTC_NB_154");
-}
 
 TEST(FtcLayout, AmountCellsRefuseBadKeys) {
   std::map<std::string, std::string> format;

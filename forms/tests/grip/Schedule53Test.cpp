@@ -1,6 +1,6 @@
 // Schedule 53 pages 1 and 2 through the engine's script host: the pool of the year from last
 // year's pool, the income taxed at the general rate, the dividends received and paid; the
-// 68 % lines of page 2; the layout of both pages.
+// 68 % lines of page 2.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -120,43 +120,6 @@ TEST(Schedule53, Page2Lines500And520) {
   EXPECT_EQ(g.number("S53_2", "S53_2_25"), "0");
   EXPECT_EQ(g.number("S53_2", "S53Line520"), "0");
   EXPECT_EQ(g.number("S53", "S53_37"), "578");
-}
-
-TEST(Schedule53Layout, PagesInsideBothTextsNoOverlap) {
-  registerFormbank();
-  for (const char* page : {"S53", "S53_2"}) {
-    SCOPED_TRACE(page);
-    PageCallRecorder rec;
-    auto cls = ClassRegistry::shared().find(std::string(page) + "T22013");
-    ASSERT_TRUE(cls);
-    cls->perform(std::string(page) + "_Func:", {static_cast<PageBuilder*>(&rec), std::string("return")});
-    EXPECT_EQ(rec.page.Width, 816);
-    EXPECT_EQ(rec.page.Height, 1056);
-    const int W = 816, H = 1056;
-    auto inside = [&](const std::string& what, int x, int y, int w, int h) {
-      EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= W && y + h <= H) << what;
-    };
-    for (auto& l : rec.labels) {
-      inside(l.Text, l.X, l.Y, l.Width, l.Height);
-      inside(l.FrText, l.frX, l.frY, l.FrWidth, l.FrHeight);
-      EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty());
-    }
-    for (auto& f : rec.fields) {
-      inside(f.Name, f.X, f.Y, f.Width, f.Height);
-      inside(f.Name, f.frX, f.frY, f.FrWidth, f.FrHeight);
-      if (f.IsCalculated) EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop) << f.Name;
-      if (!f.ScriptSel.empty()) EXPECT_EQ(f.ScriptSel, std::string(page) + "_" + f.Name + "_Script:");
-    }
-    for (size_t i = 0; i < rec.fields.size(); ++i)
-      for (size_t j = i + 1; j < rec.fields.size(); ++j) {
-        const auto &a = rec.fields[i], &b = rec.fields[j];
-        EXPECT_FALSE(a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height)
-            << a.Name << " " << b.Name;
-        EXPECT_FALSE(a.frX < b.frX + b.FrWidth && b.frX < a.frX + a.FrWidth && a.frY < b.frY + b.FrHeight &&
-                     b.frY < a.frY + a.FrHeight)
-            << a.Name << " " << b.Name << " (French)";
-      }
-  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The pages of schedules 9, 91 and 97 as their layout builders build them: page records,
-// every element inside its page in both languages, both texts on labels, no two fields on
-// one spot, scripts named after their cells, and what a user may type into their cells.
+// scripts named after their cells, and what a user may type into their cells (the properties
+// every page holds are checked with every page).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,13 +41,6 @@ const PageCase kPages[] = {
     {"S97", 816, 1056, "PrintS97", "S97 Non-resident", "A97 non résident", "0", "S97_24", 5, 1, 24, 11, 0, 0, 7},
     {"S97_2", 816, 1056, "S97_2_15", "S97 Non-resident 2", "A97 non résident 2", "0", "S97_2_16", 1, 0, 9, 8, 0, 0, 6},
 };
-
-struct Box {
-  int x, y, w, h;
-};
-bool overlap(const Box& a, const Box& b) {
-  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
 
 class RelatedPage : public ::testing::TestWithParam<PageCase> {};
 
@@ -103,58 +96,6 @@ TEST_P(RelatedPage, RecordCountsAndScripts) {
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->TaxFormat, "TextFormatter2");
   EXPECT_TRUE(v->IsCalculated);
-}
-
-TEST_P(RelatedPage, ElementsInsideBothTextsNoOverlaps) {
-  const PageCase& c = GetParam();
-  const PageCallRecorder& rec = built(c.name);
-  const int W = rec.page.Width, H = rec.page.Height;
-  auto inside = [&](const std::string& what, int x, int y, int w, int h) {
-    EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= W && y + h <= H)
-        << what << " at " << x << "," << y << " " << w << "x" << h;
-  };
-  struct Spot {
-    std::string name;
-    Box en, fr;
-  };
-  std::vector<Spot> spots;
-  for (auto& f : rec.fields) {
-    inside(f.Name, f.X, f.Y, f.Width, f.Height);
-    inside(f.Name + " (French)", f.frX, f.frY, f.FrWidth, f.FrHeight);
-    if (f.Visible) spots.push_back({f.Name, {f.X, f.Y, f.Width, f.Height}, {f.frX, f.frY, f.FrWidth, f.FrHeight}});
-  }
-  for (auto& b : rec.combos) {
-    inside(b.Name, b.X, b.Y, b.Width, b.Height);
-    inside(b.Name + " (French)", b.frX, b.frY, b.FrWidth, b.FrHeight);
-    spots.push_back({b.Name, {b.X, b.Y, b.Width, b.Height}, {b.frX, b.frY, b.FrWidth, b.FrHeight}});
-  }
-  for (auto& k : rec.checks) {
-    inside(k.Name, k.frX, k.frY, k.Width, k.Height);
-    spots.push_back({k.Name, {k.X, k.Y, k.Width, k.Height}, {k.frX, k.frY, k.Width, k.Height}});
-  }
-  for (auto& k : rec.radios) {
-    inside(k.Name, k.frX, k.frY, k.Width, k.Height);
-    spots.push_back({k.Name, {k.X, k.Y, k.Width, k.Height}, {k.frX, k.frY, k.Width, k.Height}});
-  }
-  for (auto& l : rec.labels) {
-    inside(l.Name, l.X, l.Y, l.Width, l.Height);
-    inside(l.Name + " (French)", l.frX, l.frY, l.FrWidth, l.FrHeight);
-    EXPECT_TRUE(!l.Text.empty() && (!l.FrText.empty() || l.Name.rfind("seeLabel", 0) == 0)) << l.Name;
-  }
-  for (auto& l : rec.scriptLabels) {
-    inside(l.Name, l.X, l.Y, l.Width, l.Height);
-    EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Name;
-    spots.push_back({l.Name, {l.X, l.Y, l.Width, l.Height}, {l.frX, l.frY, l.FrWidth, l.FrHeight}});
-  }
-  for (auto& l : rec.lines) {
-    for (int x : {l.X, l.X1, l.fX, l.fX1}) EXPECT_TRUE(x >= 0 && x <= W) << "line x " << x;
-    for (int y : {l.Y, l.Y1, l.fY, l.fY1}) EXPECT_TRUE(y >= 0 && y <= H) << "line y " << y;
-  }
-  for (size_t i = 0; i < spots.size(); ++i)
-    for (size_t j = i + 1; j < spots.size(); ++j) {
-      EXPECT_FALSE(overlap(spots[i].en, spots[j].en)) << spots[i].name << " and " << spots[j].name;
-      EXPECT_FALSE(overlap(spots[i].fr, spots[j].fr)) << spots[i].name << " and " << spots[j].name << " (French)";
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, RelatedPage, ::testing::ValuesIn(kPages),

@@ -1,6 +1,6 @@
 // The pages of schedules 13, 14, 15 and 141 as their layout builders build them: page
-// records, every element inside its page in both languages, both texts on labels, no two
-// fields on one spot, scripts named after their cells, and what a user may type.
+// records, scripts named after their cells, the tab chains and what a user may type (the
+// properties every page holds are checked with every page).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,13 +34,6 @@ const PageCase kPages[] = {
     {"S141", "S141Print", "S141 Checklist", "A141 Points", "S141_38", 816, 1056, 1056, 3, 16, 0, 1, 21, 0, 0},
     {"S141_2", "Print_S141_2", "", "", "seeCalc61", 814, 1054, 1056, 11, 1, 0, 0, 10, 0, 0},
 };
-
-struct Box {
-  int x, y, w, h;
-};
-bool overlap(const Box& a, const Box& b) {
-  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
 
 class ReservesPage : public ::testing::TestWithParam<PageCase> {};
 
@@ -85,52 +78,6 @@ TEST_P(ReservesPage, RecordCountsAndScripts) {
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->TaxFormat, "TextFormatter2");
   EXPECT_TRUE(v->IsCalculated);
-}
-
-TEST_P(ReservesPage, ElementsInsideBothTextsNoOverlaps) {
-  const PageCallRecorder& rec = built(GetParam().name);
-  const int W = rec.page.Width, H = rec.page.Height;
-  auto inside = [&](const std::string& what, int x, int y, int w, int h) {
-    EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= W && y + h <= H)
-        << what << " at " << x << "," << y << " " << w << "x" << h;
-  };
-  struct Spot {
-    std::string name;
-    Box en, fr;
-  };
-  std::vector<Spot> spots;
-  for (auto& f : rec.fields) {
-    inside(f.Name, f.X, f.Y, f.Width, f.Height);
-    inside(f.Name + " (French)", f.frX, f.frY, f.FrWidth, f.FrHeight);
-    if (f.Visible) spots.push_back({f.Name, {f.X, f.Y, f.Width, f.Height}, {f.frX, f.frY, f.FrWidth, f.FrHeight}});
-  }
-  for (auto& b : rec.combos) {
-    inside(b.Name, b.X, b.Y, b.Width, b.Height);
-    spots.push_back({b.Name, {b.X, b.Y, b.Width, b.Height}, {b.frX, b.frY, b.FrWidth, b.FrHeight}});
-  }
-  for (auto& k : rec.checks) {
-    inside(k.Name, k.frX, k.frY, k.Width, k.Height);
-    spots.push_back({k.Name, {k.X, k.Y, k.Width, k.Height}, {k.frX, k.frY, k.Width, k.Height}});
-  }
-  for (auto& l : rec.labels) {
-    inside(l.Name, l.X, l.Y, l.Width, l.Height);
-    inside(l.Name + " (French)", l.frX, l.frY, l.FrWidth, l.FrHeight);
-    EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Name << " '" << l.Text << "'";
-  }
-  for (auto& l : rec.scriptLabels) {
-    inside(l.Name, l.X, l.Y, l.Width, l.Height);
-    EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Name;
-    spots.push_back({l.Name, {l.X, l.Y, l.Width, l.Height}, {l.frX, l.frY, l.FrWidth, l.FrHeight}});
-  }
-  for (auto& l : rec.lines) {
-    for (int x : {l.X, l.X1, l.fX, l.fX1}) EXPECT_TRUE(x >= 0 && x <= W) << "line x " << x;
-    for (int y : {l.Y, l.Y1, l.fY, l.fY1}) EXPECT_TRUE(y >= 0 && y <= H) << "line y " << y;
-  }
-  for (size_t i = 0; i < spots.size(); ++i)
-    for (size_t j = i + 1; j < spots.size(); ++j) {
-      EXPECT_FALSE(overlap(spots[i].en, spots[j].en)) << spots[i].name << " and " << spots[j].name;
-      EXPECT_FALSE(overlap(spots[i].fr, spots[j].fr)) << spots[i].name << " and " << spots[j].name << " (French)";
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ReservesPage, ::testing::ValuesIn(kPages),

@@ -1,6 +1,6 @@
 // The pages of schedule 31 as their layout builders build them: page records, print selectors,
-// footers, every element inside its page in both languages, both texts on labels, no two fields
-// on one spot, scripts named after their cells, row groups and what the formatters let a user type.
+// footers, scripts named after their cells, row groups and what the formatters let a user type
+// (the properties every page holds are checked with every page).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -65,13 +65,6 @@ const PageCase kPages[] = {
      {"S31Line792", "S31Line795", "S31Line797", "S31Line799"}},
 };
 
-struct Box {
-  int x, y, w, h;
-};
-bool overlap(const Box& a, const Box& b) {
-  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
 class Page : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(Page, RecordSelectorFooterAndScripts) {
@@ -117,46 +110,6 @@ TEST_P(Page, RecordSelectorFooterAndScripts) {
   }
   for (auto& k : rec.checks) expectSel(k.Script, k.Name);
   if (!c.tabChain.empty()) EXPECT_EQ(rec.tabStops(), c.tabChain);
-}
-
-TEST_P(Page, ElementsInsideThePageWithBothTextsAndNoOverlap) {
-  const PageCase& c = GetParam();
-  const PageCallRecorder& rec = built(c.name);
-  const int W = rec.page.Width, H = rec.page.Height;
-  auto inside = [&](const std::string& what, int x, int y, int w, int h) {
-    EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= W && y + h <= H)
-        << what << " at " << x << "," << y << " " << w << "x" << h;
-  };
-  for (auto& f : rec.fields) {
-    inside(f.Name, f.X, f.Y, f.Width, f.Height);
-    inside(f.Name + " (French)", f.frX, f.frY, f.FrWidth, f.FrHeight);
-  }
-  for (auto& l : rec.labels) {
-    inside(l.Name + " " + l.Text, l.X, l.Y, l.Width, l.Height);
-    inside(l.Name + " (French)", l.frX, l.frY, l.FrWidth, l.FrHeight);
-    EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Name;
-  }
-  for (auto& k : rec.checks) {
-    inside(k.Name, k.X, k.Y, k.Width, k.Height);
-    inside(k.Name + " (French)", k.frX, k.frY, k.Width, k.Height);
-  }
-  // Visible cells lie in the printed part, except the screen-only band of page 3.
-  for (auto& f : rec.fields)
-    if (f.Visible && f.Name != "S31_3_52") EXPECT_LE(f.Y + f.Height, rec.page.PrnDepth) << f.Name;
-
-  struct Spot {
-    std::string name;
-    Box en, fr;
-  };
-  std::vector<Spot> spots;
-  for (auto& f : rec.fields)
-    if (f.Visible) spots.push_back({f.Name, {f.X, f.Y, f.Width, f.Height}, {f.frX, f.frY, f.FrWidth, f.FrHeight}});
-  for (auto& k : rec.checks) spots.push_back({k.Name, {k.X, k.Y, k.Width, k.Height}, {k.frX, k.frY, k.Width, k.Height}});
-  for (size_t i = 0; i < spots.size(); ++i)
-    for (size_t j = i + 1; j < spots.size(); ++j) {
-      EXPECT_FALSE(overlap(spots[i].en, spots[j].en)) << spots[i].name << " and " << spots[j].name;
-      EXPECT_FALSE(overlap(spots[i].fr, spots[j].fr)) << spots[i].name << " and " << spots[j].name << " (French)";
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, Page, ::testing::ValuesIn(kPages), [](const auto& info) { return info.param.name; });

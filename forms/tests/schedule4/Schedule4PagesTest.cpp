@@ -1,6 +1,6 @@
-// Schedule 4's pages as their layout builders build them: page records, every element inside
-// its page in both languages, both texts on labels, no two fields on one spot, scripts named
-// after their cells, entry cells as tab stops.
+// Schedule 4's pages as their layout builders build them: page records, scripts named after
+// their cells, entry cells as tab stops (the properties every page holds are checked with every
+// page).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -40,13 +40,6 @@ const PageCase kPages[] = {
     {"Sch4_5", 814, 1054, "PrintS4_5", "Corporation loss continuity", "", "sanCalc17", 10, 15, 100, 0},
     {"Sch4_6", 814, 1054, "PrintS4_6", "Corporation loss continuity", "", "sanCalc18", 51, 141, 6, 0},
 };
-
-struct Box {
-  int x, y, w, h;
-};
-bool overlap(const Box& a, const Box& b) {
-  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
 
 class Schedule4Page : public ::testing::TestWithParam<PageCase> {};
 
@@ -93,30 +86,6 @@ TEST_P(Schedule4Page, RecordCellsAndScripts) {
   EXPECT_EQ(v->TaxFormat, "TextFormatter2");
   EXPECT_FALSE(v->ZSuppress);
   EXPECT_EQ(v->HAlign, 2);
-}
-
-TEST_P(Schedule4Page, ElementsInsideBothTextsNoOverlap) {
-  const PageCase& c = GetParam();
-  const PageCallRecorder& rec = built(c.name);
-  const int W = rec.page.Width, H = rec.page.Height;
-  auto inside = [&](const std::string& what, int x, int y, int w, int h) {
-    EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= W && y + h <= H)
-        << what << " at " << x << "," << y << " " << w << "x" << h;
-  };
-  for (auto& f : rec.fields) {
-    inside(f.Name, f.X, f.Y, f.Width, f.Height);
-    inside(f.Name + " (French)", f.frX, f.frY, f.FrWidth, f.FrHeight);
-  }
-  for (auto& l : rec.labels) {
-    inside(l.Name, l.X, l.Y, l.Width, l.Height);
-    EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Name << " " << l.Text;
-  }
-
-  std::vector<std::pair<std::string, Box>> spots;
-  for (auto& f : rec.fields) spots.push_back({f.Name, {f.X, f.Y, f.Width, f.Height}});
-  for (size_t i = 0; i < spots.size(); ++i)
-    for (size_t j = i + 1; j < spots.size(); ++j)
-      EXPECT_FALSE(overlap(spots[i].second, spots[j].second)) << spots[i].first << " and " << spots[j].first;
 }
 
 // Every amount typed on these pages is a positive amount: a minus sign and letters are

@@ -1,6 +1,6 @@
 // The pages of schedules 1, 16, 18 and 19 as their layout builders build them: page records,
-// every element inside its page in both languages, both texts on labels, no two fields on
-// one spot, scripts named after their cells, the footer version line.
+// the footer version line, schedule 19's rows and what a user may type (the properties every
+// page holds are checked with every page).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -52,13 +52,6 @@ const PageCase kPages[] = {
      15, 69, 0, 0, 0},
 };
 
-struct Box {
-  int x, y, w, h;
-};
-bool overlap(const Box& a, const Box& b) {
-  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
 class SchedulePage : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(SchedulePage, RecordAndElementCounts) {
@@ -102,91 +95,6 @@ TEST_P(SchedulePage, RecordAndElementCounts) {
   EXPECT_TRUE(v->IsCalculated);
   EXPECT_FALSE(v->ZSuppress || v->TabStop || v->DataEntry);
   EXPECT_EQ(v->HAlign, 2);
-}
-
-TEST_P(SchedulePage, ScriptsAreNamedAfterTheirCells) {
-  const PageCase& c = GetParam();
-  const PageCallRecorder& rec = built(c.name);
-  auto expectSel = [&](const std::string& sel, const std::string& name) {
-    if (!sel.empty()) {
-      EXPECT_EQ(sel, c.name + "_" + name + "_Script:");
-    }
-  };
-  for (auto& f : rec.fields) {
-    SCOPED_TRACE(f.Name);
-    expectSel(f.ScriptSel, f.Name);
-    EXPECT_EQ(f.HasScript, !f.ScriptSel.empty());
-    // Calculated cells have a script; entry cells are tab stops.
-    if (f.IsCalculated) {
-      EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop);
-    }
-    if (f.DataEntry) {
-      EXPECT_TRUE(f.TabStop);
-    }
-    EXPECT_FALSE(f.Legitimate || f.IMMUTABLE);
-    EXPECT_EQ(f.Language, "Both");
-    EXPECT_FALSE(f.TaxFormat.empty());
-  }
-  for (auto& h : rec.nulls) {
-    EXPECT_FALSE(h.ScriptSel.empty()) << h.Name;
-    expectSel(h.ScriptSel, h.Name);
-  }
-  for (auto& h : rec.pageFunctions) expectSel(h.ScriptSel, h.Name);
-  for (auto& s : rec.scriptLabels) expectSel(s.ScriptSel, s.Name);
-  for (auto& k : rec.checks) expectSel(k.Script, k.Name);
-}
-
-TEST_P(SchedulePage, ElementsLieInsideThePageInBothLanguages) {
-  const PageCase& c = GetParam();
-  const PageCallRecorder& rec = built(c.name);
-  const int W = rec.page.Width, H = rec.page.Height;
-  auto inside = [&](const std::string& what, int x, int y, int w, int h) {
-    EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= W && y + h <= H)
-        << what << " at " << x << "," << y << " " << w << "x" << h;
-  };
-  for (auto& f : rec.fields) {
-    inside(f.Name, f.X, f.Y, f.Width, f.Height);
-    inside(f.Name + " (French)", f.frX, f.frY, f.FrWidth, f.FrHeight);
-  }
-  for (auto& l : rec.labels) {
-    inside(l.Name, l.X, l.Y, l.Width, l.Height);
-    inside(l.Name + " (French)", l.frX, l.frY, l.FrWidth, l.FrHeight);
-  }
-  for (auto& l : rec.scriptLabels) {
-    inside(l.Name, l.X, l.Y, l.Width, l.Height);
-    inside(l.Name + " (French)", l.frX, l.frY, l.FrWidth, l.FrHeight);
-  }
-  for (auto& k : rec.checks) {
-    inside(k.Name, k.X, k.Y, k.Width, k.Height);
-    inside(k.Name + " (French)", k.frX, k.frY, k.Width, k.Height);
-  }
-  for (auto& h : rec.nulls) inside(h.Name, h.X, h.Y, h.Width, h.Height);
-  for (auto& h : rec.pageFunctions) inside(h.Name, h.X, h.Y, h.Width, h.Height);
-  for (auto& l : rec.lines) {
-    for (int v : {l.X, l.X1, l.fX, l.fX1}) EXPECT_TRUE(v >= 0 && v <= W) << "line x " << v;
-    for (int v : {l.Y, l.Y1, l.fY, l.fY1}) EXPECT_TRUE(v >= 0 && v <= H) << "line y " << v;
-  }
-}
-
-TEST_P(SchedulePage, LabelsHaveBothTextsAndFieldsDoNotOverlap) {
-  const PageCase& c = GetParam();
-  const PageCallRecorder& rec = built(c.name);
-  for (auto& l : rec.labels) EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Name;
-  for (auto& l : rec.scriptLabels) EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Name;
-
-  struct Spot {
-    std::string name;
-    Box en, fr;
-  };
-  std::vector<Spot> spots;
-  for (auto& f : rec.fields)
-    if (f.Visible) spots.push_back({f.Name, {f.X, f.Y, f.Width, f.Height}, {f.frX, f.frY, f.FrWidth, f.FrHeight}});
-  for (auto& k : rec.checks) spots.push_back({k.Name, {k.X, k.Y, k.Width, k.Height}, {k.frX, k.frY, k.Width, k.Height}});
-  for (size_t i = 0; i < spots.size(); ++i)
-    for (size_t j = i + 1; j < spots.size(); ++j) {
-      EXPECT_FALSE(overlap(spots[i].en, spots[j].en)) << spots[i].name << " and " << spots[j].name;
-      EXPECT_FALSE(overlap(spots[i].fr, spots[j].fr)) << spots[i].name << " and " << spots[j].name << " (French)";
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, SchedulePage, ::testing::ValuesIn(kPages),

@@ -1,6 +1,6 @@
 // The pages of schedule 12 (pages 5 to 7), schedule 33 and schedule 37 as their layout builders
-// build them: page records, every element inside its page in both languages, both texts on
-// labels, no two fields on one spot, scripts named after their cells, tab order, footers.
+// build them: page records, scripts named after their cells, tab order, footers (the properties
+// every page holds are checked with every page).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +11,6 @@
 namespace ld::schedules12_33_37 {
 namespace {
 
-using testing::PageBox;
 using testing::PageCallRecorder;
 
 struct PageCase {
@@ -104,40 +103,6 @@ TEST_P(Page, RecordScriptsAndTabOrder) {
     expectSel(f.ScriptSel, f.Name);
   }
   EXPECT_EQ(rec.tabStops(), c.tabChain);
-}
-
-TEST_P(Page, ElementsInsideThePageWithBothTextsAndNoOverlap) {
-  const PageCase& c = GetParam();
-  const PageCallRecorder& rec = testing::builtPage(c.name);
-  auto inside = [&](const PageBox& b) {
-    EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.w > 0 && b.h > 0 && b.x + b.w <= 816 && b.y + b.h <= 1056)
-        << b.what << " at " << b.x << "," << b.y << " " << b.w << "x" << b.h;
-  };
-  std::vector<PageBox> en, fr;
-  for (auto& f : rec.fields) {
-    en.push_back({f.Name, f.X, f.Y, f.Width, f.Height});
-    fr.push_back({f.Name, f.frX, f.frY, f.FrWidth, f.FrHeight});
-  }
-  for (auto& k : rec.checks) {
-    en.push_back({k.Name, k.X, k.Y, k.Width, k.Height});
-    fr.push_back({k.Name, k.frX, k.frY, k.Width, k.Height});
-  }
-  for (auto* boxes : {&en, &fr}) {
-    for (auto& b : *boxes) inside(b);
-    for (size_t i = 0; i < boxes->size(); ++i)
-      for (size_t j = i + 1; j < boxes->size(); ++j)
-        EXPECT_FALSE((*boxes)[i].overlaps((*boxes)[j])) << (*boxes)[i].what << " and " << (*boxes)[j].what;
-  }
-  for (auto& l : rec.labels) {
-    inside({l.Name + " " + l.Text, l.X, l.Y, l.Width, l.Height});
-    inside({l.Name + " " + l.FrText, l.frX, l.frY, l.FrWidth, l.FrHeight});
-    EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Name;
-  }
-  for (auto& l : rec.scriptLabels) {
-    inside({l.Name, l.X, l.Y, l.Width, l.Height});
-    EXPECT_NE(l.Text.find("{0}"), std::string::npos) << l.Name;
-    EXPECT_NE(l.FrText.find("{0}"), std::string::npos) << l.Name;
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, Page, ::testing::ValuesIn(kPages), [](const auto& info) { return info.param.name; });

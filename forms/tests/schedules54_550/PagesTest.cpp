@@ -1,6 +1,6 @@
 // The pages of schedule 54 and of Ontario schedules 546, 548 and 550 as their layout builders
-// build them: page records, print selectors, footers, scripts named after their cells, every
-// element inside its page in both languages, both texts on labels and no two cells on one spot.
+// build them: page records, print selectors, footers, scripts named after their cells and the
+// groups of schedule 550 (the properties every page holds are checked with every page).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +12,6 @@
 namespace ld::schedules54_550tests {
 namespace {
 
-using testing::PageBox;
 using testing::PageCallRecorder;
 
 struct PageCase {
@@ -110,36 +109,6 @@ TEST_P(Page, RecordSelectorFooterAndScripts) {
     EXPECT_EQ(r.IsCalculated, !r.Script.empty()) << r.Name;
     EXPECT_EQ(r.DataEntry, r.Script.empty()) << r.Name;
   }
-}
-
-TEST_P(Page, ElementsInsideThePageWithBothTextsAndNoOverlap) {
-  const PageCase& c = GetParam();
-  const PageCallRecorder& rec = testing::builtPage(c.name);
-  const int W = rec.page.Width, H = rec.page.Height;
-  std::vector<PageBox> en, fr;
-  auto place = [&](const std::string& what, PageBox e, PageBox f, bool cell) {
-    for (const PageBox& b : {e, f})
-      EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.w > 0 && b.h > 0 && b.x + b.w <= W && b.y + b.h <= H)
-          << what << " at " << b.x << "," << b.y << " " << b.w << "x" << b.h;
-    if (cell) {
-      en.push_back(e);
-      fr.push_back(f);
-    }
-  };
-  for (auto& f : rec.fields)
-    place(f.Name, {f.Name, f.X, f.Y, f.Width, f.Height}, {f.Name, f.frX, f.frY, f.FrWidth, f.FrHeight}, f.Visible);
-  for (auto& r : rec.radios)
-    place(r.Name, {r.Name, r.X, r.Y, r.Width, r.Height}, {r.Name, r.frX, r.frY, r.Width, r.Height}, true);
-  for (auto& l : rec.labels) {
-    place(l.Text, {l.Text, l.X, l.Y, l.Width, l.Height}, {l.FrText, l.frX, l.frY, l.FrWidth, l.FrHeight}, false);
-    EXPECT_TRUE(!l.Text.empty() && !l.FrText.empty()) << l.Name;
-  }
-  for (auto& s : rec.scriptLabels)
-    place(s.Name, {s.Name, s.X, s.Y, s.Width, s.Height}, {s.Name, s.frX, s.frY, s.FrWidth, s.FrHeight}, false);
-  for (const auto* boxes : {&en, &fr})
-    for (size_t i = 0; i < boxes->size(); ++i)
-      for (size_t j = i + 1; j < boxes->size(); ++j)
-        EXPECT_FALSE((*boxes)[i].overlaps((*boxes)[j])) << (*boxes)[i].what << " and " << (*boxes)[j].what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, Page, ::testing::ValuesIn(kPages), [](const auto& info) { return info.param.name; });
