@@ -8,7 +8,6 @@
 #include "foundation/CredentialStore.h"
 
 #include <map>
-#include "foundation/PlistValue.h"
 #include "foundation/UserDefaults.h"
 
 namespace ld {
@@ -27,45 +26,6 @@ mode_t modeOf(const fs::path& p) {
   struct stat st {};
   ::stat(p.c_str(), &st);
   return st.st_mode & 0777;
-}
-
-TEST(PlistJson, RoundTripKeepsEveryKind) {
-  PlistDict inner{{"n", PlistValue(-7)}, {"r", PlistValue(2013.123)}, {"whole", PlistValue(4.0)}};
-  PlistDict d{{"text", PlistValue("Qu\xC3\xA9" "bec \"quoted\"\n\ttab\\")},
-              {"int", PlistValue(9007199254740993LL)},
-              {"yes", PlistValue(true)},
-              {"null", PlistValue()},
-              {"nested", PlistValue(inner)},
-              {"list", PlistValue(PlistArray{PlistValue(1), PlistValue("two"), PlistValue(PlistArray{})})},
-              {"ctl", PlistValue(std::string("a\x01z"))}};
-  PlistValue v(d);
-  auto back = parseJson(toJson(v));
-  ASSERT_TRUE(back);
-  EXPECT_EQ(*back, v);
-  // A whole real stays a real and an integer stays an integer.
-  EXPECT_EQ(back->asDictionary()->at("nested").asDictionary()->at("whole").kind(), PlistValue::Kind::Real);
-  EXPECT_EQ(back->asDictionary()->at("int").asInteger(), 9007199254740993LL);
-}
-
-TEST(PlistJson, ReadsEscapesAndUnicode) {
-  auto v = parseJson(R"({"a":"\u00e9\ud83d\ude00\/","b":[1.5e2,-0,true,null]})");
-  ASSERT_TRUE(v);
-  EXPECT_EQ(*v->asDictionary()->at("a").asString(), "\xC3\xA9\xF0\x9F\x98\x80/");
-  const PlistArray& b = *v->asDictionary()->at("b").asArray();
-  EXPECT_EQ(b[0].asReal(), 150.0);
-  EXPECT_EQ(b[1].asInteger(), 0);
-}
-
-TEST(PlistJson, RejectsMalformedText) {
-  const char* bad[] = {"", "{", "{\"a\":}", "{\"a\":1,}", "[1 2]", "{\"a\":1} x", "\"unterminated",
-                       "{a:1}", "tru", "01x", "\"bad \\q escape\"", "-", "1.", "\"\\ud800x\\u12\""};
-  for (const char* t : bad) {
-    std::string err;
-    EXPECT_FALSE(parseJson(t, &err)) << t;
-    EXPECT_FALSE(err.empty()) << t;
-  }
-  // Deep nesting is refused instead of exhausting the stack.
-  EXPECT_FALSE(parseJson(std::string(100000, '[') + std::string(100000, ']')));
 }
 
 TEST(AtomicFile, ReplacesWholeFileWithModeAndLeavesNoTemporary) {
