@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+
+#include <nlohmann/json.hpp>
 
 namespace ld {
 
@@ -88,6 +91,10 @@ bool PlistValue::operator==(const PlistValue& o) const {
 }
 
 // ---- writer ----
+
+// Written here rather than by the JSON library: its output gives some reals another form
+// (1000000.0 for 1e+06, 0.0001 for 1e-04) and refuses texts that are not UTF-8, and the
+// stored files must keep their bytes.
 
 namespace {
 
@@ -179,269 +186,184 @@ void write(std::string& out, const PlistValue& v, int level) {
 
 // ---- reader ----
 
-class Reader {
- public:
-  explicit Reader(std::string_view t) : t_(t) {}
+// The JSON parser accepts UTF-8 only, while the writer passes a text's bytes through as they are
+// (a name in another encoding may have been stored). Such bytes are carried through the parser as
+// characters U+10FF80..U+10FFFF and turned back afterwards; a character of that block already in
+// the text is marked by a U+10FF7F before it.
+constexpr char32_t kCarriedByteBase = 0x10FF00;
+constexpr char32_t kCarriedMark = 0x10FF7F;
 
-  std::optional<PlistValue> document(std::string* error) {
-    auto v = value(0);
-    if (v) {
-      skipSpace();
-      if (pos_ != t_.size()) {
-        v.reset();
-        fail("unexpected text after the value");
-      }
+// Length of the UTF-8 sequence at t[i], or 0 when the bytes there are not one.
+std::size_t utf8Length(std::string_view t, std::size_t i) {
+  auto byte = [&](std::size_t k) { return i + k < t.size() ? static_cast<unsigned char>(t[i + k]) : 0u; };
+  auto follows = [&](std::size_t k, unsigned lo = 0x80, unsigned hi = 0xBF) {
+    return byte(k) >= lo && byte(k) <= hi;
+  };
+  unsigned c = byte(0);
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) return follows(1) ? 2 : 0;
+  if (c >= 0xE0 && c <= 0xEF) {
+    bool second = c == 0xE0 ? follows(1, 0xA0) : c == 0xED ? follows(1, 0x80, 0x9F) : follows(1);
+    return second && follows(2) ? 3 : 0;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    bool second = c == 0xF0 ? follows(1, 0x90) : c == 0xF4 ? follows(1, 0x80, 0x8F) : follows(1);
+    return second && follows(2) && follows(3) ? 4 : 0;
+  }
+  return 0;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+  out += static_cast<char>(0xF0 | (cp >> 18));
+  out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+  out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out += static_cast<char>(0x80 | (cp & 0x3F));
+}
+
+// The code point of a four-byte sequence at t[i] inside the carrying block, or 0.
+char32_t carryingBlockCode(std::string_view t, std::size_t i) {
+  if (i + 4 > t.size() || t.substr(i, 2) != "\xF4\x8F") return 0;
+  auto b2 = static_cast<unsigned char>(t[i + 2]), b3 = static_cast<unsigned char>(t[i + 3]);
+  char32_t cp = 0x10F000 | ((b2 & 0x3Fu) << 6) | (b3 & 0x3Fu);
+  return cp >= kCarriedMark ? cp : 0;
+}
+
+// The text with its bytes outside UTF-8 carried as characters; nullopt when there are none.
+std::optional<std::string> carryBytesOutsideUtf8(std::string_view t) {
+  std::size_t i = 0;
+  while (i < t.size() && utf8Length(t, i)) i += utf8Length(t, i);
+  if (i == t.size()) return std::nullopt;
+  std::string out;
+  out.reserve(t.size() + 64);
+  for (i = 0; i < t.size();) {
+    std::size_t n = utf8Length(t, i);
+    if (n == 0) {
+      appendUtf8(out, kCarriedByteBase + static_cast<unsigned char>(t[i++]));
+      continue;
     }
-    if (!v && error) *error = err_ + " at offset " + std::to_string(pos_);
-    return v;
+    if (n == 4 && carryingBlockCode(t, i)) appendUtf8(out, kCarriedMark);
+    out.append(t.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+// Undoes carryBytesOutsideUtf8 in one parsed text.
+std::string restoreCarriedBytes(std::string s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t cp = carryingBlockCode(s, i);
+    if (cp == kCarriedMark && carryingBlockCode(s, i + 4)) {
+      out.append(s, i + 4, 4);
+      i += 8;
+    } else if (cp > kCarriedMark) {
+      out += static_cast<char>(cp - kCarriedByteBase);
+      i += 4;
+    } else {
+      out += s[i++];
+    }
+  }
+  return out;
+}
+
+// Builds a value from the parser's events; refuses nesting deeper than kMaxDepth.
+class ValueBuilder final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit ValueBuilder(bool carriesBytes) : carriesBytes_(carriesBytes) {}
+
+  std::optional<PlistValue> result() { return std::move(root_); }
+  const std::string& error() const { return error_; }
+
+  bool null() override { return scalar(PlistValue()); }
+  bool boolean(bool b) override { return scalar(PlistValue(b)); }
+  bool number_integer(number_integer_t i) override { return scalar(PlistValue(static_cast<long long>(i))); }
+  bool number_unsigned(number_unsigned_t u) override {
+    if (u <= static_cast<number_unsigned_t>(INT64_MAX)) return scalar(PlistValue(static_cast<long long>(u)));
+    return scalar(PlistValue(static_cast<double>(u)));
+  }
+  // Read again from the text, so that a number too small for a real is refused like one too large.
+  bool number_float(number_float_t, const string_t& text) override {
+    double d = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), d);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return fail("number out of range");
+    return scalar(PlistValue(d));
+  }
+  bool string(string_t& s) override { return scalar(PlistValue(text(std::move(s)))); }
+  bool binary(binary_t&) override { return fail("binary data is not JSON text"); }
+
+  bool start_object(std::size_t) override { return open(true); }
+  bool key(string_t& k) override {
+    open_.back().key = text(std::move(k));
+    return true;
+  }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(false); }
+  bool end_array() override { return close(); }
+
+  // The library's reason and place, without its tag and without the text it read: that may be
+  // a secret or an amount, and reasons are logged.
+  bool parse_error(std::size_t, const std::string& lastRead, const nlohmann::json::exception& e) override {
+    if (e.id == 406) return fail("number out of range");
+    std::string what = e.what();
+    if (std::size_t tag = what.find("] "); what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos)
+      what.erase(0, tag + 2);
+    std::string quoted = "; last read: '" + lastRead + "'";
+    if (std::size_t at = what.find(quoted); at != std::string::npos) what.erase(at, quoted.size());
+    return fail(what);
   }
 
  private:
-  static constexpr int kMaxDepth = 256;
+  static constexpr std::size_t kMaxDepth = 256;
 
-  void fail(const char* why) {
-    if (err_.empty()) err_ = why;
-  }
-  void skipSpace() {
-    while (pos_ < t_.size() && (t_[pos_] == ' ' || t_[pos_] == '\t' || t_[pos_] == '\n' || t_[pos_] == '\r'))
-      ++pos_;
-  }
-  bool literal(std::string_view w) {
-    if (t_.substr(pos_, w.size()) == w) {
-      pos_ += w.size();
-      return true;
-    }
+  struct Container {
+    bool isDictionary;
+    PlistDict dictionary;
+    PlistArray array;
+    std::string key;
+  };
+
+  std::string text(std::string s) const { return carriesBytes_ ? restoreCarriedBytes(std::move(s)) : s; }
+
+  bool fail(std::string why) {
+    if (error_.empty()) error_ = std::move(why);
     return false;
   }
-
-  std::optional<PlistValue> value(int depth) {
-    if (depth > kMaxDepth) {
-      fail("nesting too deep");
-      return std::nullopt;
-    }
-    skipSpace();
-    if (pos_ >= t_.size()) {
-      fail("unexpected end of text");
-      return std::nullopt;
-    }
-    char c = t_[pos_];
-    if (c == '{') return object(depth);
-    if (c == '[') return array(depth);
-    if (c == '"') {
-      auto s = string();
-      if (!s) return std::nullopt;
-      return PlistValue(std::move(*s));
-    }
-    if (literal("true")) return PlistValue(true);
-    if (literal("false")) return PlistValue(false);
-    if (literal("null")) return PlistValue();
-    if (c == '-' || (c >= '0' && c <= '9')) return number();
-    fail("unexpected character");
-    return std::nullopt;
+  bool tooDeep() {
+    if (open_.size() <= kMaxDepth) return false;
+    return !fail("nesting deeper than " + std::to_string(kMaxDepth) + " levels");
   }
 
-  std::optional<PlistValue> object(int depth) {
-    ++pos_;
-    PlistDict d;
-    skipSpace();
-    if (pos_ < t_.size() && t_[pos_] == '}') {
-      ++pos_;
-      return PlistValue(std::move(d));
-    }
-    for (;;) {
-      skipSpace();
-      if (pos_ >= t_.size() || t_[pos_] != '"') {
-        fail("expected a key");
-        return std::nullopt;
-      }
-      auto k = string();
-      if (!k) return std::nullopt;
-      skipSpace();
-      if (pos_ >= t_.size() || t_[pos_] != ':') {
-        fail("expected ':'");
-        return std::nullopt;
-      }
-      ++pos_;
-      auto v = value(depth + 1);
-      if (!v) return std::nullopt;
-      d[std::move(*k)] = std::move(*v);
-      skipSpace();
-      if (pos_ < t_.size() && t_[pos_] == ',') {
-        ++pos_;
-        continue;
-      }
-      if (pos_ < t_.size() && t_[pos_] == '}') {
-        ++pos_;
-        return PlistValue(std::move(d));
-      }
-      fail("expected ',' or '}'");
-      return std::nullopt;
-    }
+  bool scalar(PlistValue v) {
+    if (tooDeep()) return false;
+    place(std::move(v));
+    return true;
   }
-
-  std::optional<PlistValue> array(int depth) {
-    ++pos_;
-    PlistArray a;
-    skipSpace();
-    if (pos_ < t_.size() && t_[pos_] == ']') {
-      ++pos_;
-      return PlistValue(std::move(a));
-    }
-    for (;;) {
-      auto v = value(depth + 1);
-      if (!v) return std::nullopt;
-      a.push_back(std::move(*v));
-      skipSpace();
-      if (pos_ < t_.size() && t_[pos_] == ',') {
-        ++pos_;
-        continue;
-      }
-      if (pos_ < t_.size() && t_[pos_] == ']') {
-        ++pos_;
-        return PlistValue(std::move(a));
-      }
-      fail("expected ',' or ']'");
-      return std::nullopt;
-    }
-  }
-
-  static void appendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
+  void place(PlistValue v) {
+    if (open_.empty()) {
+      root_ = std::move(v);
+    } else if (open_.back().isDictionary) {
+      open_.back().dictionary[open_.back().key] = std::move(v);  // a repeated key keeps its last value
     } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
+      open_.back().array.push_back(std::move(v));
     }
   }
-
-  std::optional<unsigned> hex4() {
-    if (pos_ + 4 > t_.size()) return std::nullopt;
-    unsigned v = 0;
-    for (int i = 0; i < 4; ++i) {
-      char c = t_[pos_++];
-      v <<= 4;
-      if (c >= '0' && c <= '9') v |= static_cast<unsigned>(c - '0');
-      else if (c >= 'a' && c <= 'f') v |= static_cast<unsigned>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') v |= static_cast<unsigned>(c - 'A' + 10);
-      else return std::nullopt;
-    }
-    return v;
+  bool open(bool isDictionary) {
+    if (tooDeep()) return false;
+    open_.push_back(Container{isDictionary, {}, {}, {}});
+    return true;
+  }
+  bool close() {
+    Container c = std::move(open_.back());
+    open_.pop_back();
+    place(c.isDictionary ? PlistValue(std::move(c.dictionary)) : PlistValue(std::move(c.array)));
+    return true;
   }
 
-  std::optional<std::string> string() {
-    ++pos_;  // opening quote
-    std::string out;
-    while (pos_ < t_.size()) {
-      char c = t_[pos_++];
-      if (c == '"') return out;
-      if (static_cast<unsigned char>(c) < 0x20) {
-        fail("control character in text");
-        return std::nullopt;
-      }
-      if (c != '\\') {
-        out += c;
-        continue;
-      }
-      if (pos_ >= t_.size()) break;
-      char e = t_[pos_++];
-      switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'u': {
-          auto cp = hex4();
-          if (!cp) {
-            fail("bad \\u escape");
-            return std::nullopt;
-          }
-          unsigned code = *cp;
-          if (code >= 0xD800 && code <= 0xDBFF) {
-            if (pos_ + 2 <= t_.size() && t_[pos_] == '\\' && t_[pos_ + 1] == 'u') {
-              pos_ += 2;
-              auto lo = hex4();
-              if (!lo || *lo < 0xDC00 || *lo > 0xDFFF) {
-                fail("bad surrogate pair");
-                return std::nullopt;
-              }
-              code = 0x10000 + ((code - 0xD800) << 10) + (*lo - 0xDC00);
-            } else {
-              code = 0xFFFD;
-            }
-          } else if (code >= 0xDC00 && code <= 0xDFFF) {
-            code = 0xFFFD;
-          }
-          appendUtf8(out, code);
-          break;
-        }
-        default: fail("bad escape"); return std::nullopt;
-      }
-    }
-    fail("unterminated text");
-    return std::nullopt;
-  }
-
-  std::optional<PlistValue> number() {
-    std::size_t start = pos_;
-    bool real = false;
-    if (t_[pos_] == '-') ++pos_;
-    auto digits = [&] {
-      std::size_t s = pos_;
-      while (pos_ < t_.size() && t_[pos_] >= '0' && t_[pos_] <= '9') ++pos_;
-      return pos_ - s;
-    };
-    if (digits() == 0) {
-      fail("bad number");
-      return std::nullopt;
-    }
-    if (pos_ < t_.size() && t_[pos_] == '.') {
-      ++pos_;
-      real = true;
-      if (digits() == 0) {
-        fail("bad number");
-        return std::nullopt;
-      }
-    }
-    if (pos_ < t_.size() && (t_[pos_] == 'e' || t_[pos_] == 'E')) {
-      ++pos_;
-      real = true;
-      if (pos_ < t_.size() && (t_[pos_] == '+' || t_[pos_] == '-')) ++pos_;
-      if (digits() == 0) {
-        fail("bad number");
-        return std::nullopt;
-      }
-    }
-    std::string_view s = t_.substr(start, pos_ - start);
-    if (!real) {
-      long long i = 0;
-      auto r = std::from_chars(s.data(), s.data() + s.size(), i);
-      if (r.ec == std::errc() && r.ptr == s.data() + s.size()) return PlistValue(i);
-    }
-    double d = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), d);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) {
-      fail("number out of range");
-      return std::nullopt;
-    }
-    return PlistValue(d);
-  }
-
-  std::string_view t_;
-  std::size_t pos_ = 0;
-  std::string err_;
+  bool carriesBytes_;
+  std::vector<Container> open_;
+  std::optional<PlistValue> root_;
+  std::string error_;
 };
 
 }  // namespace
@@ -454,7 +376,13 @@ std::string toJson(const PlistValue& value) {
 }
 
 std::optional<PlistValue> parseJson(std::string_view text, std::string* error) {
-  return Reader(text).document(error);
+  std::optional<std::string> carried = carryBytesOutsideUtf8(text);
+  std::string_view input = carried ? std::string_view(*carried) : text;
+  ValueBuilder builder(carried.has_value());
+  bool ok = nlohmann::json::sax_parse(input.data(), input.data() + input.size(), &builder);
+  if (ok) return builder.result();
+  if (error) *error = builder.error().empty() ? "not JSON text" : builder.error();
+  return std::nullopt;
 }
 
 }  // namespace ld

@@ -1,5 +1,5 @@
 // A property-list-like value: text, integer, real number, boolean, dictionary or array,
-// with a small JSON reader and writer used by the on-disk stores.
+// with the JSON reading and writing used by the on-disk stores.
 #pragma once
 
 #include <map>
@@ -60,11 +60,15 @@ class PlistValue {
   Storage v_;
 };
 
-// JSON text of a value: UTF-8, dictionary keys sorted, two-space indentation.
-// Integers are written without a fraction, reals always with one, so the kind survives a round trip.
+// JSON text of a value: dictionary keys sorted, two-space indentation, the bytes of texts as they
+// are (only quotes, backslashes and control characters escaped). Integers are written without a
+// fraction, reals in their shortest form with a fraction or an exponent, so the kind survives a
+// round trip.
 std::string toJson(const PlistValue& value);
 
-// Reads JSON text; nullopt (and a reason in *error) when the text is not one complete JSON value.
+// Reads JSON text; nullopt when the text is not one complete JSON value, with a reason in *error
+// that tells where the text went wrong but never what it holds. Texts come back byte for byte as
+// toJson wrote them, also bytes that are not UTF-8; nesting is capped at 256 levels.
 std::optional<PlistValue> parseJson(std::string_view text, std::string* error = nullptr);
 
 }  // namespace ld

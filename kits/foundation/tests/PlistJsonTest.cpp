@@ -190,11 +190,32 @@ TEST(PlistJson, ReadsAnyLayoutAndWritesTheStoredForm) {
 TEST(PlistJson, RejectsMalformedText) {
   const char* bad[] = {"", "  ", "{", "{\"a\":}", "{\"a\":1,}", "[1,]", "[1 2]", "{\"a\" 1}", "{\"a\":1} x", "{} {}",
                        "\"unterminated", "{a:1}", "tru", "nul", "01x", "\"bad \\q escape\"", "\"\\u12\"",
-                       "\"ctl \x01\"", "-", "1.", ".5", "+1", "1e", "1e400", "-1e400", "1e-400", "[1]]"};
+                       "\"ctl \x01\"", "\"\\ud800\"", "\"\\udc00\"", "-", "1.", ".5", "+1", "01", "1e", "1e400",
+                       "-1e400", "1e-400", "[1]]"};
   for (const char* t : bad) {
     std::string err;
     EXPECT_FALSE(parseJson(t, &err)) << t;
     EXPECT_FALSE(err.empty()) << t;
+  }
+}
+
+// A reason is logged: it tells where the text went wrong, never what the text holds.
+TEST(PlistJson, ErrorsTellThePlaceButNotTheText) {
+  struct Case {
+    std::string text;
+    const char* says;
+    const char* hidden;
+  } cases[] = {
+      {"{\"PreparerPassword\": \"hunter2", "line 1, column 30: syntax error", "hunter2"},
+      {"{\n  \"a\": 1,\n  \"b\": secret\n}", "line 3, column 8", "secret"},
+      {"{\"a\": 1e999}", "number out of range", "1e999"},
+      {std::string(300, '[') + std::string(300, ']'), "nesting deeper than 256 levels", "[["},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    EXPECT_FALSE(parseJson(c.text, &err)) << c.text;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_EQ(err.find(c.hidden), std::string::npos) << err;
   }
 }
 
