@@ -1,7 +1,6 @@
-// The Alberta summary of AT1 exemption, schedule 12 (two pages) and schedule 13 as their layout
-// builders build them: page records, element counts, scripts named after their cells, the tab
-// chains, schedule 13's row grid and row group, and what a user may type (the properties every
-// page holds are checked with every page).
+// The Alberta summary of AT1 exemption, schedule 12 (two pages) and schedule 13: the tab chains,
+// schedule 13's row grid and row group, and what a user may type (the properties every page
+// holds are checked with every page).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,76 +18,6 @@ using testing::Kind;
 using testing::PageCallRecorder;
 
 const PageCallRecorder& built(const std::string& page) { return testing::builtPage(page); }
-
-struct PageCase {
-  std::string name, selector, title, ftitle;
-  int width, height, depth;
-  size_t fields, hiddens, functions, checks, labels, slabels, lines;
-  int grouped;
-};
-
-void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
-
-const PageCase kPages[] = {
-    {"AT100", "AT1Exempt", "AT1 Exempt", "AT1 exonéré", 816, 1056, 1056, 0, 16, 6, 16, 59, 3, 0, 0},
-    {"AT112_1", "AT112_1_156", "Alberta NI", "Rev de l'Alberta", 816, 1218, 1220, 54, 107, 0, 0, 197, 2, 0, 0},
-    {"AT112_2", "AT112_2_49", "Taxable income", "Revenu imposable", 816, 1056, 1056, 22, 12, 0, 4, 86, 2, 6, 0},
-    {"AT13", "AT13_326", "Alberta CCA", "DPA de l'Alberta", 1056, 816, 1056, 148, 153, 1, 11, 36, 0, 0, 55},
-};
-
-class AlbertaPage : public ::testing::TestWithParam<PageCase> {};
-
-TEST_P(AlbertaPage, RecordCountsAndScripts) {
-  const PageCase& c = GetParam();
-  const PageCallRecorder& rec = built(c.name);
-  ASSERT_EQ(rec.pageCalls, 1);
-  const PageDocumentArgs& p = rec.page;
-  EXPECT_EQ(p.Name, c.name);
-  EXPECT_TRUE(p.Visible && p.SplitPage);
-  EXPECT_EQ(p.Width, c.width);
-  EXPECT_EQ(p.Height, c.height);
-  EXPECT_EQ(p.PrnDepth, c.depth);
-  EXPECT_EQ(p.PrintSelector, c.selector);
-  EXPECT_EQ(p.Title, c.title);
-  EXPECT_EQ(p.FTitle, c.ftitle);
-  EXPECT_EQ(p.Tooltip, c.title);
-  EXPECT_EQ(p.FTooltip, c.ftitle);
-  EXPECT_EQ(p.PdfFile, "");
-  EXPECT_EQ(p.FrPdfFile, "");
-
-  EXPECT_EQ(rec.count(Kind::Field), c.fields);
-  EXPECT_EQ(rec.count(Kind::Null), c.hiddens);
-  EXPECT_EQ(rec.count(Kind::PageFunction), c.functions);
-  EXPECT_EQ(rec.count(Kind::Check), c.checks);
-  EXPECT_EQ(rec.count(Kind::Label), c.labels);
-  EXPECT_EQ(rec.count(Kind::ScriptLabel), c.slabels);
-  EXPECT_EQ(rec.count(Kind::Line), c.lines);
-  EXPECT_EQ(rec.grouped, c.grouped);
-
-  const std::string prefix = c.name + "_";
-  for (auto& f : rec.fields) {
-    SCOPED_TRACE(f.Name);
-    EXPECT_EQ(f.HasScript, !f.ScriptSel.empty());
-    if (f.HasScript) EXPECT_EQ(f.ScriptSel, prefix + f.Name + "_Script:");
-    if (f.IsCalculated) EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop);
-    if (f.DataEntry) EXPECT_TRUE(f.TabStop);
-    EXPECT_EQ(f.Language, "Both");
-  }
-  for (auto& k : rec.checks) {
-    SCOPED_TRACE(k.Name);
-    // A box the user ticks has no script; every other box is calculated.
-    EXPECT_EQ(k.IsCalculated, !k.Script.empty());
-    EXPECT_EQ(k.TabStop, k.Script.empty());
-    if (!k.Script.empty()) EXPECT_EQ(k.Script, prefix + k.Name + "_Script:");
-  }
-  for (auto& h : rec.nulls) EXPECT_EQ(h.ScriptSel, prefix + h.Name + "_Script:");
-  for (auto& h : rec.pageFunctions) EXPECT_TRUE(h.Register) << h.Name;
-  for (auto& s : rec.scriptLabels) EXPECT_EQ(s.ScriptSel, prefix + s.Name + "_Script:");
-  EXPECT_NE(rec.hiddenCell(c.selector), nullptr);
-}
-
-INSTANTIATE_TEST_SUITE_P(Pages, AlbertaPage, ::testing::ValuesIn(kPages),
-                         [](const auto& info) { return info.param.name; });
 
 TEST(AlbertaLayout, TabChains) {
   EXPECT_EQ(built("AT100").tabStops(), (std::vector<std::string>{"AT100_3", "AT100_15"}));

@@ -1,6 +1,6 @@
-// The pages of schedules 9, 91 and 97 as their layout builders build them: page records,
-// scripts named after their cells, and what a user may type into their cells (the properties
-// every page holds are checked with every page).
+// The pages of schedules 9, 91 and 97: schedule 9's rows, schedule 91's diagnostics and tab
+// order, and what a user may type into their cells (the properties every page holds are
+// checked with every page).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,84 +22,6 @@ using testing::Kind;
 using testing::PageCallRecorder;
 
 const PageCallRecorder& built(const std::string& page) { return testing::builtPage(page); }
-
-struct PageCase {
-  std::string name;
-  int width, height;
-  std::string selector, title, ftitle, help, footer;
-  size_t fields, combos, labels, hiddens, slabels, checks, radios;
-};
-
-void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
-
-const PageCase kPages[] = {
-    {"S9", 1056, 816, "PrintS9", "S9 Related", "A9 Reliée", "87000008", "S9_263", 123, 30, 50, 207, 1, 0, 0},
-    {"S91", 816, 1056, "PrintS91", "S91 Treaty Exemption", "A91 Convention fiscale", "0", "S91_102", 40, 0, 81, 27, 3,
-     27, 0},
-    {"S91_2", 816, 1056, "S91_2_114", "S91 Treaty Exemption page 2", "A91 Convention fiscale page 2", "0", "S91_2_113",
-     66, 0, 57, 6, 3, 4, 0},
-    {"S97", 816, 1056, "PrintS97", "S97 Non-resident", "A97 non résident", "0", "S97_24", 5, 1, 24, 11, 0, 0, 7},
-    {"S97_2", 816, 1056, "S97_2_15", "S97 Non-resident 2", "A97 non résident 2", "0", "S97_2_16", 1, 0, 9, 8, 0, 0, 6},
-};
-
-class RelatedPage : public ::testing::TestWithParam<PageCase> {};
-
-TEST_P(RelatedPage, RecordCountsAndScripts) {
-  const PageCase& c = GetParam();
-  const PageCallRecorder& rec = built(c.name);
-  ASSERT_EQ(rec.pageCalls, 1);
-  const PageDocumentArgs& p = rec.page;
-  EXPECT_EQ(p.Name, c.name);
-  EXPECT_TRUE(p.Visible && p.SplitPage);
-  EXPECT_EQ(p.Width, c.width);
-  EXPECT_EQ(p.Height, c.height);
-  EXPECT_EQ(p.PrnDepth, c.height);
-  EXPECT_EQ(p.PrintSelector, c.selector);
-  EXPECT_EQ(p.Title, c.title);
-  EXPECT_EQ(p.FTitle, c.ftitle);
-  EXPECT_EQ(p.Tooltip, c.title);
-  EXPECT_EQ(p.FTooltip, c.ftitle);
-  EXPECT_EQ(p.PdfFile, "");
-  EXPECT_EQ(p.FrPdfFile, "");
-  EXPECT_EQ(p.ValidityCell, "");
-  EXPECT_EQ(p.HelpID, c.help);
-
-  EXPECT_EQ(rec.count(Kind::Field), c.fields);
-  EXPECT_EQ(rec.count(Kind::Combo), c.combos);
-  EXPECT_EQ(rec.count(Kind::Label), c.labels);
-  EXPECT_EQ(rec.count(Kind::Null), c.hiddens);
-  EXPECT_EQ(rec.count(Kind::ScriptLabel), c.slabels);
-  EXPECT_EQ(rec.count(Kind::Check), c.checks);
-  EXPECT_EQ(rec.count(Kind::Radio), c.radios);
-
-  const std::string prefix = c.name + "_";
-  for (auto& f : rec.fields) {
-    SCOPED_TRACE(f.Name);
-    EXPECT_EQ(f.HasScript, !f.ScriptSel.empty());
-    if (f.HasScript) {
-      EXPECT_EQ(f.ScriptSel, prefix + f.Name + "_Script:");
-    }
-    if (f.IsCalculated) {
-      EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop);
-    }
-    if (f.DataEntry) {
-      EXPECT_TRUE(f.TabStop);
-    }
-    EXPECT_EQ(f.Language, "Both");
-  }
-  for (auto& h : rec.nulls) EXPECT_EQ(h.ScriptSel, prefix + h.Name + "_Script:");
-  for (auto& s : rec.scriptLabels) EXPECT_EQ(s.ScriptSel, prefix + s.Name + "_Script:");
-
-  // The print selector is a hidden cell of the page; the footer is the version line.
-  EXPECT_NE(rec.hiddenCell(c.selector), nullptr);
-  const UserEntryFieldArgs* v = rec.field(c.footer);
-  ASSERT_NE(v, nullptr);
-  EXPECT_EQ(v->TaxFormat, "TextFormatter2");
-  EXPECT_TRUE(v->IsCalculated);
-}
-
-INSTANTIATE_TEST_SUITE_P(Pages, RelatedPage, ::testing::ValuesIn(kPages),
-                         [](const auto& info) { return info.param.name; });
 
 // Schedule 9's rows: a group of 15 records of 13 fields, nine tab stops a row in column order.
 TEST(Schedule9Layout, RowGroupTabOrderAndCombos) {

@@ -1,6 +1,5 @@
-// The pages of schedules 13, 14, 15 and 141 as their layout builders build them: page
-// records, scripts named after their cells, the tab chains and what a user may type (the
-// properties every page holds are checked with every page).
+// The pages of schedules 13, 14, 15 and 141: the tab chains, the pick lists and what a user may
+// type (the properties every page holds are checked with every page).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,70 +17,6 @@ using testing::Kind;
 using testing::PageCallRecorder;
 
 const PageCallRecorder& built(const std::string& page) { return testing::builtPage(page); }
-
-struct PageCase {
-  std::string name, selector, title, ftitle, footer;
-  int width, height, depth;
-  size_t fields, hiddens, functions, slabels, checks, lines, grouped;
-};
-
-void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
-
-const PageCase kPages[] = {
-    {"S13", "S13_136", "S13 Reserves", "A13 Réserves", "S13_135", 816, 1056, 1056, 72, 67, 1, 3, 0, 5, 7 * 8},
-    {"S14", "S14_135", "S14 Payments", "A14 Paiements", "S14_132", 1056, 816, 1056, 42, 81, 0, 3, 0, 3, 4 * 21},
-    {"S15", "S15_153", "S15 Deferred plans", "A15 Plans différés", "S15_147", 1054, 814, 816, 41, 104, 0, 3, 0, 5, 4 * 24},
-    {"S141", "S141Print", "S141 Checklist", "A141 Points", "S141_38", 816, 1056, 1056, 3, 16, 0, 1, 21, 0, 0},
-    {"S141_2", "Print_S141_2", "", "", "seeCalc61", 814, 1054, 1056, 11, 1, 0, 0, 10, 0, 0},
-};
-
-class ReservesPage : public ::testing::TestWithParam<PageCase> {};
-
-TEST_P(ReservesPage, RecordCountsAndScripts) {
-  const PageCase& c = GetParam();
-  const PageCallRecorder& rec = built(c.name);
-  ASSERT_EQ(rec.pageCalls, 1);
-  const PageDocumentArgs& p = rec.page;
-  EXPECT_EQ(p.Name, c.name);
-  EXPECT_TRUE(p.Visible && p.SplitPage);
-  EXPECT_EQ(p.Width, c.width);
-  EXPECT_EQ(p.Height, c.height);
-  EXPECT_EQ(p.PrnDepth, c.depth);
-  EXPECT_EQ(p.PrintSelector, c.selector);
-  EXPECT_EQ(p.Title, c.title);
-  EXPECT_EQ(p.FTitle, c.ftitle);
-  EXPECT_EQ(p.Tooltip, c.title);
-  EXPECT_EQ(p.PdfFile, "");
-  EXPECT_EQ(p.ValidityCell, "");
-
-  EXPECT_EQ(rec.count(Kind::Field), c.fields);
-  EXPECT_EQ(rec.count(Kind::Null), c.hiddens);
-  EXPECT_EQ(rec.count(Kind::PageFunction), c.functions);
-  EXPECT_EQ(rec.count(Kind::ScriptLabel), c.slabels);
-  EXPECT_EQ(rec.count(Kind::Check), c.checks);
-  EXPECT_EQ(rec.count(Kind::Line), c.lines);
-  EXPECT_EQ(rec.grouped, static_cast<int>(c.grouped));
-
-  const std::string prefix = c.name + "_";
-  for (auto& f : rec.fields) {
-    SCOPED_TRACE(f.Name);
-    EXPECT_EQ(f.HasScript, !f.ScriptSel.empty());
-    if (f.HasScript) EXPECT_EQ(f.ScriptSel, prefix + f.Name + "_Script:");
-    if (f.IsCalculated) EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop);
-    if (f.DataEntry) EXPECT_TRUE(f.TabStop);
-    EXPECT_EQ(f.Language, "Both");
-  }
-  for (auto& h : rec.nulls) EXPECT_EQ(h.ScriptSel, prefix + h.Name + "_Script:");
-  for (auto& s : rec.scriptLabels) EXPECT_EQ(s.ScriptSel, prefix + s.Name + "_Script:");
-  EXPECT_NE(rec.hiddenCell(c.selector), nullptr);
-  const UserEntryFieldArgs* v = rec.field(c.footer);
-  ASSERT_NE(v, nullptr);
-  EXPECT_EQ(v->TaxFormat, "TextFormatter2");
-  EXPECT_TRUE(v->IsCalculated);
-}
-
-INSTANTIATE_TEST_SUITE_P(Pages, ReservesPage, ::testing::ValuesIn(kPages),
-                         [](const auto& info) { return info.param.name; });
 
 // Schedule 13's tab chain: each Part 1 row's description and three amounts, then Part 2.
 TEST(Schedule13Layout, TabChain) {

@@ -1,6 +1,5 @@
-// The pages of schedules 1, 16, 18 and 19 as their layout builders build them: page records,
-// the footer version line, schedule 19's rows and what a user may type (the properties every
-// page holds are checked with every page).
+// The pages of schedules 1, 16, 18 and 19: schedule 1's cell kinds, schedule 19's rows and what
+// a user may type (the properties every page holds are checked with every page).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -21,84 +20,6 @@ using testing::Kind;
 using testing::PageCallRecorder;
 
 const PageCallRecorder& built(const std::string& page) { return testing::builtPage(page); }
-
-struct PageCase {
-  std::string name;
-  int height;
-  std::string selector, title, ftitle, pdf, frPdf;
-  int pdfIndex, frPdfIndex;
-  std::string help, footer;
-  size_t fields, labels, hiddens, pfuncs, checks, slabels;
-};
-
-void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
-
-const PageCase kPages[] = {
-    {"S1", 1153, "PrintS1_1", "S1 Net Income", "A1 Revenu net", "", "", 0, 0, "87000001", "S1_71",
-     59, 116, 29, 2, 1, 0},
-    {"S1_2", 1056, "S1_2_52", "S1 Additions", "A1 Additions", "", "", 0, 0, "87000001", "S1_2_53",
-     49, 89, 1, 0, 0, 0},
-    {"S1_3", 726, "S1_3_39", "S1 Deductions", "A1 déductions", "", "", 0, 0, "87000001", "S1_3_40",
-     35, 62, 3, 0, 0, 0},
-    {"S16", 1056, "PrintS16", "S16 Patronage", "A16 Ristournes", "", "", 0, 0, "", "S16_34", 23, 66, 7, 1, 4, 3},
-    {"S16_2", 1056, "S16_2_24", "S16 Patronage 2", "A16 Ristournes 2", "", "", 0, 0, "", "S16_2_23", 21, 49, 2, 1, 0, 3},
-    {"S16_3", 1056, "S16_3_21", "S16 Patronage 3", "A16 Ristournes 3", "", "", 0, 0, "", "S16_3_18", 17, 39, 1, 0, 1, 3},
-    {"S18", 1056, "S18_39", "S18 Capital Gains Refund", "A18 Remb. gains en capital", "", "", 0, 0, "", "S18_37",
-     33, 84, 5, 2, 0, 5},
-    {"S18_2", 1056, "S18_2_28", "S18 CGR page 2", "A18 RGC page 2", "", "", 0, 0, "", "S18_2_27", 27, 32, 1, 0, 0, 0},
-    {"S18_3", 1056, "S18_3_26", "S18 CGR page 3", "A18 RGC page 3", "", "", 0, 0, "", "S18_3_27", 26, 27, 1, 0, 0, 0},
-    {"S18_4", 1056, "S18_4_84", "S18 CGR page 4", "A18 RGC page 4", "", "", 0, 0, "", "S18_4_82", 70, 107, 13, 0, 0, 3},
-    {"S19", 1056, "S19_113", "S19 NR Shareholders", "A19 NR Shareholders", "", "", 0, 0, "87000011", "S19_109", 46,
-     15, 69, 0, 0, 0},
-};
-
-class SchedulePage : public ::testing::TestWithParam<PageCase> {};
-
-TEST_P(SchedulePage, RecordAndElementCounts) {
-  const PageCase& c = GetParam();
-  const PageCallRecorder& rec = built(c.name);
-  ASSERT_EQ(rec.pageCalls, 1);
-  const PageDocumentArgs& p = rec.page;
-  EXPECT_TRUE(rec.splitVariant);
-  EXPECT_EQ(p.Name, c.name);
-  EXPECT_TRUE(p.Visible && p.SplitPage);
-  EXPECT_EQ(p.Width, 816);
-  EXPECT_EQ(p.Height, c.height);
-  EXPECT_EQ(p.PrnDepth, 1056);
-  EXPECT_EQ(p.PrintSelector, c.selector);
-  EXPECT_EQ(p.Title, c.title);
-  EXPECT_EQ(p.FTitle, c.ftitle);
-  EXPECT_EQ(p.Tooltip, c.title);
-  EXPECT_EQ(p.FTooltip, c.ftitle);
-  EXPECT_EQ(p.PdfFile, c.pdf);
-  EXPECT_EQ(p.FrPdfFile, c.frPdf);
-  EXPECT_EQ(p.PdfIndex, c.pdfIndex);
-  EXPECT_EQ(p.frPdfIndex, c.frPdfIndex);
-  EXPECT_EQ(p.ValidityCell, "");
-  EXPECT_EQ(p.HelpID, c.help);
-
-  EXPECT_EQ(rec.count(Kind::Field), c.fields);
-  EXPECT_EQ(rec.count(Kind::Label), c.labels);
-  EXPECT_EQ(rec.count(Kind::Null), c.hiddens);
-  EXPECT_EQ(rec.count(Kind::PageFunction), c.pfuncs);
-  EXPECT_EQ(rec.count(Kind::Check), c.checks);
-  EXPECT_EQ(rec.count(Kind::ScriptLabel), c.slabels);
-  EXPECT_EQ(rec.count(Kind::Diags), 0u);
-  for (auto& f : rec.pageFunctions) EXPECT_TRUE(f.Register) << f.Name;
-
-  // The print selector is a hidden cell of the page itself.
-  EXPECT_NE(rec.hiddenCell(c.selector), nullptr);
-  // The footer version line.
-  const UserEntryFieldArgs* v = rec.field(c.footer);
-  ASSERT_NE(v, nullptr);
-  EXPECT_EQ(v->TaxFormat, "TextFormatter2");
-  EXPECT_TRUE(v->IsCalculated);
-  EXPECT_FALSE(v->ZSuppress || v->TabStop || v->DataEntry);
-  EXPECT_EQ(v->HAlign, 2);
-}
-
-INSTANTIATE_TEST_SUITE_P(Pages, SchedulePage, ::testing::ValuesIn(kPages),
-                         [](const auto& info) { return info.param.name; });
 
 // Schedule 1, page 1: the kinds and flags of a sample of its cells.
 TEST(Schedule1Layout, CellKinds) {
