@@ -1,19 +1,24 @@
 // A return as returntool makes it: the forms Ontario requires, identification values and a
 // few amounts on the T2 pages. Also: one edit against a full recalculation, a multi-copy form
-// at 100 and 1,000 copies, and allocations per script run.
+// at 100 and 1,000 copies, allocations per script run, and opening a return that holds every
+// form offered for its province, in this process and as the first open of a fresh one.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <streambuf>
 #include <string>
 
 #include <unistd.h>
 
+#include "engine/documents/FormCatalogue.h"
+#include "engine/runtime/ServiceContainer.h"
 #include "savefile/FileStructure.h"
 #include "foundation/Log.h"
 #include "tools/returntool/ReturnSession.h"
@@ -179,24 +184,112 @@ void BM_Save(benchmark::State& state) {
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 
-// What opening costs at least: reading and parsing the bytes of the file.
-void BM_ReadAndParseFile(benchmark::State& state) {
-  const std::string path = tempFile();
-  newReturn()->save(path);
-  for (auto _ : state) benchmark::DoNotOptimize(ld::FileStructure::open_checkVersion(path, true));
-  std::filesystem::remove(path);
+// The return with every form the catalogue offers for its province, saved once per process.
+const std::string& everyFormFile() {
+  static const std::string path = [] {
+    auto s = newReturn();
+    auto cat = ld::ServiceContainer::container().service<ld::SuiteCatalogue>("FormsManager");
+    auto& doc = s->document();
+    for (auto& f : cat->allFormsForProvince_nrProvOfReturn(doc.province(), doc.nonResiProvince())) {
+      try {
+        s->addForm(FormRequest{f->name()});
+      } catch (const ToolError&) {
+        // a form with no definition in this build
+      }
+    }
+    const std::string p = tempFile() + ".every.t213";
+    s->save(p);
+    std::atexit([] { std::filesystem::remove(everyFormFile()); });
+    return p;
+  }();
+  return path;
 }
-BENCHMARK(BM_ReadAndParseFile)->Unit(benchmark::kMillisecond);
 
-void BM_Open(benchmark::State& state) {
+std::string fileOf(benchmark::State& state) {
+  if (state.range(0)) return everyFormFile();
   const std::string path = tempFile();
   newReturn()->save(path);  // closed again before the file is opened
+  return path;
+}
+
+void setFileLabel(benchmark::State& state, const std::string& path) {
+  state.SetLabel(state.range(0) ? "every form" : "required forms");
+  state.counters["file_kb"] = static_cast<double>(std::filesystem::file_size(path)) / 1024.0;
+}
+
+// What opening costs at least: reading and parsing the bytes of the file.
+void BM_ReadAndParseFile(benchmark::State& state) {
+  const std::string path = fileOf(state);
+  for (auto _ : state) benchmark::DoNotOptimize(ld::FileStructure::open_checkVersion(path, true));
+  setFileLabel(state, path);
+  if (!state.range(0)) std::filesystem::remove(path);
+}
+BENCHMARK(BM_ReadAndParseFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Open(benchmark::State& state) {
+  const std::string path = fileOf(state);
   for (auto _ : state) {
     ReturnSession s;
     s.open(path);
   }
-  std::filesystem::remove(path);
+  setFileLabel(state, path);
+  if (!state.range(0)) std::filesystem::remove(path);
 }
-BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Open against reading and parsing the same bytes, measured side by side.
+void BM_OpenVsReadAndParse(benchmark::State& state) {
+  const std::string path = fileOf(state);
+  double open = 0, parse = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    benchmark::DoNotOptimize(ld::FileStructure::open_checkVersion(path, true));
+    parse += secondsSince(start);
+    start = Clock::now();
+    {
+      ReturnSession s;
+      s.open(path);
+    }
+    open += secondsSince(start);
+  }
+  setFileLabel(state, path);
+  state.counters["open_vs_parse"] = parse > 0 ? open / parse : 0;
+  if (!state.range(0)) std::filesystem::remove(path);
+}
+BENCHMARK(BM_OpenVsReadAndParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The first open in a fresh process against later opens in it, by the helper program (its own
+// start, the tool's environment, is timed apart and not counted).
+void BM_FirstOpenVsLater(benchmark::State& state) {
+  const std::string path = fileOf(state);
+  double env = 0, first = 0, later = 0;
+  for (auto _ : state) {
+    const std::string cmd = std::string("'") + LD_BENCH_FIRST_OPEN + "' '" + path + "' 5";
+    FILE* out = popen(cmd.c_str(), "r");
+    if (!out) {
+      state.SkipWithError("the helper program did not start");
+      break;
+    }
+    std::map<std::string, double> got;
+    char name[32];
+    double v = 0;
+    while (std::fscanf(out, "%31s %lf", name, &v) == 2) got[name] = v;
+    if (pclose(out) != 0 || !got.count("first") || !got.count("later_median")) {
+      state.SkipWithError("the helper program failed");
+      break;
+    }
+    env += got["environment"];
+    first += got["first"];
+    later += got["later_median"];
+  }
+  const double k = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  setFileLabel(state, path);
+  state.counters["environment_ms"] = env / k * 1000;
+  state.counters["first_ms"] = first / k * 1000;
+  state.counters["later_ms"] = later / k * 1000;
+  state.counters["first_vs_later"] = later > 0 ? first / later : 0;
+  if (!state.range(0)) std::filesystem::remove(path);
+}
+BENCHMARK(BM_FirstOpenVsLater)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/formula/FormLibrary.h"
 
 #include <iostream>
+#include <mutex>
 #include <set>
 
 #include "engine/formula/Interpreter.h"
@@ -389,6 +390,20 @@ std::any buildPage(const PageDef& page, PageBuilder& b, const std::any& document
 
 namespace {
 
+// The parsed page or diagnostics file at a path of the diagnostics index.
+PageDefPtr diagnosticsSource(FormLibrary& lib, const std::string& path) {
+  static const std::string pages = "pages/", diags = "diagnostics/";
+  auto stem = [&path](const std::string& folder, const char* ext) -> std::string {
+    size_t n = std::char_traits<char>::length(ext);
+    if (path.rfind(folder, 0) != 0 || path.size() <= folder.size() + n || path.compare(path.size() - n, n, ext) != 0)
+      return {};
+    return path.substr(folder.size(), path.size() - folder.size() - n);
+  };
+  if (auto name = stem(pages, ".form"); !name.empty()) return lib.page(name);
+  if (auto name = stem(diags, ".diag"); !name.empty()) return lib.diagnosticsFile(name);
+  return nullptr;
+}
+
 class PageClass : public RegisteredClass {
 public:
   PageClass(PageDefPtr page, std::weak_ptr<FormLibrary> lib) : page_(std::move(page)), lib_(std::move(lib)) {
@@ -477,65 +492,65 @@ private:
   std::weak_ptr<FormLibrary> lib_;
 };
 
-// The diagnostics of every page file: lists by name, condition scripts by selector.
+// The diagnostics of every page file: lists by name, condition scripts by selector. The index
+// says which file holds each; only that file is parsed, when one of its own is performed.
 class DiagnosticsClass : public RegisteredClass {
 public:
   explicit DiagnosticsClass(std::weak_ptr<FormLibrary> lib) : lib_(std::move(lib)) {}
   const std::string& className() const override { return name_; }
   bool respondsTo(const std::string& op) const override {
-    index();
-    return lists_.count(op) || scripts_.count(op);
+    auto lib = lib_.lock();
+    if (!lib) return false;
+    const DiagnosticsIndex& index = lib->diagnosticsIndex();
+    return index.lists.count(op) || index.scripts.count(op);
   }
   std::any perform(const std::string& op, const OpArgs& args) override {
-    index();
-    if (auto it = lists_.find(op); it != lists_.end()) return diagnosticsList(*it->second, op);
-    if (auto it = scripts_.find(op); it != scripts_.end()) {
-      ScriptCallContext* ctx = nullptr;
-      if (!args.empty())
-        if (auto p = std::any_cast<ScriptCallContext*>(&args[0])) ctx = *p;
-      if (!ctx) {
-        logger("formula").warn("Script {} performed without a script context", op);
-        return {};
-      }
-      runScript(*it->second.second, *ctx);
+    auto lib = lib_.lock();
+    if (!lib) return {};
+    const DiagnosticsIndex& index = lib->diagnosticsIndex();
+    if (auto it = index.lists.find(op); it != index.lists.end()) {
+      if (auto p = fileOf(*lib, it->second)) return diagnosticsList(*p, op);
+      return {};
     }
+    if (!index.scripts.count(op)) return {};
+    const Script* script = scriptFor(*lib, op, index.scripts.at(op));
+    if (!script) return {};
+    ScriptCallContext* ctx = nullptr;
+    if (!args.empty())
+      if (auto p = std::any_cast<ScriptCallContext*>(&args[0])) ctx = *p;
+    if (!ctx) {
+      logger("formula").warn("Script {} performed without a script context", op);
+      return {};
+    }
+    runScript(*script, *ctx);
     return {};
   }
 
 private:
-  void index() const {
-    if (indexed_) return;
-    indexed_ = true;
-    auto lib = lib_.lock();
-    if (!lib) return;
-    auto add = [this](const PageDefPtr& p) {
-      if (!p) return;
-      for (auto& e : p->elements)
-        if (e.kind == ElementKind::Diags) lists_.emplace(e.name, p);
-      for (auto& d : p->diags)
-        if (d.script) scripts_.emplace(d.script->selector, std::make_pair(p, d.script.get()));
-    };
-    for (auto& name : lib->pageNames()) {
-      try {
-        add(lib->page(name));
-      } catch (const FormError& e) {
-        logger("formula").warn("{}", e.what());
-      }
+  static PageDefPtr fileOf(FormLibrary& lib, const std::string& path) {
+    try {
+      return diagnosticsSource(lib, path);
+    } catch (const FormError& e) {
+      logger("formula").warn("{}", e.what());
+      return nullptr;
     }
-    // Lists of pages still to come (a list a page file registers is already in).
-    for (auto& name : lib->diagnosticsFileNames()) {
-      try {
-        add(lib->diagnosticsFile(name));
-      } catch (const FormError& e) {
-        logger("formula").warn("{}", e.what());
+  }
+  const Script* scriptFor(FormLibrary& lib, const std::string& op, const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (auto it = scripts_.find(op); it != scripts_.end()) return it->second.second;
+    PageDefPtr p = fileOf(lib, path);
+    if (!p) return nullptr;
+    for (auto& d : p->diags)
+      if (d.script && d.script->selector == op) {
+        scripts_.emplace(op, std::make_pair(p, d.script.get()));
+        return d.script.get();
       }
-    }
+    return nullptr;
   }
   std::string name_ = kDiagnosticsClass;
   std::weak_ptr<FormLibrary> lib_;
-  mutable bool indexed_ = false;
-  mutable std::map<std::string, PageDefPtr> lists_;
-  mutable std::map<std::string, std::pair<PageDefPtr, const Script*>> scripts_;
+  std::mutex mutex_;
+  std::map<std::string, std::pair<PageDefPtr, const Script*>> scripts_;  // found so far
 };
 
 }  // namespace
@@ -565,15 +580,9 @@ PageDefPtr FormLibrary::page(const std::string& name) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (auto it = parsed_.find(name); it != parsed_.end()) return it->second;
   if (auto it = failed_.find(name); it != failed_.end()) throw it->second;
-  auto text = source(pagePath(name));
-  if (!text) return nullptr;
-  auto resolve = [this](const std::string& use) -> std::optional<std::string> {
-    auto t = source(usePath(use));
-    if (!t) return std::nullopt;
-    return std::string(*t);
-  };
+  if (!source(pagePath(name))) return nullptr;
   try {
-    PageDefPtr p = parsePage(pagePath(name), *text, resolve);
+    PageDefPtr p = readPage(name);
     if (p->name != name)
       throw FormError(pagePath(name), p->loc.line, p->loc.col, "the file defines page '" + p->name + "'");
     p = withDiagnosticsFile(p);
@@ -583,6 +592,64 @@ PageDefPtr FormLibrary::page(const std::string& name) {
     failed_.emplace(name, e);
     throw;
   }
+}
+
+PageDefPtr FormLibrary::decoded(const std::string& path) {
+  std::string_view record = pageData_.record(path);
+  if (record.empty()) return nullptr;
+  try {
+    return readPageRecord(path, record);
+  } catch (const FormError& e) {
+    logger("formula").warn("{}", e.what());  // parsed instead
+    return nullptr;
+  }
+}
+
+PageDefPtr FormLibrary::readPage(const std::string& name) {
+  const std::string path = pagePath(name);
+  if (PageDefPtr p = decoded(path)) return p;
+  auto text = source(path);
+  if (!text) return nullptr;
+  auto resolve = [this](const std::string& use) -> std::optional<std::string> {
+    auto t = source(usePath(use));
+    if (!t) return std::nullopt;
+    return std::string(*t);
+  };
+  ++parses_;
+  return parsePage(path, *text, resolve);
+}
+
+PageDefPtr FormLibrary::readDiagnosticsFile(const std::string& name) {
+  const std::string path = diagnosticsPath(name);
+  if (PageDefPtr p = decoded(path)) return p;
+  auto text = source(path);
+  if (!text) return nullptr;
+  ++parses_;
+  return parseDiagnosticsFile(path, *text, name);
+}
+
+void FormLibrary::usePageData(PageData data) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  pageData_ = std::move(data);
+}
+
+std::string FormLibrary::writePageData() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  std::map<std::string, PageDefPtr> files;
+  for (auto& name : pageNames()) {
+    try {
+      if (auto p = readPage(name)) files[pagePath(name)] = p;
+    } catch (const FormError&) {
+      // parsed (and reported) when asked for
+    }
+  }
+  for (auto& name : diagnosticsFileNames()) {
+    try {
+      if (auto p = readDiagnosticsFile(name)) files[diagnosticsPath(name)] = p;
+    } catch (const FormError&) {
+    }
+  }
+  return formula::writePageData(files);
 }
 
 std::vector<std::string> FormLibrary::diagnosticsFileNames() const {
@@ -600,10 +667,9 @@ PageDefPtr FormLibrary::diagnosticsFile(const std::string& name) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (auto it = diagParsed_.find(name); it != diagParsed_.end()) return it->second;
   if (auto it = diagFailed_.find(name); it != diagFailed_.end()) throw it->second;
-  auto text = source(diagnosticsPath(name));
-  if (!text) return nullptr;
   try {
-    PageDefPtr p = parseDiagnosticsFile(diagnosticsPath(name), *text, name);
+    PageDefPtr p = readDiagnosticsFile(name);
+    if (!p) return nullptr;
     diagParsed_[name] = p;
     return p;
   } catch (const FormError& e) {
@@ -683,6 +749,7 @@ void FormLibrary::useTables(TableData data) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   references_ = std::move(data.tables);
   builtReaders_ = std::move(data.readers);
+  if (data.diagnostics) diagnosticsIndex_ = std::move(data.diagnostics);
   built_ = true;
   builtReadersAdded_ = false;
 }
@@ -690,6 +757,46 @@ void FormLibrary::useTables(TableData data) {
 bool FormLibrary::usesBuiltTables() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   return built_;
+}
+
+DiagnosticsIndex FormLibrary::deriveDiagnosticsIndex() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  DiagnosticsIndex index;
+  // The first file to name a list or script holds it: page files in name order, then the
+  // diagnostics files (a list a page file registers is already in).
+  auto add = [&index](const PageDefPtr& p, const std::string& path) {
+    if (!p) return;
+    for (auto& e : p->elements)
+      if (e.kind == ElementKind::Diags) index.lists.emplace(e.name, path);
+    for (auto& d : p->diags)
+      if (d.script) index.scripts.emplace(d.script->selector, path);
+  };
+  for (auto& name : pageNames()) {
+    try {
+      add(page(name), pagePath(name));
+    } catch (const FormError& e) {
+      logger("formula").warn("{}", e.what());
+    }
+  }
+  for (auto& name : diagnosticsFileNames()) {
+    try {
+      add(diagnosticsFile(name), diagnosticsPath(name));
+    } catch (const FormError& e) {
+      logger("formula").warn("{}", e.what());
+    }
+  }
+  return index;
+}
+
+const DiagnosticsIndex& FormLibrary::diagnosticsIndex() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!diagnosticsIndex_) diagnosticsIndex_ = deriveDiagnosticsIndex();
+  return *diagnosticsIndex_;
+}
+
+size_t FormLibrary::filesParsed() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  return parses_;
 }
 
 ReferenceTablePtr FormLibrary::referenceTable(const std::string& page) {

@@ -1,8 +1,8 @@
 #pragma once
 // The form-definition files of one tax year, held in memory, and the classes made of them.
-// A page file is parsed once, when its class is first asked for; the reference tables are
-// derived once, from every page, when the first table is asked for, unless tables made when
-// the project was built were handed over.
+// A page file is parsed once, when its class is first asked for; the reference tables and the
+// diagnostics index are derived once, from every page, when first asked for, unless those made
+// when the project was built were handed over.
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +14,7 @@
 
 #include "engine/formula/Ast.h"
 #include "engine/formula/PageBuilder.h"
+#include "engine/formula/PageData.h"
 #include "engine/formula/Parser.h"
 #include "engine/formula/References.h"
 #include "engine/formula/TableData.h"
@@ -62,22 +63,39 @@ public:
   // Adds readers that live outside the page files; call before the first table is asked for.
   // Readers that tables handed over already include (the same names, in order) add nothing.
   void addExternalReaders(ExternalReaders readers);
-  // Tables derived beforehand from these very sources (and the readers they name): the
-  // library answers them instead of deriving its own.
+  // Tables (and the diagnostics index, when given) derived beforehand from these very sources
+  // and the readers they name: the library answers them instead of deriving its own.
   void useTables(TableData data);
   bool usesBuiltTables();
+  // Where every diagnostics list and condition script is defined; derived from every page file
+  // and diagnostics file (a file that does not parse is logged and adds nothing) unless handed over.
+  const DiagnosticsIndex& diagnosticsIndex();
+  DiagnosticsIndex deriveDiagnosticsIndex();
+  // Page files and diagnostics files parsed so far (also those that failed), not counting
+  // those decoded from page data.
+  size_t filesParsed();
+  // Page and diagnostics files parsed beforehand from these very sources: a file with a record
+  // there is decoded instead of parsed (a damaged record is logged and the file parsed).
+  void usePageData(PageData data);
+  // The page data of every page file and diagnostics file that parses.
+  std::string writePageData();
   // A new copy of a page's table, null when the page has none or the files do not parse.
   ReferenceTablePtr referenceTable(const std::string& page);
   bool hasReferenceTable(const std::string& page);
 
   // "<Page>T22013", "ReferenceDataT22013" and "TaxDiagnosticsT22013" (the diagnostics lists
-  // and condition scripts of every page file and diagnostics file); null for other names or a page file that does
-  // not parse (the error is logged).
+  // and condition scripts of every page file and diagnostics file, each file parsed when one
+  // of its own is performed); null for other names or a page file that does not parse (the
+  // error is logged).
   RegisteredClassPtr classFor(const std::string& className);
   ClassRegistry::Provider provider();
 
 private:
   PageDefPtr withDiagnosticsFile(const PageDefPtr& page);
+  // The file as the parser gives it: decoded from the page data or parsed. Throws FormError.
+  PageDefPtr readPage(const std::string& name);
+  PageDefPtr readDiagnosticsFile(const std::string& name);
+  PageDefPtr decoded(const std::string& path);
 
   std::vector<SourceFile> sources_;
   std::map<std::string, size_t> byPath_;
@@ -89,6 +107,9 @@ private:
   std::set<std::string> reported_;            // pages whose failure was logged
   std::optional<PageIdMap> pageIds_;
   std::optional<DerivedTables> references_;
+  std::optional<DiagnosticsIndex> diagnosticsIndex_;
+  PageData pageData_;
+  size_t parses_ = 0;
   ExternalReaders external_;
   bool built_ = false;  // references_ were handed over (until other readers are added)
   std::vector<std::string> builtReaders_;

@@ -6,7 +6,7 @@ namespace ld::formula {
 
 namespace {
 
-constexpr std::string_view kHeader = "# reference tables 1";
+constexpr std::string_view kHeader = "# reference tables 2";
 
 bool bad(std::string_view s) { return s.empty() || s.find_first_of(" \t\n\r") != std::string_view::npos; }
 
@@ -19,10 +19,23 @@ std::vector<std::string> readerNames(const ExternalReaders& readers) {
   return out;
 }
 
-std::string writeTableData(const DerivedTables& tables, const ExternalReaders& readers) {
+std::string writeTableData(const DerivedTables& tables, const ExternalReaders& readers,
+                           const DiagnosticsIndex* diagnostics) {
   std::string out;
   out.append(kHeader).append("\n");
   for (auto& name : readerNames(readers)) out.append("reader ").append(name).append("\n");
+  if (diagnostics) {
+    out.append("diagnostics\n");
+    auto entries = [&out](const char* kind, const std::map<std::string, std::string>& m) {
+      for (auto& [name, file] : m) {
+        if (bad(name) || bad(file))
+          throw FormError("", 0, 0, std::string(kind) + " '" + name + "' in '" + file + "' cannot be written in the table data");
+        out.append(kind).append(" ").append(name).append(" ").append(file).append("\n");
+      }
+    };
+    entries("list", diagnostics->lists);
+    entries("check", diagnostics->scripts);
+  }
   for (auto& [page, table] : tables) {
     if (bad(page)) throw FormError("", 0, 0, "page name '" + page + "' cannot be written in the table data");
     out.append("table ").append(page).append("\n");
@@ -65,6 +78,21 @@ TableData readTableData(const std::string& path, std::string_view text) {
     if (!headerSeen) fail("not reference table data (or another version)");
     if (line.rfind("reader ", 0) == 0) {
       data.readers.emplace_back(line.substr(7));
+      continue;
+    }
+    if (line == "diagnostics") {
+      data.diagnostics.emplace();
+      continue;
+    }
+    if (line.rfind("list ", 0) == 0 || line.rfind("check ", 0) == 0) {
+      bool isList = line[0] == 'l';
+      std::string_view rest = line.substr(isList ? 5 : 6);
+      size_t space = rest.find(' ');
+      if (!data.diagnostics) fail("a diagnostics entry before the diagnostics line");
+      if (space == std::string_view::npos || bad(rest.substr(0, space)) || bad(rest.substr(space + 1)))
+        fail("expected a name and the file that defines it");
+      auto& m = isList ? data.diagnostics->lists : data.diagnostics->scripts;
+      m[std::string(rest.substr(0, space))] = std::string(rest.substr(space + 1));
       continue;
     }
     if (line.rfind("table ", 0) == 0) {

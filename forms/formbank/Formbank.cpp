@@ -7,19 +7,26 @@
 
 namespace ld {
 
+formula::FormLibraryPtr makeFormbankLibrary() {
+  std::vector<formula::SourceFile> sources;
+  for (auto& f : embeddedFormFiles())
+    sources.push_back(formula::SourceFile{f.path, std::string_view(reinterpret_cast<const char*>(f.data), f.size)});
+  auto library = std::make_shared<formula::FormLibrary>(std::move(sources));
+  try {
+    library->useTables(formula::readTableData("reference-tables", embeddedReferenceTables()));
+  } catch (const formula::FormError& e) {
+    logger("formula").warn("Built reference tables not used: {}", e.what());  // derived instead
+  }
+  try {
+    library->usePageData(formula::PageData::read(embeddedPageData()));
+  } catch (const formula::FormError& e) {
+    logger("formula").warn("Built page data not used: {}", e.what());  // parsed instead
+  }
+  return library;
+}
+
 formula::FormLibraryPtr formbankLibrary() {
-  static formula::FormLibraryPtr lib = [] {
-    std::vector<formula::SourceFile> sources;
-    for (auto& f : embeddedFormFiles())
-      sources.push_back(formula::SourceFile{f.path, std::string_view(reinterpret_cast<const char*>(f.data), f.size)});
-    auto library = std::make_shared<formula::FormLibrary>(std::move(sources));
-    try {
-      library->useTables(formula::readTableData("reference-tables", embeddedReferenceTables()));
-    } catch (const formula::FormError& e) {
-      logger("formula").warn("Built reference tables not used: {}", e.what());  // derived instead
-    }
-    return library;
-  }();
+  static formula::FormLibraryPtr lib = makeFormbankLibrary();
   return lib;
 }
 

@@ -1,6 +1,7 @@
-// formtables YEAR-FOLDER OUT: derives the reference tables of a tax year's form files, with
-// the readers of the Alberta summary map as the program adds them, and writes them as the
-// compact data the program loads at start.
+// formtables YEAR-FOLDER OUT [PAGES-OUT]: derives the reference tables of a tax year's form
+// files, with the readers of the Alberta summary map as the program adds them, and the index
+// of its diagnostics lists and conditions, and writes them as the compact data the program
+// loads at start; with PAGES-OUT, also every page file and diagnostics file parsed, as page data.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -27,8 +28,8 @@ bool hidden(const fs::path& rel) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: formtables YEAR-FOLDER OUT\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: formtables YEAR-FOLDER OUT [PAGES-OUT]\n";
     return 2;
   }
   fs::path dir = argv[1];
@@ -69,26 +70,31 @@ int main(int argc, char** argv) {
     }
   }
 #endif
-  std::string data;
+  std::string data, pages;
   try {
     ExternalReaders added = readers;
     lib->addExternalReaders(std::move(added));
-    data = writeTableData(lib->references(), readers);
+    data = writeTableData(lib->references(), readers, &lib->diagnosticsIndex());
+    if (argc == 4) pages = lib->writePageData();
   } catch (const FormError& e) {
     std::cerr << "formtables: " << e.what() << "\n";
     return 1;
   }
-  fs::path out = argv[2];
-  fs::path tmp = out;
-  tmp += ".tmp";
-  {
-    std::ofstream o(tmp, std::ios::binary);
-    o << data;
-    if (!o) {
-      std::cerr << "formtables: cannot write " << tmp << "\n";
-      return 1;
+  auto write = [](const fs::path& out, const std::string& bytes) {
+    fs::path tmp = out;
+    tmp += ".tmp";
+    {
+      std::ofstream o(tmp, std::ios::binary);
+      o << bytes;
+      if (!o) {
+        std::cerr << "formtables: cannot write " << tmp << "\n";
+        return false;
+      }
     }
-  }
-  fs::rename(tmp, out);
+    fs::rename(tmp, out);
+    return true;
+  };
+  if (!write(argv[2], data)) return 1;
+  if (argc == 4 && !write(argv[3], pages)) return 1;
   return 0;
 }

@@ -2,15 +2,16 @@
 
 #include "efiling/mapping/MapFile.h"
 #include "engine/formula/TableData.h"
+#include "engine/runtime/Reference.h"
 #include "forms/formbank/Formbank.h"
 #include "forms/formbank/FormbankIndex.h"
 
 namespace ld {
 namespace {
 
-// The tables made when the project was built are the tables the year's files and its Alberta
-// summary map give today (every row, reader and same-copy flag in order), and registering the
-// year's maps keeps them.
+// The tables and diagnostics index made when the project was built are those the year's files
+// and its Alberta summary map give today (every row, reader and same-copy flag in order, every
+// list and condition in the file that holds it), and registering the year's maps keeps them.
 TEST(FormbankTablesTest, BuiltTablesAreTheTablesDerivedFromTheFiles) {
   auto lib = formbankLibrary();
   ASSERT_TRUE(lib->usesBuiltTables());
@@ -29,9 +30,48 @@ TEST(FormbankTablesTest, BuiltTablesAreTheTablesDerivedFromTheFiles) {
   auto fresh = std::make_shared<formula::FormLibrary>(lib->sources());
   fresh->addExternalReaders(readers);
   EXPECT_FALSE(fresh->usesBuiltTables());
-  std::string derived = formula::writeTableData(fresh->references(), readers);
-  EXPECT_EQ(formula::writeTableData(lib->references(), readers), derived);
+  std::string derived = formula::writeTableData(fresh->references(), readers, &fresh->diagnosticsIndex());
+  EXPECT_EQ(formula::writeTableData(lib->references(), readers, &lib->diagnosticsIndex()), derived);
   EXPECT_EQ(std::string(embeddedReferenceTables()), derived);
+  EXPECT_GT(fresh->diagnosticsIndex().lists.size(), 40u);
+}
+
+// A process that asks which tables, diagnostics lists and conditions exist, and for every
+// table, parses no page file or diagnostics file; nor does one that performs a list and builds
+// a page (they are decoded from the page data).
+TEST(FormbankTablesTest, TablesAndDiagnosticsIndexAnsweredWithoutParsing) {
+  auto lib = makeFormbankLibrary();
+  auto refs = lib->classFor(formula::kReferenceDataClass);
+  auto diags = lib->classFor(formula::kDiagnosticsClass);
+  ASSERT_TRUE(refs && diags);
+  for (auto& [page, _] : lib->references()) {
+    ASSERT_TRUE(refs->respondsTo(page + "_References")) << page;
+    ASSERT_TRUE(std::any_cast<ReferenceTablePtr>(refs->perform(page + "_References", {}))) << page;
+  }
+  const formula::DiagnosticsIndex& index = lib->diagnosticsIndex();
+  for (auto& [op, _] : index.lists) ASSERT_TRUE(diags->respondsTo(op)) << op;
+  for (auto& [op, _] : index.scripts) ASSERT_TRUE(diags->respondsTo(op)) << op;
+  EXPECT_FALSE(diags->respondsTo("Diags_NoSuchPage"));
+  EXPECT_EQ(lib->filesParsed(), 0u);
+
+  ASSERT_EQ(index.lists.count("Diags_Amendment"), 1u);
+  ASSERT_EQ(index.lists.at("Diags_Amendment"), "pages/Amendment.form");
+  auto list = std::any_cast<std::vector<DiagnosticInfoArgs>>(diags->perform("Diags_Amendment", {}));
+  EXPECT_FALSE(list.empty());
+  ASSERT_TRUE(lib->classFor("T2_1T22013"));
+  EXPECT_EQ(lib->filesParsed(), 0u);
+}
+
+// The page data built with the program holds every page file and diagnostics file of the year
+// that parses, as the parser gives it today.
+TEST(FormbankTablesTest, BuiltPageDataIsTheParsedFiles) {
+  auto built = makeFormbankLibrary();
+  auto fresh = std::make_shared<formula::FormLibrary>(built->sources());
+  EXPECT_TRUE(std::string(embeddedPageData()) == fresh->writePageData());  // 9 MB: not printed
+  formula::PageData data = formula::PageData::read(embeddedPageData());
+  EXPECT_EQ(data.size(), fresh->pageNames().size() + fresh->diagnosticsFileNames().size());
+  for (auto& path : data.paths())
+    ASSERT_EQ(formula::writePageRecord(*data.page(path)), data.record(path)) << path;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "FakeFunctions.h"
 #include "engine/formula/FormLibrary.h"
+#include "engine/formula/PageData.h"
 #include "engine/formula/Parser.h"
 #include "engine/formula/TableData.h"
 
@@ -57,10 +59,12 @@ TEST(TableDataTest, DamagedDataIsRefusedWithItsLine) {
     const char* error;
   } cases[] = {
       {"", "t:0:1: not reference table data"},
-      {"# reference tables 2\ntable F\n", "t:2:1: not reference table data"},
-      {"# reference tables 1\nF_1\tF.F_3\n", "t:2:1: a row before the first table line"},
-      {"# reference tables 1\ntable F\nF_1 F.F_3\n", "t:3:1: expected a key, a tab and its readers"},
-      {"# reference tables 1\ntable F\nF_1\tF_3\n", "t:3:1: expected Page.Element, got 'F_3'"},
+      {"# reference tables 1\ntable F\n", "t:2:1: not reference table data"},
+      {"# reference tables 2\nlist Diags_F pages/F.form\n", "t:2:1: a diagnostics entry before the diagnostics line"},
+      {"# reference tables 2\ndiagnostics\ncheck D1_DiagScript:\n", "t:3:1: expected a name and the file"},
+      {"# reference tables 2\nF_1\tF.F_3\n", "t:2:1: a row before the first table line"},
+      {"# reference tables 2\ntable F\nF_1 F.F_3\n", "t:3:1: expected a key, a tab and its readers"},
+      {"# reference tables 2\ntable F\nF_1\tF_3\n", "t:3:1: expected Page.Element, got 'F_3'"},
   };
   for (auto& c : cases) {
     try {
@@ -95,6 +99,107 @@ TEST(TableDataTest, LibraryAnswersHandedOverTablesUntilOtherReadersCome) {
   other->addExternalReaders(mapReaders("= F.F_1", "Y_Process"));
   EXPECT_FALSE(other->usesBuiltTables());
   EXPECT_EQ(rows(other->references()), "[F] F_1: AT_RSI_Map.Y_Process F.F_3= F_2: F.F_3= G.G_1");
+}
+
+// A handed-over diagnostics index answers which lists and conditions exist without parsing a
+// file; performing one parses only the file that holds it, and answers what the derived index
+// answers.
+TEST(TableDataTest, HandedOverIndexParsesOnlyTheFileOfWhatIsPerformed) {
+  static const std::string withDiags = "page D w=1 h=1\ninput D_1\ndiags Diags_D\ndiag D1 \"T\" / \"T\" = D_1 > 1\n";
+  static const std::string bare = "page E w=1 h=1\ndiags Diags_E\n";
+  static const std::string eDiags = "diags Diags_E\ndiag E1 \"T\" / \"T\" = 1 > 0\ndiag E2 \"T\" / \"T\" = 2 > 0\n";
+  static const std::string pending = "diags Diags_Q\ndiag Q1 \"Q\" / \"Q\" = 1 > 0\n";
+  std::vector<SourceFile> files{{"pages/D.form", withDiags}, {"pages/E.form", bare},
+                                {"diagnostics/E.diag", eDiags}, {"diagnostics/Q.diag", pending}};
+  auto built = library(files);
+  const DiagnosticsIndex& derived = built->diagnosticsIndex();
+  EXPECT_EQ(derived.lists, (std::map<std::string, std::string>{
+                               {"Diags_D", "pages/D.form"}, {"Diags_E", "pages/E.form"}, {"Diags_Q", "diagnostics/Q.diag"}}));
+  EXPECT_EQ(derived.scripts, (std::map<std::string, std::string>{{"D1_DiagScript:", "pages/D.form"},
+                                                                 {"E1_DiagScript:", "pages/E.form"},
+                                                                 {"E2_DiagScript:", "pages/E.form"},
+                                                                 {"Q1_DiagScript:", "diagnostics/Q.diag"}}));
+  std::string text = writeTableData(built->references(), {}, &derived);
+  TableData back = readTableData("t", text);
+  ASSERT_TRUE(back.diagnostics);
+  EXPECT_EQ(*back.diagnostics, derived);
+  EXPECT_FALSE(readTableData("t", writeTableData(built->references(), {})).diagnostics);
+
+  auto lib = library(files);
+  lib->useTables(back);
+  auto cls = lib->classFor(kDiagnosticsClass);
+  ASSERT_TRUE(cls);
+  for (auto& [op, _] : derived.lists) EXPECT_TRUE(cls->respondsTo(op)) << op;
+  for (auto& [op, _] : derived.scripts) EXPECT_TRUE(cls->respondsTo(op)) << op;
+  EXPECT_FALSE(cls->respondsTo("Diags_F"));
+  EXPECT_TRUE(lib->hasReferenceTable("F"));
+  EXPECT_EQ(lib->filesParsed(), 0u);
+
+  struct Case {
+    const char* list;
+    size_t records;
+    size_t parsed;  // files parsed after it (E's page takes its records from E.diag)
+  } cases[] = {{"Diags_Q", 1, 1}, {"Diags_E", 2, 3}, {"Diags_D", 1, 4}};
+  auto oldCls = built->classFor(kDiagnosticsClass);
+  for (auto& c : cases) {
+    auto list = std::any_cast<std::vector<DiagnosticInfoArgs>>(cls->perform(c.list, {}));
+    auto expected = std::any_cast<std::vector<DiagnosticInfoArgs>>(oldCls->perform(c.list, {}));
+    ASSERT_EQ(list.size(), c.records) << c.list;
+    ASSERT_EQ(expected.size(), c.records) << c.list;
+    for (size_t i = 0; i < list.size(); ++i) {
+      EXPECT_EQ(list[i].Identifier, expected[i].Identifier);
+      EXPECT_EQ(list[i].Script, expected[i].Script);
+    }
+    EXPECT_EQ(lib->filesParsed(), c.parsed) << c.list;
+  }
+}
+
+// Parsed files written as page data decode to the very trees the parser gives (each record
+// written again is the same bytes), and a library given the data parses none of them.
+TEST(PageDataTest, DecodedPagesAreTheParsedPages) {
+  std::map<std::string, std::string> files = readFixtureFolder("kinds");
+  for (auto& [path, text] : readFixtureFolder("scripts")) files[path] = text;
+  files["diagnostics/Q.diag"] = "diags Diags_Q\ndiag Q1 \"Q\" / \"Q\" = 1 > 0\n";
+  files["pages/BAD.form"] = "page BAD w=1 h=1\ncalc X = (\n";
+  std::vector<SourceFile> sources;
+  for (auto& [path, text] : files) sources.push_back(SourceFile{path, text});
+
+  auto parsing = std::make_shared<FormLibrary>(sources);
+  const std::string bytes = parsing->writePageData();
+  PageData data = PageData::read(bytes);
+  EXPECT_EQ(data.paths(), (std::vector<std::string>{"diagnostics/Q.diag", "pages/KINDS.form", "pages/P.form"}));
+  for (auto& path : data.paths()) EXPECT_EQ(writePageRecord(*data.page(path)), data.record(path)) << path;
+
+  auto decoding = std::make_shared<FormLibrary>(sources);
+  decoding->usePageData(PageData::read(bytes));
+  for (const char* name : {"KINDS", "P"})
+    EXPECT_EQ(writePageRecord(*decoding->page(name)), writePageRecord(*parsing->page(name))) << name;
+  EXPECT_EQ(writePageRecord(*decoding->diagnosticsFile("Q")), writePageRecord(*parsing->diagnosticsFile("Q")));
+  EXPECT_EQ(decoding->filesParsed(), 0u);
+  EXPECT_THROW(decoding->page("BAD"), FormError);  // no record: parsed, and fails as before
+  EXPECT_EQ(decoding->filesParsed(), 1u);
+}
+
+TEST(PageDataTest, DamagedDataIsRefusedOrParsedAgain) {
+  std::map<std::string, std::string> files = readFixtureFolder("kinds");
+  std::vector<SourceFile> sources;
+  for (auto& [path, text] : files) sources.push_back(SourceFile{path, text});
+  auto parsing = std::make_shared<FormLibrary>(sources);
+  const std::string bytes = parsing->writePageData();
+  EXPECT_THROW(PageData::read("ldpages 2\n"), FormError);
+  EXPECT_THROW(PageData::read(bytes.substr(0, bytes.size() - 1)), FormError);  // a record past the end
+
+  PageData data = PageData::read(bytes);
+  std::string_view record = data.record("pages/KINDS.form");
+  for (size_t cut : {size_t{0}, size_t{1}, record.size() / 2, record.size() - 1})
+    EXPECT_THROW(readPageRecord("p", record.substr(0, cut)), FormError) << cut;
+  // A damaged record: the library logs it and parses the file.
+  std::string damaged = bytes;
+  damaged.replace(damaged.size() - record.size(), record.size(), std::string(record.size(), '\xff'));
+  auto lib = std::make_shared<FormLibrary>(sources);
+  lib->usePageData(PageData::read(damaged));
+  EXPECT_EQ(writePageRecord(*lib->page("KINDS")), writePageRecord(*parsing->page("KINDS")));
+  EXPECT_EQ(lib->filesParsed(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+// bench_first_open FILE [LATER]: opens a saved return in a fresh process, then LATER times
+// more (default 5), and prints the seconds of the tool's start, of the first open and the
+// fastest and middle later open, one "name seconds" line each.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "foundation/Log.h"
+#include "tools/returntool/ReturnSession.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+double timedOpen(const std::string& path) {
+  auto start = Clock::now();
+  ld::returntool::ReturnSession s;
+  s.open(path);
+  return secondsSince(start);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: bench_first_open FILE [LATER]\n");
+    return 2;
+  }
+  const std::string path = argv[1];
+  const int later = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  const char* log = std::getenv("LEDGERDESK_RETURNTOOL_LOG");
+  if (!(log && std::string(log) == "1")) ld::setLogLevel(spdlog::level::off);
+  try {
+    auto start = Clock::now();
+    ld::returntool::ToolEnvironment env;
+    const double environment = secondsSince(start);
+    const double first = timedOpen(path);
+    std::vector<double> times;
+    for (int i = 0; i < later; ++i) times.push_back(timedOpen(path));
+    std::sort(times.begin(), times.end());
+    std::printf("environment %.6f\nfirst %.6f\nlater_min %.6f\nlater_median %.6f\n", environment, first, times.front(),
+                times[times.size() / 2]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_first_open: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

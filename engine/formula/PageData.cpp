@@ -1,0 +1,442 @@
+#include "engine/formula/PageData.h"
+
+#include <cstdint>
+#include <tuple>
+
+#include "engine/formula/Parser.h"
+
+namespace ld::formula {
+
+namespace {
+
+constexpr std::string_view kMagic = "ldpages 1\n";
+
+class Writer {
+public:
+  std::string out;
+
+  void u(unsigned long long v) {
+    while (v >= 0x80) {
+      out.push_back(static_cast<char>((v & 0x7f) | 0x80));
+      v >>= 7;
+    }
+    out.push_back(static_cast<char>(v));
+  }
+  void i(long long v) { u((static_cast<unsigned long long>(v) << 1) ^ static_cast<unsigned long long>(v >> 63)); }
+  void b(bool v) { out.push_back(v ? 1 : 0); }
+  void s(const std::string& v) {
+    u(v.size());
+    out.append(v);
+  }
+  void loc(const SrcLoc& l) {
+    i(l.line);
+    i(l.col);
+  }
+  void strings(const std::map<std::string, std::string>& m) {
+    u(m.size());
+    for (auto& [k, v] : m) {
+      s(k);
+      s(v);
+    }
+  }
+  void texts(const Texts& t) {
+    b(t.given);
+    s(t.en);
+    s(t.fr);
+  }
+  void decimal(const Decimal& d) {
+    b(d.negativeFlag());
+    unsigned __int128 c = d.coefficient();
+    u(static_cast<unsigned long long>(c));
+    u(static_cast<unsigned long long>(c >> 64));
+    i(d.exponent());
+  }
+  void expr(const Expr* e) {
+    b(e != nullptr);
+    if (!e) return;
+    u(static_cast<unsigned>(e->kind));
+    loc(e->loc);
+    u(static_cast<unsigned>(e->type));
+    decimal(e->number);
+    s(e->text);
+    s(e->page);
+    s(e->cell);
+    u(static_cast<unsigned>(e->readKind));
+    i(e->slot);
+    u(e->args.size());
+    for (auto& a : e->args) expr(a.get());
+    b(e->explicitSelector);
+    s(e->selector);
+  }
+  void block(const Block& body) {
+    u(body.size());
+    for (auto& st : body) stmt(*st);
+  }
+  void stmt(const Stmt& st) {
+    u(static_cast<unsigned>(st.kind));
+    loc(st.loc);
+    i(st.slot);
+    i(st.force);
+    expr(st.expr.get());
+    u(st.branches.size());
+    for (auto& [cond, body] : st.branches) {
+      expr(cond.get());
+      block(body);
+    }
+    b(st.hasElse);
+    block(st.elseBlock);
+  }
+  void script(const ScriptPtr& sc) {
+    b(sc != nullptr);
+    if (!sc) return;
+    s(sc->page);
+    s(sc->cell);
+    s(sc->selector);
+    loc(sc->loc);
+    block(sc->body);
+    i(sc->letSlots);
+  }
+  void element(const ElementDef& e) {
+    u(static_cast<unsigned>(e.kind));
+    s(e.name);
+    loc(e.loc);
+    const Geometry& g = e.geo;
+    b(g.given);
+    for (int v : {g.x, g.y, g.w, g.h}) i(v);
+    b(g.frGiven);
+    for (int v : {g.fx, g.fy, g.fw, g.fh}) i(v);
+    strings(e.attrs);
+    u(e.attrLocs.size());
+    for (auto& [k, l] : e.attrLocs) {
+      s(k);
+      loc(l);
+    }
+    texts(e.texts);
+    script(e.script);
+    script(e.frScript);
+    script(e.comboScript);
+    i(e.creationIndex);
+    i(e.designMajor);
+  }
+  void diag(const DiagDef& d) {
+    s(d.id);
+    s(d.list);
+    s(d.file);
+    loc(d.loc);
+    strings(d.attrs);
+    for (auto* t : {&d.titleEn, &d.titleFr, &d.descEn, &d.descFr}) s(*t);
+    script(d.script);
+    u(d.targets.size());
+    for (auto& t : d.targets) {
+      for (auto* v : {&t.page, &t.element, &t.actionEn, &t.actionFr}) s(*v);
+      loc(t.loc);
+    }
+  }
+  void page(const PageDef& p) {
+    s(p.name);
+    s(p.path);
+    loc(p.loc);
+    strings(p.attrs);
+    texts(p.title);
+    texts(p.tip);
+    b(p.tipGiven);
+    s(p.bgEn);
+    s(p.bgFr);
+    i(p.bgEnIndex);
+    i(p.bgFrIndex);
+    u(p.elements.size());
+    for (auto& e : p.elements) element(e);
+    u(p.diags.size());
+    for (auto& d : p.diags) diag(d);
+    u(p.elementIndex.size());
+    for (auto& [k, v] : p.elementIndex) {
+      s(k);
+      i(v);
+    }
+  }
+};
+
+class Reader {
+public:
+  Reader(const std::string& path, std::string_view in) : path_(path), in_(in) {}
+
+  [[noreturn]] void fail(const std::string& msg) const {
+    throw FormError(path_, 0, 0, "damaged page data at byte " + std::to_string(at_) + ": " + msg);
+  }
+  bool done() const { return at_ == in_.size(); }
+  size_t position() const { return at_; }
+  unsigned long long u() {
+    unsigned long long v = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+      if (at_ >= in_.size()) fail("ends inside a number");
+      auto c = static_cast<unsigned char>(in_[at_++]);
+      v |= static_cast<unsigned long long>(c & 0x7f) << shift;
+      if (!(c & 0x80)) return v;
+    }
+    fail("number too long");
+  }
+  long long i() {
+    unsigned long long z = u();
+    return static_cast<long long>((z >> 1) ^ (~(z & 1) + 1));
+  }
+  int n() {
+    long long v = i();
+    if (v < INT32_MIN || v > INT32_MAX) fail("number out of range");
+    return static_cast<int>(v);
+  }
+  size_t count() {
+    unsigned long long v = u();
+    if (v > in_.size() - at_) fail("count beyond the data");
+    return static_cast<size_t>(v);
+  }
+  template <class E>
+  E kind(unsigned last) {
+    unsigned long long v = u();
+    if (v > last) fail("unknown kind " + std::to_string(v));
+    return static_cast<E>(v);
+  }
+  bool b() {
+    if (at_ >= in_.size()) fail("ends inside a flag");
+    char c = in_[at_++];
+    if (c != 0 && c != 1) fail("bad flag");
+    return c == 1;
+  }
+  std::string_view view() {
+    size_t len = count();
+    std::string_view v = in_.substr(at_, len);
+    at_ += len;
+    return v;
+  }
+  std::string s() { return std::string(view()); }
+  SrcLoc loc() {
+    SrcLoc l;
+    l.line = n();
+    l.col = n();
+    return l;
+  }
+  std::map<std::string, std::string> strings() {
+    std::map<std::string, std::string> m;
+    for (size_t k = count(); k > 0; --k) {
+      std::string key = s();
+      m.emplace_hint(m.end(), std::move(key), s());
+    }
+    return m;
+  }
+  Texts texts() {
+    Texts t;
+    t.given = b();
+    t.en = s();
+    t.fr = s();
+    return t;
+  }
+  Decimal decimal() {
+    bool neg = b();
+    unsigned __int128 lo = u(), hi = u();
+    int e = n();
+    try {
+      return Decimal::fromParts(neg, (hi << 64) | lo, e);
+    } catch (const std::exception&) {
+      fail("bad number");
+    }
+  }
+  ExprPtr expr(int depth) {
+    if (depth > 1000) fail("expression nested too deep");
+    if (!b()) return nullptr;
+    auto e = std::make_unique<Expr>();
+    e->kind = kind<ExprKind>(static_cast<unsigned>(ExprKind::UserCall));
+    e->loc = loc();
+    e->type = kind<StaticType>(static_cast<unsigned>(StaticType::Bool));
+    e->number = decimal();
+    e->text = s();
+    e->page = s();
+    e->cell = s();
+    e->readKind = kind<ReadKind>(static_cast<unsigned>(ReadKind::Bool));
+    e->slot = n();
+    size_t args = count();
+    e->args.reserve(args);
+    for (size_t k = 0; k < args; ++k) e->args.push_back(expr(depth + 1));
+    e->explicitSelector = b();
+    e->selector = s();
+    return e;
+  }
+  Block block(int depth) {
+    if (depth > 1000) fail("statements nested too deep");
+    Block body;
+    size_t k = count();
+    body.reserve(k);
+    for (; k > 0; --k) body.push_back(stmt(depth));
+    return body;
+  }
+  StmtPtr stmt(int depth) {
+    auto st = std::make_unique<Stmt>();
+    st->kind = kind<StmtKind>(static_cast<unsigned>(StmtKind::Eval));
+    st->loc = loc();
+    st->slot = n();
+    st->force = static_cast<char>(n());
+    st->expr = expr(depth + 1);
+    for (size_t k = count(); k > 0; --k) {
+      ExprPtr cond = expr(depth + 1);
+      st->branches.emplace_back(std::move(cond), block(depth + 1));
+    }
+    st->hasElse = b();
+    st->elseBlock = block(depth + 1);
+    return st;
+  }
+  ScriptPtr script() {
+    if (!b()) return nullptr;
+    auto sc = std::make_shared<Script>();
+    sc->page = s();
+    sc->cell = s();
+    sc->selector = s();
+    sc->loc = loc();
+    sc->body = block(0);
+    sc->letSlots = n();
+    return sc;
+  }
+  ElementDef element() {
+    ElementDef e;
+    e.kind = kind<ElementKind>(static_cast<unsigned>(ElementKind::Diags));
+    e.name = s();
+    e.loc = loc();
+    Geometry& g = e.geo;
+    g.given = b();
+    for (int* v : {&g.x, &g.y, &g.w, &g.h}) *v = n();
+    g.frGiven = b();
+    for (int* v : {&g.fx, &g.fy, &g.fw, &g.fh}) *v = n();
+    e.attrs = strings();
+    for (size_t k = count(); k > 0; --k) {
+      std::string key = s();
+      e.attrLocs.emplace_hint(e.attrLocs.end(), std::move(key), loc());
+    }
+    e.texts = texts();
+    e.script = script();
+    e.frScript = script();
+    e.comboScript = script();
+    e.creationIndex = n();
+    e.designMajor = i();
+    return e;
+  }
+  DiagDef diag() {
+    DiagDef d;
+    d.id = s();
+    d.list = s();
+    d.file = s();
+    d.loc = loc();
+    d.attrs = strings();
+    for (auto* t : {&d.titleEn, &d.titleFr, &d.descEn, &d.descFr}) *t = s();
+    d.script = script();
+    for (size_t k = count(); k > 0; --k) {
+      TargetDef t;
+      for (auto* v : {&t.page, &t.element, &t.actionEn, &t.actionFr}) *v = s();
+      t.loc = loc();
+      d.targets.push_back(std::move(t));
+    }
+    return d;
+  }
+  std::shared_ptr<PageDef> page() {
+    auto p = std::make_shared<PageDef>();
+    p->name = s();
+    p->path = s();
+    p->loc = loc();
+    p->attrs = strings();
+    p->title = texts();
+    p->tip = texts();
+    p->tipGiven = b();
+    p->bgEn = s();
+    p->bgFr = s();
+    p->bgEnIndex = n();
+    p->bgFrIndex = n();
+    size_t k = count();
+    p->elements.reserve(k);
+    for (; k > 0; --k) p->elements.push_back(element());
+    k = count();
+    p->diags.reserve(k);
+    for (; k > 0; --k) p->diags.push_back(diag());
+    for (k = count(); k > 0; --k) {
+      std::string key = s();
+      int v = n();
+      if (v < 0 || static_cast<size_t>(v) >= p->elements.size()) fail("element index out of range");
+      p->elementIndex.emplace_hint(p->elementIndex.end(), std::move(key), v);
+    }
+    return p;
+  }
+
+private:
+  std::string path_;
+  std::string_view in_;
+  size_t at_ = 0;
+};
+
+}  // namespace
+
+std::string writePageRecord(const PageDef& page) {
+  Writer w;
+  w.page(page);
+  return std::move(w.out);
+}
+
+PageDefPtr readPageRecord(const std::string& path, std::string_view record) {
+  Reader r(path, record);
+  auto p = r.page();
+  if (!r.done()) r.fail("bytes after the record");
+  return p;
+}
+
+std::string writePageData(const std::map<std::string, PageDefPtr>& files) {
+  std::vector<std::string> records;
+  records.reserve(files.size());
+  Writer list;
+  list.u(files.size());
+  unsigned long long offset = 0;
+  for (auto& [path, page] : files) {
+    records.push_back(writePageRecord(*page));
+    list.s(path);
+    list.u(offset);
+    list.u(records.back().size());
+    offset += records.back().size();
+  }
+  std::string out(kMagic);
+  out += list.out;
+  for (auto& r : records) out += r;
+  return out;
+}
+
+PageData PageData::read(std::string_view bytes) {
+  if (bytes.substr(0, kMagic.size()) != kMagic)
+    throw FormError("page-data", 0, 0, "not page data (or another version)");
+  Reader r("page-data", bytes.substr(kMagic.size()));
+  PageData data;
+  std::vector<std::tuple<std::string, unsigned long long, unsigned long long>> entries;
+  for (size_t k = r.count(); k > 0; --k) {
+    std::string path = r.s();
+    unsigned long long offset = r.u(), size = r.u();
+    entries.emplace_back(std::move(path), offset, size);
+  }
+  const size_t listEnd = kMagic.size() + r.position();
+  std::string_view records = bytes.substr(listEnd);
+  for (auto& [path, offset, size] : entries) {
+    if (offset > records.size() || size > records.size() - offset)
+      throw FormError("page-data", 0, 0, "the record of " + path + " lies beyond the data");
+    data.records_[path] = records.substr(offset, size);
+  }
+  return data;
+}
+
+std::string_view PageData::record(const std::string& path) const {
+  auto it = records_.find(path);
+  return it == records_.end() ? std::string_view() : it->second;
+}
+
+PageDefPtr PageData::page(const std::string& path) const {
+  auto it = records_.find(path);
+  if (it == records_.end()) return nullptr;
+  return readPageRecord(path, it->second);
+}
+
+std::vector<std::string> PageData::paths() const {
+  std::vector<std::string> out;
+  for (auto& [p, _] : records_) out.push_back(p);
+  return out;
+}
+
+}  // namespace ld::formula

@@ -1,0 +1,38 @@
+#pragma once
+// Parsed page files and diagnostics files as compact binary data: written when the project is
+// built, decoded one file at a time when a process first asks for it instead of parsing it.
+//
+//   "ldpages 1\n", count, then per file: path, offset and size of its record (from the end of
+//   the list), then the records. Numbers are variable-length (signed ones zigzagged), texts
+//   a length and their bytes.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/formula/Ast.h"
+
+namespace ld::formula {
+
+// One file's record: the parsed tree as the parser gave it.
+std::string writePageRecord(const PageDef& page);
+PageDefPtr readPageRecord(const std::string& path, std::string_view record);  // throws FormError
+
+// Records by path ("pages/S1.form", "diagnostics/S1.diag").
+std::string writePageData(const std::map<std::string, PageDefPtr>& files);
+
+class PageData {
+public:
+  PageData() = default;
+  static PageData read(std::string_view bytes);  // throws FormError; the bytes must outlive it
+  bool has(const std::string& path) const { return records_.count(path) != 0; }
+  std::string_view record(const std::string& path) const;  // empty when there is none
+  PageDefPtr page(const std::string& path) const;          // null when there is none
+  std::vector<std::string> paths() const;
+  size_t size() const { return records_.size(); }
+
+private:
+  std::map<std::string, std::string_view> records_;
+};
+
+}  // namespace ld::formula
