@@ -595,7 +595,7 @@ PageDefPtr FormLibrary::page(const std::string& name) {
 }
 
 PageDefPtr FormLibrary::decoded(const std::string& path) {
-  std::string_view record = pageData_.record(path);
+  std::string_view record = parsedPages_.record(path);
   if (record.empty()) return nullptr;
   try {
     return readPageRecord(path, record);
@@ -628,28 +628,28 @@ PageDefPtr FormLibrary::readDiagnosticsFile(const std::string& name) {
   return parseDiagnosticsFile(path, *text, name);
 }
 
-void FormLibrary::usePageData(PageData data) {
+void FormLibrary::useParsedPages(ParsedPages data) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  pageData_ = std::move(data);
+  parsedPages_ = std::move(data);
 }
 
-std::string FormLibrary::writePageData() {
+std::string FormLibrary::writeParsedPages() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  std::map<std::string, PageDefPtr> files;
+  std::map<std::string, std::string> records;  // each tree dropped once written
   for (auto& name : pageNames()) {
     try {
-      if (auto p = readPage(name)) files[pagePath(name)] = p;
+      if (auto p = readPage(name)) records[pagePath(name)] = writePageRecord(*p);
     } catch (const FormError&) {
       // parsed (and reported) when asked for
     }
   }
   for (auto& name : diagnosticsFileNames()) {
     try {
-      if (auto p = readDiagnosticsFile(name)) files[diagnosticsPath(name)] = p;
+      if (auto p = readDiagnosticsFile(name)) records[diagnosticsPath(name)] = writePageRecord(*p);
     } catch (const FormError&) {
     }
   }
-  return formula::writePageData(files);
+  return formula::writeParsedPages(records);
 }
 
 std::vector<std::string> FormLibrary::diagnosticsFileNames() const {

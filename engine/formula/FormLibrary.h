@@ -14,7 +14,7 @@
 
 #include "engine/formula/Ast.h"
 #include "engine/formula/PageBuilder.h"
-#include "engine/formula/PageData.h"
+#include "engine/formula/ParsedPages.h"
 #include "engine/formula/Parser.h"
 #include "engine/formula/References.h"
 #include "engine/formula/TableData.h"
@@ -72,13 +72,13 @@ public:
   const DiagnosticsIndex& diagnosticsIndex();
   DiagnosticsIndex deriveDiagnosticsIndex();
   // Page files and diagnostics files parsed so far (also those that failed), not counting
-  // those decoded from page data.
+  // those decoded from parsed pages.
   size_t filesParsed();
   // Page and diagnostics files parsed beforehand from these very sources: a file with a record
   // there is decoded instead of parsed (a damaged record is logged and the file parsed).
-  void usePageData(PageData data);
-  // The page data of every page file and diagnostics file that parses.
-  std::string writePageData();
+  void useParsedPages(ParsedPages data);
+  // The parsed pages of every page file and diagnostics file that parses.
+  std::string writeParsedPages();
   // A new copy of a page's table, null when the page has none or the files do not parse.
   ReferenceTablePtr referenceTable(const std::string& page);
   bool hasReferenceTable(const std::string& page);
@@ -92,7 +92,7 @@ public:
 
 private:
   PageDefPtr withDiagnosticsFile(const PageDefPtr& page);
-  // The file as the parser gives it: decoded from the page data or parsed. Throws FormError.
+  // The file as the parser gives it: decoded from the parsed pages or parsed. Throws FormError.
   PageDefPtr readPage(const std::string& name);
   PageDefPtr readDiagnosticsFile(const std::string& name);
   PageDefPtr decoded(const std::string& path);
@@ -108,7 +108,7 @@ private:
   std::optional<PageIdMap> pageIds_;
   std::optional<DerivedTables> references_;
   std::optional<DiagnosticsIndex> diagnosticsIndex_;
-  PageData pageData_;
+  ParsedPages parsedPages_;
   size_t parses_ = 0;
   ExternalReaders external_;
   bool built_ = false;  // references_ were handed over (until other readers are added)

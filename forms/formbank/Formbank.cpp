@@ -18,9 +18,9 @@ formula::FormLibraryPtr makeFormbankLibrary() {
     logger("formula").warn("Built reference tables not used: {}", e.what());  // derived instead
   }
   try {
-    library->usePageData(formula::PageData::read(embeddedPageData()));
+    library->useParsedPages(formula::ParsedPages::read(embeddedParsedPages()));
   } catch (const formula::FormError& e) {
-    logger("formula").warn("Built page data not used: {}", e.what());  // parsed instead
+    logger("formula").warn("Built parsed pages not used: {}", e.what());  // parsed instead
   }
   return library;
 }

@@ -12,7 +12,7 @@ void registerFormbank();
 // The library over the compiled-in files (one per process).
 formula::FormLibraryPtr formbankLibrary();
 // A new library like it: the compiled-in files with the reference tables, diagnostics index
-// and page data built with them.
+// and parsed pages built with them.
 formula::FormLibraryPtr makeFormbankLibrary();
 
 }  // namespace ld

@@ -15,8 +15,8 @@ struct EmbeddedFormFile {
 const std::vector<EmbeddedFormFile>& embeddedFormFiles();
 // The reference tables derived from those files when the project was built (table data).
 std::string_view embeddedReferenceTables();
-// Those files parsed when the project was built (page data).
-std::string_view embeddedPageData();
+// Those files parsed when the project was built (parsed pages).
+std::string_view embeddedParsedPages();
 
 // The text of one embedded file by its path in the year folder ("packages/print-sequence.txt");
 // a view with a null data pointer when there is no such file.

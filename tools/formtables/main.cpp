@@ -1,7 +1,7 @@
 // formtables YEAR-FOLDER OUT [PAGES-OUT]: derives the reference tables of a tax year's form
 // files, with the readers of the Alberta summary map as the program adds them, and the index
 // of its diagnostics lists and conditions, and writes them as the compact data the program
-// loads at start; with PAGES-OUT, also every page file and diagnostics file parsed, as page data.
+// loads at start; with PAGES-OUT, also every page file and diagnostics file parsed, as parsed pages.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     ExternalReaders added = readers;
     lib->addExternalReaders(std::move(added));
     data = writeTableData(lib->references(), readers, &lib->diagnosticsIndex());
-    if (argc == 4) pages = lib->writePageData();
+    if (argc == 4) pages = lib->writeParsedPages();
   } catch (const FormError& e) {
     std::cerr << "formtables: " << e.what() << "\n";
     return 1;

@@ -38,7 +38,7 @@ TEST(FormbankTablesTest, BuiltTablesAreTheTablesDerivedFromTheFiles) {
 
 // A process that asks which tables, diagnostics lists and conditions exist, and for every
 // table, parses no page file or diagnostics file; nor does one that performs a list and builds
-// a page (they are decoded from the page data).
+// a page (they are decoded from the parsed pages).
 TEST(FormbankTablesTest, TablesAndDiagnosticsIndexAnsweredWithoutParsing) {
   auto lib = makeFormbankLibrary();
   auto refs = lib->classFor(formula::kReferenceDataClass);
@@ -62,13 +62,13 @@ TEST(FormbankTablesTest, TablesAndDiagnosticsIndexAnsweredWithoutParsing) {
   EXPECT_EQ(lib->filesParsed(), 0u);
 }
 
-// The page data built with the program holds every page file and diagnostics file of the year
+// The parsed pages built with the program holds every page file and diagnostics file of the year
 // that parses, as the parser gives it today.
-TEST(FormbankTablesTest, BuiltPageDataIsTheParsedFiles) {
+TEST(FormbankTablesTest, BuiltParsedPagesAreTheParsedFiles) {
   auto built = makeFormbankLibrary();
   auto fresh = std::make_shared<formula::FormLibrary>(built->sources());
-  EXPECT_TRUE(std::string(embeddedPageData()) == fresh->writePageData());  // 9 MB: not printed
-  formula::PageData data = formula::PageData::read(embeddedPageData());
+  EXPECT_TRUE(std::string(embeddedParsedPages()) == fresh->writeParsedPages());  // 9 MB: not printed
+  formula::ParsedPages data = formula::ParsedPages::read(embeddedParsedPages());
   EXPECT_EQ(data.size(), fresh->pageNames().size() + fresh->diagnosticsFileNames().size());
   for (auto& path : data.paths())
     ASSERT_EQ(formula::writePageRecord(*data.page(path)), data.record(path)) << path;

@@ -2,7 +2,7 @@
 
 #include "FakeFunctions.h"
 #include "engine/formula/FormLibrary.h"
-#include "engine/formula/PageData.h"
+#include "engine/formula/ParsedPages.h"
 #include "engine/formula/Parser.h"
 #include "engine/formula/TableData.h"
 
@@ -154,9 +154,9 @@ TEST(TableDataTest, HandedOverIndexParsesOnlyTheFileOfWhatIsPerformed) {
   }
 }
 
-// Parsed files written as page data decode to the very trees the parser gives (each record
+// Parsed files written as parsed pages decode to the very trees the parser gives (each record
 // written again is the same bytes), and a library given the data parses none of them.
-TEST(PageDataTest, DecodedPagesAreTheParsedPages) {
+TEST(ParsedPagesTest, DecodedPagesAreTheParsedPages) {
   std::map<std::string, std::string> files = readFixtureFolder("kinds");
   for (auto& [path, text] : readFixtureFolder("scripts")) files[path] = text;
   files["diagnostics/Q.diag"] = "diags Diags_Q\ndiag Q1 \"Q\" / \"Q\" = 1 > 0\n";
@@ -165,13 +165,13 @@ TEST(PageDataTest, DecodedPagesAreTheParsedPages) {
   for (auto& [path, text] : files) sources.push_back(SourceFile{path, text});
 
   auto parsing = std::make_shared<FormLibrary>(sources);
-  const std::string bytes = parsing->writePageData();
-  PageData data = PageData::read(bytes);
+  const std::string bytes = parsing->writeParsedPages();
+  ParsedPages data = ParsedPages::read(bytes);
   EXPECT_EQ(data.paths(), (std::vector<std::string>{"diagnostics/Q.diag", "pages/KINDS.form", "pages/P.form"}));
   for (auto& path : data.paths()) EXPECT_EQ(writePageRecord(*data.page(path)), data.record(path)) << path;
 
   auto decoding = std::make_shared<FormLibrary>(sources);
-  decoding->usePageData(PageData::read(bytes));
+  decoding->useParsedPages(ParsedPages::read(bytes));
   for (const char* name : {"KINDS", "P"})
     EXPECT_EQ(writePageRecord(*decoding->page(name)), writePageRecord(*parsing->page(name))) << name;
   EXPECT_EQ(writePageRecord(*decoding->diagnosticsFile("Q")), writePageRecord(*parsing->diagnosticsFile("Q")));
@@ -180,16 +180,16 @@ TEST(PageDataTest, DecodedPagesAreTheParsedPages) {
   EXPECT_EQ(decoding->filesParsed(), 1u);
 }
 
-TEST(PageDataTest, DamagedDataIsRefusedOrParsedAgain) {
+TEST(ParsedPagesTest, DamagedDataIsRefusedOrParsedAgain) {
   std::map<std::string, std::string> files = readFixtureFolder("kinds");
   std::vector<SourceFile> sources;
   for (auto& [path, text] : files) sources.push_back(SourceFile{path, text});
   auto parsing = std::make_shared<FormLibrary>(sources);
-  const std::string bytes = parsing->writePageData();
-  EXPECT_THROW(PageData::read("ldpages 2\n"), FormError);
-  EXPECT_THROW(PageData::read(bytes.substr(0, bytes.size() - 1)), FormError);  // a record past the end
+  const std::string bytes = parsing->writeParsedPages();
+  EXPECT_THROW(ParsedPages::read("ldpages 2\n"), FormError);
+  EXPECT_THROW(ParsedPages::read(bytes.substr(0, bytes.size() - 1)), FormError);  // a record past the end
 
-  PageData data = PageData::read(bytes);
+  ParsedPages data = ParsedPages::read(bytes);
   std::string_view record = data.record("pages/KINDS.form");
   for (size_t cut : {size_t{0}, size_t{1}, record.size() / 2, record.size() - 1})
     EXPECT_THROW(readPageRecord("p", record.substr(0, cut)), FormError) << cut;
@@ -197,7 +197,7 @@ TEST(PageDataTest, DamagedDataIsRefusedOrParsedAgain) {
   std::string damaged = bytes;
   damaged.replace(damaged.size() - record.size(), record.size(), std::string(record.size(), '\xff'));
   auto lib = std::make_shared<FormLibrary>(sources);
-  lib->usePageData(PageData::read(damaged));
+  lib->useParsedPages(ParsedPages::read(damaged));
   EXPECT_EQ(writePageRecord(*lib->page("KINDS")), writePageRecord(*parsing->page("KINDS")));
   EXPECT_EQ(lib->filesParsed(), 1u);
 }

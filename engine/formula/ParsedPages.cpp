@@ -1,4 +1,4 @@
-#include "engine/formula/PageData.h"
+#include "engine/formula/ParsedPages.h"
 
 #include <cstdint>
 #include <tuple>
@@ -57,7 +57,7 @@ public:
     u(static_cast<unsigned>(e->kind));
     loc(e->loc);
     u(static_cast<unsigned>(e->type));
-    decimal(e->number);
+    if (e->kind == ExprKind::Number) decimal(e->number);
     s(e->text);
     s(e->page);
     s(e->cell);
@@ -161,11 +161,13 @@ public:
   Reader(const std::string& path, std::string_view in) : path_(path), in_(in) {}
 
   [[noreturn]] void fail(const std::string& msg) const {
-    throw FormError(path_, 0, 0, "damaged page data at byte " + std::to_string(at_) + ": " + msg);
+    throw FormError(path_, 0, 0, "damaged page record at byte " + std::to_string(at_) + ": " + msg);
   }
   bool done() const { return at_ == in_.size(); }
   size_t position() const { return at_; }
   unsigned long long u() {
+    if (at_ < in_.size() && !(static_cast<unsigned char>(in_[at_]) & 0x80))
+      return static_cast<unsigned char>(in_[at_++]);  // most numbers take one byte
     unsigned long long v = 0;
     for (int shift = 0; shift < 64; shift += 7) {
       if (at_ >= in_.size()) fail("ends inside a number");
@@ -246,17 +248,17 @@ public:
     e->kind = kind<ExprKind>(static_cast<unsigned>(ExprKind::UserCall));
     e->loc = loc();
     e->type = kind<StaticType>(static_cast<unsigned>(StaticType::Bool));
-    e->number = decimal();
-    e->text = s();
-    e->page = s();
-    e->cell = s();
+    if (e->kind == ExprKind::Number) e->number = decimal();
+    e->text.assign(view());
+    e->page.assign(view());
+    e->cell.assign(view());
     e->readKind = kind<ReadKind>(static_cast<unsigned>(ReadKind::Bool));
     e->slot = n();
     size_t args = count();
     e->args.reserve(args);
     for (size_t k = 0; k < args; ++k) e->args.push_back(expr(depth + 1));
     e->explicitSelector = b();
-    e->selector = s();
+    e->selector.assign(view());
     return e;
   }
   Block block(int depth) {
@@ -382,30 +384,28 @@ PageDefPtr readPageRecord(const std::string& path, std::string_view record) {
   return p;
 }
 
-std::string writePageData(const std::map<std::string, PageDefPtr>& files) {
-  std::vector<std::string> records;
-  records.reserve(files.size());
+std::string writeParsedPages(const std::map<std::string, std::string>& records) {
   Writer list;
-  list.u(files.size());
+  list.u(records.size());
   unsigned long long offset = 0;
-  for (auto& [path, page] : files) {
-    records.push_back(writePageRecord(*page));
+  for (auto& [path, record] : records) {
     list.s(path);
     list.u(offset);
-    list.u(records.back().size());
-    offset += records.back().size();
+    list.u(record.size());
+    offset += record.size();
   }
   std::string out(kMagic);
+  out.reserve(out.size() + list.out.size() + offset);
   out += list.out;
-  for (auto& r : records) out += r;
+  for (auto& [_, record] : records) out += record;
   return out;
 }
 
-PageData PageData::read(std::string_view bytes) {
+ParsedPages ParsedPages::read(std::string_view bytes) {
   if (bytes.substr(0, kMagic.size()) != kMagic)
-    throw FormError("page-data", 0, 0, "not page data (or another version)");
-  Reader r("page-data", bytes.substr(kMagic.size()));
-  PageData data;
+    throw FormError("parsed-pages", 0, 0, "not parsed page records (or another version)");
+  Reader r("parsed-pages", bytes.substr(kMagic.size()));
+  ParsedPages data;
   std::vector<std::tuple<std::string, unsigned long long, unsigned long long>> entries;
   for (size_t k = r.count(); k > 0; --k) {
     std::string path = r.s();
@@ -416,24 +416,24 @@ PageData PageData::read(std::string_view bytes) {
   std::string_view records = bytes.substr(listEnd);
   for (auto& [path, offset, size] : entries) {
     if (offset > records.size() || size > records.size() - offset)
-      throw FormError("page-data", 0, 0, "the record of " + path + " lies beyond the data");
+      throw FormError("parsed-pages", 0, 0, "the record of " + path + " lies beyond the data");
     data.records_[path] = records.substr(offset, size);
   }
   return data;
 }
 
-std::string_view PageData::record(const std::string& path) const {
+std::string_view ParsedPages::record(const std::string& path) const {
   auto it = records_.find(path);
   return it == records_.end() ? std::string_view() : it->second;
 }
 
-PageDefPtr PageData::page(const std::string& path) const {
+PageDefPtr ParsedPages::page(const std::string& path) const {
   auto it = records_.find(path);
   if (it == records_.end()) return nullptr;
   return readPageRecord(path, it->second);
 }
 
-std::vector<std::string> PageData::paths() const {
+std::vector<std::string> ParsedPages::paths() const {
   std::vector<std::string> out;
   for (auto& [p, _] : records_) out.push_back(p);
   return out;

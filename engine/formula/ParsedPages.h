@@ -4,7 +4,7 @@
 //
 //   "ldpages 1\n", count, then per file: path, offset and size of its record (from the end of
 //   the list), then the records. Numbers are variable-length (signed ones zigzagged), texts
-//   a length and their bytes.
+//   a length and their bytes; an expression holds its number only when it is a literal one.
 #include <map>
 #include <string>
 #include <string_view>
@@ -18,13 +18,13 @@ namespace ld::formula {
 std::string writePageRecord(const PageDef& page);
 PageDefPtr readPageRecord(const std::string& path, std::string_view record);  // throws FormError
 
-// Records by path ("pages/S1.form", "diagnostics/S1.diag").
-std::string writePageData(const std::map<std::string, PageDefPtr>& files);
+// Records (writePageRecord) by path ("pages/S1.form", "diagnostics/S1.diag").
+std::string writeParsedPages(const std::map<std::string, std::string>& records);
 
-class PageData {
+class ParsedPages {
 public:
-  PageData() = default;
-  static PageData read(std::string_view bytes);  // throws FormError; the bytes must outlive it
+  ParsedPages() = default;
+  static ParsedPages read(std::string_view bytes);  // throws FormError; the bytes must outlive it
   bool has(const std::string& path) const { return records_.count(path) != 0; }
   std::string_view record(const std::string& path) const;  // empty when there is none
   PageDefPtr page(const std::string& path) const;          // null when there is none
