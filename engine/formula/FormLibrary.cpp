@@ -585,9 +585,10 @@ PageDefPtr FormLibrary::page(const std::string& name) {
     PageDefPtr p = readPage(name);
     if (p->name != name)
       throw FormError(pagePath(name), p->loc.line, p->loc.col, "the file defines page '" + p->name + "'");
-    p = withDiagnosticsFile(p);
-    parsed_[name] = p;
-    return p;
+    PageDefPtr merged = withDiagnosticsFile(p);
+    if (merged != p) unmerged_[name] = p;
+    parsed_[name] = merged;
+    return merged;
   } catch (const FormError& e) {
     failed_.emplace(name, e);
     throw;
@@ -638,14 +639,19 @@ std::string FormLibrary::writeParsedPages() {
   std::map<std::string, std::string> records;  // each tree dropped once written
   for (auto& name : pageNames()) {
     try {
-      if (auto p = readPage(name)) records[pagePath(name)] = writePageRecord(*p);
+      // A page parsed already (for the tables) is written as the parser gave it.
+      PageDefPtr p;
+      if (auto it = unmerged_.find(name); it != unmerged_.end()) p = it->second;
+      else if (auto it = parsed_.find(name); it != parsed_.end()) p = it->second;
+      else p = readPage(name);
+      if (p) records[pagePath(name)] = writePageRecord(*p);
     } catch (const FormError&) {
       // parsed (and reported) when asked for
     }
   }
   for (auto& name : diagnosticsFileNames()) {
     try {
-      if (auto p = readDiagnosticsFile(name)) records[diagnosticsPath(name)] = writePageRecord(*p);
+      if (auto p = diagnosticsFile(name)) records[diagnosticsPath(name)] = writePageRecord(*p);
     } catch (const FormError&) {
     }
   }

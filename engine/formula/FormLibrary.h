@@ -101,6 +101,7 @@ private:
   std::map<std::string, size_t> byPath_;
   std::recursive_mutex mutex_;
   std::map<std::string, PageDefPtr> parsed_;
+  std::map<std::string, PageDefPtr> unmerged_;  // pages whose bare lists were filled, as parsed
   std::map<std::string, FormError> failed_;  // a file is parsed once, also when it fails
   std::map<std::string, PageDefPtr> diagParsed_;
   std::map<std::string, FormError> diagFailed_;
