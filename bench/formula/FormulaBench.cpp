@@ -8,6 +8,7 @@
 
 #include "engine/formula/FormLibrary.h"
 #include "forms/formbank/Formbank.h"
+#include "forms/formbank/FormbankIndex.h"
 
 namespace {
 
@@ -124,5 +125,23 @@ void BM_DeriveReferences(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DeriveReferences)->Unit(benchmark::kMillisecond);
+
+// Every page of the year parsed from its text, against decoded from the records built with the
+// program (what a process does instead of parsing).
+void BM_YearPagesParsedOrDecoded(benchmark::State& state) {
+  const bool decode = state.range(0) != 0;
+  const auto& src = formbankLibrary()->sources();
+  const ParsedPages records = ParsedPages::read(embeddedParsedPages());
+  size_t pages = 0;
+  for (auto _ : state) {
+    auto lib = std::make_shared<FormLibrary>(src);
+    if (decode) lib->useParsedPages(records);
+    pages = 0;
+    for (auto& name : lib->pageNames()) pages += lib->page(name) != nullptr;
+  }
+  state.SetLabel(decode ? "decoded" : "parsed");
+  state.counters["pages"] = static_cast<double>(pages);
+}
+BENCHMARK(BM_YearPagesParsedOrDecoded)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
