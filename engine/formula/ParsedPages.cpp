@@ -166,8 +166,11 @@ public:
   bool done() const { return at_ == in_.size(); }
   size_t position() const { return at_; }
   unsigned long long u() {
-    if (at_ < in_.size() && !(static_cast<unsigned char>(in_[at_]) & 0x80))
+    if (at_ < in_.size() && !(static_cast<unsigned char>(in_[at_]) & 0x80)) [[likely]]
       return static_cast<unsigned char>(in_[at_++]);  // most numbers take one byte
+    return longNumber();
+  }
+  [[gnu::noinline]] unsigned long long longNumber() {
     unsigned long long v = 0;
     for (int shift = 0; shift < 64; shift += 7) {
       if (at_ >= in_.size()) fail("ends inside a number");
