@@ -64,6 +64,3 @@ TEST_F(ActivityIndicatorTest, QueuedCallsToAClosedSheetAreDropped) {
 
 }  // namespace
 }  // namespace ld::testing
-
-// Fontconfig keeps a cache it never frees; the leak checker of sanitizer builds is told so.
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -188,6 +188,3 @@ PageView& ViewTest::view() {
 void ViewTest::setLanguage(const std::string& language) { OptionsMgr::setLanguage(language); }
 
 }  // namespace ld::test
-
-// Fontconfig keeps a cache it never frees; the leak checker of sanitizer builds is told so.
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
