@@ -14,7 +14,6 @@
 #include "engine/documents/DocumentImpl.h"
 #include "engine/documents/FormCatalogue.h"
 #include "engine/elements/FormDocElement.h"
-#include "engine/elements/GenHelper.h"
 #include "engine/runtime/Events.h"
 #include "engine/runtime/ServiceContainer.h"
 #include "engine/views/ViewSupport.h"
@@ -75,20 +74,8 @@ std::vector<std::shared_ptr<PageViewSpec>> DocumentSlipsReturn::copyPages(const 
   if (!doc_.ifForm(formName)) return out;
   FormDocElement* form = doc_.formDocument_addedThroughSteps(formName, nullptr);
   if (!form) return out;
-  GenHelper& builder = GenHelper::shared();
-  for (const auto& page : form->allPageNames()) {
-    std::shared_ptr<PageViewSpec> view;
-    {
-      builder.startStepViewLoading(page, instance, form);
-      GenHelper::BuildScope scope(builder);
-      auto cls = ServiceContainer::boundClass(page);
-      const std::string op = page + "_Func:";
-      if (cls && cls->respondsTo(op))
-        cls->perform(op, OpArgs{std::any(static_cast<PageBuilder*>(&builder)), std::any(static_cast<Document*>(&doc_))});
-      view = builder.summaryPageView();
-    }
-    if (view) out.push_back(view);
-  }
+  for (const auto& page : form->allPageNames())
+    if (auto view = doc_.stepPageView(page, instance, *form)) out.push_back(view);
   return out;
 }
 

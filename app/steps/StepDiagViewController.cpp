@@ -8,9 +8,7 @@
 
 #include "engine/documents/DocumentImpl.h"
 #include "engine/elements/FormDocElement.h"
-#include "engine/elements/GenHelper.h"
 #include "engine/runtime/Events.h"
-#include "engine/runtime/ServiceContainer.h"
 #include "engine/views/ControlViews.h"
 #include "engine/views/PageView.h"
 
@@ -61,19 +59,7 @@ PageView* StepDiagViewController::buildPage(const std::string& page, int instanc
   if (!form) return nullptr;
   PageDocument* pageDoc = form->findElementInstance(page, instance);
   if (!pageDoc) return nullptr;
-  GenHelper& builder = GenHelper::shared();
-  std::shared_ptr<PageViewSpec> spec;
-  {
-    builder.startStepViewLoading(page, instance, form);
-    GenHelper::BuildScope scope(builder);
-    auto cls = ServiceContainer::boundClass(page);
-    const std::string op = page + "_Func:";
-    if (cls && cls->respondsTo(op))
-      cls->perform(op, OpArgs{std::any(static_cast<PageBuilder*>(&builder)),
-                              std::any(static_cast<Document*>(taxDocument_))});
-    spec = builder.summaryPageView();
-  }
-  auto* view = new PageView(pageDoc, spec);
+  auto* view = new PageView(pageDoc, taxDocument_->stepPageView(page, instance, *form));
   view->updateView();
   view->setZoomFactor(1.0 + PageView::stepScaleFactor());
   const QSize visible = scrollView_->viewport()->size();

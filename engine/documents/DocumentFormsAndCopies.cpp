@@ -265,24 +265,23 @@ std::shared_ptr<FormViewElement> DocumentImpl::addSlipToReturn_addedThroughSteps
       *this, *form, entry ? entry->bAllowMultipleInstances() : form->multiple(), entry ? entry->visible() : true,
       static_cast<int>(pages.size()), true);
   if (!view) return nullptr;
-  GenHelper& builder = GenHelper::shared();
-  for (int i = 0; i < form->instanceCount(); ++i) {
-    for (const auto& page : pages) {
-      std::shared_ptr<PageViewSpec> pageView;
-      {
-        builder.startStepViewLoading(page, i, form);
-        GenHelper::BuildScope scope(builder);
-        auto cls = ServiceContainer::boundClass(page);
-        const std::string op = page + "_Func:";
-        if (cls && cls->respondsTo(op))
-          cls->perform(op, OpArgs{std::any(static_cast<PageBuilder*>(&builder)), std::any(static_cast<Document*>(this))});
-        pageView = builder.summaryPageView();
-      }
-      if (pageView) view->addPage_Instance(pageView, i);
-    }
-  }
+  for (int i = 0; i < form->instanceCount(); ++i)
+    for (const auto& page : pages)
+      if (auto pageView = stepPageView(page, i, *form)) view->addPage_Instance(pageView, i);
   view->updateView();
   return view;
+}
+
+std::shared_ptr<PageViewSpec> DocumentImpl::stepPageView(const std::string& page, int instance,
+                                                         FormDocElement& form) {
+  GenHelper& builder = GenHelper::shared();
+  builder.startStepViewLoading(page, instance, &form);
+  GenHelper::BuildScope scope(builder);
+  auto cls = ServiceContainer::boundClass(page);
+  const std::string op = page + "_Func:";
+  if (cls && cls->respondsTo(op))
+    cls->perform(op, OpArgs{std::any(static_cast<PageBuilder*>(&builder)), std::any(static_cast<Document*>(this))});
+  return builder.summaryPageView();
 }
 
 std::vector<LoadedFormInfo> DocumentImpl::loadedFormsInfo() {

@@ -232,6 +232,8 @@ public:
   // The form's view for the steps pane, with the step views of every page of every copy.
   std::shared_ptr<FormViewElement> addSlipToReturn_addedThroughSteps(const std::string& formName,
                                                                      bool* addedThroughSteps);
+  // The steps pane's view of one page copy, drawn by the page's class (null without one).
+  std::shared_ptr<PageViewSpec> stepPageView(const std::string& page, int instance, FormDocElement& form);
   std::vector<LoadedFormInfo> loadedFormsInfo() override;
   void focusElement_element_instance(const std::string& page, const std::string& element, int instance) override;
 
