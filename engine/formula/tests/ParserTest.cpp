@@ -11,6 +11,7 @@ PageDefPtr parse(const std::string& text) {
   return parsePage("t.form", text, [](const std::string& name) -> std::optional<std::string> {
     if (name == "grid") return std::string("col c x=100 w=50\nrows h=20 r1=200\ndefault calc fmt=F2\n");
     if (name == "loop") return std::string("use loop\n");
+    if (name == "mixed") return std::string("col c x=1 w=2\ninput X\n");
     return std::nullopt;
   });
 }
@@ -42,6 +43,12 @@ TEST(ParserTest, ErrorsNameFileLineAndColumn) {
       {"page P w=1 h=1\nhidden X = Round(1, \n", 3, 1, "expected an expression"},
       {"page P w=1 h=1\nhidden X { if A { = 1 } elif { = 2 } }\n", 2, 30, "expected an expression"},
       {"page P w=1 h=1\nhidden X = 1 2\n", 2, 14, "unexpected '2'"},
+      {"page P w=1 h=1\nhidden X = 1 &\n", 2, 14, "unexpected '&'"},
+      {"page P w=1 h=1\nuse mixed\n", 2, 1, "a use file holds only use, default, col and rows lines",
+       "pages/mixed.use"},
+      {"page P w=1 h=1\nrows r\n", 2, 6, "expected name=y"},
+      {"page P w=1 h=1\nrepeat k=1..2\ninput X${k/0}\nend\n", 3, 8, "division by zero in ${}"},
+      {"page P w=1 h=1\nbg \"a.pdf\" 2\n", 2, 11, "expected ':' and the page index"},
   };
   for (auto& c : cases) {
     try {
