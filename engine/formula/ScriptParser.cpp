@@ -1,5 +1,6 @@
 #include "engine/formula/ScriptParser.h"
 
+#include <initializer_list>
 #include <map>
 #include <set>
 
@@ -28,7 +29,8 @@ public:
     } else if (isP("=")) {
       sc_.body.push_back(assignment());
       // one-line form ends at the end of the line
-      if (tok_.kind != TokenKind::Newline && tok_.kind != TokenKind::End) src_.fail(tok_.pos, "unexpected '" + tok_.text + "'");
+      if (tok_.kind != TokenKind::Newline && tok_.kind != TokenKind::End)
+        src_.fail(tok_.pos, "unexpected '" + tok_.text + "'");
     } else {
       src_.fail(tok_.pos, "expected '=' or '{'");
     }
@@ -90,7 +92,8 @@ private:
     expectP("=");
     if (isP(":")) {
       next();
-      if (tok_.kind != TokenKind::Ident || tok_.text.size() != 1 || std::string("bsdn").find(tok_.text[0]) == std::string::npos)
+      if (tok_.kind != TokenKind::Ident || tok_.text.size() != 1 ||
+          std::string("bsdn").find(tok_.text[0]) == std::string::npos)
         src_.fail(tok_.pos, "expected b, s, d or n after '=:'");
       st->force = tok_.text[0];
       next();
@@ -188,32 +191,31 @@ private:
     }
     return orExpr();
   }
-  ExprPtr orExpr() {
-    ExprPtr l = andExpr();
-    while (isKw("or")) {
-      auto e = make(ExprKind::Or, here());
+  // A left-associative chain: operand (op operand)*, the operators keywords or punctuation.
+  using Operand = ExprPtr (ScriptParser::*)();
+  ExprPtr leftChain(Operand operand, std::initializer_list<const char*> ops, ExprKind kind, StaticType type) {
+    ExprPtr l = (this->*operand)();
+    while (atOneOf(ops)) {
+      auto e = make(kind, here());
+      if (kind == ExprKind::Arith) e->text = tok_.text;
       next();
       e->args.push_back(std::move(l));
-      e->args.push_back(andExpr());
-      e->type = StaticType::Bool;
+      e->args.push_back((this->*operand)());
+      e->type = type;
       l = std::move(e);
     }
     return l;
   }
-  ExprPtr andExpr() {
-    ExprPtr l = notExpr();
-    while (isKw("and")) {
-      auto e = make(ExprKind::And, here());
-      next();
-      e->args.push_back(std::move(l));
-      e->args.push_back(notExpr());
-      e->type = StaticType::Bool;
-      l = std::move(e);
-    }
-    return l;
+  bool atOneOf(std::initializer_list<const char*> ops) const {
+    for (auto op : ops)
+      if (isP(op) || isKw(op)) return true;
+    return false;
   }
+  ExprPtr orExpr() { return leftChain(&ScriptParser::andExpr, {"or"}, ExprKind::Or, StaticType::Bool); }
+  ExprPtr andExpr() { return leftChain(&ScriptParser::notExpr, {"and"}, ExprKind::And, StaticType::Bool); }
   ExprPtr notExpr() {
     if (isKw("not")) {
+      DepthGuard guard(*this);
       auto e = make(ExprKind::Not, here());
       next();
       e->args.push_back(notExpr());
@@ -240,31 +242,9 @@ private:
     return l;
   }
   ExprPtr additive() {
-    ExprPtr l = multiplicative();
-    while (isP("+") || isP("-")) {
-      auto e = make(ExprKind::Arith, here());
-      e->text = tok_.text;
-      next();
-      e->args.push_back(std::move(l));
-      e->args.push_back(multiplicative());
-      e->type = StaticType::Dec;
-      l = std::move(e);
-    }
-    return l;
+    return leftChain(&ScriptParser::multiplicative, {"+", "-"}, ExprKind::Arith, StaticType::Dec);
   }
-  ExprPtr multiplicative() {
-    ExprPtr l = unary();
-    while (isP("*") || isP("/")) {
-      auto e = make(ExprKind::Arith, here());
-      e->text = tok_.text;
-      next();
-      e->args.push_back(std::move(l));
-      e->args.push_back(unary());
-      e->type = StaticType::Dec;
-      l = std::move(e);
-    }
-    return l;
-  }
+  ExprPtr multiplicative() { return leftChain(&ScriptParser::unary, {"*", "/"}, ExprKind::Arith, StaticType::Dec); }
   ExprPtr unary() {
     DepthGuard guard(*this);
     if (isP("-")) {
@@ -307,7 +287,9 @@ private:
       e.readKind = tok_.text == "$" ? ReadKind::Str : ReadKind::Bool;
       next();
     }
-    e.type = e.readKind == ReadKind::Dec ? StaticType::Dec : e.readKind == ReadKind::Str ? StaticType::Str : StaticType::Bool;
+    e.type = e.readKind == ReadKind::Dec   ? StaticType::Dec
+             : e.readKind == ReadKind::Str ? StaticType::Str
+                                           : StaticType::Bool;
   }
   ExprPtr primary() {
     SrcLoc l = here();

@@ -77,6 +77,14 @@ private:
     }
   }
   long long atom() {
+    // Nesting is bounded so that a malformed file cannot exhaust the stack.
+    struct DepthGuard {
+      explicit DepthGuard(int& depth) : d(depth) {
+        if (++d > 200) throw std::runtime_error("${} expression nested too deeply");
+      }
+      ~DepthGuard() { --d; }
+      int& d;
+    } guard(depth_);
     skip();
     if (p_ >= s_.size()) throw std::runtime_error("incomplete ${} expression");
     char c = s_[p_];
@@ -111,7 +119,10 @@ private:
   const std::string& s_;
   const std::map<std::string, long long>& vars_;
   size_t p_ = 0;
+  int depth_ = 0;
 };
+
+const int kMaxRepeatDepth = 16;
 
 struct SrcLine {
   std::string text;
@@ -119,7 +130,7 @@ struct SrcLine {
 };
 
 void expandRange(const std::string& path, const std::vector<SrcLine>& lines, size_t begin, size_t end,
-                 std::map<std::string, long long>& vars, ExpandedText& out);
+                 std::map<std::string, long long>& vars, ExpandedText& out, int depth);
 
 std::string substitute(const std::string& path, const SrcLine& l, const std::map<std::string, long long>& vars) {
   if (vars.empty() || l.text.find("${") == std::string::npos) return l.text;
@@ -157,10 +168,11 @@ size_t matchingEnd(const std::string& path, const std::vector<SrcLine>& lines, s
 }
 
 void expandRange(const std::string& path, const std::vector<SrcLine>& lines, size_t begin, size_t end,
-                 std::map<std::string, long long>& vars, ExpandedText& out) {
+                 std::map<std::string, long long>& vars, ExpandedText& out, int depth) {
   for (size_t i = begin; i < end; ++i) {
     std::string t = trimmed(lines[i].text);
     if (startsWord(t, "repeat")) {
+      if (depth >= kMaxRepeatDepth) throw FormError(path, lines[i].line, 1, "repeat blocks nest too deeply");
       size_t close = matchingEnd(path, lines, i, end);
       // repeat v=a..b
       std::string range = substitute(path, SrcLine{trimmed(t.substr(6)), lines[i].line}, vars);
@@ -181,7 +193,7 @@ void expandRange(const std::string& path, const std::vector<SrcLine>& lines, siz
       long long saved = had ? vars[var] : 0;
       for (long long v = a; v <= b; ++v) {
         vars[var] = v;
-        expandRange(path, lines, i + 1, close, vars, out);
+        expandRange(path, lines, i + 1, close, vars, out, depth + 1);
       }
       if (had) vars[var] = saved;
       else vars.erase(var);
@@ -203,7 +215,7 @@ ExpandedText expandTemplates(const std::string& path, std::string_view text) {
   for (auto& l : splitLines(text)) lines.push_back(SrcLine{l, ++n});
   ExpandedText out;
   std::map<std::string, long long> vars;
-  expandRange(path, lines, 0, lines.size(), vars, out);
+  expandRange(path, lines, 0, lines.size(), vars, out, 0);
   return out;
 }
 

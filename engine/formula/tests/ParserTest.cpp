@@ -69,6 +69,15 @@ TEST(ParserTest, DeepNestingIsAnErrorNotACrash) {
   std::string minus = "page P w=1 h=1\nhidden X = " + std::string(5000, '-') + "A\n";
   EXPECT_THROW(parse(minus), FormError);
   EXPECT_THROW(parse("page P w=1 h=1\nrepeat k=1..1000000000\ninput X${k}\nend\n"), FormError);
+  std::string nots;
+  for (int i = 0; i < 5000; ++i) nots += "not ";
+  EXPECT_THROW(parseScriptText("m.map", "= " + nots + "A\n", "P", "C", "S:"), FormError);
+  std::string parens = "page P w=1 h=1\nrepeat k=1..1\ninput X${" + std::string(5000, '(') + "k}\nend\n";
+  EXPECT_THROW(parse(parens), FormError);
+  std::string repeats = "page P w=1 h=1\n";
+  for (int i = 0; i < 5000; ++i) repeats += "repeat k=1..1\n";
+  for (int i = 0; i < 5000; ++i) repeats += "end\n";
+  EXPECT_THROW(parse(repeats), FormError);
 }
 
 TEST(ParserTest, RepeatExpandsBeforeParsingAndKeepsSourceLines) {
