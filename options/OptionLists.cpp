@@ -69,7 +69,7 @@ constexpr Entry kAssAndRefund[] = {
     {"0", assAndRefundOpts_NoaAndRefundToClientEng, assAndRefundOpts_NoaAndRefundToClientFr},
     {"1", assAndRefundOpts_NoaAndRefundToPreEng, assAndRefundOpts_NoaAndRefundToPreFr},
     {"2", assAndRefundOpts_NoaOnlyToPreEng, assAndRefundOpts_NoaOnlyToPreFr},
-    {"3", assAndRefundOpts_NoaAndRefundToPreBussEng, assAndRefundOpts_NoaAndRefundToPreBussFr},
+    {"3", assAndRefundOpts_NoaRefundPreBussEng, assAndRefundOpts_NoaRefundPreBussFr},
     {"4", assAndRefundOpts_NoaOnlyToPreBussEng, assAndRefundOpts_NoaOnlyToPreBussFr},
 };
 

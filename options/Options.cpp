@@ -388,14 +388,14 @@ void Options::setMr69_Authorization(const std::optional<std::string>& shownText)
 }
 
 std::string Options::mr69_AuthType() {
-  if (auto t = textOrNil(optsStr_MR69AuthorizationOrPowerOfAttorney))
+  if (auto t = textOrNil(optsStr_MR69AuthOrPowerOfAttorney))
     return MR69AuthoriztionOrPowerOfAttorneyMapping::languageSpecificValue(*t);
   return MR69AuthoriztionOrPowerOfAttorneyMapping::defaultValue();
 }
 
 void Options::setMr69_AuthType(const std::optional<std::string>& shownText) {
   if (!shownText || shownText->empty()) return;
-  put(optsStr_MR69AuthorizationOrPowerOfAttorney,
+  put(optsStr_MR69AuthOrPowerOfAttorney,
       PlistValue(MR69AuthoriztionOrPowerOfAttorneyMapping::mr69AuthOrPowerOfAttNeutralValue(*shownText)));
 }
 

@@ -85,7 +85,7 @@ protected:
   std::shared_ptr<UpdateCounter> updates;
 };
 
-TEST_F(ShellComboTest, IndustryCodeIsFoundByWordsAndChosenWithTheKeyboard) {
+TEST_F(ShellComboTest, IndustryCodeFoundByWordsAndKeys) {
   TaxComboView* naics = control("Line299");
   ASSERT_NE(naics, nullptr) << "the page's pick list is not the application's control";
   naics->taxComboViewController()->pulldownButton()->click();
@@ -116,7 +116,7 @@ TEST_F(ShellComboTest, IndustryCodeIsFoundByWordsAndChosenWithTheKeyboard) {
   EXPECT_EQ(window->currentTaxReturnView(), v);
 }
 
-TEST_F(ShellComboTest, CountryNotInItsListIsShownAsItIsAndFrenchFollows) {
+TEST_F(ShellComboTest, UnlistedCountryShownAsIs) {
   TaxComboView* country = control("RCountry");
   ASSERT_NE(country, nullptr);
   country->element()->setMultiLevelValue("Narnia");

@@ -117,7 +117,7 @@ TEST(StringTable, BothLanguagesHaveTheSameIds) {
   EXPECT_EQ(en, fr);
 }
 
-TEST(Localization, FollowsTheLanguageAndShowsUnknownIdsUnchanged) {
+TEST(Localization, FollowsLanguageShowsUnknownIds) {
   OptionsMgr::setLanguage("French");
   TaxLocalization::reload();
   EXPECT_EQ(TaxMessageBox::textForMessageID("Cancel"), "Annuler");
@@ -202,7 +202,7 @@ protected:
   std::optional<std::string> savePath;
 };
 
-TEST_F(ShellTest, StartsOnTheStartupViewWithTheYearInTheTitle) {
+TEST_F(ShellTest, StartsOnStartupViewWithYearInTitle) {
   EXPECT_EQ(window->windowTitle(), "Corvane T2 2013");
   EXPECT_EQ(window->mainCombo()->count(), 1);
   EXPECT_EQ(window->mainCombo()->itemText(0), "Start");
@@ -288,7 +288,7 @@ TEST_F(ShellTest, OpeningTwiceRollingForwardAndBadFiles) {
 }
 
 // Rolling forward names, in its summary, last year's values that this year's cells cannot hold.
-TEST_F(ShellTest, RollingForwardSummarisesTheValuesNotCarried) {
+TEST_F(ShellTest, RollForwardSummarisesValuesNotCarried) {
   FileStructure file;
   file.startNewReturn();
   const std::pair<const char*, const char*> env[] = {
@@ -432,7 +432,7 @@ TEST_F(ShellTest, FileGuardsAskOrRefuse) {
 
 // A file with a form that cannot be read: the user is told, and the file is never saved over
 // without that form's values.
-TEST_F(ShellTest, UnreadableFormsAreReportedAndTheFileIsKept) {
+TEST_F(ShellTest, UnreadableFormsReportedFileKept) {
   ReturnView* v = window->newTaxDocument();
   v->setCompanyName("Partly");
   FileStructure file;
@@ -465,7 +465,7 @@ TEST_F(ShellTest, UnreadableFormsAreReportedAndTheFileIsKept) {
   EXPECT_EQ(slurp(path), before);
 }
 
-TEST_F(ShellTest, AFileOfAnOlderFormsVersionOpensWithItsValues) {
+TEST_F(ShellTest, OlderFormsVersionOpensWithValues) {
   ReturnView* v = window->newTaxDocument();
   v->setCompanyName("Older");
   ASSERT_TRUE(type(page(*v, *v->document().findFormName("T2_3"), "T2_3"), "Line340", "1000"));
@@ -563,7 +563,7 @@ TEST_F(ShellTest, TextTypedButNotLeftIsSavedAndAskedFor) {
   EXPECT_FALSE(v->document().dirty());
 }
 
-TEST_F(ShellTest, QuitWithAChangedReturnAndCancelKeepsItOpen) {
+TEST_F(ShellTest, QuitChangedReturnCancelKeepsItOpen) {
   window->newTaxDocument();
   ReturnView* changed = window->newTaxDocument();
   changed->setCompanyName("Changed");
@@ -575,7 +575,7 @@ TEST_F(ShellTest, QuitWithAChangedReturnAndCancelKeepsItOpen) {
   EXPECT_TRUE(window->taxReturnsViewControllers().empty());
 }
 
-TEST_F(ShellTest, RemovingAFormAndChangingTheProvinceAskFirst) {
+TEST_F(ShellTest, FormRemovalAndProvinceChangeAskFirst) {
   ReturnView* v = window->newTaxDocument();
   const std::string form = *v->document().findFormName("T2_3");
   // A required form cannot go.
@@ -614,7 +614,7 @@ TEST_F(ShellTest, RemovingAFormAndChangingTheProvinceAskFirst) {
 
 // A new province of return: the forms only the old one offers go (with their tabs), the
 // forms both offer keep their values, and the new province's required forms come.
-TEST_F(ShellTest, ChangingTheProvinceKeepsOnlyTheFormsOfTheNewOne) {
+TEST_F(ShellTest, ProvinceChangeKeepsOnlyItsForms) {
   ReturnView* v = window->newTaxDocument();
   DocumentImpl& doc = v->document();
   auto cat = ServiceContainer::container().service<SuiteCatalogue>("FormsManager");
@@ -692,7 +692,7 @@ TEST_F(ShellTest, ZoomStopsExactlyAtItsBounds) {
   }
 }
 
-TEST_F(ShellTest, PrintsTheCurrentFormToAPdfFileNamedInsideItsFolder) {
+TEST_F(ShellTest, PrintsCurrentFormToNamedPdf) {
   ReturnView* v = window->newTaxDocument();
   v->setCompanyName("../A/B");
   v->selectFormInTabs(*v->document().findFormName("T2_3"));
@@ -750,7 +750,7 @@ TEST_F(ShellTest, LanguageSwitchesEveryWindowText) {
   EXPECT_EQ(v->diagnosticsPane()->headerItem()->text(0), "Severity");
 }
 
-TEST_F(ShellTest, EngineMessagesAreShownLiterallyUnlessTheyAreIds) {
+TEST_F(ShellTest, EngineMessagesShownUnlessIds) {
   window->mainUI()->showTaxMessageDialog_arguments("Reply: 100% %@ %d", {"ARGS"});
   window->mainUI()->showTaxMessageDialog_arguments("AlreadyOpenFile", {});
   ASSERT_EQ(alerts.size(), 2u);
@@ -850,7 +850,7 @@ TEST_F(ShellTest, IdentificationTabWritesTheReturnsValues) {
 
 // ---- filing, menus, the open-returns list and the two windows ------------------------------
 
-TEST_F(ShellTest, SummaryTableShowsTheT2AmountsOfAFilledReturn) {
+TEST_F(ShellTest, SummaryTableShowsT2Amounts) {
   SummaryTableDataSource empty;
   EXPECT_EQ(empty.numberOfRows(), 0);
   EXPECT_EQ(empty.objectValue(1, 1), "");
@@ -882,7 +882,7 @@ TEST_F(ShellTest, SummaryTableShowsTheT2AmountsOfAFilledReturn) {
   window->toggleLanguage();
 }
 
-TEST_F(ShellTest, CreateCifReportsEveryStopAndNeverSuccessWithoutAFile) {
+TEST_F(ShellTest, CreateCifReportsStopsNoFakeSuccess) {
   ReturnView* v = window->newTaxDocument();
   v->setCompanyName("Cor Test");
   savePath = home() + "/Documents/cor.t213";
@@ -965,7 +965,7 @@ TEST_F(ShellTest, CreateCifReportsEveryStopAndNeverSuccessWithoutAFile) {
   }
 }
 
-TEST_F(ShellTest, CorFilesStayInTheCifFolderAndFailedWritesAreNoSuccess) {
+TEST_F(ShellTest, CorFilesInCifFolderFailedWritesFail) {
   auto path = window->saveDotTaxString_toFile("R1\nEOD\n", "../../123456789RC0001.cor");
   ASSERT_TRUE(path);
   EXPECT_EQ(fs::path(*path).parent_path(), fs::path(OptionsMgr::cifFileFolder()));
@@ -1098,7 +1098,7 @@ TEST_F(ShellTest, MenuItemsFollowTheirEnablingRules) {
   EXPECT_FALSE(window->action("netFile")->shortcut().isEmpty());
 }
 
-TEST_F(ShellTest, TheOpenReturnsBoxIsAListChosenByKeyboardToo) {
+TEST_F(ShellTest, OpenReturnsBoxIsKeyboardList) {
   ReturnView* first = window->newTaxDocument();
   first->setCompanyName("Alpha Ltd");
   ReturnView* second = window->newTaxDocument();
@@ -1166,7 +1166,7 @@ TEST_F(ShellTest, FilingPageDialogNeverCarriesThePassword) {
   EXPECT_EQ(noDate.taxYrEndYear() + noDate.taxYrEndMonth() + noDate.taxYrEndDay(), "");
 }
 
-TEST_F(ShellTest, PageViewerShowsThePageAtTheZoomAndOkFollowsTheErrors) {
+TEST_F(ShellTest, PageViewerZoomAndOkFollowsErrors) {
   ReturnView* v = window->newTaxDocument();
   DocumentImpl& doc = v->document();
   const std::string formName = *doc.findFormName("T2_3");
@@ -1387,7 +1387,7 @@ TEST_F(ShellTest, TransmissionsOnlyCheckTheConnection) {
   }
 }
 
-TEST_F(ShellTest, QuebecFileIsWrittenInItsFolderThenTheFilingInformationShows) {
+TEST_F(ShellTest, QuebecFileWrittenThenInfoShown) {
   struct Restore {
     ShellHooks saved = ShellHooks::shared();
     ~Restore() { ShellHooks::shared() = saved; }
@@ -1443,7 +1443,7 @@ TEST_F(ShellTest, QuebecFileIsWrittenInItsFolderThenTheFilingInformationShows) {
 #endif
 }
 
-TEST_F(ShellTest, EfileRefusesReturnsWithErrorsOrIncompleteEfileInformation) {
+TEST_F(ShellTest, EfileRefusesErrorsOrIncompleteInfo) {
   ReturnView* v = window->newTaxDocument();
   v->setCompanyName("Efile Test");
   savePath = home() + "/Documents/efile.t213";
@@ -1505,7 +1505,7 @@ TEST_F(ShellTest, EfileRefusesReturnsWithErrorsOrIncompleteEfileInformation) {
   OptionsMgr::setPreparerEfileNumber(std::string());
 }
 
-TEST_F(ShellTest, ValidityPagesShowTheirFormsPageAndOkFollowsTheErrors) {
+TEST_F(ShellTest, ValidityPagesOkFollowsErrors) {
   ReturnView* v = window->newTaxDocument();
   DocumentImpl& doc = v->document();
   // A corporation return has neither validity form: NO, and nothing shows.
@@ -1545,7 +1545,7 @@ TEST_F(ShellTest, ValidityPagesShowTheirFormsPageAndOkFollowsTheErrors) {
 }  // namespace
 }  // namespace ld
 
-TEST_F(ShellTest, TabAndReturnInAFocusedEditorMoveOneFieldOnly) {
+TEST_F(ShellTest, TabAndReturnMoveOneFieldOnly) {
   ReturnView* v = window->newTaxDocument();
   const std::string form = *v->document().findFormName("T2_3");
   PageView* t23 = page(*v, form, "T2_3");
@@ -1606,7 +1606,7 @@ TEST_F(ShellTest, CopyTabsFollowTheLanguage) {
   EXPECT_EQ(copies->tabText(1), english + " - 2");
 }
 
-TEST_F(ShellTest, AFieldReachedByTabOrJumpIsScrolledIntoView) {
+TEST_F(ShellTest, FieldReachedByTabOrJumpIsScrolledTo) {
   ReturnView* v = window->newTaxDocument();
   const std::string form = *v->document().findFormName("T2_3");
   PageView* t23 = page(*v, form, "T2_3");
@@ -1638,7 +1638,7 @@ TEST_F(ShellTest, AFieldReachedByTabOrJumpIsScrolledIntoView) {
 
 // Each refused entry of the identification marks its own field, and the tooltip and the
 // list above the fields say what is wrong with it by the field's name; nothing typed goes.
-TEST_F(ShellTest, IdentificationChecksMarkTheirFieldsAndKeepWhatWasTyped) {
+TEST_F(ShellTest, IdChecksMarkFieldsKeepTyping) {
   ReturnView* v = window->newTaxDocument();
   T2IDController* tab = v->identificationTab();
   // The province shown is the one stored: no error asks for it.
@@ -1677,7 +1677,7 @@ TEST_F(ShellTest, IdentificationChecksMarkTheirFieldsAndKeepWhatWasTyped) {
 
 // The fiscal periods this version files are said on the Start page, in About and at once on
 // the identification when a period ends after them.
-TEST_F(ShellTest, TheFiledFiscalPeriodsAreSaidBeforeTheReturnIsMade) {
+TEST_F(ShellTest, FiledPeriodsSaidBeforeReturnMade) {
   EXPECT_TRUE(window->startupView()->filedPeriods()->text().contains("October 31, 2013"));
   QString about;
   window->setAboutShown([&](const QString& t) { about = t; });
@@ -1742,7 +1742,7 @@ TEST_F(ShellTest, TitleStatusAndRecentFilesFollowTheReturn) {
   EXPECT_EQ(window->currentTaxReturnView()->document().systemText("CompanyName"), "Title Ltd");
 }
 
-TEST_F(ShellTest, FormsWithoutPagesSayTheyAreNotAvailableYet) {
+TEST_F(ShellTest, FormsWithoutPagesSayNotAvailableYet) {
   ReturnView* v = window->newTaxDocument();
   QListWidget* list = v->formManagerList();
   std::string pending;

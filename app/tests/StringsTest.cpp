@@ -142,7 +142,7 @@ TEST(StringTables, IdsTheProgramUsesExistInBothLanguages) {
             std::vector<std::string>{"%@"});
 }
 
-TEST(StringTables, EveryTextIsTranslatedWithTheSamePlaceholders) {
+TEST(StringTables, TextsTranslatedWithSamePlaceholders) {
   const Tables t;
   const std::set<Key> enKeys = keysOf(t.enText), frKeys = keysOf(t.frText);
   EXPECT_GT(enKeys.size(), 100u);

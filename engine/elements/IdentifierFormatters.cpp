@@ -94,7 +94,7 @@ std::shared_ptr<FederalBusinessNumberFormatter>
 FederalBusinessNumberFormatter::makeFederalBusinessNumberFormatter(const std::string& name,
                                                                    std::uint32_t hAlign) {
   return make<FederalBusinessNumberFormatter>(name, hAlign,
-                                              "Exception thrown in initFederalBusinessNumberFormatterFormatter : ");
+                                              "Exception thrown in initFederalBusinessNumberFormatter : ");
 }
 
 bool FederalBusinessNumberFormatter::notAllowedChar(char32_t c) const {

@@ -71,7 +71,7 @@ TaxValuePtr formatLabel(ScriptCallContext& ctx, const Args& a) {
       values["{" + n + ":C}"] = rest[i];
     }
     std::string templ = frame.currentValue() ? frame.currentValue()->stringValue() : std::string();
-    frame.setStringResult(stringByReplacingOccurrencesOfKeysWithValues(templ, &values));
+    frame.setStringResult(fillPlaceholders(templ, &values));
     return nullptr;
   }, []() -> TaxValuePtr { return nullptr; });
 }

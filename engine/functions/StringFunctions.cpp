@@ -143,7 +143,7 @@ void registerStringFunctions(ScriptFunctionTable& t) {
       OptText tmpl = text(a, 0);
       if (!tmpl) return textResult(std::nullopt);
       PlaceholderMap values = placeholderMapFromArguments(listFrom(a, 1));
-      return textResult(stringByReplacingOccurrencesOfKeysWithValues(*tmpl, &values));
+      return textResult(fillPlaceholders(*tmpl, &values));
     }, emptyText);
   };
   reg(t, "FormatTextSS:", formatText, V);

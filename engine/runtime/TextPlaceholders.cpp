@@ -42,7 +42,7 @@ void replaceAll(std::string& s, const std::string& key, const std::string& with)
 
 }  // namespace
 
-std::string stringByReplacingOccurrencesOfKeysWithValues(const std::string& templ, const PlaceholderMap* values) {
+std::string fillPlaceholders(const std::string& templ, const PlaceholderMap* values) {
   if (!values) return templ;
   std::string out = templ;
   for (const auto& [key, value] : *values) {

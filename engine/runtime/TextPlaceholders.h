@@ -14,7 +14,7 @@ using PlaceholderMap = std::map<std::string, TaxValuePtr>;
 // ":C" takes the shared whole-amount formatter's text, a number with a fraction two
 // decimals, a whole number its integer text, anything else its text. A null map leaves
 // the template unchanged, as does a key whose value gives no text.
-std::string stringByReplacingOccurrencesOfKeysWithValues(const std::string& templ, const PlaceholderMap* values);
+std::string fillPlaceholders(const std::string& templ, const PlaceholderMap* values);
 
 // "{n}" and "{n:C}" for each argument n, counted from 0.
 PlaceholderMap placeholderMapFromArguments(const std::vector<TaxValuePtr>& args);

@@ -67,7 +67,7 @@ TEST_F(Fixture, AppConstantValueAnswersText) {
   for (auto [key, expected] : cases) EXPECT_EQ(OptionsMgr::appConstantValue(key), expected) << key;
 }
 
-TEST_F(Fixture, FormattersFollowTheLanguageAndAreMadeOnce) {
+TEST_F(Fixture, FormattersFollowLanguageMadeOnce) {
   auto en = OptionsMgr::numberFormatter();
   EXPECT_EQ(en->stringFromDecimalText("1234567.4"), "1,234,567");
   EXPECT_EQ(en->stringFromDecimalText("-1234567"), "-1234567");

@@ -51,7 +51,7 @@ struct DefaultCase {
 
 std::string colorText(const Color& c) { return c.hexadecimalValueOfAnNSColor().value_or("?"); }
 
-TEST_F(Fixture, GettersOfMissingOptionsAnswerAndSometimesStoreDefaults) {
+TEST_F(Fixture, MissingOptionsAnswerDefaults) {
   OptionsMgr::initialize();
   const DefaultCase cases[] = {
       {"printFooterOption", [] { return std::to_string(OptionsMgr::printFooterOption()); }, "PrintFooterOption", "0", nullptr},
@@ -85,7 +85,7 @@ TEST_F(Fixture, GettersOfMissingOptionsAnswerAndSometimesStoreDefaults) {
   }
 }
 
-TEST_F(Fixture, EmptyValuesAndMissingArgumentsFollowEachOptionsRule) {
+TEST_F(Fixture, EmptyAndMissingFollowOptionRules) {
   OptionsMgr::initialize();
   // "or empty" options store their default again; the others answer the empty text.
   putRaw("DisclaimerTxt", PlistValue(""));
@@ -171,7 +171,7 @@ TEST_F(Fixture, BooleanOptionsUseTheirThreeStoredForms) {
   EXPECT_EQ(storedEntry().at("SelectAllRetForDiscounting").kind(), PlistValue::Kind::Integer);
 }
 
-TEST_F(Fixture, CorruptStoreGivesDefaultsAndIsKeptUntilSave) {
+TEST_F(Fixture, CorruptStoreGivesDefaultsUntilSave) {
   const std::string garbage = "{\"CorvaneT2Settings2013\": {\"Language\": \"French\", ";
   writePrefs(garbage);
   EXPECT_EQ(OptionsMgr::language(), "English");
@@ -187,7 +187,7 @@ TEST_F(Fixture, CorruptStoreGivesDefaultsAndIsKeptUntilSave) {
   EXPECT_EQ(fileText(kept), garbage);
 }
 
-TEST_F(Fixture, EntryOfWrongKindGivesDefaultsAndOtherYearsAreKept) {
+TEST_F(Fixture, WrongKindGivesDefaultsKeepsYears) {
   writePrefs(R"({"CorvaneT2Settings2013": "not a dictionary",
                  "CorvaneT2Settings2012": {"Language": "French"}})");
   EXPECT_EQ(OptionsMgr::language(), "English");

@@ -439,7 +439,7 @@ TEST_F(SaveFileTest, ChecksumTellsAChangedFileFromAnOldOne) {
 // New files and temporaries are readable by their owner only; a read-only file is refused
 // and stays as it was; the temporaries of saves whose process is gone are removed by the
 // next save, those of live processes are left alone.
-TEST_F(SaveFileTest, SavesAreOwnerOnlyRefuseReadOnlyFilesAndClearKilledSaves) {
+TEST_F(SaveFileTest, SavesOwnerOnlyRefuseReadOnly) {
   FileStructure out;
   test::saveReturn(out, stressReturn("modes"));
   const std::string target = path("m.t213");

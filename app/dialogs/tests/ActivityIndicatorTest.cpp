@@ -12,7 +12,7 @@ namespace {
 
 class ActivityIndicatorTest : public DialogsFixture {};
 
-TEST_F(ActivityIndicatorTest, UpdatesFromAWorkerArriveOnTheMainThreadInOrder) {
+TEST_F(ActivityIndicatorTest, WorkerUpdatesArriveOnMainInOrder) {
   ActivityIndicatorController sheet;
   sheet.updateTopLabel("Connecting");
   EXPECT_EQ(sheet.topLabel()->text(), "Connecting");  // the main thread acts at once

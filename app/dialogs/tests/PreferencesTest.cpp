@@ -189,7 +189,7 @@ TEST_F(PreferencesTest, LabelsFollowTheLanguage) {
   EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Préférences"));
 }
 
-TEST_F(PreferencesTest, ChoicesShowTheUsersLanguageAndKeepTheirValues) {
+TEST_F(PreferencesTest, ChoicesShowLanguageKeepValues) {
   OptionsMgr::setLanguage("French");
   OptionsMgr::setLanguageOfCorrespondance("English");
   PreferencesController w;

@@ -275,7 +275,7 @@ TEST_F(T2IDModelTest, QuebecShowsItsMessageAlsoWhileLoading) {
   EXPECT_EQ(messages.size(), 2u);
 }
 
-TEST_F(T2IDModelTest, ZipCodeReplacesTheOneStoredAndKeepsThePostalCode) {
+TEST_F(T2IDModelTest, ZipCodeReplacedPostalCodeKept) {
   fillValid();
   model.setCountry("US");
   model.setZipCode("10001");
@@ -293,7 +293,7 @@ TEST_F(T2IDModelTest, ZipCodeReplacesTheOneStoredAndKeepsThePostalCode) {
   EXPECT_TRUE(reopened.allValid());
 }
 
-TEST_F(T2IDModelTest, OpeningAReturnRewritesDerivedValuesWithoutRaising) {
+TEST_F(T2IDModelTest, OpenRewritesDerivedValuesQuietly) {
   fillValid();
   store.values.erase("DaysinFY");
   store.values.erase("BN");

@@ -5,7 +5,7 @@
 namespace ld::testing {
 namespace {
 
-TEST(IDData, MaritalStatusWithoutSpouseHidesTheSpouseBox) {
+TEST(IDData, StatusWithoutSpouseHidesSpouseBox) {
   Tab t;
   t.tp().setMaritalStatusSelectedItem(t.marital(1));
   EXPECT_TRUE(t.model->spBoxShown());

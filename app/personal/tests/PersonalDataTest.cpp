@@ -86,7 +86,7 @@ TEST(PersonalData, SinOfAnotherOpenReturnIsADuplicate) {
   EXPECT_TRUE(t.tp().sinIsValid());
 }
 
-TEST(PersonalData, UnlinkedSpouseBoxEditsSpouseValuesOfTheTaxpayer) {
+TEST(PersonalData, UnlinkedSpouseBoxEditsTaxpayer) {
   Tab t;
   t.tp().setMaritalStatusSelectedItem(t.marital(2));
   t.sp().setName("Paul");

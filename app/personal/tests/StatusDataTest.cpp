@@ -5,7 +5,7 @@
 namespace ld::testing {
 namespace {
 
-TEST(StatusData, NonResidentProvinceAcceptsOnlyTheNonResidentStatus) {
+TEST(StatusData, NonResidentProvinceOnlyNonResident) {
   Tab t;
   auto& s = t.tpStatus();
   s.setNonResiReturnTypeSelectedItem(t.model->nonResidentReturnTypeItems()[2]);  // code 4
@@ -92,7 +92,7 @@ TEST(StatusData, DatesHaveNoUpperYear) {
   EXPECT_FALSE(personal.validateDate("2013/0/10"));
 }
 
-TEST(StatusData, NoResidencyLeavesTheIdentificationIncomplete) {
+TEST(StatusData, NoResidencyLeavesIdIncomplete) {
   Tab t;
   t.fillTaxpayer();
   EXPECT_EQ(t.taxpayer.systemText("IDInvalid"), "0");

@@ -43,7 +43,7 @@ protected:
   std::vector<std::string> names{"T2", "S1", "S10", "S2"};
 };
 
-TEST_F(Formats, LoadingChecksItemsAgainstThePrintSequence) {
+TEST_F(Formats, LoadingChecksItemsAgainstSequence) {
   writeFile(where.resourceFile, std::string(PrintFormatsFile::kHeader) + "\nformat\tCRA\tpredefined\n" +
                                     item("S2", "Never", "", "0") + item("Gone", "Always") + item("", "Always") +
                                     item("S1", "Always", "", "-3") + item("S1", "Never", "Quebec", "abc") +
@@ -65,7 +65,7 @@ TEST_F(Formats, LoadingChecksItemsAgainstThePrintSequence) {
   EXPECT_EQ(c.defaultFormat()->printableFormsWithPrintOption().at("S10").noOfCopies, 0);
 }
 
-TEST_F(Formats, EditingAndSavingKeepNamesUniqueAndPredefinedFormatsIntact) {
+TEST_F(Formats, EditsKeepNamesUniquePredefinedIntact) {
   FormatterCollection c = make();
   EXPECT_FALSE(c.addNewFormat("Client", true));
   EXPECT_TRUE(c.addNewFormat("New", true));
@@ -113,7 +113,7 @@ TEST_F(Formats, NamesWithTabsAndNewlinesSurviveTheFile) {
   EXPECT_FALSE(PrintFormatsFile::parse(""));
 }
 
-TEST_F(Formats, AnUnreadableUserCopyFallsBackAndAFailedSaveSaysSo) {
+TEST_F(Formats, UnreadableCopyFallsBackSaveFails) {
   writeFile(where.userFile, "garbage");
   FormatterCollection c = make();
   EXPECT_EQ(c.group(false).size(), 2u);  // the shipped formats stand in

@@ -116,7 +116,7 @@ protected:
   std::vector<std::string> opened;
 };
 
-TEST_F(Printing, AFormatPrintsItsFormsInOrderWithTheirCopies) {
+TEST_F(Printing, FormatPrintsFormsInOrderWithCopies) {
   std::string other;  // another form of the return
   for (const auto& [name, f] : doc().loadedForms())
     if (name != form && doc().findForm(name)->getPrintablePages(true).size() > 0) other = name;
@@ -145,7 +145,7 @@ TEST_F(Printing, AFormatPrintsItsFormsInOrderWithTheirCopies) {
   EXPECT_EQ(at[2] - at[1], formPages);
 }
 
-TEST_F(Printing, AFailedWriteIsAFailureAndNothingToPrintIsSaid) {
+TEST_F(Printing, FailedWriteFailsEmptyPrintIsSaid) {
   auto f = format("F", {{form, std::nullopt, "Always", std::nullopt}});
   auto never = format("N", {{form, std::nullopt, "Never", std::nullopt}});
   const fs::path blocker = fs::path(temp()) / "not-a-folder";
@@ -158,7 +158,7 @@ TEST_F(Printing, AFailedWriteIsAFailureAndNothingToPrintIsSaid) {
   EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(Printing, TheDialogPrintsTheUsedFormatsAndRemembersThem) {
+TEST_F(Printing, DialogPrintsAndRemembersFormats) {
   auto cra = format("CRA", {{form, std::nullopt, "Always", std::nullopt}});
   auto client = format("Client", {{form, std::nullopt, "Always", std::string("2")}});
   auto office = format("Office", {{form, std::nullopt, "Never", std::nullopt}});
@@ -262,7 +262,7 @@ TEST_F(Printing, TheEditorEditsCopiesRenamesAndSaves) {
   EXPECT_TRUE(editor.selectAllShowsSelect());
 }
 
-TEST_F(Printing, ClosingTheEditorWithUnsavedChangesAsksFirst) {
+TEST_F(Printing, ClosingEditorWithChangesAsksFirst) {
   struct Case {
     const char* name;
     bool change;
@@ -312,7 +312,7 @@ TEST_F(Printing, ThePreviewShowsOneSheetPerPage) {
   EXPECT_TRUE(ink);
 }
 
-TEST_F(Printing, TheHooksPrintFormsWithTheShippedDefaultFormat) {
+TEST_F(Printing, HooksPrintWithShippedDefaultFormat) {
   installPrintingHooks();
   ShellHooks& hooks = ShellHooks::shared();
   ASSERT_TRUE(hooks.printReturn && hooks.printForms && hooks.printPreview && hooks.editPrintFormats);

@@ -180,7 +180,7 @@ TEST(PensionDialog, UserAmountsCancelAndQuebec) {
   EXPECT_TRUE(c.sharer.value("PSplit", 0, "QCNoTransfer")->boolValue());
 }
 
-TEST(PensionDialog, WindowShowsTheQuebecButtonOnlyForQuebecCouples) {
+TEST(PensionDialog, QuebecButtonOnlyForQuebecCouples) {
   app();
   Couple c;
   PensionOptimizationController federal(c.sharer, c.other, c.hooks());

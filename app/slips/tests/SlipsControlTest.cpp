@@ -151,7 +151,7 @@ TEST_F(SlipsFixture, ProvinceFormOfT5006AddedAndRemoved) {
   EXPECT_EQ(control.objectValue(SlipsControl::ImageColumn, 1), "");
 }
 
-TEST_F(SlipsFixture, SlipAddedOutsideTheStepsIsOpenedNotRemoved) {
+TEST_F(SlipsFixture, SlipAddedOutsideStepsIsOpened) {
   doc.forms["T4"] = FakeSlipForm{false};
   control.setSlips({"T4", "T5"});
   EXPECT_EQ(control.objectValue(SlipsControl::ImageColumn, 1), "GoodMan");

@@ -47,7 +47,7 @@ const XElement* find(const XDocument& doc, const std::vector<std::string>& path)
   return node;
 }
 
-TEST(AlbertaMapTest, TopGroupsStandInTheOrderOfTheSummaryPages) {
+TEST(AlbertaMapTest, TopGroupsInSummaryPageOrder) {
   auto map = albertaMap();
   ASSERT_TRUE(map);
   std::vector<std::string> order;
@@ -60,7 +60,7 @@ TEST(AlbertaMapTest, TopGroupsStandInTheOrderOfTheSummaryPages) {
 
 // Groups below the top group, loop rows, elements (the form element included), elements with a
 // letter code, scripts. Schedule 4 walks every copy of its form: one PostScript more.
-TEST(AlbertaMapTest, ReturnAndScheduleGroupsHaveTheirCountsAndShapes) {
+TEST(AlbertaMapTest, ReturnAndScheduleGroupCounts) {
   auto map = albertaMap();
   ASSERT_TRUE(map);
   XDocument doc(map);
@@ -223,7 +223,7 @@ protected:
   }
 };
 
-TEST_F(AlbertaLinesFixture, LineSixtyFiveIsTheAllocationFactorOnlyWhenScheduleTwoAllocates) {
+TEST_F(AlbertaLinesFixture, Line65IsFactorOnlyWhenAllocating) {
   include("AT1_1", 1);
   setNumber("AT1_2", 0, "Line65A", "0.4575");
   setNumber("AT1_2", 0, "Line90A", "-2500");
@@ -239,7 +239,7 @@ TEST_F(AlbertaLinesFixture, LineSixtyFiveIsTheAllocationFactorOnlyWhenScheduleTw
   EXPECT_EQ(lines("##002"), (std::vector<std::string>{"##002001001     2", "##002002001     1251"}));
 }
 
-TEST_F(AlbertaLinesFixture, AssociatedCorporationRowsAreNumberedOverTheCopies) {
+TEST_F(AlbertaLinesFixture, AssociatedRowsNumberedOverCopies) {
   include("AT2", 1);
   setNumber("AT2", 0, "AT1SBD", "1");
   setNumber("AT2", 0, "AT2_59", "0.5");
@@ -297,7 +297,7 @@ TEST_F(AlbertaLinesFixture, RoyaltyCreditAllocationIsReadCopyByCopy) {
 
 // Schedule 9's table: a row is taken by its name; a taken row's empty line 230 still uses up
 // its number, and its line 240 is written even when 0.
-TEST_F(AlbertaLinesFixture, ResearchCreditRowsKeepTheirNumbersAligned) {
+TEST_F(AlbertaLinesFixture, ResearchCreditRowsKeepNumbersAligned) {
   include("AT190", 1);
   setNumber("AT190", 0, "AT190_6", "1");
   setText("AT190_3", 0, "AT190_3_11", "Assoc A");

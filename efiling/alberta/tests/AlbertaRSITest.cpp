@@ -102,7 +102,7 @@ TEST(RSILineTest, NegativeWholeNumbersAreStarred) {
   for (const auto& [in, out] : cases) EXPECT_EQ(RSISegment::handleNegativeRSIVal(in), out) << in;
 }
 
-TEST(RSIDocTest, RecordsMakeSequencedLinesOfTheCurrentFormOnly) {
+TEST(RSIDocTest, RecordsSequenceCurrentFormLines) {
   RSIDoc doc;
   auto rec = [&](const TaxValuePtr& v, PropertyDict p) { doc.setValueWithProperties("P", 0, "E", v, p); };
   const PropertyDict field{{"SegmentType", "FieldSegment"}, {"LineType", "Integral"}, {"LineNumber", "300"}};
@@ -139,7 +139,7 @@ TEST(RSIDocTest, RecordsMakeSequencedLinesOfTheCurrentFormOnly) {
   EXPECT_EQ(doc.rsiState().seqNumberForForm("004"), 3);
 }
 
-TEST_F(AlbertaFixture, MapOverAReturnGivesSortedLinesPageSetsAndPageNumbers) {
+TEST_F(AlbertaFixture, MapGivesSortedLinesAndPageNumbers) {
   maptest::registerMapFile("at.map", "AT_RSI_T22013");
   setUpAlbertaReturn();
   AT1_RSI rsi(*doc);
@@ -221,7 +221,7 @@ TEST_F(AlbertaFixture, PageSetsFillWholeCopiesOfTheirOwn) {
   EXPECT_FALSE(doc->ifForm("AT_RSI"));
 }
 
-TEST_F(AlbertaFixture, FailedNodeIsReportedAndTheOtherLinesAreWritten) {
+TEST_F(AlbertaFixture, FailedNodeReportedOtherLinesWritten) {
   maptest::registerMapFile("atfail.map", "AT_RSI_T22013");
   include("AT1_1", 1);
   AT1_RSI rsi(*doc);
@@ -234,7 +234,7 @@ TEST_F(AlbertaFixture, FailedNodeIsReportedAndTheOtherLinesAreWritten) {
   EXPECT_EQ(lines(0), (std::vector<std::string>{"##000010001     11", "##000030001     33"}));
 }
 
-TEST_F(AlbertaFixture, MissingMapIsReportedAndLeavesThePagesAlone) {
+TEST_F(AlbertaFixture, MissingMapReportedPagesLeftAlone) {
   include("AT1_1", 1);
   include("AT_RSI", 2);
   setText("AT_RSI", 1, "rsiLine1", "kept");
@@ -259,7 +259,7 @@ TEST_F(AlbertaFixture, MissingMapIsReportedAndLeavesThePagesAlone) {
   EXPECT_EQ(cell(1, "rsiLine1"), "kept");
 }
 
-TEST_F(AlbertaFixture, BarcodeItemRebuildsThePagesThroughTheRegisteredGenerator) {
+TEST_F(AlbertaFixture, BarcodeRebuildsViaRegisteredGenerator) {
   maptest::registerMapFile("at.map", "AT_RSI_T22013");
   setUpAlbertaReturn();
   registerAlbertaPages();

@@ -77,7 +77,7 @@ protected:
   std::vector<std::string> startedCodes;  // the codes of the pages a run is to start, in order
 };
 
-TEST(AlbertaScheduleMapTest, TopGroupsHaveTheirCountsNamesAndProperties) {
+TEST(AlbertaScheduleMapTest, TopGroupsCountsNamesAndProperties) {
   auto map = albertaMap();
   ASSERT_TRUE(map);
   XDocument doc(map);
@@ -156,7 +156,7 @@ TEST(AlbertaScheduleMapTest, TopGroupsHaveTheirCountsNamesAndProperties) {
   }
 }
 
-TEST_F(ScheduleLinesTest, LossCarryBackLinesFollowTheFederalLossAndTheLineTypes) {
+TEST_F(ScheduleLinesTest, CarryBackLinesFollowFederalLoss) {
   include("AT293", 1);
   include("S4", 1);
   setNumber("AT293", 0, "AT293_1", "1");
@@ -201,7 +201,7 @@ TEST_F(ScheduleLinesTest, LossCarryBackLinesFollowTheFederalLossAndTheLineTypes)
   EXPECT_TRUE(summaryPages().empty());
 }
 
-TEST_F(ScheduleLinesTest, CapitalCostRowsOfEveryCopyShareTheirSequences) {
+TEST_F(ScheduleLinesTest, CapitalCostCopiesShareSequences) {
   include("AT13", 2);
   // Copy 1: rows 1 and 3 in use, row 2 not; copy 2: its row 1. Only the first copy carries the
   // indicator that the Alberta amounts differ.
@@ -299,7 +299,7 @@ TEST_F(ScheduleLinesTest, LossBlocksAreNumberedByTheBlocksInUse) {
   EXPECT_EQ(summaryPages()["021"], expected);
 }
 
-TEST_F(ScheduleLinesTest, SchedulesAreTakenByTheirFormsAndIndicators) {
+TEST_F(ScheduleLinesTest, SchedulesTakenByFormsAndIndicators) {
   include("AT14", 1);
   setNumber("AT14", 0, "AT14_6", "5");
   setNumber("AT14_2", 0, "AT14_2_6", "9");

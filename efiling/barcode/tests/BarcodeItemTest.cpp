@@ -108,7 +108,7 @@ TEST_F(BarcodeItemTest, AlbertaPagesAreRebuiltOncePerItem) {
   BarcodeItem::setRSIGenerator(nullptr);
 }
 
-TEST_F(BarcodeItemTest, InvalidIdentificationOrBackgroundOpeningMakesNothing) {
+TEST_F(BarcodeItemTest, InvalidIdOrBackgroundMakesNothing) {
   useMap();
   struct Case {
     const char* name;
@@ -128,7 +128,7 @@ TEST_F(BarcodeItemTest, InvalidIdentificationOrBackgroundOpeningMakesNothing) {
   }
 }
 
-TEST_F(BarcodeItemTest, AFailureInsideTheBuildIsShownAndTheFlagRestored) {
+TEST_F(BarcodeItemTest, BuildFailureShownFlagRestored) {
   useMap("fail.map");
   include("BCR_2", 2);
   doc->setSystemValue_value("T2BCR", "1");  // as an older file may hold it

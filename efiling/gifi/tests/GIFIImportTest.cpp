@@ -98,7 +98,7 @@ TEST_F(GIFIImportTest, AmountsLandInTheFirstCopyFromAFile) {
   EXPECT_EQ(none.messages, std::vector<std::string>{"There is no file to import."});
 }
 
-TEST_F(GIFIImportTest, WithoutACodeMapEveryLineIsSkippedAndTheMapIsReported) {
+TEST_F(GIFIImportTest, NoCodeMapSkipsLinesAndSaysSo) {
   // A year the program holds no maps for.
   RuntimeOptions::Hooks h;
   h.yor = [] { return 2014; };

@@ -32,7 +32,7 @@ std::string write(const std::vector<Element>& elements) {
   return cif.CIFString();
 }
 
-TEST(CorRecordsTest, ElementsGiveRecordsByTheirKindValueAndLineCode) {
+TEST(CorRecordsTest, RecordsByKindValueAndLineCode) {
   struct Case {
     const char* name;
     std::vector<Element> elements;
@@ -97,7 +97,7 @@ TEST(CorRecordsTest, NotesAreWrittenInSequencedChunksAtBlanks) {
   EXPECT_EQ(more, "500" + std::string(78, 'c') + GS + "7\n500" + std::string(22, 'c') + GS + "8\n");
 }
 
-TEST(CorRecordsTest, TextForTheFileIsLatin1WithTypographicCharactersMadePlain) {
+TEST(CorRecordsTest, FileTextIsLatin1WithPlainTypography) {
   struct Case {
     const char* in;
     const char* out;

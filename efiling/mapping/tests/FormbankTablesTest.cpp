@@ -12,7 +12,7 @@ namespace {
 // The tables and diagnostics index made when the project was built are those the year's files
 // and its Alberta summary map give today (every row, reader and same-copy flag in order, every
 // list and condition in the file that holds it), and registering the year's maps keeps them.
-TEST(FormbankTablesTest, BuiltTablesAreTheTablesDerivedFromTheFiles) {
+TEST(FormbankTablesTest, BuiltTablesEqualTablesFromFiles) {
   auto lib = formbankLibrary();
   ASSERT_TRUE(lib->usesBuiltTables());
   registerYearMaps();

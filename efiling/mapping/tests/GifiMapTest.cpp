@@ -67,7 +67,7 @@ protected:
   std::unique_ptr<XDocument> doc;
 };
 
-TEST_F(GifiMapTest, StatementsAndChecklistHaveTheirCountsInFilingOrder) {
+TEST_F(GifiMapTest, StatementsAndChecklistCounts) {
   const auto counts = countTopGroups(*doc);
   std::vector<MapGroupCounts> gifi;
   for (size_t i = 0; i < counts.size(); ++i)
@@ -91,7 +91,7 @@ TEST_F(GifiMapTest, StatementsAndChecklistHaveTheirCountsInFilingOrder) {
   }
 }
 
-TEST_F(GifiMapTest, NodesOutsideTheCommonShapeCarryTheirOwnProperties) {
+TEST_F(GifiMapTest, UncommonNodesCarryOwnProperties) {
   struct Node {
     const char* path;
     PropertyDict props;

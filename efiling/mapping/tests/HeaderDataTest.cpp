@@ -89,7 +89,7 @@ TEST_F(HeaderDataTest, ComputedLinesFollowTheirRules) {
   EXPECT_EQ(record("285"), "33.333");
 }
 
-TEST_F(HeaderDataTest, LanguageOfCorrespondenceFollowsTheBoxAndTheProgramsLanguage) {
+TEST_F(HeaderDataTest, CorrespondenceLanguageFollowsBox) {
   struct Case {
     bool tongue, english;
     const char* code;

@@ -69,7 +69,7 @@ TEST_F(MapEngineTest, CorTextOfAReturnIsWrittenRecordByRecord) {
   EXPECT_EQ(barcode.t2BarcodeString(), expected + "\n");
 }
 
-TEST_F(MapEngineTest, WalkSendsGroupAndCellRecordsWithInstancesAndMarks) {
+TEST_F(MapEngineTest, WalkSendsGroupAndCellRecords) {
   maptest::registerMapFile("records.map", "T2CIFT22013");
   Recorder out;
   MappingEngine engine(doc.get(), &out, MappingEngine::kT2CIF);
@@ -104,7 +104,7 @@ TEST_F(MapEngineTest, WalkSendsGroupAndCellRecordsWithInstancesAndMarks) {
   EXPECT_EQ(engine.failures()[0].message, "no script NoSuchOperation:");
 }
 
-TEST_F(MapEngineTest, AFailingNodeFailsTheCorTextAndNamesTheNode) {
+TEST_F(MapEngineTest, FailingNodeFailsCorTextNamingIt) {
   maptest::registerMapFile("fail.map", "T2CIFT22013");
   Recorder out;
   MappingEngine engine(doc.get(), &out, MappingEngine::kT2CIF);
@@ -124,7 +124,7 @@ TEST_F(MapEngineTest, AFailingNodeFailsTheCorTextAndNamesTheNode) {
   }
 }
 
-TEST_F(MapEngineTest, FormsOfTopGroupsNotBuiltYetOrAnUnwritableCharacterAreRefused) {
+TEST_F(MapEngineTest, UnbuiltGroupsOrBadCharsRefused) {
   // The year's map has S50's top group: a return holding the form is no longer refused.
   include("S50", 1);
   T2CIFData year(doc.get());

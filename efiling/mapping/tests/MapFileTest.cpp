@@ -15,7 +15,7 @@ TEST(MapFileTest, SelectorsFollowTheNamingRule) {
   EXPECT_EQ(mapScriptSelector("S21x", "FFNBITC", "PostScript"), "STwo1xFFNBITC_PostScript:");
 }
 
-TEST(MapFileTest, FileBuildsTheTreeInOrderWithDefaultsAndScripts) {
+TEST(MapFileTest, FileBuildsTreeWithDefaultsScripts) {
   const char* text = R"(map prefix=CIF
 default cell LineType=Integral Length=0 SegmentType=FieldSegment   # every cell
 group S2 Jurisdiction=Federal PreScript{ = true }
@@ -118,7 +118,7 @@ TEST(MapFileTest, TheDocumentedExampleParses) {
   EXPECT_EQ(def->scripts.size(), 5u);
 }
 
-TEST(MapFileTest, LibraryNamesClassesByFileAndSkipsBadFiles) {
+TEST(MapFileTest, LibraryNamesClassesSkipsBadFiles) {
   std::vector<formula::SourceFile> sources{{"cif/T2CIF.map", "group A\nend\n"},
                                            {"cif/Broken.map", "group A\n"},
                                            {"cif/readme.txt", "not a map"}};
@@ -143,7 +143,7 @@ TEST(MapFileTest, LibraryNamesClassesByFileAndSkipsBadFiles) {
   setYearMapLibrary(year);
 }
 
-TEST(MapFileTest, AMapOfTopGroupFilesKeepsTheirOrderAndItsPendingGroups) {
+TEST(MapFileTest, TopGroupFilesKeepOrderAndPending) {
   std::vector<formula::SourceFile> sources{
       {"cif/T2CIF.map", "map prefix=CIF\ninclude T2CIF/A.map\npending B forms=B,B2\ninclude T2CIF/C.map\n"},
       {"cif/T2CIF/A.map", "default cell Length=0\ngroup A\n  cell A_1 LineNumber=1 ProcessScript{ = 1 }\nend\n"},
@@ -189,7 +189,7 @@ public:
   void setSystemValue_value(const std::string&, const std::optional<std::string>&) override {}
 };
 
-TEST(EMessageTest, FormattedTextHasBulletIndentationAndOnePlaceholderFilled) {
+TEST(EMessageTest, FormattedTextBulletsAndPlaceholder) {
   FakeSystemValues ret;
   ret.texts = {{"Firstnames", "Ada"}, {"DCN", "D1"}, {"hdrEFileConfNumber", "C9"}};
   struct Case {
@@ -224,7 +224,7 @@ TEST(EMessageTest, FormattedTextHasBulletIndentationAndOnePlaceholderFilled) {
   EXPECT_EQ(reply.formattedText(), "Refused");
 }
 
-TEST(EMessageTest, CatalogueGivesTheParagraphsOfACodeInALanguage) {
+TEST(EMessageTest, CatalogueGivesCodeParagraphs) {
   pugi::xml_document doc;
   ASSERT_TRUE(parseXmlText(doc, maptest::readDataFile("messages.xml")));
   auto en = EMessages::msgFromXMLDoc_forCode_language(&doc, "E100", "English");

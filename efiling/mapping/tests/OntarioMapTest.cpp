@@ -9,7 +9,7 @@ namespace {
 
 class OntarioMapTest : public maptests::YearMapFixture {};
 
-TEST_F(OntarioMapTest, EachTopGroupHasItsGroupsRowsElementsAndScripts) {
+TEST_F(OntarioMapTest, TopGroupsHaveTheirCountsAndScripts) {
   const std::vector<MapGroupCounts> expected{
       {"S524", 1, 0, 4, 2, 5},     {"S525", 1, 0, 5, 0, 6},      {"S546", 2, 0, 33, 4, 35},
       {"S547", 1, 0, 61, 0, 62},   {"S548", 2, 0, 55, 0, 56},    {"S550", 8, 5, 76, 3, 81},

@@ -12,7 +12,7 @@ namespace {
 
 class ProvincialMapTest : public maptests::YearMapFixture {};
 
-TEST_F(ProvincialMapTest, TopGroupsHaveTheirCountsAndEveryScriptResolves) {
+TEST_F(ProvincialMapTest, TopGroupCountsScriptsResolve) {
   // name, groups, loop rows, elements, elements giving no record, scripts
   const std::vector<MapGroupCounts> expected{
       {"S340", 15, 10, 42, 4, 53}, {"S342", 8, 3, 28, 3, 32}, {"S343", 12, 10, 75, 22, 87},
@@ -39,7 +39,7 @@ TEST_F(ProvincialMapTest, TopGroupsHaveTheirCountsAndEveryScriptResolves) {
 
 // Conditions: tables repeated over the copies, the first-copy table of schedule 381, form
 // records and elements standing beside the top group's pages, rows longer than their siblings.
-TEST_F(ProvincialMapTest, RepeatedTablesAndConditionsStandWhereTheyBelong) {
+TEST_F(ProvincialMapTest, RepeatedTablesAndConditionsPlaced) {
   struct Node {
     std::vector<std::string> path;
     PropertyDict props;

@@ -9,7 +9,7 @@ namespace {
 
 class ScheduleMapTest : public maptests::YearMapFixture {};
 
-TEST_F(ScheduleMapTest, EachTopGroupHasItsGroupsRowsElementsAndScripts) {
+TEST_F(ScheduleMapTest, TopGroupsHaveTheirCountsAndScripts) {
   const std::vector<MapGroupCounts> expected{
       {"S13", 9, 7, 76, 23, 85},      {"S14", 6, 4, 50, 21, 60},    {"S15", 5, 4, 50, 21, 64},
       {"S16", 2, 0, 20, 2, 21},       {"S18", 15, 11, 56, 13, 57},  {"S19", 22, 20, 64, 22, 86},

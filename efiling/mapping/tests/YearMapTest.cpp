@@ -35,7 +35,7 @@ PropertyDict literals(const XElement& node) {
   return out;
 }
 
-TEST(YearMapTest, TopGroupsStandInFilingOrderBuiltOrPending) {
+TEST(YearMapTest, TopGroupsInFilingOrderBuiltOrPending) {
   auto map = yearMap();
   ASSERT_TRUE(map);
   const MapDef& def = map->definition();
@@ -66,7 +66,7 @@ TEST(YearMapTest, TopGroupsStandInFilingOrderBuiltOrPending) {
         EXPECT_NE(f, none) << g.name;
 }
 
-TEST(YearMapTest, HeaderAndT2GroupsHaveTheirCountsAndEveryScriptResolves) {
+TEST(YearMapTest, HeaderAndT2GroupCounts) {
   auto map = yearMap();
   ASSERT_TRUE(map);
   XDocument doc(map);
@@ -115,7 +115,7 @@ TEST(YearMapTest, HeaderAndT2GroupsHaveTheirCountsAndEveryScriptResolves) {
 
 // Schedules 1 to 12: the counts of each top group, the frame's script total, and the nodes whose
 // properties differ from the common shape (repeated tables, a literal value, a line-code script).
-TEST(YearMapTest, ScheduleGroupsOneToTwelveHaveTheirCountsAndShapes) {
+TEST(YearMapTest, ScheduleGroups1To12Counts) {
   auto map = yearMap();
   ASSERT_TRUE(map);
   XDocument doc(map);

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
-TEST(Compaction, DigitRunsBetweenLettersSwitchToNumericAtThirteen) {
+TEST(Compaction, DigitRunsGoNumericAtThirteen) {
   const CW twelve = compact("AB123456789012CD");
   EXPECT_EQ(std::count(twelve.begin(), twelve.end(), 902), 0);
   const CW thirteen = compact("AB1234567890123CDEFG");

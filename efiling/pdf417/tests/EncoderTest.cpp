@@ -64,7 +64,7 @@ TEST(PatternTable, FollowsTheClusterRuleAndIsDistinct) {
   }
 }
 
-TEST(ErrorCorrection, CoefficientsAndCodewordsAreTheStandardOnes) {
+TEST(ErrorCorrection, CoefficientsAndCodewordsAreStandard) {
   EXPECT_EQ(ERROR_COR_COEFF[0][0], 27);
   EXPECT_EQ(ERROR_COR_COEFF[0][1], 917);
   EXPECT_EQ(ERROR_COR_COEFF[0][2], 0);
@@ -197,7 +197,7 @@ TEST(Symbols, HighestLevelAtDefaultSize) {
   EXPECT_EQ(bc.GetSymbolMatrixList(std::string(2 * 188, 'Z')).size(), 2u);
 }
 
-TEST(Symbols, SegmentsThatOutgrowTheBudgetAreShortenedNotTruncated) {
+TEST(Symbols, OverlongSegmentsShortenedNotCut) {
   // Capital letters and digits in turn change sub-mode at every character.
   std::string text;
   for (int i = 0; i < 3000; ++i) text += (i % 2 ? char('0' + i % 10) : char('A' + i % 26));

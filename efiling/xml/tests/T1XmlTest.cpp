@@ -37,7 +37,7 @@ TEST_F(T1XmlTest, WithoutAMapTheEnvelopesAreWrittenAlone) {
 
 // A small map over the return: a namespaced outer group, simple and complex elements, a
 // group that stays empty.
-TEST_F(T1XmlTest, ReturnXmlOfAHandMadeMapIsWrittenInsideTheEnvelope) {
+TEST_F(T1XmlTest, HandMadeMapXmlInsideEnvelope) {
   xmltest::registerMap("T1XmlT22013", R"(
 group Ret GroupType=XmlGroup:Return XmlNS=t1
   cell Name ValueFormat=Text Length=20 ValueScript{ = "Smith & Sons <Ltd>" } XmlNS=t1
@@ -145,7 +145,7 @@ TEST(T1XmlSegmentTest, ComplexTypesWriteTheirChildrenOrNothing) {
   }
 }
 
-TEST(T1XmlSegmentTest, TelephoneTooShortAfterTrimmingFailsTheElement) {
+TEST(T1XmlSegmentTest, ShortTrimmedTelephoneFailsElement) {
   T1XmlSegment seg;
   EXPECT_THROW(seg.ComplexVal_val_props_type("E", nullptr, {{"TelephoneNumberScript", "--613555---"}},
                                              "comm:NATelephoneNumber"),

@@ -53,7 +53,7 @@ protected:
   fs::path dir;
 };
 
-TEST_F(MRQStoreTest, NumbersIncrementAndPersistAcrossReCreation) {
+TEST_F(MRQStoreTest, NumbersIncrementAndPersist) {
   EXPECT_EQ(EDB::databasePath(), (dir / "MRQ.edb").string());
   EXPECT_EQ(next("X1234Y"), "123400001");
   auto rows = reread();
@@ -83,7 +83,7 @@ TEST_F(MRQStoreTest, CounterFollowsTheLastRow) {
   }
 }
 
-TEST_F(MRQStoreTest, CorruptStoreGivesAFreshNumberAndIsKeptAside) {
+TEST_F(MRQStoreTest, CorruptStoreGivesFreshNumberKeptAside) {
   const std::vector<std::string> bad = {std::string("\x00\x01garbage", 9), "LedgerdeskMRQStore 1\nrow\tSIN\n",
                                         "LedgerdeskMRQStore 1\nrow\tSIN=%4\n", "LedgerdeskMRQStore 1\nother\tA=1\n"};
   for (const auto& text : bad) {
@@ -109,7 +109,7 @@ TEST_F(MRQStoreTest, ValuesWithSeparatorsSurviveTheFile) {
   EXPECT_FALSE(EDB::rowForKey_andVal("SIN", "x").has_value());
 }
 
-TEST(TP1XmlTest, SerialNumberTakesThePreparerNumberInFront) {
+TEST(TP1XmlTest, SerialNumberStartsWithPreparerNumber) {
   EXPECT_EQ(TP1Xml::SerialNumber_preparer("123456789", "ABC"), "ABC1123456789");
   EXPECT_EQ(TP1Xml::SerialNumber_preparer("1234567890", ""), "1111234567890");
   EXPECT_EQ(TP1Xml::SerialNumber_preparer("1234567890", "ABCDEFGHIJKLMNOP"), "ABCDEFGHIJKLM");
@@ -174,7 +174,7 @@ TEST_F(TP1DocumentTest, DocumentIsWrittenBlockByBlock) {
   EXPECT_EQ(rows.back().elementValue("QuebecSequenceNo"), "P12300004");
 }
 
-TEST_F(TP1DocumentTest, ShortApprovalNumberAndMissingPreparerGiveEmptyElements) {
+TEST_F(TP1DocumentTest, ShortApprovalGivesEmptyElements) {
   xmltest::FakeReturn ret;
   ret.texts = {{"QuebecProApprovalNo", "12345678"}};
   TP1Settings s;

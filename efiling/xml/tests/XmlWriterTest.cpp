@@ -26,7 +26,7 @@ struct ElementCase {
   const char* line;  // the element line, "" for none
 };
 
-TEST(BaseXmlSegmentTest, FieldElementsAreWrittenOrSkippedByTheirProperties) {
+TEST(BaseXmlSegmentTest, FieldsWrittenOrSkippedByProperties) {
   const PropertyDict field{{"Name", "Amt"}, {"SegmentType", "FieldSegment"}, {"LineType", "Integral"}};
   auto with = [&](PropertyDict extra) {
     PropertyDict p = field;
@@ -69,7 +69,7 @@ TEST(BaseXmlSegmentTest, PrefixIsPutBeforeEveryTag) {
 }
 
 // Records of a small map, in the order the engine sends them.
-TEST(BaseXmlDocTest, GroupsNestVanishWhenEmptyAndTakeTheirNames) {
+TEST(BaseXmlDocTest, GroupsNestVanishWhenEmptyTakeNames) {
   BaseXmlDoc doc(std::make_unique<BaseXmlSegment>(), 2);
   auto rec = [&](const std::string& page, const std::string& element, const TaxValuePtr& v, const PropertyDict& p) {
     doc.setValueWithProperties(page, 0, element, v, p);
@@ -107,7 +107,7 @@ TEST(BaseXmlDocTest, GroupsNestVanishWhenEmptyAndTakeTheirNames) {
             "</t1:Return>\n");
 }
 
-TEST(BaseXmlDocTest, OutermostGroupIsWrittenEvenEmptyAndStrayRecordsAreDropped) {
+TEST(BaseXmlDocTest, OutermostGroupKeptStrayRecsDropped) {
   BaseXmlDoc doc(std::make_unique<BaseXmlSegment>(), 2);
   const PropertyDict el{{"Name", "E"}, {"SegmentType", "FieldSegment"}, {"LineType", "Integral"}};
   doc.setValueWithProperties("XDOC", 0, "E", num("1"), el);  // no group: dropped

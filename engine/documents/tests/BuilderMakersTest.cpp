@@ -33,7 +33,7 @@ protected:
   GenHelper& b = GenHelper::shared();
 };
 
-TEST_F(BuilderMakersTest, DiagnosticRecordsTakeTheirArgumentsAndTheBuildsCopy) {
+TEST_F(BuilderMakersTest, DiagnosticRecordsTakeArgsAndCopy) {
   b.startPageLoading(nullptr, false, 2, nullptr);
   auto d = b.makeDiagnosticInfo(
       "S8_1", "S8", "S8_2", "General", "Error", "Title", "Desc", "Titre", "Desc fr", "S8_1_DiagScript:");
@@ -66,7 +66,7 @@ TEST_F(BuilderMakersTest, DiagnosticRecordsTakeTheirArgumentsAndTheBuildsCopy) {
   EXPECT_FALSE(t->platform() || t->mode() || t->valid());
 }
 
-TEST_F(BuilderMakersTest, ListsAreRegisteredForTheCopyExceptInViewOnlyBuilds) {
+TEST_F(BuilderMakersTest, ListsRegisteredUnlessViewOnly) {
   auto doc = std::make_shared<DocumentImpl>();
   DiagnosticInfoArgs a;
   a.Identifier = "D1";

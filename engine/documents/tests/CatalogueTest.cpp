@@ -55,7 +55,7 @@ TEST_F(CatalogueTest, PackageIsLoadedOnceOnFirstQuestion) {
   EXPECT_EQ(loader->asked["Ontario"], 1);
 }
 
-TEST_F(CatalogueTest, UnknownJurisdictionAnswersEmptyAndIsAskedAgain) {
+TEST_F(CatalogueTest, UnknownJurisdictionEmptyAskedAgain) {
   EXPECT_TRUE(catalogue->allFormsForProvince_nrProvOfReturn("Atlantis", "").empty());
   EXPECT_EQ(catalogue->formForProvince_formID_nrProvOfReturn("Atlantis", "S500", ""), nullptr);
   EXPECT_EQ(catalogue->findformName_pageName_nrProvOfReturn("Atlantis", "S500", ""), "");
@@ -63,7 +63,7 @@ TEST_F(CatalogueTest, UnknownJurisdictionAnswersEmptyAndIsAskedAgain) {
   EXPECT_EQ(catalogue->packages().count("Atlantis"), 0u);
 }
 
-TEST_F(CatalogueTest, NonResidentReturnMergesPackagesTheOtherProvinceWinning) {
+TEST_F(CatalogueTest, NonResidentMergesOtherProvinceWins) {
   EXPECT_EQ(names(catalogue->allFormsForProvince_nrProvOfReturn("Non-Resident", "Ontario")),
             (std::vector<std::string>{"NR1@Non-Resident", "S500@Ontario", "S546@Ontario"}));
   EXPECT_EQ(names(catalogue->allFormsForProvince_nrProvOfReturn("Non-Resident", "")),
@@ -169,7 +169,7 @@ TEST(KeywordTest, DeepMatchOfAnotherProvinceIsNotListed) {
   EXPECT_EQ(e.sortWeight(), 200 + 16 - 120 - 100);
 }
 
-TEST(KeywordTest, BlankInEnglishKeywordIsKeptInFrenchRemoved) {
+TEST(KeywordTest, BlankKeptInEnglishRemovedInFrench) {
   auto en = makeEntry("F", "Ontario", "a, b", std::nullopt);
   EXPECT_EQ(en.calculateWeight_filter(400, "b"), 395 + 2 - 10 - 100);
   auto fr = makeEntry("F", "Ontario", std::nullopt, "a, b");

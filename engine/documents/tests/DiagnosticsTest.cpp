@@ -142,7 +142,7 @@ TEST(DiagnosticCategoryTest, FilterTable) {
   }
 }
 
-TEST_F(DiagnosticsTest, QuebecCategoriesNeedAQuebecReturnAndTheFlag) {
+TEST_F(DiagnosticsTest, QuebecCategoriesNeedReturnAndFlag) {
   manager.setNetFileEdition(false);
   manager.registerCopyDiagnostics(
       "A", {diag("eolMrq", "Error", "yes:", std::string("EOL_and_MRQ")), diag("mrq", "Error", "yes:", std::string("MRQ"))},

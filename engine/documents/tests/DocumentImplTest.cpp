@@ -197,7 +197,7 @@ TEST_F(DocumentImplTest, FormsAreBoundByNameFromTheCatalogue) {
   EXPECT_TRUE(doc->ifForm("S1_2"));
 }
 
-TEST_F(DocumentImplTest, EditRecalculatesThroughReferencesAndRunsPageFunctions) {
+TEST_F(DocumentImplTest, EditRecalculatesAndRunsPageFuncs) {
   doc->includeForm("S1");
   type(*doc, "S1", 0, "Amount", 50);
   EXPECT_EQ(number(*doc, "S1", 0, "Double"), Decimal(100));
@@ -210,7 +210,7 @@ TEST_F(DocumentImplTest, EditRecalculatesThroughReferencesAndRunsPageFunctions) 
   EXPECT_FALSE(doc->setElementDirty_element_fromLinkNode("S9", "X", false));
 }
 
-TEST_F(DocumentImplTest, OverridesAreCountedOnceAndRemovedTogether) {
+TEST_F(DocumentImplTest, OverridesCountedOnceRemovedTogether) {
   doc->includeForm("S1");
   type(*doc, "S1", 0, "Amount", 10);
   for (int i = 0; i < 2; ++i) cell(*doc, "S1", 0, "Double")->setValue(TaxValue::initDouble(Decimal(5)));
@@ -223,7 +223,7 @@ TEST_F(DocumentImplTest, OverridesAreCountedOnceAndRemovedTogether) {
   EXPECT_EQ(number(*doc, "S1", 0, "Double"), Decimal(20));
 }
 
-TEST_F(DocumentImplTest, DiagnosticsOfEveryCopyRunThroughTheReturn) {
+TEST_F(DocumentImplTest, EveryCopysDiagnosticsRunViaReturn) {
   doc->includeForm("S1");
   doc->includeFormInstance_instance("S1", 1);
   type(*doc, "S1", 0, "Amount", 10);
@@ -271,7 +271,7 @@ TEST_F(DocumentImplTest, CopiesComeAndGoWithTheirRecords) {
   EXPECT_TRUE(doc->value_element("S1", "Double")->isNil());
 }
 
-TEST_F(DocumentImplTest, AddingSeveralCopiesRunsThePageFunctionsOnce) {
+TEST_F(DocumentImplTest, AddingCopiesRunsPageFunctionsOnce) {
   doc->includeForm("S1");
   const int before = pageFunctionRuns;
   EXPECT_TRUE(doc->includeFormInstance_instance("S1", 3));
@@ -454,13 +454,13 @@ TEST_F(DocumentImplTest, SystemValueRaisedWhileLoadingOnlyStores) {
   EXPECT_GT(doc->currentExecutionID(), id);
 }
 
-TEST_F(DocumentImplTest, CaisCodesOutsideTheProgramProvincesAreRefused) {
+TEST_F(DocumentImplTest, CaisCodesOfOtherProvincesRefused) {
   EXPECT_FALSE(doc->validateCais_tableid_province("123", 1, 4));
   EXPECT_TRUE(doc->validateCais_tableid_province("0", 1, 1));
   EXPECT_TRUE(doc->validateCais_tableid_province("", 1, 9));
 }
 
-TEST_F(DocumentImplTest, CalculateAllEndsWithoutTaxableIncomePages) {
+TEST_F(DocumentImplTest, CalculateAllSkipsTaxableIncomePages) {
   doc->includeForm("S1");
   type(*doc, "S1", 0, "Amount", 3);
   double before = doc->currentExecutionID();
@@ -468,7 +468,7 @@ TEST_F(DocumentImplTest, CalculateAllEndsWithoutTaxableIncomePages) {
   EXPECT_EQ(doc->currentExecutionID(), before + 1);
 }
 
-TEST_F(DocumentImplTest, FullRecalculationOnlyWhenSomethingChanged) {
+TEST_F(DocumentImplTest, FullRecalcOnlyWhenSomethingChanged) {
   doc->includeForm("S1");
   type(*doc, "S1", 0, "Amount", 3);
   doc->calculateAll();
@@ -491,7 +491,7 @@ TEST_F(DocumentImplTest, FullRecalculationOnlyWhenSomethingChanged) {
   EXPECT_EQ(number(*doc, "S1", 0, "Double"), Decimal(8));
 }
 
-TEST_F(DocumentImplTest, ClosingAReturnWhoseFileCannotBeWrittenKeepsIt) {
+TEST_F(DocumentImplTest, UnwritableReturnStaysOpenOnClose) {
   auto docs = ServiceContainer::container().service<Documents>("Documents");
   ASSERT_TRUE(docs);
   doc->includeForm("S1");
@@ -604,7 +604,7 @@ public:
   void updateCurrentActiveForm() override { ++refreshed; }
 };
 
-TEST_F(DocumentImplTest, JumpIncludesTheFormAndUpdatesReachTheWindow) {
+TEST_F(DocumentImplTest, JumpIncludesFormUpdatesReachWindow) {
   auto ui = std::make_shared<FocusUI>();
   auto d = std::make_shared<DocumentImpl>(ui);
   d->setSystemValue_value("ProvinceText", "Ontario");
@@ -756,7 +756,7 @@ TEST_F(DocumentImplTest, EveryKindOfValueComesBackFromTheFile) {
   EXPECT_EQ(o.systemText("IllegtimateOverridenCellsCount"), "0");
 }
 
-TEST_F(DocumentImplTest, NonResidentReturnOpensWithTheFormsOfItsOtherProvince) {
+TEST_F(DocumentImplTest, NonResidentOpensOtherProvinceForms) {
   loader->add("Non-Resident", entry("T1159", {"T1159"}, "Non-Resident", true));
   doc->setSystemValue_value("ProvinceText", "Non-Resident");
   doc->setSystemValue_value("NonResiProvinceText", "Ontario");

@@ -103,7 +103,7 @@ TEST_F(DocumentsTest, SuggestedFileNames) {
   EXPECT_EQ(pair->suggestedFileName({"t213"}), "ACME_123456789RC0001Linked987654321RC0001.t213");
 }
 
-TEST_F(DocumentsTest, SaveWithKnownPathRecordsDateAndNameAndMarksSaved) {
+TEST_F(DocumentsTest, SaveToKnownPathRecordsAndMarks) {
   docs->setFileName_fileNameWithPath("id-acme", "/clients/T2/acme.t213");
   auto r = docs->saveAndRemove("id-acme", false, true, false);
   EXPECT_EQ(r.outcome, SaveOutcome::Saved);
@@ -159,7 +159,7 @@ TEST_F(DocumentsTest, CloseWithoutSaveRemovesAtOnce) {
   EXPECT_TRUE(docs->relatedDocuments().empty());
 }
 
-TEST_F(DocumentsTest, SaveAsProposesUntitledAndCancelSavesNothing) {
+TEST_F(DocumentsTest, SaveAsProposesUntitledCancelSavesNone) {
   docs->setFileName_fileNameWithPath("id-acme", "/clients/T2/acme.t213");
   auto r = docs->saveAndRemove("id-acme", false, true, true);
   EXPECT_EQ(panel->proposed, "untitled_1.t213");
@@ -225,7 +225,7 @@ TEST_F(DocumentsTest, BackColorOfUnlinkedReturn) {
   EXPECT_EQ(docs->backColorForDocument(*acme), Color::whiteColor());
 }
 
-TEST_F(DocumentsTest, OpenedReturnMarkedLinkedIsJoinedWithItsSpouse) {
+TEST_F(DocumentsTest, LinkedReturnJoinsItsSpouseOnOpen) {
   auto spouse = std::make_shared<FakeReturn>("id-b", "987654321RC0001", "B");
   docs->addNewReturn(spouse);
   acme->texts["IsLinkedReturn"] = "1";
@@ -309,7 +309,7 @@ public:
   }
 };
 
-TEST_F(DocumentsTest, PensionSplitNeedsALinkedPairSharingPension) {
+TEST_F(DocumentsTest, PensionSplitNeedsLinkedSharingPair) {
   ServiceContainer::resetForTests();
   auto ui = std::make_shared<PensionUI>();
   ServiceContainer::container().addService("MainUI", ui);

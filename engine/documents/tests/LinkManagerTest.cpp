@@ -136,7 +136,7 @@ std::shared_ptr<XmldockItem> child(const XmldockItem& item, const std::string& n
   return it == all.end() ? nullptr : it->second;
 }
 
-TEST_F(LinkedReturnsTest, LinkedPairSavedAndReopenedKeepsRolesAndLinkData) {
+TEST_F(LinkedReturnsTest, ReopenedLinkedPairKeepsRolesAndData) {
   registerLinkDefinitions();
   Documents docs;
   installLinkManagerFactory(docs);
@@ -294,7 +294,7 @@ TEST_F(LinkedReturnsTest, ConditionNodeCounterpartsAndRenumbering) {
   EXPECT_THROW(node->mappedElement("X"), std::logic_error);
 }
 
-TEST_F(LinkedReturnsTest, ConditionMakesAndRemovesTheCopyInTheOtherReturn) {
+TEST_F(LinkedReturnsTest, ConditionAddsRemovesOtherReturnCopy) {
   registerLinkDefinitions();
   Documents docs;
   installLinkManagerFactory(docs);
@@ -390,7 +390,7 @@ TEST_F(LinkedReturnsTest, CrissCrossPairFollowsTheCellLastTyped) {
   EXPECT_EQ(number(*a, "S1", 0, "Note"), Decimal(3));
 }
 
-TEST_F(LinkedReturnsTest, RecordingDocumentHidesIdentityAndSwallowsChanges) {
+TEST_F(LinkedReturnsTest, RecordingDocHidesIdSwallowsChanges) {
   auto a = newReturn(kBnA);
   a->setSystemValue_value("CompanyName", "ACME");
   LinkingDocumentImpl rec;

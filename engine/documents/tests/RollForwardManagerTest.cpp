@@ -192,7 +192,7 @@ TEST(RollForwardDates, YearEndAndStartFollowTheCalendar) {
   EXPECT_EQ(RollForwardManager::incrementDay("2013.366"), "");
 }
 
-TEST_F(RollForwardTest, EveryReturnOfTheFileHasItsFiscalPeriodRolled) {
+TEST_F(RollForwardTest, EveryReturnOfFileHasPeriodRolled) {
   auto file = FileStructure::fromPlainImage(
       lastYearFile({{"111111111RC0001", "2012.366"}, {"222222222RC0001", "2012.059"}, {"333333333RC0001", ""}}));
   RollForwardManager rf(*file, false);
@@ -271,7 +271,7 @@ TEST_F(RollForwardTest, CellsInRollForwardMode) {
   for (const auto& c : cases) EXPECT_EQ(cellOf(rf, "S1", c.copy, "S1", c.cell), c.record) << c.cell << " " << c.copy;
 }
 
-TEST_F(RollForwardTest, ConversionModeReadsEveryCellUnderItsOwnName) {
+TEST_F(RollForwardTest, ConversionReadsCellsUnderOwnName) {
   auto file = FileStructure::fromPlainImage(lastYearFile({{"111111111RC0001", "2012.366"}}));
   RollForwardManager rf(*file, true);
   ASSERT_TRUE(rf.startNextReturn());
@@ -285,7 +285,7 @@ TEST_F(RollForwardTest, ConversionModeReadsEveryCellUnderItsOwnName) {
   EXPECT_EQ(previousOf(rf, "S1", 5, "S1", "Note"), "older note");
 }
 
-TEST_F(RollForwardTest, WithoutAMapOnlyTheYearOfReturnCarriesOver) {
+TEST_F(RollForwardTest, WithoutMapOnlyYearOfReturnCarries) {
   ClassRegistry::shared().clear();
   auto file = FileStructure::fromPlainImage(lastYearFile({{"111111111RC0001", "2012.366"}}));
   RollForwardManager rf(*file, false);

@@ -232,7 +232,7 @@ protected:
   std::shared_ptr<DocumentImpl> doc;
 };
 
-TEST_F(ShapeChangeTest, FormTestsCountsAndSumsFollowTheFormComingAndGoing) {
+TEST_F(ShapeChangeTest, FormTestsFollowFormComingAndGoing) {
   readAll();
   EXPECT_EQ(number("TOT", 0, "Has"), Decimal(0));
   EXPECT_EQ(number("TOT", 0, "Count"), Decimal(0));
@@ -256,7 +256,7 @@ TEST_F(ShapeChangeTest, FormTestsCountsAndSumsFollowTheFormComingAndGoing) {
 // A change in one copy makes the readers of that copy alone stale when they read only their
 // own copy, and runs the page functions of the copies the walk reached, also where the cell
 // it reached was stale already; readers of every copy are reached in every copy.
-TEST_F(ShapeChangeTest, ChangeInOneCopyReachesTheCopiesThatReadIt) {
+TEST_F(ShapeChangeTest, CopyChangeReachesCopiesThatReadIt) {
   struct Case {
     const char* what;
     bool sameCopy;
@@ -313,7 +313,7 @@ TEST_F(ShapeChangeTest, AddedCopyCountsAtOnce) {
 }
 
 // Removing a copy: the later copies move down and whatever reads them follows.
-TEST_F(ShapeChangeTest, RemovedCopyRenumbersTheLaterOnesAndTheirReaders) {
+TEST_F(ShapeChangeTest, RemovedCopyRenumbersLaterOnes) {
   struct Case {
     int removed;
     std::vector<int> amounts, prev, no;
@@ -342,7 +342,7 @@ TEST_F(ShapeChangeTest, RemovedCopyRenumbersTheLaterOnesAndTheirReaders) {
   }
 }
 
-TEST_F(ShapeChangeTest, RemovedCopyTakesItsOverridesAndPreviousYearValuesAlone) {
+TEST_F(ShapeChangeTest, RemovedCopyTakesOnlyItsOwnValues) {
   threeCopies();
   for (int k = 0; k < 3; ++k) {
     cell("S1", k, "Prev")->setValue(TaxValue::initDouble(Decimal(100 + k)));
@@ -383,7 +383,7 @@ TEST_F(ShapeChangeTest, RemovedCopyTakesItsOverridesAndPreviousYearValuesAlone) 
   EXPECT_EQ(copy->valueForInstance_instance_element("S1", 1, "Amount")->doubleValue(), Decimal(30));
 }
 
-TEST_F(ShapeChangeTest, PageIncludedByAScriptIsReadByItsDependents) {
+TEST_F(ShapeChangeTest, ScriptIncludedPageReadByDependents) {
   threeCopies();
   EXPECT_FALSE(doc->isFormLoaded("S2"));
   type("S1", 2, "Amount", 90);  // total 120: TOT's page function includes S2
@@ -401,7 +401,7 @@ TEST_F(ShapeChangeTest, PageIncludedByAScriptIsReadByItsDependents) {
 
 // A pasted copy takes the buffered values and override marks; its previous-year values stay
 // its own, and whatever reads it is computed again.
-TEST_F(ShapeChangeTest, PastedCopyIsRecalculatedAndKeepsItsPreviousYearValues) {
+TEST_F(ShapeChangeTest, PastedCopyRecalcsKeepsPriorYear) {
   threeCopies();
   cell("S1", 0, "Prev")->setValue(TaxValue::initDouble(Decimal(100)));
   cell("S1", 1, "Amount")->setPrevYearValue("8");
@@ -443,7 +443,7 @@ TEST_F(ShapeChangeTest, PastedCopyIsRecalculatedAndKeepsItsPreviousYearValues) {
   EXPECT_EQ(number("TOT", 0, "Total"), Decimal(50));
 }
 
-TEST_F(ShapeChangeTest, OnlyWhatTheUserChangesMarksTheReturnChanged) {
+TEST_F(ShapeChangeTest, OnlyUserChangesMarkReturnChanged) {
   threeCopies();
   doc->setDirty(false);
   doc->forceExecution();

@@ -64,7 +64,7 @@ TEST_F(PageBuildTest, EveryElementHasItsKindAndFlags) {
   EXPECT_EQ(doc.diagnostics[0].count, 2u);
 }
 
-TEST_F(PageBuildTest, ViewsCarryGeometryInBothLanguagesFontsAndFlags) {
+TEST_F(PageBuildTest, ViewsCarryGeometryFontsAndFlags) {
   TestDocument doc;
   PageDocument* page = samplePage(doc, true);
   auto pv = page->pageView();
@@ -222,7 +222,7 @@ TEST_F(PageBuildTest, GivenPageViewIsFilledAndKeepsItsKind) {
 
 // A page whose build throws leaves no build open: the builder's state is back to a model
 // build and the next page is built with its elements and its view.
-TEST_F(PageBuildTest, AnExceptionInsideABuildLeavesTheNextBuildClean) {
+TEST_F(PageBuildTest, ThrowingBuildLeavesNextBuildClean) {
   TestDocument doc;
   registerPageClass("Broken")->addOp("Broken_Func:", [](const OpArgs& a) -> std::any {
     builderOf(a).beginPage(a.at(1), PageDocumentArgs{});

@@ -27,7 +27,7 @@ protected:
   PageDocument* page = nullptr;
 };
 
-TEST_F(CellCalculationTest, CalculatedCellComputesGoesStaleAndRecomputes) {
+TEST_F(CellCalculationTest, CalculatedCellGoesStaleAndRecomputes) {
   field("In")->setValue(TaxValue::initDouble(5));
   // A new cell is stale: the first read runs its script.
   EXPECT_EQ(number("Calc"), 10);
@@ -66,7 +66,7 @@ TEST_F(CellCalculationTest, MarkingStaleAnswersOnlyForCurrentCells) {
   EXPECT_EQ(runs("H"), 2);
 }
 
-TEST_F(CellCalculationTest, PageFunctionRunsOnEveryReadHiddenCellOncePerCycle) {
+TEST_F(CellCalculationTest, PageFunctionRunsOncePerCycle) {
   for (int i = 0; i < 3; ++i) {
     number("PF");
     number("H");
@@ -104,7 +104,7 @@ TEST_F(CellCalculationTest, TypingOverComputedCellsRecordsOverrides) {
   EXPECT_TRUE(doc.overrides.empty());
 }
 
-TEST_F(CellCalculationTest, ClearingAnOverrideGivesTheCellBackToItsScript) {
+TEST_F(CellCalculationTest, ClearedOverrideReturnsCellToScript) {
   field("In")->setValue(TaxValue::initDouble(4));
   type("Calc", "50");
   EXPECT_TRUE(field("Calc")->overRidden());
@@ -122,7 +122,7 @@ TEST_F(CellCalculationTest, ClearingAnOverrideGivesTheCellBackToItsScript) {
 
 // A date typed over a calculated date cell stands until the field is emptied; emptying it
 // gives the cell back to its script rather than a date of 0.
-TEST_F(CellCalculationTest, ClearingATypedDateGivesTheCellBackToItsScript) {
+TEST_F(CellCalculationTest, ClearedDateReturnsCellToScript) {
   auto dates = GenHelper::makeDateFormatter("DateFormatter", 2, "");
   const TaxFormatter* amounts = field("Calc")->formatter();
   field("Calc")->setFormatter(dates.get());
@@ -168,7 +168,7 @@ TEST_F(CellCalculationTest, InputCellNeverCountsAsOverridden) {
   EXPECT_FALSE(field("In")->isValueEntered(true));
 }
 
-TEST_F(CellCalculationTest, ScriptedInputTurningStaleLosesItsValueUntilRead) {
+TEST_F(CellCalculationTest, StaleScriptedInputLosesValue) {
   EXPECT_EQ(number("Proposed"), 7);
   field("Proposed")->setCellDirty(std::string("T1"), std::string("Proposed"), false);
   EXPECT_TRUE(field("Proposed")->objValue()->isNil());
@@ -209,7 +209,7 @@ TEST_F(CellCalculationTest, ClickOverACalculatedBoxIsAnOverride) {
 
 // A script label keeps its text while nothing it reads changes, in the language it was made
 // in; a change of what it reads, another language or a forced recalculation runs it again.
-TEST_F(CellCalculationTest, ScriptLabelRunsAgainOnlyWhenStaleAndKeepsItsTemplate) {
+TEST_F(CellCalculationTest, ScriptLabelRerunsOnlyWhenStale) {
   doc.dependents["T1.Calc"].push_back({"T1", "SL"});
   field("In")->setValue(TaxValue::initDouble(2));
   auto* label = page->find<LabelDocElement>("SL");

@@ -40,7 +40,7 @@ protected:
   ComboDocElement* combo = nullptr;
 };
 
-TEST_F(ComboCellTest, ChoosingAnEntryStoresItsCodeAndShowsItsText) {
+TEST_F(ComboCellTest, ChosenEntryStoresCodeShowsText) {
   ASSERT_NE(combo, nullptr);
   ASSERT_GE(combo->numberOfItems(), 3);
   const int index = combo->indexOfItemWithStringValue("1");

@@ -86,7 +86,7 @@ TEST_F(CellLinkTest, StoringTellsTheLinks) {
   EXPECT_EQ(source->calls.back(), "unlink -1");
 }
 
-TEST_F(CellLinkTest, DoNotPrintMarkersRunTheirScriptAndOrderByWholeUnits) {
+TEST_F(CellLinkTest, NoPrintMarkersRunScriptAndOrder) {
   auto t1 = registerPageClass("T1");
   t1->addOp("T1_Dnp_Script:", [](const OpArgs& a) {
     contextOf(a).currentDocElementWrap()->setBoolResult(true);

@@ -43,7 +43,7 @@ struct Recorder {
   }
 };
 
-TEST(TaxFormatters, OneDateFormatterWhosePatternIsSetAtEachUse) {
+TEST(TaxFormatters, OneDateFormatterPatternSetEachUse) {
   EXPECT_EQ(&TaxFormatters::dateFormatter(), &TaxFormatters::dateFormatter());
   const CivilDate d{2013, 4, 1};
   EXPECT_EQ(TaxFormatters::formatDate_pattern(d, "%Y/%m/%d"), "2013/04/01");

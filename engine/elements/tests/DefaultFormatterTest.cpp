@@ -28,7 +28,7 @@ TEST(DefaultFormatter, CreationSetsNameAndAlignment) {
   EXPECT_EQ(DefaultFormatter::makeOntarioBusinessNumberFormatter("O", 1)->maxNoOfCharacters(), 15);
 }
 
-TEST(DefaultFormatter, AcceptsEveryKeystrokeAndParsesWholeNumbersOnly) {
+TEST(DefaultFormatter, AcceptsAnyKeyParsesWholeNumbers) {
   const FormatContext ctx = context();
   EXPECT_EQ(check(plain(), std::string(500, 'x') + "é", ctx), EditCheck::Accepted);
   struct Row {

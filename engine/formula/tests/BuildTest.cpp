@@ -17,7 +17,7 @@ std::shared_ptr<FormLibrary> library(std::map<std::string, std::string>& files, 
   return std::make_shared<FormLibrary>(sources);
 }
 
-TEST(BuildTest, EveryElementKindReachesTheBuilderInLineOrder) {
+TEST(BuildTest, ElementKindsReachBuilderInLineOrder) {
   std::map<std::string, std::string> files;
   auto lib = library(files, "kinds");
   auto cls = lib->classFor("KINDST22013");
@@ -88,7 +88,7 @@ TEST(BuildTest, ClassAnswersItsOperationsOnly) {
   EXPECT_EQ(lib->classFor("KINDS"), nullptr);
 }
 
-TEST(BuildTest, DiagnosticsClassAnswersEveryPagesListsAndConditions) {
+TEST(BuildTest, DiagnosticsClassAnswersEveryPage) {
   registerFakeFunctions();
   std::map<std::string, std::string> files;
   auto lib = library(files, "kinds");

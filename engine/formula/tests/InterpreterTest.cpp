@@ -44,7 +44,7 @@ struct Case {
   std::vector<std::string> log;
 };
 
-TEST_F(InterpreterTest, EveryConstructCallsTheTableInWrittenOrder) {
+TEST_F(InterpreterTest, ConstructsCallTheTableInWrittenOrder) {
   const Case cases[] = {
       {"NumLit", {"assign NN P.NumLit@0 5"}},
       {"DecSum", {"read P.A", "read P.B", "assign DD P.DecSum@0 5"}},

@@ -80,7 +80,7 @@ TEST(ParserTest, DeepNestingIsAnErrorNotACrash) {
   EXPECT_THROW(parse(repeats), FormError);
 }
 
-TEST(ParserTest, RepeatExpandsBeforeParsingAndKeepsSourceLines) {
+TEST(ParserTest, RepeatExpandsKeepingSourceLines) {
   ExpandedText x = expandTemplates("t.form",
                                    "page P w=1 h=1\n"
                                    "repeat k=1..2\n"

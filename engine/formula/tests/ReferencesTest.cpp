@@ -56,7 +56,7 @@ TEST_F(ReferencesTest, DerivedTablesFollowTheGenerationRule) {
             "C_5: B.B_9\n");
 }
 
-TEST_F(ReferencesTest, ExternalReadersKeepTheirOrderAfterPageReaders) {
+TEST_F(ReferencesTest, ExternalReadersFollowPageReaders) {
   ExternalReaders ext;
   ext.push_back({Reference{"AT_RSI_Map", "Z_Process"}, parseScriptText("m", "= A.A_2", "AT_RSI_Map", "Z_Process", "z:")});
   ext.push_back({Reference{"AT_RSI_Map", "G_Pre"}, parseScriptText("m", "= A.A_2 + A.A_1", "AT_RSI_Map", "G_Pre", "g:")});
@@ -78,7 +78,7 @@ TEST(ExtraRowsTest, DroppedPagesLeaveEveryDerivedRow) {
   EXPECT_EQ(render(lib->references().at("F")), "F_2: F.F_4\nF_3: AT_RSI_Map.Kept_Process\n");
 }
 
-TEST(AnchorTest, FormTestsMarkTheFirstNamedElementInDesignOrder) {
+TEST(AnchorTest, FormTestsMarkFirstNamedElement) {
   static const std::string f = "page F w=1 h=1\ninput F_3\nlabel F_Label ord=1 \"Title\"\ninput F_2\n";
   static const std::string g = "page G w=1 h=1\nhidden G_1 = IfForm(\"F\") and IncludePageBB_DD1(true, 7)\n";
   // A page id may come through a decimal conversion of a number.
@@ -121,7 +121,7 @@ TEST(CopyReadsTest, SumsAndRawReadsDependOnEveryCellTheyRead) {
 }
 
 // The conditional sum answers to its correct spelling too, in both call forms.
-TEST(CopyReadsTest, ConditionalSumSpeltCorrectlyReadsLikeTheStoredName) {
+TEST(CopyReadsTest, CorrectSpellingReadsLikeStoredName) {
   static const std::string f = "page F w=1 h=1\ninput V\ninput C\ninput W\n";
   static const std::string g =
       "page G w=1 h=1\n"
@@ -135,7 +135,7 @@ TEST(CopyReadsTest, ConditionalSumSpeltCorrectlyReadsLikeTheStoredName) {
 // Only a plain read of the reader's own page reads the key in the reader's copy alone; a
 // read naming a copy, a read of another page, a row written by hand, or a reader that reads
 // itself in another copy (a running total) may read any copy.
-TEST(CopyReadsTest, PlainReadsOfTheOwnPageStayInTheReadersCopy) {
+TEST(CopyReadsTest, OwnPageReadsStayInReadersCopy) {
   static const std::string f =
       "page F w=1 h=1\ninput V\ninput W\ninput X\ninput Y\n"
       "hidden F_1 = V + F.V\n"
@@ -161,7 +161,7 @@ TEST(CopyReadsTest, PlainReadsOfTheOwnPageStayInTheReadersCopy) {
             "F_1: F.F_5\n");
 }
 
-TEST_F(ReferencesTest, TablesAreAnsweredByPageAndReferenceClasses) {
+TEST_F(ReferencesTest, TablesAnsweredByPageAndRefClasses) {
   auto page = lib_->classFor("BT22013");
   ASSERT_TRUE(page);
   auto t1 = std::any_cast<ReferenceTablePtr>(page->perform("B_References", {}));

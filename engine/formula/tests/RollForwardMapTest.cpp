@@ -11,7 +11,7 @@ using Files = std::vector<std::pair<std::string, std::string_view>>;
 
 std::string render(const RollForwardEntry& e) { return e.key() + " <- " + e.sourcePage + "." + e.sourceCell; }
 
-TEST(RollForwardMapTest, EntriesOfEachPageFileAndTheEnvironmentKeys) {
+TEST(RollForwardMapTest, EntriesOfEachPageFileAndEnvKeys) {
   const Files files = {
       {"rollforward/S8.roll", "repeat k=1..2\nCCAUCC${k} = UCC${k}\nend\nCCAClass1   # same cell\n"},
       {"rollforward/ID.roll", "Mail1 = T2_1.Mail1\n\n"},

@@ -79,7 +79,7 @@ TEST(TableDataTest, DamagedDataIsRefusedWithItsLine) {
 // Handed-over tables are answered as they stand: no page is parsed for them (a page that does
 // not parse is not even noticed); the readers they include add nothing, other readers make the
 // library derive its own tables again.
-TEST(TableDataTest, LibraryAnswersHandedOverTablesUntilOtherReadersCome) {
+TEST(TableDataTest, HandedOverTablesUntilOtherReaders) {
   static const std::string broken = "page H w=1 h=1\ninput\n";
   auto built = library();
   built->addExternalReaders(mapReaders("= G.G_2"));

@@ -80,7 +80,7 @@ TEST(ArithmeticFunctions, ExactDecimalArithmeticAndDivisionByZero) {
   });
 }
 
-TEST(ArithmeticFunctions, OverflowFailsInArithmeticAndIsNeutralInGuardedSums) {
+TEST(ArithmeticFunctions, OverflowFailsButGuardedSumsNeutral) {
   auto big = TaxValue::initDouble(Decimal::maximum());
   EXPECT_THROW(call("addDD:DD1:", {big, big}), DecimalError);
   LogCapture log;
@@ -146,7 +146,7 @@ TEST(ArithmeticFunctions, SelectionConvertsOnlyTheChosenValue) {
   });
 }
 
-TEST(ArithmeticFunctions, AggregatesSkipThePageNameAndStopAtTheFirstAbsentValue) {
+TEST(ArithmeticFunctions, AggregatesStopAtFirstAbsentValue) {
   runCases({
       {"SumSS:", {S("S5"), End}, "0"},
       {"SumSS:", {S("S5"), D("1.5"), D("2.25"), End}, "3.75"},

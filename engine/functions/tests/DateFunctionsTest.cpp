@@ -38,7 +38,7 @@ TEST(DateFunctions, DaysInPeriodAreCountedInclusively) {
   });
 }
 
-TEST(DateFunctions, CalendarStepsKeepTheDayOrTakeTheMonthsLast) {
+TEST(DateFunctions, CalendarStepsKeepDayOrTakeMonthsLast) {
   runCases({
       {"YearMathDD:DD1:", {D("2012.060"), D("1")}, "2013.059"},
       {"YearMathDD:NN1:", {D("2013.100"), N(-1.9)}, "2012.101"},  // 10 April, one year back

@@ -37,7 +37,7 @@ protected:
   }
 };
 
-TEST_F(DocCellsTest, ReadsFollowTheOwnPageRuleAndTheirCopyNumbers) {
+TEST_F(DocCellsTest, ReadsFollowOwnPageRuleAndCopies) {
   runReads(0, {
       {"GetValueSS:SS1:", {S("FA"), S("Amt")}, "10"},    // own page: the running copy
       {"GetValueSS:SS1:", {S("FB"), S("Amt")}, "21"},    // another page: the last copy
@@ -75,7 +75,7 @@ TEST_F(DocCellsTest, MultiPageReferencesCountCopiesFromOne) {
   });
 }
 
-TEST_F(DocCellsTest, CopyNumbersFromTenThousandReadTheDisplayedText) {
+TEST_F(DocCellsTest, CopiesFrom10000ReadDisplayedText) {
   runReads(0, {
       {"GetValueStrSS:NN1:SS2:", {S("FB"), N(10001), S("Amt")}, "'[21]'"},
       {"GetValueStrSS:DD1:SS2:", {S("FB"), D("10000"), S("Name")}, "'[first]'"},
@@ -91,7 +91,7 @@ TEST_F(DocCellsTest, ConversionsOfTheValueRead) {
   });
 }
 
-TEST_F(DocCellsTest, MissingElementReadsNeutralAndLogs_FormNotInReturnStaysQuiet) {
+TEST_F(DocCellsTest, MissingElementLogsButAbsentFormIsQuiet) {
   LogCapture log;
   runReads(0, {
       {"GetValueSS:SS1:", {S("FB"), S("Nope")}, "0"},
@@ -118,7 +118,7 @@ TEST_F(DocCellsTest, RawReadsRunNoScript) {
   EXPECT_EQ(computed.runs, 0);
 }
 
-TEST_F(DocCellsTest, AnAssignmentLandsInTheTopFrameWhateverCellItNames) {
+TEST_F(DocCellsTest, AssignmentLandsInTopFrame) {
   TaxValuePtr v = runAs("FA", "Total", 1, [](CurrentContext& ctx) {
     call(ctx, "AssignSS:SS1:NN2:DD3:", {S("FB"), S("Amt"), N(3), D("7.5")});
   });
@@ -147,7 +147,7 @@ TEST_F(DocCellsTest, AnAssignmentLandsInTheTopFrameWhateverCellItNames) {
   }
 }
 
-TEST_F(DocCellsTest, AFailingCallEndsTheScriptKeepingWhatWasAssigned) {
+TEST_F(DocCellsTest, FailingCallEndsScriptKeepsAssigned) {
   TaxValuePtr v = runAs("G1", "Kept", 0, [](CurrentContext& ctx) {
     call(ctx, "AssignSS:SS1:NN2:DD3:", {S("G1"), S("Kept"), N(0), D("5")});
     call(ctx, "SumAllInstancesSS:SS1:SS2:DD3:", {S("FB"), S("Amt"), S("00100"), D("1")});  // short code group
@@ -156,7 +156,7 @@ TEST_F(DocCellsTest, AFailingCallEndsTheScriptKeepingWhatWasAssigned) {
   EXPECT_EQ(show(v), "5");
 }
 
-TEST_F(DocCellsTest, GuardedReadsLogAndAnswerNothing_UnguardedOnesEndTheScript) {
+TEST_F(DocCellsTest, GuardedReadsLogUnguardedEndScript) {
   doc.failing.insert("Bad");
   LogCapture log;
   runReads(1, {

@@ -40,7 +40,7 @@ protected:
   }
 };
 
-TEST_F(DocReturnTest, InclusionAsksTheReturnOnlyWhenTheConditionHolds) {
+TEST_F(DocReturnTest, InclusionAsksOnlyWhenConditionHolds) {
   struct IncludeCase {
     Case call;
     std::vector<std::string> asked;
@@ -65,7 +65,7 @@ TEST_F(DocReturnTest, InclusionAsksTheReturnOnlyWhenTheConditionHolds) {
   }
 }
 
-TEST_F(DocReturnTest, AnIncludeFlagCellHoldsItsConditionAndIncludesTheForm) {
+TEST_F(DocReturnTest, IncludeFlagCellIncludesTheForm) {
   doc.setValue("G1", "HasRental", B(true));
   TaxValuePtr flagCell = runAs("G1", "IncludeS50", 0, [](CurrentContext& ctx) {
     TaxValuePtr cond = call(ctx, "GetValueBoolSS:SS1:", {S("G1"), S("HasRental")});
@@ -129,7 +129,7 @@ TEST_F(DocReturnTest, SumsOverCopies) {
   });
 }
 
-TEST_F(DocReturnTest, SystemValuesComeFromTheReturnWithItsFallBack) {
+TEST_F(DocReturnTest, SystemValuesFromReturnWithFallBack) {
   preferences["PreparerName"] = "Jo Smith";
   preferences["DaysinFY"] = "365";
   doc.constants.setConstants({{"FYEnd", std::make_shared<Constant>("FYEnd", Constant::Numeric, "2013365")}});
@@ -217,7 +217,7 @@ TEST_F(DocReturnTest, DependentPickListInFrench) {
             (std::vector<std::string>{"\"00\", \"Sans objet\"", "\"02\", \"b\""}));
 }
 
-TEST_F(DocReturnTest, DocumentControlNumberFromTheSinAndThePreparersEfileNumber) {
+TEST_F(DocReturnTest, ControlNumberFromSinAndEfileNumber) {
   preferences["preparer"] = "AB123";
   preferences["SIN"] = "046454286";
   std::string dcn;
@@ -230,7 +230,7 @@ TEST_F(DocReturnTest, DocumentControlNumberFromTheSinAndThePreparersEfileNumber)
   EXPECT_EQ(dcn, "");
 }
 
-TEST_F(DocReturnTest, LinkedReturnsReadTheFirstOrSecondReturnOfTheEntry) {
+TEST_F(DocReturnTest, LinkedReturnsReadFirstOrSecond) {
   FakeReturn second;
   second.documentId = "doc-2";
   second.setValue("FB", "Amt", D("70"), 0);

@@ -24,7 +24,7 @@ TEST(StringFunctions, LeftAndMiddlePartsCountCharacters) {
   });
 }
 
-TEST(StringFunctions, GuardedRangeFailuresAreLoggedUnguardedOnesEndTheScript) {
+TEST(StringFunctions, GuardedRangeLogsUnguardedEndsScript) {
   LogCapture log;
   EXPECT_EQ(show(call("LeftStringSS:NN1:", {S("ABC"), N(-1)})), "''");
   EXPECT_NE(log.text().find("Exception thrown in LeftStringS:"), std::string::npos) << log.text();
@@ -101,7 +101,7 @@ TEST(StringFunctions, FormatTextFillsNumberedPlaceholders) {
   });
 }
 
-TEST(StringFunctions, CurrencyPlaceholderUsesTheSharedFormatterOfTheLanguage) {
+TEST(StringFunctions, CurrencyUsesSharedLanguageFormatter) {
   // The shared formatter stands in for the preferences, which tests never read.
   RuntimeOptions::Hooks hooks;
   bool english = true;

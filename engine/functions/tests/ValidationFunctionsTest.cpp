@@ -18,7 +18,7 @@ TEST(ValidationFunctions, PostalCodePattern) {
   });
 }
 
-TEST(ValidationFunctions, PostalAndSinTestsRememberTheTextPinTestDoesNot) {
+TEST(ValidationFunctions, PostalSinRememberTextPinDoesNot) {
   FakeContext ctx;
   EXPECT_EQ(show(call(ctx, "PostalCodeSS:", {S("A1B 2C3")})), "YES");
   EXPECT_EQ(ctx.cached, std::optional<std::string>("A1B 2C3"));  // blank kept

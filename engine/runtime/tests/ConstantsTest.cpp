@@ -64,7 +64,7 @@ TEST_F(ConstantsTest, ValueOfANewConstant) {
   for (const auto& [text, code] : kinds) EXPECT_EQ(Constant::intConstantTypeFromString(text), code);
 }
 
-TEST_F(ConstantsTest, TypedTextsKeepTheirTextWhileReadingAsNumbers) {
+TEST_F(ConstantsTest, TypedTextsKeptReadAsNumbers) {
   struct Row {
     std::string text;
     const char* number;
@@ -145,7 +145,7 @@ TEST_F(ConstantsTest, SetRules) {
   EXPECT_EQ(consts.constantsToSave(), (std::map<std::string, std::string>{{"BN", "012345678"}, {"Rate", "6"}}));
 }
 
-TEST_F(ConstantsTest, ScriptConstantRunsThroughTheReturnAtEachRead) {
+TEST_F(ConstantsTest, ScriptConstantRunsAtEachRead) {
   int runs = 0;
   auto cls = std::make_shared<TableClass>("ConstantScriptsT22013");
   cls->addOp("ScrConstX:", [&runs](const OpArgs& a) {

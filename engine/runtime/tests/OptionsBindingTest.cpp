@@ -43,7 +43,7 @@ protected:
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST_F(OptionsBindingTest, YearLanguageAndFormatterComeFromTheOptions) {
+TEST_F(OptionsBindingTest, YearLanguageFormatterFromOptions) {
   ld::OptionsMgr::resetForTesting(2013);
   EXPECT_EQ(ld::ServiceContainer::formatClassNameForYear("ReferenceData"), "ReferenceDataT22013");
   EXPECT_EQ(ld::RuntimeOptions::isEnglish(), ld::OptionsMgr::isEnglish());

@@ -95,7 +95,7 @@ protected:
   FakeDocument doc;
 };
 
-TEST_F(RefManTest, WalkAcrossThreePagesVisitsEachCellOnceAndRunsPageFunctionsInOrder) {
+TEST_F(RefManTest, WalkVisitsCellsOnceFunctionsInOrder) {
   buildThreePages();
   EXPECT_EQ(valueOf("P1", "C"), Decimal(1 + 2 + 3));
   EXPECT_EQ(refs->tableFor("NoTable"), nullptr);
@@ -117,7 +117,7 @@ TEST_F(RefManTest, WalkAcrossThreePagesVisitsEachCellOnceAndRunsPageFunctionsInO
   EXPECT_EQ(doc.cell("P2", "B")->runs, 2);
 }
 
-TEST_F(RefManTest, ChangeOfCellThatIsNoKeyTouchesOnlyItsPage) {
+TEST_F(RefManTest, NonKeyChangeTouchesOnlyItsPage) {
   buildThreePages();
   doc.markRequests = 0;
   std::vector<std::string> dirty;
@@ -126,7 +126,7 @@ TEST_F(RefManTest, ChangeOfCellThatIsNoKeyTouchesOnlyItsPage) {
   EXPECT_EQ(doc.markRequests, 0);
 }
 
-TEST_F(RefManTest, WholePageFollowsEveryKeyAndStaleCellsAreNotFollowed) {
+TEST_F(RefManTest, WholePageFollowsKeysSkipsStale) {
   buildThreePages();
   EXPECT_TRUE(doc.setElementDirty_element_fromLinkNode("P2", "B", false));  // B stale already
   std::vector<std::string> dirty;
@@ -136,7 +136,7 @@ TEST_F(RefManTest, WholePageFollowsEveryKeyAndStaleCellsAreNotFollowed) {
   EXPECT_EQ(dirty, (std::vector<std::string>{"P1", "P2", "Ghost"}));
 }
 
-TEST_F(RefManTest, LoadingKeepsTheLatestTableAndFallsBackToThePageClass) {
+TEST_F(RefManTest, LoadKeepsLatestTableElsePageClass) {
   int built = 0;
   const std::string refClass = ServiceContainer::formatClassNameForYear("ReferenceData");
   addTableOp(refClass, "P1", [&built] {
@@ -235,7 +235,7 @@ TEST_F(RefManTest, UpdateEvents) {
   }
 }
 
-TEST_F(RefManTest, FullRecalculationGoesThroughTheOpenReturns) {
+TEST_F(RefManTest, FullRecalcGoesThroughOpenReturns) {
   auto returns = std::make_shared<FakeReturns>();
   ServiceContainer::registerFactory("Documents", [returns] { return returns; });
   EventManager::notifyCellUpdate(doc, std::nullopt, std::nullopt);
@@ -243,7 +243,7 @@ TEST_F(RefManTest, FullRecalculationGoesThroughTheOpenReturns) {
   EXPECT_EQ(doc.host.currentExecutionID(), 2);
 }
 
-TEST_F(RefManTest, ObserversAreRemovedAndCounterNeverGoesBelowZero) {
+TEST_F(RefManTest, ObserversRemovedCounterNotNegative) {
   std::vector<std::string> log;
   auto o = std::make_shared<NamedObserver>("o", log);
   EventManager::removeUpdateEventObserver(o.get());  // before any registration: nothing

@@ -107,7 +107,7 @@ TEST_F(ScriptHostTest, CycleThatNeverSettlesStopsAfterPassLimit) {
 // H = round(S / 10), S = A + B, A = E - H, B = H with E = 1000: H closes two cycles, through A
 // and through B, and the two cancel out of S. Whichever cell is read first, every cell settles
 // on S = 1000, H = 100, A = 900, B = 100.
-TEST_F(ScriptHostTest, CellClosingTwoCyclesSettlesWhateverIsReadFirst) {
+TEST_F(ScriptHostTest, TwoCyclesSettleWhicheverReadFirst) {
   for (const char* first : {"H", "S", "A", "B"}) {
     SCOPED_TRACE(std::string(first) + " read first");
     ClassRegistry::shared().clear();
@@ -171,7 +171,7 @@ TEST_F(ScriptHostTest, FailingScriptKeepsWhatItAssigned) {
   }
 }
 
-TEST_F(ScriptHostTest, UnknownExceptionPassesOnAndLeavesStackEmpty) {
+TEST_F(ScriptHostTest, UnknownExceptionPassesStackEmpty) {
   doc.addCell("P", "A");
   addScript("P", "A", [](CurrentContext&) { throw 42; });
   EXPECT_THROW(valueOf("P", "A"), int);
@@ -219,7 +219,7 @@ TEST_F(ScriptHostTest, ChainOfCopiesReadFromTheEndStaysShallow) {
   EXPECT_TRUE(doc.host.currentContext().frames().empty());
 }
 
-TEST_F(ScriptHostTest, OwnPageReadsRunningCopyOtherPageReadsLastCopy) {
+TEST_F(ScriptHostTest, OwnPageRunningCopyOtherPageLast) {
   for (int i = 0; i < 3; ++i) {
     doc.addCell("S", "V", i, false).value = TaxValue::initDouble(10 + i);
     doc.addCell("T", "V", i, false).value = TaxValue::initDouble(20 + i);

@@ -34,7 +34,7 @@ struct Named : Service {
   std::string name;
 };
 
-TEST_F(ServicesTest, ServicesAreCreatedInOrderAndSeeEarlierOnes) {
+TEST_F(ServicesTest, ServicesCreatedInOrderSeeEarlierOnes) {
   std::vector<std::string> made;
   ServicePtr loaderSeenByCatalogue;
   for (const auto& key : ServiceContainer::serviceOrder()) {
@@ -205,9 +205,9 @@ TEST_F(ServicesTest, TextPlaceholders) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.templ);
     auto map = placeholderMapFromArguments(r.args);
-    EXPECT_EQ(stringByReplacingOccurrencesOfKeysWithValues(r.templ, &map), r.expected);
+    EXPECT_EQ(fillPlaceholders(r.templ, &map), r.expected);
   }
-  EXPECT_EQ(stringByReplacingOccurrencesOfKeysWithValues("{0}", nullptr), "{0}");
+  EXPECT_EQ(fillPlaceholders("{0}", nullptr), "{0}");
 }
 
 }  // namespace

@@ -212,7 +212,7 @@ TEST(TaxValueTest, SetRulesKeepIdentityAndPickTheKind) {
   EXPECT_EQ(abc->stringValue(), "0");
 }
 
-TEST(TaxValueTest, CopiesAreIndependentAndAssignKeepsIdentity) {
+TEST(TaxValueTest, CopiesIndependentAssignKeepsIdentity) {
   auto a = TaxValue::initString(std::string("one"));
   auto b = a->copy();
   b->setStringValue(std::string("two"));

@@ -9,7 +9,7 @@ namespace ld {
 namespace {
 
 // A return of this year (no steps package) saved with its steps: seven empty records.
-TEST(ReturnSteps, SavedReturnCarriesSevenEmptySectionRecords) {
+TEST(ReturnSteps, SavedReturnHasSevenEmptySections) {
   StepsCatalogue::setShared(nullptr);
   DocumentImpl doc;
   ReturnSteps steps(doc);

@@ -54,7 +54,7 @@ TEST_F(StepBuildersTest, StepPageAndItsStepView) {
   EXPECT_EQ(pv->helpID, "H1");
 }
 
-TEST_F(StepBuildersTest, WrappedCellsByViewTypeJoinThePageAndTheTabOrder) {
+TEST_F(StepBuildersTest, WrappedCellsJoinPageAndTabOrder) {
   TaxStepDocument* step = open(true);
   struct Case {
     const char* name;

@@ -121,7 +121,7 @@ protected:
   std::unique_ptr<StepDocumentImpl> doc;
 };
 
-TEST_F(StepsFixture, ReturnWithoutStepsWritesSevenEmptySectionRecords) {
+TEST_F(StepsFixture, NoStepsWritesSevenEmptySections) {
   doc->setCatalogue(nullptr);  // this year's package has no steps
   auto back = saveAndReopen(*doc);
   auto names = SectionNames::sections();
@@ -180,7 +180,7 @@ TEST_F(StepsFixture, NextStepNavigationAndLeavingTheSection) {
   EXPECT_EQ(ui.shown.back(), (std::pair<std::string, std::string>{"DedStart.0", "Deductions"}));
 }
 
-TEST_F(StepsFixture, DirtyLastPageUndoesOnlyWhatItsScriptNoLongerAsks) {
+TEST_F(StepsFixture, DirtyLastPageUndoesOnlyUnasked) {
   wantSecond = true;
   doc->showStep("Identification");
   doc->moveNext("Identification");
@@ -272,7 +272,7 @@ TEST_F(StepsFixture, MultiInstanceAddOpenRemoveAndSummaryRows) {
   EXPECT_EQ(shownPage(), "SlipPage.0");
 }
 
-TEST_F(StepsFixture, SectionRecordsRoundTripThroughTheSavedFile) {
+TEST_F(StepsFixture, SectionRecordsRoundTripSavedFile) {
   wantSecond = true;
   doc->showStep("Identification");
   doc->moveNext("Identification");

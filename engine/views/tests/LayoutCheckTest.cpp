@@ -16,7 +16,7 @@ std::string joined(const std::vector<LayoutProblem>& problems) {
   return out;
 }
 
-TEST_F(ViewTest, LayoutCheckFindsTextsOverCellsTextsAndTheEdge) {
+TEST_F(ViewTest, FindsTextsOverCellsTextsAndTheEdge) {
   for (const char* language : {"English", "French"}) {
     setLanguage(language);
     view().adjustProperties();

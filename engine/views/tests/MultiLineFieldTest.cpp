@@ -131,7 +131,7 @@ TEST_F(MultiLineFieldTest, KeystrokeCheckLimitsTheMultiLineText) {
 }
 
 // Typing on the focused multi-line field opens its editor with the typed text.
-TEST_F(MultiLineFieldTest, TypingOnTheFocusedFieldStartsTheMultiLineEdit) {
+TEST_F(MultiLineFieldTest, TypingOnFocusedFieldStartsEdit) {
   PageView& v = view();
   v.setFocusedControl(note());
   QTest::keyClicks(&v, "Hi");

@@ -36,7 +36,7 @@ std::string valueText(BaseDocElement* e) {
 
 // Typing goes through the formatter's keystroke check and commits through the cell; the
 // dependent cell then shows its new value.
-TEST_F(ViewTest, TypedAmountIsStoredAndItsDependentRecalculates) {
+TEST_F(ViewTest, TypedAmountStoredDependentRecalcs) {
   struct Case {
     const char* keys;
     Qt::Key end;
@@ -70,7 +70,7 @@ TEST_F(ViewTest, TypedAmountIsStoredAndItsDependentRecalculates) {
   }
 }
 
-TEST_F(ViewTest, OneEditorServesEveryFieldAndTabMovesAlongCreationOrder) {
+TEST_F(ViewTest, OneEditorTabFollowsCreationOrder) {
   PageView& v = view();
   std::vector<std::string> chain;
   for (ControlView* c : v.tabChain()) chain.push_back(c->spec().elementName);
@@ -98,7 +98,7 @@ TEST_F(ViewTest, OneEditorServesEveryFieldAndTabMovesAlongCreationOrder) {
 
 // Typing on the focused field opens the editor with the typed text; a click elsewhere on
 // the page commits the edit.
-TEST_F(ViewTest, TypingOnTheFocusedFieldStartsAnEditThatAClickCommits) {
+TEST_F(ViewTest, TypingStartsEditThatAClickCommits) {
   PageView& v = view();
   v.setFocusedControl(v.controlFor("Note"));
   ASSERT_EQ(v.editingField(), nullptr);
@@ -133,7 +133,7 @@ TEST_F(ViewTest, ClosingThePageStoresTheEditUnderWay) {
 
 // An amount typed before a language switch is read in the language it was typed in: the
 // switch during the edit neither changes nor clears it.
-TEST_F(ViewTest, LanguageSwitchDuringAnEditKeepsTheTypedAmount) {
+TEST_F(ViewTest, LanguageSwitchKeepsTypedAmount) {
   cell("Amount")->setValue(TaxValue::initDouble(Decimal(40)));
   PageView& v = view();
   ASSERT_TRUE(v.beginEditing("Amount"));
@@ -242,7 +242,7 @@ TEST_F(ViewTest, ChoosingAPickListEntryStoresItsValue) {
   menu->close();
 }
 
-TEST_F(ViewTest, SpaceAndClicksStoreBooleansAndTheRadioGroupExcludes) {
+TEST_F(ViewTest, BooleansStoredRadioGroupExcludes) {
   PageView& v = view();
   v.setFocusedControl(v.controlFor("Tick"));
   QTest::keyClick(&v, Qt::Key_Space);
@@ -332,7 +332,7 @@ TEST(CellText, ReadsOnEveryFill) {
   EXPECT_EQ(negative.green(), 0);
 }
 
-TEST_F(ViewTest, LanguageSwitchMovesControlsAndTextsAtOnce) {
+TEST_F(ViewTest, LanguageSwitchMovesControlsAndTexts) {
   PageView& v = view();
   ASSERT_TRUE(v.beginEditing("Amount"));
   setLanguage("French");
@@ -379,7 +379,7 @@ TEST_F(ViewTest, JumpButtonAsksForItsTargetCell) {
 
 // A label taller than 1.7 lines lays its text out in lines one font size apart: at the bottom
 // of its box, centred in it (vertical alignment 2) or from its top when it overflows.
-TEST_F(ViewTest, MultiLineLabelsPlaceTheirLinesByTheVerticalAlignment) {
+TEST_F(ViewTest, MultiLineLabelsFollowVerticalAlign) {
   QImage image(400, 200, QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&image);
   struct Case {
@@ -408,7 +408,7 @@ TEST_F(ViewTest, MultiLineLabelsPlaceTheirLinesByTheVerticalAlignment) {
 
 // On a page with a page background only labels marked as background text draw; lines and
 // boxes always draw.
-TEST_F(ViewTest, BackgroundPagesDrawOnlyTheirBackgroundTexts) {
+TEST_F(ViewTest, BackgroundPagesDrawOnlyBackgroundTexts) {
   struct Case {
     ViewKind kind;
     bool hasPdf, pdfText, drawn;

@@ -80,7 +80,7 @@ TEST(TaxPagePrintingProxyTest, ConditionalLinesRecordTheirNeighbours) {
   EXPECT_EQ(TaxPagePrintingProxy(nullptr, 0, 0, 0).printableDepth(), 792);
 }
 
-TEST_F(ViewTest, SheetOrientationAndScaleFollowThePageAndItsDepth) {
+TEST_F(ViewTest, SheetOrientationAndScaleFollowPage) {
   struct Case {
     float w, h;
     int depth;
@@ -135,7 +135,7 @@ int pageCount(const std::string& info) {
 
 bool havePoppler() { return std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdfinfo >/dev/null 2>&1") == 0; }
 
-TEST_F(ViewTest, PrintedPdfHasOneSheetPerPageWithThePageTexts) {
+TEST_F(ViewTest, PdfHasOneSheetPerPageWithTexts) {
   if (!havePoppler()) GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
   PageView::setHeaderSource([](Document*) {
     return std::optional<PageHeaderInfo>(PageHeaderInfo{"Maple Leaf Ltd", "2013/12/31", "123456789RC0001"});

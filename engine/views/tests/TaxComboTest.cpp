@@ -97,7 +97,7 @@ TEST(TaxComboControl, ButtonWidthFollowsTheControlWidth) {
   for (auto [w, b] : cases) EXPECT_EQ(TaxComboViewController::buttonWidth(w), b) << w;
 }
 
-TEST_F(TaxComboTest, ControlSitsAtTheFrameOfTheLanguageAndTheZoom) {
+TEST_F(TaxComboTest, ControlSitsAtLanguageAndZoomFrame) {
   PageView& v = view();
   EXPECT_EQ(control()->taxComboViewController()->parentWidget(), &v);
   TaxComboViewController c({10, 10, 30, 12}, {50, 20, 60, 12}, TaxFont(), "Refund_Code", &v);
@@ -129,7 +129,7 @@ TEST_F(TaxComboTest, FieldClickAndSpaceOpenThePopup) {
   EXPECT_TRUE(popup().isShown());
 }
 
-TEST_F(TaxComboTest, PopupSortsSearchesAndChoosesWithTheKeyboard) {
+TEST_F(TaxComboTest, PopupSortsSearchesChoosesByKeyboard) {
   open();
   // Sorted by the shown column, the placeholder first although "Applied" sorts before it.
   EXPECT_EQ(rows(), QStringList({"Select", "Applied to arrears", "Refund by direct deposit", "Refund cheque",
@@ -172,7 +172,7 @@ TEST_F(TaxComboTest, PopupSortsSearchesAndChoosesWithTheKeyboard) {
   EXPECT_EQ(control()->taxComboViewController()->tfValue()->text(), "");
 }
 
-TEST_F(TaxComboTest, NestedListsFilterByTheirEntriesAndGroupsToggle) {
+TEST_F(TaxComboTest, NestedListsFilterGroupsToggle) {
   loader->lists["Refund_Code"] =
       "<Object type=\"Element\" name=\"Refund_Code\">"
       "<Object type=\"Item\" name=\"N1\"><Property name=\"Text\">\"\", \"Select\"</Property></Object>"

@@ -316,7 +316,7 @@ TEST(CombItemLoader, FirstMatchOrNothing) {
   }
 }
 
-TEST(CombItemLoader, DictionaryKeepsTheLastTextOfARepeatedCode) {
+TEST(CombItemLoader, RepeatedCodeKeepsItsLastText) {
   auto en = loaderIn("English");
   auto fr = loaderIn("French");
   auto farming = en.itemsofCombo("FarmingCodes");

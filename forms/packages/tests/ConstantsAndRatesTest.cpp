@@ -70,7 +70,7 @@ TEST(ApplicationConstants, RowsWithTheirKindsAndValues) {
   EXPECT_EQ(byKind[Constant::String], 44);
 }
 
-TEST(ApplicationConstants, EveryCallMakesNewRecordsAndReplacesOldOnes) {
+TEST(ApplicationConstants, EveryCallReplacesOldRecords) {
   ConstantMap first, second;
   second["YOR"] = std::make_shared<Constant>("YOR", Constant::Application, std::optional<std::string>("1999"));
   second["Mine"] = std::make_shared<Constant>("Mine", Constant::String, std::optional<std::string>("x"));

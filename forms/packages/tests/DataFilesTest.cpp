@@ -156,7 +156,7 @@ TEST(PackageDataFiles, AnErrorInAnEntryFileNamesThatFile) {
   EXPECT_THROW(PackageDataLoaderImplEOLT2T22013 loader(missing), PackageDataError);
 }
 
-TEST(PackageDataFiles, TextsKeepEscapesAndTheLastLineNeedsNoNewline) {
+TEST(PackageDataFiles, TextsKeepEscapesLastLineNoNewline) {
   auto e = parseFormEntries("t.txt",
                             "default prov=\"Federal\"\n"
                             "form A pages=A,A_2 flags=multi,federal kw=\"a, b\"/- title=\"q\\\"t\\\\\"/\"fr\" "

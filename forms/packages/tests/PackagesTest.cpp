@@ -108,7 +108,7 @@ TEST(Packages, EachPackageHoldsTheFederalFormsAndItsOwn) {
   }
 }
 
-TEST(Packages, EveryEntryIsKeyedByItsFirstPageAndNoPageHasTwoForms) {
+TEST(Packages, EntriesKeyedByFirstPageUnique) {
   for (const auto& name : jurisdictions()) {
     SCOPED_TRACE(name);
     auto p = loader().provincialPackageData(name);
@@ -134,7 +134,7 @@ TEST(Packages, EveryEntryIsKeyedByItsFirstPageAndNoPageHasTwoForms) {
   }
 }
 
-TEST(Packages, SharedEntriesAreEqualApartFromTheirRequiredFlag) {
+TEST(Packages, SharedEntriesDifferOnlyInRequired) {
   const std::set<std::pair<std::string, std::string>> optionalIn = {
       {"Non-Resident", "E2_1"},       {"Multiple Jurisdiction", "AT100"}, {"Multiple Jurisdiction", "H1"},
       {"Multiple Jurisdiction", "S500"}, {"Multiple Jurisdiction", "S546"}, {"Multiple Jurisdiction", "S546_2"},
@@ -159,7 +159,7 @@ TEST(Packages, SharedEntriesAreEqualApartFromTheirRequiredFlag) {
   EXPECT_EQ(first.size(), 174u);
 }
 
-TEST(Packages, RequiredFormsOfAnOntarioAndAnAlbertaReturn) {
+TEST(Packages, RequiredFormsOfOntarioAndAlberta) {
   const std::string federal =
       "BCD BCR BCR_3 Diags E2_1 EFileInformation G100 G125 G140 ID Sum T183 T2_1 TwoD S1 S141 S4 S5 ";
   const std::pair<const char*, std::string> cases[] = {

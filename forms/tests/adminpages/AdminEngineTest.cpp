@@ -51,7 +51,7 @@ struct Group : EngineReturn {
   }
 };
 
-TEST(WorkchartEngine, CopyZeroTakesTheFilersIdentificationOthersDoNot) {
+TEST(WorkchartEngine, OnlyCopyZeroTakesFilersId) {
   Group g;
   EXPECT_EQ(g.read(W, "Associate_CorpName", 0)->stringValue(), "Maple Leaf Widgets Ltd.");
   EXPECT_EQ(g.read(W, "Associate_FedBN", 0)->stringValue(), "123456789RC0001");

@@ -136,7 +136,7 @@ const char* W = "AssociateWorkchart";
 // ---------------------------------------------------------------------------------------
 // Associated corporations work chart
 
-TEST(WorkchartScripts, FilerDefaultsOnlyOnCopyZeroWithAValidCode) {
+TEST(WorkchartScripts, FilerDefaultsOnCopyZeroWithValidCode) {
   struct Case {
     int copy;
     const char* code;
@@ -253,7 +253,7 @@ TEST(WorkchartScripts, ReductionForTaxableCapital) {
   }
 }
 
-TEST(WorkchartScripts, ScheduleTwentyThreeNeedsAPrivateCorporationAndACode) {
+TEST(WorkchartScripts, Schedule23NeedsPrivateCorpAndCode) {
   struct Case {
     int companyType;
     const char* code;
@@ -374,7 +374,7 @@ TEST(WorkchartScripts, AllocationOverAllCopies) {
   }
 }
 
-TEST(WorkchartScripts, RunningTotalOfTaxableCapitalAndSchedulesAdded) {
+TEST(WorkchartScripts, TaxableCapitalTotalAndSchedules) {
   AdminSheet s = filer();
   s.copy = 2;
   s.previous["AssociateWorkchart.Associate_CumCapital"] = 3000000;
@@ -458,7 +458,7 @@ TEST(AmendmentScripts, Exclusion) {
   }
 }
 
-TEST(AmendmentScripts, PrintsOnlyWithADescriptionAndTheReturnChosen) {
+TEST(AmendmentScripts, PrintsOnlyWithDescriptionAndReturn) {
   struct Case {
     const char *chosen, *description;
     bool prints;

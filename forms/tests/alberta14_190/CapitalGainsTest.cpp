@@ -85,7 +85,7 @@ TEST(AlbertaCapitalGains, TaxableHalfDonationsAndReserves) {
 
 // With the Alberta loss schedule in the return, its listed personal property losses applied
 // (at most the 300 brought forward there and the year's 500 gain) replace the federal ones.
-TEST(AlbertaCapitalGains, LossScheduleSuppliesListedPropertyLossesApplied) {
+TEST(AlbertaCapitalGains, LossScheduleGivesListedLossesApplied) {
   CapitalGains r;
   r.addPage("AT173");
   r.addPage("AT173_2");

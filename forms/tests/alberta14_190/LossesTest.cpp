@@ -65,7 +65,7 @@ TEST(AlbertaLosses, CurrentYearLossJoinsTheContinuity) {
 // losses 20,000 less other adjustments of 500 limits the loss applied on line 041 to 19,500,
 // which leaves 500 of taxable income; 9,000 stays to carry forward (29,000 less 19,500 and
 // the 500 adjustment). With income above the losses, all 29,000 are applied.
-TEST(AlbertaLosses, LossCarriedForwardIsAppliedAgainstAlbertaIncome) {
+TEST(AlbertaLosses, LossForwardAppliedToAlbertaIncome) {
   struct Case {
     const char* income;
     const char* applied;
@@ -136,7 +136,7 @@ TEST(AlbertaLosses, DifferingLinesAreCountedAndFlagTheForm) {
 // 12,500 available. Income before losses 20,000 less 15,000 of non-capital losses applied,
 // farming income 3,000: restricted farm losses take 2,000 (all there are), farm losses the
 // 1,000 of farming income left.
-TEST(AlbertaLosses, FarmLossesLimitedByIncomeAndFarmingIncome) {
+TEST(AlbertaLosses, FarmLossesLimitedByIncomeAndFarming) {
   Losses r;
   r.set("Sch4_6", {{"FarmLossBalance", "8000"}, {"RFLossBalance", "2000"}});
   r.set("SCH4_3", {{"S4Line300", "500"}, {"S4Line310", "5000"}});

@@ -30,7 +30,7 @@ struct Credit : AlbertaReturn {
   }
 };
 
-TEST(AlbertaResearchCredit, ExpenditureLimitOfACorporationNotAssociated) {
+TEST(AlbertaResearchCredit, ExpenditureLimitNotAssociated) {
   struct Case {
     const char* what;
     const char* fyEnd;
@@ -205,7 +205,7 @@ TEST(AlbertaResearchProjects, RowsWithoutColumnOneAndRoundingOnce) {
   EXPECT_EQ(b.cell(12), "5");
 }
 
-TEST(AlbertaResearchProjects, TitlesFromTheProjectCopiesFooterAndPrinting) {
+TEST(AlbertaResearchProjects, TitlesFromProjectCopiesFooterPrinting) {
   Projects r;
   const char* titles[] = {"Sensor", "Coating", "Pump"};
   for (int k = 0; k < 3; ++k) {

@@ -33,7 +33,7 @@ struct Reserves : AlbertaReturn {
   }
 };
 
-TEST(AlbertaReserves, FederalAmountsGiveNoDifferenceAndTheTotals) {
+TEST(AlbertaReserves, FederalAmountsGiveNoDifferenceTotals) {
   Reserves r;
   EXPECT_EQ(r.at("AT170", "AT170_6"), "100");
   EXPECT_EQ(r.at("AT170", "AT170_15"), "0");

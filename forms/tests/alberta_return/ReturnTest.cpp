@@ -219,7 +219,7 @@ TEST(AlbertaReturnPage2, FooterAndSigningOfficer) {
 
 // --- page 1
 
-TEST(AlbertaReturnPage1, MailingAddressFollowsTheIdentificationPage) {
+TEST(AlbertaReturnPage1, MailingAddressFollowsIdentification) {
   AlbertaReturn r;
   r.addPage("AT1_1");
   r.texts = {{"CoAddress1", "10 Jasper Ave"}, {"CoAddressLine", "Suite 5"}, {"CoCity", "Edmonton"},

@@ -220,7 +220,7 @@ TEST(BarcodePagesScripts, CodeLinesNameTheIncludedSchedules) {
   }
 }
 
-TEST(BarcodePagesScripts, CertificationCarriesTheReturnsAmountsAndSigner) {
+TEST(BarcodePagesScripts, CertificationCarriesAmountsSigner) {
   BarcodeReturn r(1);
   r.texts["BN"] = "123456789";
   r.texts["FormsVersion"] = "2013.1";

@@ -76,7 +76,7 @@ TEST(CapitalGains, SharesGainReachesTheTaxableCapitalGain) {
 // A real-estate loss of 10,500 and a bond loss of 250 netted against the 39,000 share gain:
 // 28,250, U = 14,125. A larger loss makes T negative: no taxable gain, a capital loss for
 // schedule 4 (brought in), and personal-use losses never count.
-TEST(CapitalGains, LossesNetAgainstGainsAndReachScheduleFour) {
+TEST(CapitalGains, LossesNetAgainstGainsReachSchedule4) {
   CapitalGains g;
   g.share(0, 1, "100000", "60000", "1000");
   g.enter("S6W2", "RealEstate1a", TaxValue::initString("1 Main St"));
@@ -208,7 +208,7 @@ TEST(CapitalGains, RealEstateChartOverTwoCopies) {
 }
 
 // Page 3: listed personal property against losses of other years, and ABIL at one half.
-TEST(CapitalGains, ListedPersonalPropertyAndBusinessInvestmentLoss) {
+TEST(CapitalGains, ListedPropertyAndInvestmentLoss) {
   struct Case {
     const char *proceeds, *base, *outlays, *applied, *unapplied;
     const char *loss, *f, *left, *amountI;

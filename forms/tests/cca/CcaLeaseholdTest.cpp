@@ -102,7 +102,7 @@ TEST(Leasehold, ShortYearAndAdjustments) {
   EXPECT_EQ(l.read("S8L", "S8L_1")->stringValue(), "NB: Short year rules applied.");
 }
 
-TEST(Leasehold, TotalsAcrossCopiesIncludeSchedule8AndPrint) {
+TEST(Leasehold, CopyTotalsIncludeSchedule8AndPrint) {
   Leasehold l(3);
   l.given("T2_1", "PrintT2", TaxValue::initDouble(Decimal::parse("1")));
   for (int copy : {0, 2}) {

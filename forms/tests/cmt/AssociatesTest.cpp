@@ -79,7 +79,7 @@ TEST(CmtAssociates, RowsByPositionAndRunningTotals) {
 }
 
 // The schedule is not asked for when it is not needed or when no work-chart copy is valid.
-TEST(CmtAssociates, ScheduleAskedForOnlyWhenNeededWithAssociates) {
+TEST(CmtAssociates, ScheduleAskedOnlyWhenNeeded) {
   Associates none;
   none.chart(0, "Filer Ltd.", "123456789RC0001", "1000", "2000");
   EXPECT_FALSE(none.read("S510", "S510_20")->boolValue());  // not liable, nothing carried

@@ -71,7 +71,7 @@ TEST(MinimumTax, WhoIsLiable) {
 
 // Line 142 alone meets the revenue test: 90,000,000 of the corporation's own with 60,000,000 of
 // the associates' totals 150,000,000 and still is not liable.
-TEST(MinimumTax, RevenueOfTheAssociatesCountsOnlyInTheTotal) {
+TEST(MinimumTax, AssociatesRevenueCountsOnlyInTotal) {
   Cmt r;
   r.num("S511", "S511Line550", "60000000");
   r.enter("S510", "S510Line142", "90000000");

@@ -83,7 +83,7 @@ TaxValuePtr condition(RegisteredClass& cls, const std::string& id, const std::st
   return it == cells.values.end() ? nullptr : it->second;
 }
 
-TEST(DiagnosticsFile, ListsOfAPendingPageAreAnsweredWithTheirConditions) {
+TEST(DiagnosticsFile, PendingPageListsKeepConditions) {
   auto lib = year();
   auto diags = lib->classFor(kDiagnosticsClass);
   ASSERT_TRUE(diags);

@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Diagnostics, BoxCondition, ::testing::ValuesIn(kCases),
   return info.param.box + "_" + std::to_string(info.index);
 });
 
-TEST(Diags34Records, AlbertaExchangeRateWantsExactlyOneOfAmountAndRate) {
+TEST(Diags34Records, ExchangeRateWantsAmountOrRate) {
   const struct {
     double amount, rate;
     bool applies;

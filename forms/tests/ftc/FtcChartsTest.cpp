@@ -90,7 +90,7 @@ TEST(FtcBusiness, CreditLinesAndContinuityByHand) {
   }
 }
 
-TEST(FtcBusiness, CountryCheckCarriesToLaterCopiesAndPrintNeedsAmounts) {
+TEST(FtcBusiness, CountryCheckCarriesPrintNeedsAmounts) {
   BusinessChart c("2013", 3);
   c.enter("FTC_Bus", "BFTCIncome", "100", 0);  // income, no country code
   c.enterText("FTC_Bus", "BFTCCode", "12", 1);

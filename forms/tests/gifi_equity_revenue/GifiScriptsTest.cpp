@@ -149,7 +149,7 @@ TEST(GifiScripts, RetainedEarningsReachShareholderEquity) {
 
 // Both years' net income leave other comprehensive income aside (it belongs in line 3580);
 // the prior year never reads the current one.
-TEST(GifiScripts, PriorYearRetainedEarningsFollowTheirOwnColumn) {
+TEST(GifiScripts, PriorRetainedEarningsOwnColumn) {
   BalanceSheet b;
   b.netIncome("900", "0");
   b.netIncome("1200", "200", "Prior_");
@@ -167,7 +167,7 @@ TEST(GifiScripts, PriorYearRetainedEarningsFollowTheirOwnColumn) {
 }
 
 // Two income statements: each copy's revenue totals read that copy's pages only.
-TEST(GifiScripts, RevenueOfEachIncomeStatementAddsItsOwnCopy) {
+TEST(GifiScripts, EachStatementsRevenueAddsOwnCopy) {
   EngineReturn r;
   r.addPage("G8299", 2);
   r.addPage("G8299_1", 2);

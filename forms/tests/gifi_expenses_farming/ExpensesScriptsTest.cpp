@@ -124,7 +124,7 @@ TEST(GifiExpensesScripts, EachCopyTotalsItsOwnPages) {
 
 // With one income statement the other comprehensive income page carries its own total; with
 // several, each copy hands its sums to the G140 summary and its total line holds 0.
-TEST(GifiExpensesScripts, OtherComprehensiveIncomeByNumberOfStatements) {
+TEST(GifiExpensesScripts, ComprehensiveIncomeByStatementCount) {
   struct Ocv {
     int copies;
     const char* total;

@@ -330,7 +330,7 @@ TEST(GifiSummaryScripts, OneIncomeStatement) {
   EXPECT_EQ(s.number("G125", "sanCalc78"), "40");
 }
 
-TEST(GifiSummaryScripts, ExtraordinaryItemsPrintFromTheCurrentYearOnly) {
+TEST(GifiSummaryScripts, ExtraordinaryItemsPrintCurrentYear) {
   Statements s(1);
   s.enter("G140", "Prior_G140_G9990", "100");
   EXPECT_EQ(s.number("G140", "Prior_G140_G9999"), "-100");

@@ -186,7 +186,7 @@ TEST(IdScripts, ConstructionSubcontractors) {
   EXPECT_FALSE(r.flag("T2_3_50"));
 }
 
-TEST(IdScripts, SigningDatePrintSelectorAndAssignmentKinds) {
+TEST(IdScripts, SigningDatePrintAndAssignmentKinds) {
   IdReturn r;
   r.systemValues["JulianDate"] = "2014.120";
   r.systemValues["CompanyType"] = "1";

@@ -97,7 +97,7 @@ TEST(InstalmentsPage, TypingIsCheckedByTheFieldsFormatter) {
 }
 
 // The payments reach line 840 of the T2 return; a total credited on the last T9 replaces them.
-TEST(InstalmentsPage, LineEightFortyFromTheRowsOrTheLastStatement) {
+TEST(InstalmentsPage, Line840FromRowsOrLastStatement) {
   struct Case {
     const char* what;
     std::vector<std::pair<int, const char*>> rows;  // row number, amount

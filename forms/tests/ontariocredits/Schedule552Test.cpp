@@ -54,7 +54,7 @@ struct Schedule552 : testing::EngineReturn {
   bool flag(const char* page, const char* cell, int copy = 0) { return read(page, cell, copy)->boolValue(); }
 };
 
-TEST(Schedule552, SpecifiedPercentagesFallWithThePreviousYearsSalaries) {
+TEST(Schedule552, PercentagesFallWithPriorSalaries) {
   struct Case {
     const char *salaries, *line310, *line312, *shown310;
   };
@@ -133,7 +133,7 @@ TEST(Schedule552, DaysAndMaximumCredit) {
   EXPECT_EQ(r.n("S552_3", "S552_3_4"), "5479");
 }
 
-TEST(Schedule552, CreditIsTheLesserAmountLimitedByARepayment) {
+TEST(Schedule552, CreditIsLesserAmountLessRepayment) {
   struct Case {
     const char *earlierSpend, *laterSpend, *repayment, *spendCredit, *lesser, *credit;
   };

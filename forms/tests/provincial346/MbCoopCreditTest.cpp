@@ -68,7 +68,7 @@ TEST(Schedule390, CreditUsedCarriedBackAndLeft) {
 }
 
 // Every Manitoba credit that comes before this one on schedule 5 reduces the tax it may use.
-TEST(Schedule390, EachEarlierManitobaCreditReducesTheTaxUsed) {
+TEST(Schedule390, EarlierManitobaCreditsReduceTaxUsed) {
   for (const char* line : {"S5Line601", "S5Line605", "S5Line606", "S5Line603", "S5Line607", "S5Line608", "S5Line610"}) {
     SCOPED_TRACE(line);
     CoopReturn r;

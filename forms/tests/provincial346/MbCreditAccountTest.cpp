@@ -71,7 +71,7 @@ TEST(Schedule381Account, CreditUsedRefundedAndLeft) {
   }
 }
 
-TEST(Schedule381Account, BalanceBroughtForwardOtherLinesAndCarryBack) {
+TEST(Schedule381Account, BalanceForwardOtherLinesCarryBack) {
   AccountReturn r({"1000"});
   r.enter("S381_2", "S381_2_3", "900");
   r.enter("S381_2", "S381Line104", "150");

@@ -81,7 +81,7 @@ TEST(Schedule361, TaxByCalendarYear) {
   }
 }
 
-TEST(Schedule361, NonResidentCapitalAndDeductionAboveCapital) {
+TEST(Schedule361, NonResidentCapitalDeductionAbove) {
   LargeCorpReturn r("2007.001", "2007.365", "365");
   r.given("SCH33_2", "T2147NR", TaxValue::initBool(true));
   r.num("SCH33_2", "S33Line790", "3000000");

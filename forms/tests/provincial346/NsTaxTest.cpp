@@ -85,7 +85,7 @@ TEST(Schedule346, TaxAtTheLowerAndHigherRates) {
   }
 }
 
-TEST(Schedule346, ForeignIncomeAboveTheTaxableIncomeShowsTheNegativeDivisor) {
+TEST(Schedule346, ForeignAboveTaxableShowsNegDivisor) {
   NsReturn r("2013.001", "2013.365", "365");
   r.num("S5", "NSTaxableIncome", "100000");
   r.num("T2_3", "TaxableIncome", "100000");

@@ -68,7 +68,7 @@ TEST(Schedule97, Line300FromEitherPage) {
   }
 }
 
-TEST(Schedule97, Schedule20NotForFirstTimeFilersCode17AndNotPrintedWithoutTheReturn) {
+TEST(Schedule97, Schedule20NotForFirstTimeOrCode17) {
   Schedule97 r;
   r.given("S24", "S24Line100", TaxValue::initString("17"));
   r.tick("S97", "S97_20");

@@ -70,7 +70,7 @@ struct Schedule : EngineReturn {
 // 800 of tax (4,000 x 20,000 / 100,000), one of 2,500 income 500. Both pay that much abroad,
 // so E = H; the first takes 800 of the room, the second what is left, 200. The second copy
 // finds the room used up by the first copy's 1,000.
-TEST(Schedule21Credits, NonBusinessRowsShareTheRoomAcrossRowsAndCopies) {
+TEST(Schedule21Credits, NonBusinessRowsShareRoom) {
   Schedule s(2, 6);
   s.given("S21_3", "FFTCNI", num("100000"));
   s.given("S21_3", "Part1TaxFNBITC", num("20000"));

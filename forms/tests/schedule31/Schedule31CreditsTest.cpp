@@ -61,7 +61,7 @@ TEST(Schedule31Limit, ExpenditureLimitOfTheYear) {
   }
 }
 
-TEST(Schedule31Limit, CapitalProposedFromTheAssociatedCorporationsChart) {
+TEST(Schedule31Limit, CapitalProposedFromAssociatesChart) {
   struct Case {
     const char *cumulative, *yearEnd, *want;
   };

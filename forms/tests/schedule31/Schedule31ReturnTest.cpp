@@ -24,7 +24,7 @@ struct SredReturn : Schedule31 {
   }
 };
 
-TEST(Schedule31Return, SredCreditReachesPagesSevenAndEightOfTheReturn) {
+TEST(Schedule31Return, SredCreditReachesPages7And8) {
   struct Case {
     const char* what;
     bool ccpc;
@@ -85,7 +85,7 @@ TEST(Schedule31Return, FiveCreditsShareThePartOneTaxInTurn) {
 }
 
 // With Part I tax enough, the apprenticeship and child care credits are deducted whole.
-TEST(Schedule31Return, ApprenticeshipAndChildCareWithTheirLimits) {
+TEST(Schedule31Return, ApprenticeshipAndChildCareLimited) {
   SredReturn r(true, "100000");
   r.given("T661_5", "SREDQCurrent", amount("0"));
   r.type("S31_11", "S31_11_9", "25000");

@@ -90,7 +90,7 @@ TEST_P(Schedule4Page, RecordCellsAndScripts) {
 
 // Every amount typed on these pages is a positive amount: a minus sign and letters are
 // refused by the cell's formatter, a plain amount is taken.
-TEST_P(Schedule4Page, EntryCellsRefuseNegativeAmountsAndLetters) {
+TEST_P(Schedule4Page, EntryCellsRefuseNegativesAndLetters) {
   const PageCallRecorder& rec = built(GetParam().name);
   FormatContext ctx;
   for (auto& f : rec.fields) {

@@ -87,7 +87,7 @@ TEST(Schedule4, LossesAppliedAgainstIncomeAndPartIVTax) {
   EXPECT_TRUE(r.flag("SCH4_2", "S4_Loss901"));  // no current-year loss to carry back
 }
 
-TEST(Schedule4, TypedLine135AboveTheLossesAvailableFailsTheCheck) {
+TEST(Schedule4, Line135AboveLossesFailsTheCheck) {
   Schedule4 r;
   r.enter("Sch4_6", "SCH4_3_38", "10000");
   r.givenNumber("T2_3", "NIPreLosses", "4000");
@@ -234,7 +234,7 @@ TEST(Schedule4, CapitalLossLines) {
 // at the 50 % inclusion rate 2,000 of capital losses absorb the 1,000, so line 225 proposes
 // 2,000 and 1,000 is left. Without a gain nothing is proposed: capital losses go against
 // capital gains only.
-TEST(Schedule4, CapitalLossesAppliedAgainstCapitalGainsOnly) {
+TEST(Schedule4, CapitalLossesOnlyAgainstCapitalGains) {
   Schedule4 r;
   r.enter("SCH4_2", "S4Line200", "3000");
   r.givenNumber("T2_3", "NIPreLosses", "1000");

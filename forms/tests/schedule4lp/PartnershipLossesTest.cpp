@@ -52,7 +52,7 @@ struct LossPage : EngineReturn {
   bool flag(const char* cell) { return read("Sch4_7", cell)->boolValue(); }
 };
 
-TEST(PartnershipLosses, CurrentYearLossesAreTheShareAboveTheAtRiskAmount) {
+TEST(PartnershipLosses, CurrentLossesAreShareAboveAtRisk) {
   struct Case {
     const char* share;
     const char* atRisk;

@@ -169,7 +169,7 @@ TEST(Schedule1, GainsLossesAndOtherSchedules) {
   EXPECT_EQ(r.s1("S1Line411"), "0");
 }
 
-TEST(Schedule1, OverridesOfLines113And403RaiseTheirChecks) {
+TEST(Schedule1, Line113And403OverridesRaiseChecks) {
   Schedule1 r;
   r.givenNumber("S6_4", "NetCapitalGains", "4000");
   r.givenNumber("S8", "CCA", "9000");

@@ -165,7 +165,7 @@ TEST(Schedule33Page2, NonResidentAssetsAndFiledCopies) {
   }
 }
 
-TEST(Schedule33Page2, Schedule361IncludedAboveFiveMillionInNewBrunswick) {
+TEST(Schedule33Page2, Schedule361AboveFiveMillionInNB) {
   struct Case {
     const char *province, *capital;
     bool included;

@@ -93,7 +93,7 @@ TEST(Schedule37, PredecessorCreditOfTheExpiringYear) {
   EXPECT_EQ(s.n("SCH37_51"), "1000");
 }
 
-TEST(Schedule37, IncludedByLine420AloneAndPrintedWithTheReturn) {
+TEST(Schedule37, IncludedByLine420PrintedWithReturn) {
   Surtax s;
   s.enter("SCH37", "S37Line420", "100");
   EXPECT_EQ(s.n("SCH37_17"), "0");

@@ -109,7 +109,7 @@ TEST(Schedule546, NameCutIntoTheFilingPieces) {
   }
 }
 
-TEST(Schedule546, PostalCodeFiledWithoutBlanksFromWhatWasTyped) {
+TEST(Schedule546, PostalCodeFiledWithoutBlanks) {
   Schedule546 r;
   r.enterText("S546", "S546Line280", "K1A 0B1");
   EXPECT_EQ(r.text("S546", "S546Line280"), "K1A 0B1");

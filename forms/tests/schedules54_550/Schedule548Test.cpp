@@ -58,7 +58,7 @@ TEST(Schedule548, IdentificationComesFromTheReturn) {
   EXPECT_EQ(r.text("S548", "S548Line130"), "1234567");
 }
 
-TEST(Schedule548, ReportedChangesMakeLine300TwoAndPrintPageTwo) {
+TEST(Schedule548, ChangesMakeLine300TwoPrintPageTwo) {
   struct Case {
     const char* cell;
     TaxValuePtr entry;

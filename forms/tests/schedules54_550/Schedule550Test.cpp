@@ -30,7 +30,7 @@ struct Schedule550 : testing::EngineReturn {
   std::string text(const std::string& page, const std::string& cell) { return read(page, cell)->stringValue(); }
 };
 
-TEST(Schedule550, PlacementWeeksCountPartWeeksAndThoseUpToMarch26_2009) {
+TEST(Schedule550, PlacementWeeksCountPartWeeks) {
   struct Case {
     const char *start, *end, *weeks, *before;
   };
@@ -148,7 +148,7 @@ TEST(Schedule550, PartnershipShareIsTheClaim) {
   }
 }
 
-TEST(Schedule550, NotHarmonizedShowsTheNoticeAndOnlyTheHarmonizationError) {
+TEST(Schedule550, NotHarmonizedShowsNoticeAndError) {
   for (const char* language : {"0", "1"}) {
     Schedule550 r(false);
     r.values["Language"] = language;

@@ -125,7 +125,7 @@ TEST(ExpendituresPage, TypedClaimStaysWhenThePoolChanges) {
   EXPECT_TRUE(r.is("T661_4", "UnclaimedSRED", "5000"));
 }
 
-TEST(ExpendituresPage, MethodPrintingThirdPartyPaymentsAndTheClaimForm) {
+TEST(ExpendituresPage, MethodPrintingThirdPartyAndClaim) {
   Expenditures r;
   r.enter("T661_4", "SREDProxy", TaxValue::initBool(true));
   EXPECT_FALSE(r.read("T661_4", "S32Line162")->boolValue());

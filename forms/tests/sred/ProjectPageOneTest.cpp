@@ -102,7 +102,7 @@ TEST(ProjectPageOne, DatesAsTextAndChecks) {
   }
 }
 
-TEST(ProjectPageOne, HeaderWordsBoxTwoTwentyEightAndNarrativeCounts) {
+TEST(ProjectPageOne, HeaderWordsBox228AndNarratives) {
   testing::EngineReturn r;
   r.values["Language"] = "1";
   r.addPage("T661_2");

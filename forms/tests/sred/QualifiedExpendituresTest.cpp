@@ -51,7 +51,7 @@ TEST(QualifiedExpenditures, RecordTabChainAndPageFunction) {
   }
 }
 
-TEST(QualifiedExpenditures, ColumnsReductionsPoolAndScheduleThirtyOne) {
+TEST(QualifiedExpenditures, ColumnsReductionsPoolAndSchedule31) {
   struct Case {
     const char* what;
     std::vector<std::pair<const char*, const char*>> part3, typed;  // T661_4 and T661_5 entries

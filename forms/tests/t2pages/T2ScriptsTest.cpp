@@ -99,7 +99,7 @@ TEST(T2PageOneScripts, OntarioPageFunctions) {
   }
 }
 
-TEST(T2PageOneScripts, ScheduleIncludesFromTheIdentificationAnswers) {
+TEST(T2PageOneScripts, ScheduleIncludesFromIdAnswers) {
   FakeReturn r;
   r.setBool("ID", "Line82", true);
   r.setBool("ID", "Nonresident", true);
@@ -360,7 +360,7 @@ TEST(T2PageThreeScripts, TaxableIncome) {
   }
 }
 
-TEST(T2PageThreeScripts, LossesOfOtherYearsDoNotReduceIncomeBeforeLosses) {
+TEST(T2PageThreeScripts, OtherYearLossesKeepIncomeBeforeLoss) {
   FakeReturn r;
   r.setNumber("S1", "NetIncome", "5000");
   r.setNumber("T2_3", "Line350", "100");

@@ -176,7 +176,7 @@ TEST(T2Page4Scripts, CcpcTypesThroughoutTheYear) {
   }
 }
 
-TEST(T2Page4Scripts, CooperativeGetsTheDeductionButNoAlbertaBasis) {
+TEST(T2Page4Scripts, CooperativeDeductionNoAlbertaBasis) {
   PageSheet s = ccpc2013();
   s.system["CompanyType"] = 4;
   s.set("ID.T2_4TypeCorp", "1");
@@ -275,7 +275,7 @@ TEST(T2Page5Scripts, YearAcrossTwoRates) {
   EXPECT_AMOUNT(s, "T2_5", "GTRCLineL", "12245");
 }
 
-TEST(T2Page5Scripts, PersonalServiceIncomeCountsFromNovember2011) {
+TEST(T2Page5Scripts, PersonalServiceIncomeFromNov2011) {
   struct Case {
     const char* start;
     const char* counted;
@@ -702,7 +702,7 @@ TEST(T2Page8Scripts, JurisdictionShownAndFiled) {
   }
 }
 
-TEST(T2Page8Scripts, ProvincialTaxCreditsAndInvestmentTaxCreditRefund) {
+TEST(T2Page8Scripts, ProvincialCreditsAndItcRefund) {
   PageSheet s = page8();
   s.forms.insert("S5_3");
   s.set("S5.S5Line255", "-1000");

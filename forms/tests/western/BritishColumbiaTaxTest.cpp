@@ -89,7 +89,7 @@ TEST(Schedule427, TaxByRatePeriodsByHand) {
   }
 }
 
-TEST(Schedule427, BusinessLimitAtFourFifthsAndPartnershipRows) {
+TEST(Schedule427, BusinessLimitFourFifthsPartnerships) {
   Bc r("2009.001", "2009.365", "365");
   r.num("T2_4", "Line425", "123457");
   EXPECT_EQ(r.number("S427", "S427_11"), "98765.6");

@@ -5,7 +5,7 @@
 namespace ld {
 namespace {
 
-TEST(Log, CaptureTakesLinesWithLevelAndCategoryAndLevelFilters) {
+TEST(Log, CaptureTakesLinesAndLevelFilters) {
   testing::internal::CaptureStderr();
   {
     LogCapture capture;

@@ -31,7 +31,7 @@ TEST(NotificationCenter, FiltersByNameAndSender) {
   EXPECT_EQ(c.observerCount(), 1u);
 }
 
-TEST(NotificationCenter, DeliversUserInfoAndToleratesRemovalDuringDelivery) {
+TEST(NotificationCenter, DeliversInfoToleratesRemoval) {
   NotificationCenter c;
   NotificationCenter::ObserverToken second = 0;
   int firstCalls = 0, secondCalls = 0;

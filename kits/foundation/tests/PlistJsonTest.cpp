@@ -76,7 +76,7 @@ const std::string kStoredCredentials = R"({
 
 std::string slurp(const fs::path& p) { return readWholeFile(p).value_or("<missing>"); }
 
-TEST(PlistJson, StoredFilesReadAndWriteBackToTheSameBytes) {
+TEST(PlistJson, StoredFilesWriteBackToTheSameBytes) {
   for (const std::string* stored : {&kStoredPreferences, &kStoredCredentials}) {
     std::string err;
     auto v = parseJson(*stored, &err);
@@ -219,7 +219,7 @@ TEST(PlistJson, ErrorsTellThePlaceButNotTheText) {
   }
 }
 
-TEST(PlistJson, NestingIsCappedInsteadOfExhaustingTheStack) {
+TEST(PlistJson, NestingIsCappedNotExhaustingTheStack) {
   auto nested = [](int levels) { return std::string(levels, '[') + std::string(levels, ']'); };
   EXPECT_TRUE(parseJson(nested(257)));
   std::string err;

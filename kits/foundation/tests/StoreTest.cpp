@@ -28,7 +28,7 @@ mode_t modeOf(const fs::path& p) {
   return st.st_mode & 0777;
 }
 
-TEST(AtomicFile, ReplacesWholeFileWithModeAndLeavesNoTemporary) {
+TEST(AtomicFile, ReplacesFileWithModeNoTemporary) {
   TempDir t;
   fs::path f = t.path() / "sub" / "store.json";
   ASSERT_TRUE(writeFileAtomically(f, "first", 0600));
@@ -80,7 +80,7 @@ TEST(UserDefaults, PersistsEntriesAcrossInstances) {
   EXPECT_FALSE(UserDefaults(f).objectForKey("Other"));
 }
 
-TEST(UserDefaults, CorruptFileGivesEmptyStoreAndIsKeptUntilSaved) {
+TEST(UserDefaults, CorruptFileGivesEmptyStoreUntilSaved) {
   const char* corrupt[] = {"{\"CorvaneT2Settings2013\": {\"Language\": ", "[1,2,3]", "\x89PNG garbage"};
   for (const char* text : corrupt) {
     TempDir t;
@@ -181,7 +181,7 @@ TEST(CredentialStore, KeyringFirstFileAsFallbackAndTheMove) {
   EXPECT_FALSE(c.secretForKey("PreparerPassword"));
 }
 
-TEST(CredentialStore, CorruptFileGivesNoSecretsAndIsKeptUntilSaved) {
+TEST(CredentialStore, CorruptFileGivesNoSecretsUntilSaved) {
   TempDir t;
   fs::path f = t.path() / "credentials.json";
   spit(f, "{\"PreparerPassword\": \"hunter");

@@ -61,7 +61,7 @@ TEST(Hashkit, UnknownHandleIsRefused) {
   EXPECT_EQ(data, before);
 }
 
-TEST(Hashkit, FileKeySettingOverridesEnvironmentOverridesDefault) {
+TEST(Hashkit, KeySettingThenEnvironmentThenDefault) {
   setHashkitFileKey(std::nullopt);
   unsetenv(kFileKeyVariable);
   const std::string builtIn = hashkitFileKey();

@@ -24,7 +24,7 @@ void expectSameTree(const XmldockItem& a, const XmldockItem& b) {
   for (std::size_t i = 0; i < a.childItems().size(); ++i) expectSameTree(*a.childItems()[i], *b.childItems()[i]);
 }
 
-TEST(XmldockDocumentManager, RoundTripKeepsItemsOrderTypesNamesAndTexts) {
+TEST(XmldockDocumentManager, RoundTripKeepsItemsAndTexts) {
   for (bool multi : {false, true}) {
     XmldockDocumentManager m(multi);
     auto root = m.ensureRootItem_name("Links", "root é");
@@ -118,7 +118,7 @@ TEST(XmldockDocumentManager, BadTextIsAnErrorAndKeepsTheTree) {
   }
 }
 
-TEST(XmldockDocumentManager, DeepNestingIsRefusedAndDeepTreesFreeSafely) {
+TEST(XmldockDocumentManager, DeepNestingRefusedDeepTreesFreeSafely) {
   std::string text = "<Xmldock>";
   for (int i = 0; i < 100000; ++i) text += "<Item type=\"t\" name=\"n\">";
   XmldockDocumentManager m;
@@ -187,7 +187,7 @@ TEST(XMLWriter, EveryValueParsesBackExactly) {
   }
 }
 
-TEST(XMLWriter, InvalidUtf8IsReplacedSoTheTextStillParses) {
+TEST(XMLWriter, InvalidUtf8ReplacedTextStillParses) {
   const std::pair<std::string, std::string> cases[] = {
       {"a\xff" "b", "a\xEF\xBF\xBD" "b"},
       {"\xC3", "\xEF\xBF\xBD"},                  // cut sequence

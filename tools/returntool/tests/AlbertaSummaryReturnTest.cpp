@@ -62,7 +62,7 @@ protected:
   ReturnSession session;
 };
 
-TEST_F(AlbertaSummaryReturnTest, SummaryOfACorporationWithALossCarriedForward) {
+TEST_F(AlbertaSummaryReturnTest, SummaryWithLossCarriedForward) {
   makeReturn();
   ASSERT_EQ(session.get(parseCellAddress("T2_3.TaxableIncome")), "800000");
   registerYearMaps();
@@ -125,7 +125,7 @@ TEST_F(AlbertaSummaryReturnTest, SummaryOfACorporationWithALossCarriedForward) {
 // The Alberta schedules that follow the federal ones by default (eligible capital, reserves,
 // capital gains, donations, the loss carry-back without a loss) are not filed; schedules 15
 // and 16 always are, with their mandatory lines at 0.
-TEST_F(AlbertaSummaryReturnTest, SchedulesEqualToTheFederalOnesAreNotFiled) {
+TEST_F(AlbertaSummaryReturnTest, SchedulesEqualToFederalNotFiled) {
   makeReturn();
   for (const char* form : {"AT14", "AT170", "AT18", "AT20", "AT293", "AT237", "AT238"})
     session.addForm(parseFormRequest(form));

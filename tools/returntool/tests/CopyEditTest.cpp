@@ -13,7 +13,7 @@
 namespace ld::returntool {
 namespace {
 
-TEST(CopyEditTest, RunningTotalOverCopiesFollowsAnEditInAnEarlyCopy) {
+TEST(CopyEditTest, CopyTotalFollowsEarlyCopyEdit) {
   ToolEnvironment env;
   ReturnSession session;
   Identification id;
@@ -53,7 +53,7 @@ TEST(CopyEditTest, RunningTotalOverCopiesFollowsAnEditInAnEarlyCopy) {
 // Alberta schedule 13 reads the CCA worksheet's records by a record number it computes; an
 // edit of schedule 8 reaches its rows through the worksheet. Class 8 at 20 %: 20,000 + 2,000
 // - 500 = 21,500, less the half-year 750 = 20,750, CCA 4,150 (10,000 gave 2,150).
-TEST(CopyEditTest, ScheduleEightEditReachesAlbertaSchedule13) {
+TEST(CopyEditTest, Schedule8EditReachesAlbertaSchedule13) {
   ToolEnvironment env;
   ReturnSession session;
   Identification id;
@@ -77,7 +77,7 @@ TEST(CopyEditTest, ScheduleEightEditReachesAlbertaSchedule13) {
 
 // A pasted page's values pass the pasted cells' rules: what a cell cannot hold is not stored
 // (the cell keeps its value) and is named; cents in a dollars field are pasted as copied.
-TEST(CopyEditTest, PastedValuesACellCannotHoldAreNamedAndTheCellKeepsItsValue) {
+TEST(CopyEditTest, UnfitPastedValuesNamedCellKept) {
   ToolEnvironment env;
   ReturnSession session;
   Identification id;

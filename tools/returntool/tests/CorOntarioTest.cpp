@@ -86,7 +86,7 @@ protected:
 // not 3, so no address lines); each copy with a change files its own record set, numbered on,
 // and the empty copy files nothing. The province and country lines file the list's code as it
 // shows ("QC", "CA"), the postal code without its blank, a director's box as "1".
-TEST_F(CorOntarioTest, AnnualReturnFilesItsFirstPageAndEachChangedCopyOfThePageTwo) {
+TEST_F(CorOntarioTest, AnnualReturnFilesChangedCopies) {
   makeReturn({"S546", "S546_2"});
   session.addForm(parseFormRequest("S546_2#3"));
   set({"H1.HOntIncorporation=2005-03-15", "ID.Line950=Roe", "ID.Line951=Jane", "S546.S546Line454=President",
@@ -121,7 +121,7 @@ TEST_F(CorOntarioTest, AnnualReturnFilesItsFirstPageAndEachChangedCopyOfThePageT
 // 16-week placement is 16 x 3,000 / 16 = 3,000, so the credits are 3,000 and 2,400: 5,400 on
 // line 500. The form record opens the summary and again the table; the rows are numbered in
 // the order they are filed.
-TEST_F(CorOntarioTest, CoopCreditFilesItsSummaryAndEachFilledRow) {
+TEST_F(CorOntarioTest, CoopCreditFilesSummaryAndFilledRows) {
   makeReturn({"S550"});
   session.addForm(parseFormRequest("S550"));
   set({"S550_2.S550Line300=300000", "S550_2.S550_2_10=Seneca College", "S550_2.S550_2_11=Business co-op",
@@ -146,7 +146,7 @@ TEST_F(CorOntarioTest, CoopCreditFilesItsSummaryAndEachFilledRow) {
 
 // A percentage no field holds (30,000 % of a partnership, stored from outside) refuses the text,
 // naming the element, rather than answering it without the line.
-TEST_F(CorOntarioTest, ABadPercentageRefusesTheTextNamingTheElement) {
+TEST_F(CorOntarioTest, BadPercentageRefusesTextNamingElement) {
   makeReturn({"S550"});
   session.addForm(parseFormRequest("S550"));
   set({"S550.S550Line150=true", "S550.S550Line160=Partners LP"});
@@ -164,7 +164,7 @@ TEST_F(CorOntarioTest, ABadPercentageRefusesTheTextNamingTheElement) {
 // Two contracts of the business-research institute credit, one a copy of schedule 569: each
 // copy files its own form record, numbered on, and its own lines; the yes/no lines left
 // unanswered file "2", the answers of lines 125 and 140 left open file nothing.
-TEST_F(CorOntarioTest, ContractScheduleFilesEveryCopyWithItsOwnLines) {
+TEST_F(CorOntarioTest, ContractScheduleFilesEachCopy) {
   makeReturn({"S569"});
   session.addForm(parseFormRequest("S569#2"));
   set({"S569.S569Line100=University of Toronto", "S569.S569Line110=Battery research",

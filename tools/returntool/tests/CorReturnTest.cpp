@@ -60,7 +60,7 @@ protected:
   ReturnSession session;
 };
 
-TEST_F(CorReturnTest, CcpcWithTaxableIncomeOf100000FilesItsHeaderAndT2Lines) {
+TEST_F(CorReturnTest, Ccpc100000FilesHeaderAndT2Lines) {
   makeReturn();
   std::set<std::string> forms;
   for (const auto& [form, copies] : session.forms()) forms.insert(form);
@@ -121,7 +121,7 @@ std::vector<std::string> formRecords(const std::vector<std::string>& all, const 
 // Schedule 1 with two additions and the allowance of schedule 8, whose first copy holds a
 // class 10 row with additions of the year and a class 8 row without: each class in use is a
 // row of sequenced records, numbered by line code, and the zero fields of a row write nothing.
-TEST_F(CorReturnTest, ScheduleOneAndTwoCapitalCostClassesFileTheirRecords) {
+TEST_F(CorReturnTest, Schedule1And2CcaClassesFile) {
   makeReturn();
   // Class 10: 40,000 + 20,000 of additions, half of them left out in the year: 30 % of 50,000.
   // Class 8: 20 % of 10,000. Schedule 1: interest and penalties on taxes 2,000, half of 6,000
@@ -153,7 +153,7 @@ TEST_F(CorReturnTest, ScheduleOneAndTwoCapitalCostClassesFileTheirRecords) {
 // Schedule 5's allocation between Quebec and Ontario: the jurisdictions with a permanent
 // establishment are ticked by the salaries and revenues typed for them, and the columns file
 // each province's amounts and their totals in the order of the form's rows.
-TEST_F(CorReturnTest, ScheduleFiveAllocationToTwoProvincesFilesItsColumns) {
+TEST_F(CorReturnTest, Schedule5TwoProvincesFilesColumns) {
   makeReturn();
   for (const char* a : {"S5.S5Line111=40000", "S5.S5Line113=60000", "S5.S5Line151=200000", "S5.S5Line153=300000"})
     session.set(parseAssignment(a));
@@ -184,7 +184,7 @@ TEST_F(CorReturnTest, ScheduleFiveAllocationToTwoProvincesFilesItsColumns) {
 // A percentage no field would hold (30,000 % of a related corporation's shares, stored from
 // outside) cannot be written: the text is refused, naming the schedule 9 element, rather than
 // answered without the row.
-TEST_F(CorReturnTest, AValueItsLineCannotHoldRefusesTheTextNamingTheElement) {
+TEST_F(CorReturnTest, UnfitValueRefusesTextNamingElement) {
   makeReturn();
   for (const char* a : {"S9.Related11=Maple Holdings Ltd", "S9.Related14=1"})
     session.set(parseAssignment(a));
@@ -206,7 +206,7 @@ TEST_F(CorReturnTest, AValueItsLineCannotHoldRefusesTheTextNamingTheElement) {
 
 // Schedule 9 over two copies: the rows table runs once a copy, each named row is one set of
 // sequenced records whose numbers go on from copy to copy, and unnamed rows write nothing.
-TEST_F(CorReturnTest, ScheduleNineRowsOfTwoCopiesAreNumberedAcrossTheCopies) {
+TEST_F(CorReturnTest, Schedule9RowsNumberedAcrossCopies) {
   makeReturn();
   for (const char* a : {"S9.Related11=Maple Holdings Ltd", "S9.Related14=1", "S9.Related15=1000",
                         "S9.Related11#2=Birch Ltd", "S9.Related14#2=2"})
@@ -278,7 +278,7 @@ TEST_F(CorReturnTest, ScheduleFourPartnershipRowFilesItsLoss) {
 
 // Schedule 11: rows 1 and 3 hold transactions (row 2 has no relationship code and is skipped
 // whole); the zero fields of row 1 still take their numbers, so row 3 is number 2 throughout.
-TEST_F(CorReturnTest, ScheduleElevenSkipsRowsWithoutARelationshipCode) {
+TEST_F(CorReturnTest, Schedule11SkipsRowsWithoutCode) {
   makeReturn();
   for (const char* a : {"S11.S11_7=1", "S11.S11_8=25000", "S11.S11_18=7000", "S11.S11_27=2", "S11.S11_30=5000"})
     session.set(parseAssignment(a));

@@ -81,7 +81,7 @@ protected:
 // non-CCPC third corporations nothing. Five rows fill the first copy of schedule 23, Cedar is
 // the first row of the second; the rows are numbered on across the copies, and the zero
 // percentages and limits of the third corporations write nothing but keep their numbers.
-TEST_F(CorSchedulesTest, ScheduleTwentyThreeRowsRunOverBothCopiesOfTheAgreement) {
+TEST_F(CorSchedulesTest, Schedule23RowsRunOverBothCopies) {
   makeReturn({"AssociateWorkchart", "S23"});
   session.addForm(parseFormRequest("AssociateWorkchart#6"));
   struct Associate { const char* code; const char* name; const char* bn; const char* percent; };
@@ -146,7 +146,7 @@ TEST_F(CorSchedulesTest, ScheduleThirtyOneFilesItsSredCredit) {
 // Schedule 20's fourth page has no form record of its own: its lines stand under schedule 20's,
 // and while schedule 20 is left out (nothing on its first page) they are not written at all,
 // rather than under the form record before them.
-TEST_F(CorSchedulesTest, ScheduleTwentyFourthPageIsFiledOnlyWithScheduleTwenty) {
+TEST_F(CorSchedulesTest, Schedule24FiledOnlyWithSchedule20) {
   makeReturn({"S20"});
   session.addForm(parseFormRequest("S20"));
   set({"S20_4.S20_4_1=5000"});
@@ -170,7 +170,7 @@ TEST_F(CorSchedulesTest, ScheduleTwentyFourthPageIsFiledOnlyWithScheduleTwenty) 
 // A percentage no field holds (30,000 % of a class of shares, stored from outside) on the
 // second copy of schedule 19 refuses the text, naming the element of the row, rather than
 // answering it without the row.
-TEST_F(CorSchedulesTest, ABadValueOnALaterCopyRefusesTheTextNamingTheElement) {
+TEST_F(CorSchedulesTest, BadLaterCopyValueNamesTheElement) {
   makeReturn({"S19"});
   session.addForm(parseFormRequest("S19#2"));
   set({"S19.NRShareholder1=Class A common", "S19.NRShare1=25", "S19.NRShareholder1#2=Class B preferred"});

@@ -153,7 +153,7 @@ TEST_F(CorSredShareholdersTest, ProjectInformationFilesEachProject) {
 
 // A percentage no line can hold, stored into schedule 50's filing cell from outside the page,
 // refuses the whole text, naming the element, instead of answering it without the record.
-TEST_F(CorSredShareholdersTest, APercentageItsLineCannotHoldRefusesTheText) {
+TEST_F(CorSredShareholdersTest, UnfitPercentageRefusesTheText) {
   makeReturn({"S50"}, {"S50.S50Shareholder1=Maple Holdings Inc.", "S50.S50Common1=40"});
   session.document().setValue_instance_element_value("S50", 0, "S50_23", TaxValue::initString("30000"));
   T2CIFData data(&session.document());
@@ -168,7 +168,7 @@ TEST_F(CorSredShareholdersTest, APercentageItsLineCannotHoldRefusesTheText) {
 
 // Schedule 91's waiver questions: line 195 is 1 (yes) or 2 (no); line 196 is 1 or 2 only after a
 // yes on line 195 and writes nothing (0) otherwise, whatever its own box says.
-TEST_F(CorSredShareholdersTest, TreatyExemptionWaiverQuestionsFileTheirCodes) {
+TEST_F(CorSredShareholdersTest, TreatyWaiverQuestionsFileCodes) {
   makeReturn({"S91"}, {});
   struct Case { std::vector<std::string> boxes; std::vector<std::string> lines; };
   const std::vector<Case> cases{
@@ -192,7 +192,7 @@ TEST_F(CorSredShareholdersTest, TreatyExemptionWaiverQuestionsFileTheirCodes) {
 // 20,000,000, line 495): the limit is (8,000,000 - 10 x 650,000) x (40,000,000 - 20,000,000) /
 // 40,000,000 = 750,000 (line 410), of which the sister is allocated 300,000. The sister's row
 // is row 2; its business number, stored with a blank from outside the page, is written without.
-TEST_F(CorSredShareholdersTest, AgreementOnTheExpenditureLimitFilesTheSistersRow) {
+TEST_F(CorSredShareholdersTest, LimitAgreementFilesSistersRow) {
   const std::string w = "AssociateWorkchart.Associate";
   makeReturn({"AssociateWorkchart", "AssociateWorkchart#2", "S49"},
              {w + "_Codes#1=1", w + "_TIncomePrior#1=300000", w + "_PriorTCapital#1=12000000",

@@ -74,7 +74,7 @@ protected:
 // (operating expenses 30,500), so total expenses 65,500 and net income 54,500; income taxes
 // 8,000 leave 46,500. Retained earnings: 20,000 + 46,500 - dividends of 29,100 = 37,400, and
 // equity 100 + 37,400 = 37,500, which with the liabilities makes 62,500.
-TEST_F(GifiCorTest, BalanceSheetNotesAndOneIncomeStatementFileTheirRecords) {
+TEST_F(GifiCorTest, BalanceSheetNotesAndStatementFile) {
   makeReturn();
   session.addForm(parseFormRequest("Notes"));
   set({"G1599.G1599_1001=15000", "G1599.G1599_1060=8000", "G1599.G1599_1061=500", "G2008_1.G2008_1680=50000",
@@ -127,7 +127,7 @@ TEST_F(GifiCorTest, BalanceSheetNotesAndOneIncomeStatementFileTheirRecords) {
 // shop's (sales 60,000, salaries 20,000: net income 40,000). Each files its own totals, the
 // farm's the farming ones; the extraordinary items schedule opens its own form and sums the
 // statements: 44,300 less taxes of 5,000.
-TEST_F(GifiCorTest, EachOfTwoStatementsFilesItsOwnLinesAndTheSummaryItsForm) {
+TEST_F(GifiCorTest, TwoStatementsFileOwnLines) {
   makeReturn();
   session.addForm(parseFormRequest("G125#2"));
   set({"G125.G125_OperatingName=North Farm", "G125.G125_Description=Grain farming", "G9659.G9659_9371=5000",

@@ -74,7 +74,7 @@ std::vector<std::string> formRecords(const std::vector<std::string>& all, const 
 // A Nova Scotia corporation: the R&D credit of schedule 340 with one row in each recapture
 // table, and schedule 343 over two copies, each with one associated corporation whose name
 // comes from the associated-corporations work chart (copies 1 and 11).
-TEST_F(ProvincialCorTest, NovaScotiaCreditAndAgreementFileTheirRows) {
+TEST_F(ProvincialCorTest, NovaScotiaCreditAndAgreementRows) {
   makeReturn(2);
   addForm("S340");
   addForm("S343#2");
@@ -137,7 +137,7 @@ TEST_F(ProvincialCorTest, ManitobaCooperativeCreditBoundsLine104) {
 // deduction of 1,900,000: Ontario tax 11,500 on a taxable income of 100,000; minimum tax
 // 2,000,000 x 2.7 % = 54,000, so 42,500 more, and last year's credit of 10,000 cannot be used:
 // 52,500 carried forward.
-TEST_F(ProvincialCorTest, OntarioMinimumTaxFilesItsPagesAndTheAssociate) {
+TEST_F(ProvincialCorTest, OntarioMinTaxFilesPagesAndAssociate) {
   makeReturn(5, 2);
   addForm("S510");
   addForm("AssociateWorkchart#2");

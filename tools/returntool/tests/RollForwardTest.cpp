@@ -115,7 +115,7 @@ std::map<std::string, std::string> everyCell(ReturnSession& s) {
   return out;
 }
 
-TEST(RollForward, MapTargetsTakeLastYearsCellsAndEveryOtherCellStartsNew) {
+TEST(RollForward, MapTargetsTakeLastYearOthersNew) {
   ToolEnvironment env;
   // A folder of this run's own: two runs at once must not share the files.
   std::string pattern = (fs::temp_directory_path() / "ld-returntool-rollforward-XXXXXX").string();
@@ -182,7 +182,7 @@ std::string slurp(const fs::path& path) {
 // Last year's values their target cells cannot hold stay out of the new return (the cell keeps
 // what a new return holds) and are named with last year's value and the reason, both in the
 // session and through `returntool rollforward`, which still writes the new return.
-TEST(RollForward, ValuesTheTargetCellCannotHoldAreNamedAndNotCarried) {
+TEST(RollForward, UnfitValuesNamedAndNotCarried) {
   ToolEnvironment env;
   std::string pattern = (fs::temp_directory_path() / "ld-returntool-rollbad-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -250,7 +250,7 @@ TEST(RollForward, ValuesTheTargetCellCannotHoldAreNamedAndNotCarried) {
 }
 
 // The year's loader as the roll-forward reader asks for it, by name.
-TEST(RollForward, TheYearsLoaderAnswersItsMapsForEveryVersion) {
+TEST(RollForward, YearLoaderAnswersMapsForEveryVersion) {
   ToolEnvironment env;
   auto cls = RollForwardManager::rollForwardLoader();
   ASSERT_TRUE(cls);
