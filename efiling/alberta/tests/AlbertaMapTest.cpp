@@ -7,49 +7,20 @@
 #include <functional>
 
 #include "efiling/alberta/AlbertaRSI.h"
-#include "efiling/mapping/MapCounts.h"
-#include "efiling/mapping/MapFile.h"
 #include "efiling/mapping/tests/TestReturn.h"
+#include "efiling/mapping/tests/YearMapFixture.h"
 #include "foundation/Log.h"
 
 namespace ld {
 namespace {
 
-std::shared_ptr<MapClass> albertaMap() {
-  registerYearMaps();
-  return std::dynamic_pointer_cast<MapClass>(ClassRegistry::shared().find("AT_RSI_T22013"));
-}
+// The year's Alberta summary map, built for each test.
+class AlbertaMapTest : public maptests::YearMapFixture {
+protected:
+  void SetUp() override { load("AT_RSI_T22013"); }
+};
 
-std::string propertyText(const IXPropertyPtr& prop) {
-  if (auto* scripted = dynamic_cast<XProperty*>(prop.get()); scripted && prop->valueType() == PropertyValueType::Scripted)
-    return scripted->selector();
-  return prop->strVal().value_or("?");
-}
-
-PropertyDict literals(const XElement& node) {
-  PropertyDict out;
-  for (const auto& [key, prop] : node.xProps().AllProperties()) out[key] = propertyText(prop);
-  return out;
-}
-
-// The node at a path of names from a top group; each step takes the first child of that name
-// after the one taken before it ("AT1_1", "AT1_1" is the top group's first sub-group).
-const XElement* find(const XDocument& doc, const std::vector<std::string>& path) {
-  const XElement* node = nullptr;
-  for (const auto& top : doc.docList())
-    if (top->name() == path[0]) node = top.get();
-  for (size_t i = 1; node && i < path.size(); ++i) {
-    const XElement* next = nullptr;
-    for (const auto& c : node->xmlElements())
-      if (c->name() == path[i] && !next) next = c.get();
-    node = next;
-  }
-  return node;
-}
-
-TEST(AlbertaMapTest, TopGroupsInSummaryPageOrder) {
-  auto map = albertaMap();
-  ASSERT_TRUE(map);
+TEST_F(AlbertaMapTest, TopGroupsInSummaryPageOrder) {
   std::vector<std::string> order;
   for (const auto& g : map->definition().topGroups) order.push_back(g.name);
   EXPECT_EQ(order, (std::vector<std::string>{"AT1_1", "AT_S1", "AT_S2", "AT_S4", "AT_S5", "AT_S6", "AT_S7",
@@ -60,100 +31,73 @@ TEST(AlbertaMapTest, TopGroupsInSummaryPageOrder) {
 
 // Groups below the top group, loop rows, elements (the form element included), elements with a
 // letter code, scripts. Schedule 4 walks every copy of its form: one PostScript more.
-TEST(AlbertaMapTest, ReturnAndScheduleGroupCounts) {
-  auto map = albertaMap();
-  ASSERT_TRUE(map);
-  XDocument doc(map);
-  map->perform("loadMappingInfo:", OpArgs{std::any(&doc)});
+TEST_F(AlbertaMapTest, ReturnAndScheduleGroupCounts) {
   const std::vector<MapGroupCounts> expected{
       {"AT1_1", 2, 0, 65, 0, 66},   {"AT_S1", 10, 7, 29, 0, 37},   {"AT_S2", 2, 0, 44, 0, 44},
       {"AT_S4", 9, 8, 41, 0, 50},   {"AT_S5", 3, 0, 99, 0, 100},   {"AT_S6", 2, 0, 58, 0, 60},
       {"AT_S7", 2, 0, 107, 14, 107}, {"AT_S8", 1, 0, 33, 6, 33},   {"AT_S9", 16, 12, 55, 0, 68}};
-  std::map<std::string, MapGroupCounts> counts;
-  for (const auto& c : countTopGroups(doc)) counts[c.name] = c;
-  for (const auto& e : expected) {
-    ASSERT_TRUE(counts.count(e.name)) << e.name;
-    EXPECT_EQ(counts[e.name], e);
-  }
+  expectTopGroups(expected);
   // The whole tree: 1,356 nodes and 1,307 scripts.
-  const MapGroupCounts total = totalCounts(countTopGroups(doc));
+  const MapGroupCounts total = totalCounts(countTopGroups(*doc));
   EXPECT_EQ(19 + total.groups + total.elements, 1356);
   EXPECT_EQ(total.scripts, 1307);
 
   // Every script property names an operation of the class, by the parent's name with "2" written "Two".
-  std::function<void(const XElement&)> walk = [&](const XElement& node) {
-    for (const auto& [key, prop] : node.xProps().AllProperties())
-      if (isScriptKey(key)) EXPECT_TRUE(map->respondsTo(propertyText(prop))) << propertyText(prop);
-    for (const auto& c : node.xmlElements()) walk(*c);
-  };
-  for (const auto& top : doc.docList()) walk(*top);
-  struct Named {
-    std::vector<std::string> path;
-    const char* key;
-    const char* op;
-  };
-  for (const Named& n : {Named{{"AT1_1"}, "PreScript", "AT_RSIAT1_1_PreScript:"},
-                         Named{{"AT1_1", "AT1_2", "Line60A"}, "ProcessScript", "AT1_TwoLine60A_ProcessScript:"},
-                         Named{{"AT1_1", "AT1_2", "Line65Ax"}, "PreScript", "AT1_TwoLine65Ax_PreScript:"},
-                         Named{{"AT_S1", "AT2_2"}, "PostScript", "AT_S1AT2_2_PostScript:"},
-                         Named{{"AT_S1", "AT2_2", "Assoc", "Assoc2"}, "PreScript", "AssocAssoc2_PreScript:"},
-                         Named{{"AT_S1", "AT2_2", "Assoc", "Assoc2", "AT2_2_63"}, "ProcessScript",
+  for (const auto& top : doc->docList()) maptests::expectScriptsResolve(*map, *top);
+  expectNamedScripts({{"AT1_1", "PreScript", "AT_RSIAT1_1_PreScript:"},
+                         {"AT1_1/AT1_2/Line60A", "ProcessScript", "AT1_TwoLine60A_ProcessScript:"},
+                         {"AT1_1/AT1_2/Line65Ax", "PreScript", "AT1_TwoLine65Ax_PreScript:"},
+                         {"AT_S1/AT2_2", "PostScript", "AT_S1AT2_2_PostScript:"},
+                         {"AT_S1/AT2_2/Assoc/Assoc2", "PreScript", "AssocAssoc2_PreScript:"},
+                         {"AT_S1/AT2_2/Assoc/Assoc2/AT2_2_63", "ProcessScript",
                                "AssocTwoAT2_2_63_ProcessScript:"},
-                         Named{{"AT_S2", "AT271", "AT271_2"}, "ProcessScript", "ATTwo71AT271_2_ProcessScript:"},
-                         Named{{"AT_S2", "AT271_2", "AT271_2_2"}, "ProcessScript", "ATTwo71_TwoAT271_2_2_ProcessScript:"},
-                         Named{{"AT_S5", "AT176_2", "AT176_2", "AT176Line140"}, "ProcessScript",
+                         {"AT_S2/AT271/AT271_2", "ProcessScript", "ATTwo71AT271_2_ProcessScript:"},
+                         {"AT_S2/AT271_2/AT271_2_2", "ProcessScript", "ATTwo71_TwoAT271_2_2_ProcessScript:"},
+                         {"AT_S5/AT176_2/AT176_2/AT176Line140", "ProcessScript",
                                "AT176_TwoAT176Line140_ProcessScript:"},
-                         Named{{"AT_S9", "AT190_3", "S9_Assoc", "S9_Assoc12"}, "PreScript", "S9_AssocS9_Assoc12_PreScript:"}}) {
-    const XElement* node = find(doc, n.path);
-    ASSERT_TRUE(node) << n.path.back();
-    EXPECT_EQ(literals(*node).at(n.key), n.op) << n.path.back();
-  }
+                         {"AT_S9/AT190_3/S9_Assoc/S9_Assoc12", "PreScript", "S9_AssocS9_Assoc12_PreScript:"}});
 
   // Nodes in full: a group without properties, a literal line, a mandatory yes/no line, a row.
-  ASSERT_TRUE(find(doc, {"AT1_1", "AT1_1"}));
-  EXPECT_TRUE(literals(*find(doc, {"AT1_1", "AT1_1"})).empty());
-  EXPECT_EQ(literals(*find(doc, {"AT1_1"})), (PropertyDict{{"Jurisdiction", "Alberta"}, {"PreScript", "AT_RSIAT1_1_PreScript:"}}));
-  EXPECT_EQ(literals(*find(doc, {"AT1_1", "FORM_AT1"})),
+  ASSERT_TRUE(find("AT1_1/AT1_1"));
+  EXPECT_TRUE(properties("AT1_1/AT1_1").empty());
+  EXPECT_EQ(properties("AT1_1"), (PropertyDict{{"Jurisdiction", "Alberta"}, {"PreScript", "AT_RSIAT1_1_PreScript:"}}));
+  EXPECT_EQ(properties("AT1_1/FORM_AT1"),
             (PropertyDict{{"LineNumber", "000"}, {"LineType", "Integral"}, {"Length", "0"}, {"SegmentType", "FormSegment"}}));
-  EXPECT_EQ(literals(*find(doc, {"AT1_1", "AT1_2", "Line65Ax"})),
+  EXPECT_EQ(properties("AT1_1/AT1_2/Line65Ax"),
             (PropertyDict{{"LineNumber", "065"}, {"LineType", "Text"}, {"Length", "1"}, {"SegmentType", "FieldSegment"},
                           {"LiteralValue", "1"}, {"PreScript", "AT1_TwoLine65Ax_PreScript:"}}));
-  EXPECT_EQ(literals(*find(doc, {"AT_S2", "AT271", "AT271_2"})),
+  EXPECT_EQ(properties("AT_S2/AT271/AT271_2"),
             (PropertyDict{{"LineNumber", "001"}, {"LineType", "YesButton"}, {"Length", "0"}, {"SegmentType", "FieldSegment"},
                           {"MandatoryItem", "True"}, {"ProcessScript", "ATTwo71AT271_2_ProcessScript:"}}));
-  EXPECT_EQ(literals(*find(doc, {"AT_S4", "FITC", "FITC8"})),
+  EXPECT_EQ(properties("AT_S4/FITC/FITC8"),
             (PropertyDict{{"GroupType", "LoopTableRow"}, {"PreScript", "FITCFITC8_PreScript:"}}));
-  EXPECT_EQ(literals(*find(doc, {"AT_S6", "AT4_2"})),
+  EXPECT_EQ(properties("AT_S6/AT4_2"),
             (PropertyDict{{"Jurisdiction", "Alberta"}, {"PreScript", "AT_S6AT4_2_PreScript:"},
                           {"PostScript", "AT_S6AT4_2_PostScript:"}}));
-  EXPECT_EQ(literals(*find(doc, {"AT_S6", "AT4_2", "RTCCAN2"})).at("Length"), "9");
-  EXPECT_EQ(literals(*find(doc, {"AT_S6", "AT4_2", "RTCCAN3"})).at("Length"), "0");
+  EXPECT_EQ(properties("AT_S6/AT4_2/RTCCAN2").at("Length"), "9");
+  EXPECT_EQ(properties("AT_S6/AT4_2/RTCCAN3").at("Length"), "0");
 
   // A second build into another document gives the same tree.
   XDocument again(map);
   map->perform("loadMappingInfo:", OpArgs{std::any(&again)});
-  EXPECT_EQ(countTopGroups(again), countTopGroups(doc));
+  EXPECT_EQ(countTopGroups(again), countTopGroups(*doc));
 }
 
 // The whole tree's property vocabulary: how many nodes carry each key and value.
-TEST(AlbertaMapTest, EveryPropertyOfTheTreeIsCounted) {
-  auto map = albertaMap();
-  ASSERT_TRUE(map);
-  XDocument doc(map);
-  map->perform("loadMappingInfo:", OpArgs{std::any(&doc)});
+TEST_F(AlbertaMapTest, EveryPropertyOfTheTreeIsCounted) {
   std::map<std::string, int> groups, elements;  // "key" and "key=value" for literals
   std::function<void(const XElement&)> walk = [&](const XElement& node) {
     auto& counts = dynamic_cast<const CellElement*>(&node) ? elements : groups;
     for (const auto& [key, prop] : node.xProps().AllProperties()) {
       ++counts[key];
-      const std::string text = propertyText(prop);
+      const std::string text = maptests::propertyText(prop);
       // Line codes are counted when they are letters; the three-digit ones are not listed.
       if (!isScriptKey(key) && (key != "LineNumber" || text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))))
         ++counts[key + "=" + text];
     }
     for (const auto& c : node.xmlElements()) walk(*c);
   };
-  for (const auto& top : doc.docList()) walk(*top);
+  for (const auto& top : doc->docList()) walk(*top);
   const std::map<std::string, int> wantGroups{{"PreScript", 62},           {"PostScript", 4},
                                               {"GroupType", 38},           {"GroupType=LoopTableRow", 38},
                                               {"Jurisdiction", 21},        {"Jurisdiction=Alberta", 21}};

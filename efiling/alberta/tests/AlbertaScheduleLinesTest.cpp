@@ -7,6 +7,7 @@
 #include "efiling/alberta/AlbertaRSI.h"
 #include "efiling/mapping/MapCounts.h"
 #include "efiling/mapping/tests/TestReturn.h"
+#include "efiling/mapping/tests/YearMapFixture.h"
 #include "forms/formbank/Formbank.h"
 #include "forms/formbank/FormbankIndex.h"
 
@@ -88,32 +89,10 @@ TEST(AlbertaScheduleMapTest, TopGroupsCountsNamesAndProperties) {
       {"AT_S14", 2, 0, 15, 0, 15},   {"AT_S15", 6, 0, 306, 0, 308}, {"AT_S16", 1, 0, 13, 0, 13},
       {"AT_S17", 1, 0, 28, 0, 28},   {"AT_S18", 1, 0, 32, 0, 32},   {"AT_S20", 2, 0, 19, 0, 19},
       {"AT_S21", 2, 0, 86, 0, 86}};
-  std::map<std::string, MapGroupCounts> built;
-  for (const auto& c : countTopGroups(doc)) built[c.name] = c;
-  int scripts = 0;
-  for (const auto& e : expected) {
-    ASSERT_TRUE(built.count(e.name)) << e.name;
-    EXPECT_EQ(built[e.name], e);
-    scripts += built[e.name].scripts;
-  }
-  EXPECT_EQ(scripts, 742);
+  EXPECT_EQ(maptests::expectTopGroups(doc, expected), 742);
 
-  // Properties of whole nodes, the script names among them, and every script resolves.
-  std::map<std::string, PropertyDict> byPath;
-  std::function<void(const XElement&, const std::string&)> walk = [&](const XElement& node, const std::string& path) {
-    PropertyDict props;
-    for (const auto& [key, prop] : node.xProps().AllProperties()) {
-      if (auto* s = dynamic_cast<XProperty*>(prop.get()); s && prop->valueType() == PropertyValueType::Scripted) {
-        props[key] = s->selector();
-        EXPECT_TRUE(map->respondsTo(s->selector())) << s->selector();
-      } else {
-        props[key] = prop->strVal().value_or("?");
-      }
-    }
-    byPath[path] = props;
-    for (const auto& c : node.xmlElements()) walk(*c, path + "/" + c->name());
-  };
-  for (const auto& top : doc.docList()) walk(*top, top->name());
+  // Every script resolves; properties of whole nodes, the script names among them.
+  for (const auto& top : doc.docList()) maptests::expectScriptsResolve(*map, *top);
   const PropertyDict field{{"SegmentType", "FieldSegment"}, {"LineType", "Integral"}, {"Length", "0"}};
   auto with = [&](PropertyDict extra) {
     PropertyDict p = field;
@@ -151,8 +130,9 @@ TEST(AlbertaScheduleMapTest, TopGroupsCountsNamesAndProperties) {
        with({{"LineNumber", "141"}, {"Sequenced", "True"}, {"ProcessScript", "AT173_TwoAT21Line1415_ProcessScript:"}})},
   };
   for (const auto& [path, props] : nodes) {
-    ASSERT_TRUE(byPath.count(path)) << path;
-    EXPECT_EQ(byPath[path], props) << path;
+    const XElement* node = maptests::findNode(doc, path);
+    ASSERT_TRUE(node) << path;
+    EXPECT_EQ(maptests::properties(*node), props) << path;
   }
 }
 

@@ -6,55 +6,15 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <sstream>
 
-#include "efiling/mapping/MapCounts.h"
-#include "efiling/mapping/MapFile.h"
-#include "engine/runtime/ClassRegistry.h"
+#include "efiling/mapping/tests/YearMapFixture.h"
 
 namespace ld {
 namespace {
 
-std::string propertyText(const IXPropertyPtr& prop) {
-  if (auto* scripted = dynamic_cast<XProperty*>(prop.get()); scripted && prop->valueType() == PropertyValueType::Scripted)
-    return scripted->selector();
-  return prop->strVal().value_or("?");
-}
-
-PropertyDict properties(const XElement& node) {
-  PropertyDict out;
-  for (const auto& [key, prop] : node.xProps().AllProperties()) out[key] = propertyText(prop);
-  return out;
-}
-
-class GifiMapTest : public ::testing::Test {
+class GifiMapTest : public maptests::YearMapFixture {
 protected:
-  void SetUp() override {
-    registerYearMaps();
-    map = std::dynamic_pointer_cast<MapClass>(ClassRegistry::shared().find("T2CIFT22013"));
-    ASSERT_TRUE(map);
-    doc = std::make_unique<XDocument>(map);
-    map->perform("loadMappingInfo:", OpArgs{std::any(doc.get())});
-  }
-  const XElement* top(const std::string& name) const {
-    for (const auto& t : doc->docList())
-      if (t->name() == name) return t.get();
-    return nullptr;
-  }
-  // The node at a path below a top group ("G125/OperatingExpenses/No_Farming").
-  const XElement* find(const std::string& path) const {
-    std::stringstream in(path);
-    std::string part;
-    std::getline(in, part, '/');
-    const XElement* node = top(part);
-    while (node && std::getline(in, part, '/')) {
-      const XElement* next = nullptr;
-      for (const auto& c : node->xmlElements())
-        if (c->name() == part) next = c.get();
-      node = next;
-    }
-    return node;
-  }
+  const XElement* top(const std::string& name) const { return findNames({name}); }
   // Every element below a node with its parent group's name.
   void elements(const XElement& node, const std::function<void(const XElement&, const XElement&)>& f) const {
     for (const auto& c : node.xmlElements()) {
@@ -62,33 +22,16 @@ protected:
       else f(node, *c);
     }
   }
-
-  std::shared_ptr<MapClass> map;
-  std::unique_ptr<XDocument> doc;
 };
 
 TEST_F(GifiMapTest, StatementsAndChecklistCounts) {
-  const auto counts = countTopGroups(*doc);
-  std::vector<MapGroupCounts> gifi;
-  for (size_t i = 0; i < counts.size(); ++i)
-    if (counts[i].name == "G100")
-      for (size_t j = i; j < i + 4 && j < counts.size(); ++j) gifi.push_back(counts[j]);
   // Groups, loop rows, elements, elements giving no record, scripts.
-  EXPECT_EQ(gifi, (std::vector<MapGroupCounts>{{"G100", 15, 0, 338, 0, 346},
-                                               {"G125", 8, 0, 389, 0, 392},
-                                               {"G140", 1, 0, 10, 0, 11},
-                                               {"S141", 1, 0, 29, 2, 30}}));
+  expectTopGroups({{"G100", 15, 0, 338, 0, 346},
+                   {"G125", 8, 0, 389, 0, 392},
+                   {"G140", 1, 0, 10, 0, 11},
+                   {"S141", 1, 0, 29, 2, 30}});
   // Every script property names an operation of the class.
-  for (const char* name : {"G100", "G125", "G140", "S141"}) {
-    std::function<void(const XElement&)> walk = [&](const XElement& node) {
-      for (const auto& [key, prop] : node.xProps().AllProperties()) {
-        if (isScriptKey(key)) EXPECT_TRUE(map->respondsTo(propertyText(prop))) << propertyText(prop);
-      }
-      for (const auto& c : node.xmlElements()) walk(*c);
-    };
-    ASSERT_TRUE(top(name)) << name;
-    walk(*top(name));
-  }
+  expectScriptsResolve({"G100", "G125", "G140", "S141"});
 }
 
 TEST_F(GifiMapTest, UncommonNodesCarryOwnProperties) {

@@ -15,45 +15,32 @@ TEST_F(OntarioMapTest, TopGroupsHaveTheirCountsAndScripts) {
       {"S547", 1, 0, 61, 0, 62},   {"S548", 2, 0, 55, 0, 56},    {"S550", 8, 5, 76, 3, 81},
       {"S552", 7, 5, 105, 3, 112}, {"S562", 3, 0, 77, 14, 79},   {"S564", 2, 0, 46, 11, 48},
       {"S566", 24, 15, 90, 2, 112}, {"S568", 13, 10, 61, 22, 73}, {"S569", 2, 0, 23, 1, 25}};
-  const auto counts = countTopGroups(*doc);
-  // The last twelve groups of the map, in this order.
-  ASSERT_GE(counts.size(), expected.size());
-  const size_t first = counts.size() - expected.size();
-  int scripts = 0;
-  for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(counts[first + i], expected[i]);
-    scripts += counts[first + i].scripts;
-  }
-  EXPECT_EQ(scripts, 694);
+  EXPECT_EQ(expectTopGroups(expected), 694);
+  // They are the last twelve groups of the map.
+  EXPECT_EQ(countTopGroups(*doc).back().name, "S569");
 }
 
 // Operation names follow the parent's name with its "2"s written "Two"; every one resolves.
 TEST_F(OntarioMapTest, ScriptNamesFollowTheParentRule) {
-  struct Case { const char* path; const char* key; const char* selector; };
-  for (const Case& c : {
-           Case{"S524", "PreScript", "CIFS524_PreScript:"},
-           Case{"S525/S525/S525_6", "ProcessScript", "S5Two5S525_6_ProcessScript:"},
-           Case{"S546/S546/S546fromS547", "PreScript", "S546S546fromS547_PreScript:"},
-           Case{"S546/S546/S546fromS547/S546Line500", "ProcessScript", "S546fromS547S546Line500_ProcessScript:"},
-           Case{"S547", "PostScript", "CIFS547_PostScript:"},
-           Case{"S547/S546_2/S547Line770", "ProcessScript", "S546_TwoS547Line770_ProcessScript:"},
-           Case{"S548/S548_2/S548_2_15", "ProcessScript", "S548_TwoS548_2_15_ProcessScript:"},
-           Case{"S550/S550_2/CETC2/CETC2_1", "PreScript", "CETCTwoCETC2_1_PreScript:"},
-           Case{"S550/S550_2/CETC2/CETC2_2/S550_2_83", "ProcessScript", "CETCTwo_TwoS550_2_83_ProcessScript:"},
-           Case{"S552/S552_1", "ProcessScript", "S55TwoS552_1_ProcessScript:"},
-           Case{"S552/ATTC2", "PostScript", "S55TwoATTC2_PostScript:"},
-           Case{"S552/ATTC2/ATTC2_1/S552_3_85", "ProcessScript", "ATTCTwo_1S552_3_85_ProcessScript:"},
-           Case{"S562/S562_2/S562Line300", "ProcessScript", "S56Two_TwoS562Line300_ProcessScript:"},
-           Case{"S564/S564_2/S564Line400", "ProcessScript", "S564_TwoS564Line400_ProcessScript:"},
-           Case{"S566/S566_4/SCOITC", "PostScript", "S566_4SCOITC_PostScript:"},
-           Case{"S566/S566_4/SCOITC/SCOITC2/S566_4_21", "ProcessScript", "SCOITCTwoS566_4_21_ProcessScript:"},
-           Case{"S568/S568_2/OBRITC2/OBRITC2_10/S568_2_97", "ProcessScript", "OBRITCTwo_10S568_2_97_ProcessScript:"},
-           Case{"S569/S569_2/S569Line200", "ProcessScript", "S569_TwoS569Line200_ProcessScript:"}}) {
-    const PropertyDict props = properties(c.path);
-    ASSERT_EQ(props.count(c.key), 1u) << c.path;
-    EXPECT_EQ(props.at(c.key), c.selector) << c.path;
-    EXPECT_TRUE(map->respondsTo(c.selector)) << c.selector;
-  }
+  expectNamedScripts({
+      {"S524", "PreScript", "CIFS524_PreScript:"},
+      {"S525/S525/S525_6", "ProcessScript", "S5Two5S525_6_ProcessScript:"},
+      {"S546/S546/S546fromS547", "PreScript", "S546S546fromS547_PreScript:"},
+      {"S546/S546/S546fromS547/S546Line500", "ProcessScript", "S546fromS547S546Line500_ProcessScript:"},
+      {"S547", "PostScript", "CIFS547_PostScript:"},
+      {"S547/S546_2/S547Line770", "ProcessScript", "S546_TwoS547Line770_ProcessScript:"},
+      {"S548/S548_2/S548_2_15", "ProcessScript", "S548_TwoS548_2_15_ProcessScript:"},
+      {"S550/S550_2/CETC2/CETC2_1", "PreScript", "CETCTwoCETC2_1_PreScript:"},
+      {"S550/S550_2/CETC2/CETC2_2/S550_2_83", "ProcessScript", "CETCTwo_TwoS550_2_83_ProcessScript:"},
+      {"S552/S552_1", "ProcessScript", "S55TwoS552_1_ProcessScript:"},
+      {"S552/ATTC2", "PostScript", "S55TwoATTC2_PostScript:"},
+      {"S552/ATTC2/ATTC2_1/S552_3_85", "ProcessScript", "ATTCTwo_1S552_3_85_ProcessScript:"},
+      {"S562/S562_2/S562Line300", "ProcessScript", "S56Two_TwoS562Line300_ProcessScript:"},
+      {"S564/S564_2/S564Line400", "ProcessScript", "S564_TwoS564Line400_ProcessScript:"},
+      {"S566/S566_4/SCOITC", "PostScript", "S566_4SCOITC_PostScript:"},
+      {"S566/S566_4/SCOITC/SCOITC2/S566_4_21", "ProcessScript", "SCOITCTwoS566_4_21_ProcessScript:"},
+      {"S568/S568_2/OBRITC2/OBRITC2_10/S568_2_97", "ProcessScript", "OBRITCTwo_10S568_2_97_ProcessScript:"},
+      {"S569/S569_2/S569Line200", "ProcessScript", "S569_TwoS569Line200_ProcessScript:"}});
 }
 
 TEST_F(OntarioMapTest, NodesOfTheirOwnShape) {

@@ -2,9 +2,6 @@
 // and Ontario 501 to 511): their counts, and the nodes whose conditions differ from the common shape.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
-
 #include "efiling/mapping/tests/YearMapFixture.h"
 
 namespace ld {
@@ -22,19 +19,10 @@ TEST_F(ProvincialMapTest, TopGroupCountsScriptsResolve) {
       {"S502", 3, 0, 18, 1, 19},   {"S504", 1, 0, 9, 2, 10},    {"S506", 8, 0, 89, 2, 90},
       {"S508", 8, 5, 60, 7, 66},   {"S510", 6, 0, 91, 2, 92},   {"S511", 8, 6, 41, 14, 49},
   };
-  const auto counts = countTopGroups(*doc);
-  for (const MapGroupCounts& e : expected) {
-    auto it = std::find_if(counts.begin(), counts.end(), [&](const MapGroupCounts& c) { return c.name == e.name; });
-    ASSERT_NE(it, counts.end()) << e.name << " is not built";
-    EXPECT_EQ(*it, e);
-  }
-
-  std::function<void(const XElement&)> walk = [&](const XElement& node) {
-    for (const auto& [key, selector] : properties(node))
-      if (isScriptKey(key)) EXPECT_TRUE(map->respondsTo(selector)) << node.name() << " " << selector;
-    for (const auto& c : node.xmlElements()) walk(*c);
-  };
-  for (const MapGroupCounts& e : expected) walk(*findNames({e.name}));
+  expectTopGroups(expected);
+  std::vector<std::string> names;
+  for (const MapGroupCounts& e : expected) names.push_back(e.name);
+  expectScriptsResolve(names);
 }
 
 // Conditions: tables repeated over the copies, the first-copy table of schedule 381, form

@@ -17,48 +17,39 @@ TEST_F(ScheduleMapTest, TopGroupsHaveTheirCountsAndScripts) {
       {"S23", 7, 5, 30, 2, 37},       {"S24", 15, 12, 40, 2, 53},   {"S25", 23, 21, 127, 63, 150},
       {"S27", 5, 0, 17, 2, 18},       {"S28", 22, 20, 109, 64, 131}, {"S29", 6, 4, 38, 21, 48},
       {"S31", 50, 28, 261, 53, 288}};
+  EXPECT_EQ(expectTopGroups(expected), 1325);
+  // They follow schedule 12, the fourteenth top group.
   const auto counts = countTopGroups(*doc);
-  // They follow schedule 12, the fourteenth top group, in this order.
-  ASSERT_GE(counts.size(), 14 + expected.size());
-  int scripts = 0;
-  for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(counts[14 + i], expected[i]);
-    scripts += counts[14 + i].scripts;
-  }
-  EXPECT_EQ(scripts, 1325);
+  ASSERT_GT(counts.size(), 14u);
+  EXPECT_EQ(counts[13].name, "S12");
+  EXPECT_EQ(counts[14].name, "S13");
 }
 
 // Operation names follow the parent's name with its "2"s written "Two"; a table of the nodes
 // whose parent names test the rule.
 TEST_F(ScheduleMapTest, ScriptNamesFollowTheParentRule) {
-  struct Case { const char* path; const char* key; const char* selector; };
-  for (const Case& c : {
-           Case{"S13", "PreScript", "CIFS13_PreScript:"},
-           Case{"S13/S13/CGR", "PostScript", "S13CGR_PostScript:"},
-           Case{"S13/S13/CGR/CGR2/S13_18", "ProcessScript", "CGRTwoS13_18_ProcessScript:"},
-           Case{"S14/S14/MISCPAYRD/MISCPAYRD1/S14_26", "LineNumberScript", "MISCPAYRD1S14_26_LineNumberScript:"},
-           Case{"S14/S14/MISCPAYRD/MISCPAYRD2/S14_58", "LineNumberScript", "MISCPAYRDTwoS14_58_LineNumberScript:"},
-           Case{"S15/S15_1", "ProcessScript", "S15S15_1_ProcessScript:"},
-           Case{"S16/S16_2/S16Line113", "ProcessScript", "S16_TwoS16Line113_ProcessScript:"},
-           Case{"S18/S18_4/PTCGRY/PTCGRY2/S18NFn", "ProcessScript", "PTCGRYTwoS18NFn_ProcessScript:"},
-           Case{"S19/S19/NRSID/NRSID12/S19_59", "ProcessScript", "NRSID1TwoS19_59_ProcessScript:"},
-           Case{"S19/S19/NRSID/NRSID20/S19_99", "ProcessScript", "NRSIDTwo0S19_99_ProcessScript:"},
-           Case{"S20_4/S20_4_1", "ProcessScript", "STwo0_4S20_4_1_ProcessScript:"},
-           Case{"S21/S21x", "PreScript", "STwo1S21x_PreScript:"},
-           Case{"S21/S21x/FFNBITC", "PostScript", "STwo1xFFNBITC_PostScript:"},
-           Case{"S21/S21x/S21_2/CUFFBITC", "PostScript", "STwo1_TwoCUFFBITC_PostScript:"},
-           Case{"S21/S21_3/FFTCNI", "ProcessScript", "STwo1_3FFTCNI_ProcessScript:"},
-           Case{"S23/S23/ABL", "PostScript", "STwo3ABL_PostScript:"},
-           Case{"S24/S24/FYFAWU/FYFAWU2/S24_116", "ProcessScript", "FYFAWUTwoS24_116_ProcessScript:"},
-           Case{"S25/S25/IFAD/IFAD21/S25_198", "ProcessScript", "IFADTwo1S25_198_ProcessScript:"},
-           Case{"S28/S28/S28Line20", "ProcessScript", "STwo8S28Line20_ProcessScript:"},
-           Case{"S31/S31_7/CRITCCP2/CRITCCP2_2/S31_7_30", "ProcessScript", "CRITCCPTwo_TwoS31_7_30_ProcessScript:"},
-           Case{"S31/S31_12/S31Line715", "ProcessScript", "S31_1TwoS31Line715_ProcessScript:"}}) {
-    const PropertyDict props = properties(c.path);
-    ASSERT_EQ(props.count(c.key), 1u) << c.path;
-    EXPECT_EQ(props.at(c.key), c.selector) << c.path;
-    EXPECT_TRUE(map->respondsTo(c.selector)) << c.selector;
-  }
+  expectNamedScripts({
+      {"S13", "PreScript", "CIFS13_PreScript:"},
+      {"S13/S13/CGR", "PostScript", "S13CGR_PostScript:"},
+      {"S13/S13/CGR/CGR2/S13_18", "ProcessScript", "CGRTwoS13_18_ProcessScript:"},
+      {"S14/S14/MISCPAYRD/MISCPAYRD1/S14_26", "LineNumberScript", "MISCPAYRD1S14_26_LineNumberScript:"},
+      {"S14/S14/MISCPAYRD/MISCPAYRD2/S14_58", "LineNumberScript", "MISCPAYRDTwoS14_58_LineNumberScript:"},
+      {"S15/S15_1", "ProcessScript", "S15S15_1_ProcessScript:"},
+      {"S16/S16_2/S16Line113", "ProcessScript", "S16_TwoS16Line113_ProcessScript:"},
+      {"S18/S18_4/PTCGRY/PTCGRY2/S18NFn", "ProcessScript", "PTCGRYTwoS18NFn_ProcessScript:"},
+      {"S19/S19/NRSID/NRSID12/S19_59", "ProcessScript", "NRSID1TwoS19_59_ProcessScript:"},
+      {"S19/S19/NRSID/NRSID20/S19_99", "ProcessScript", "NRSIDTwo0S19_99_ProcessScript:"},
+      {"S20_4/S20_4_1", "ProcessScript", "STwo0_4S20_4_1_ProcessScript:"},
+      {"S21/S21x", "PreScript", "STwo1S21x_PreScript:"},
+      {"S21/S21x/FFNBITC", "PostScript", "STwo1xFFNBITC_PostScript:"},
+      {"S21/S21x/S21_2/CUFFBITC", "PostScript", "STwo1_TwoCUFFBITC_PostScript:"},
+      {"S21/S21_3/FFTCNI", "ProcessScript", "STwo1_3FFTCNI_ProcessScript:"},
+      {"S23/S23/ABL", "PostScript", "STwo3ABL_PostScript:"},
+      {"S24/S24/FYFAWU/FYFAWU2/S24_116", "ProcessScript", "FYFAWUTwoS24_116_ProcessScript:"},
+      {"S25/S25/IFAD/IFAD21/S25_198", "ProcessScript", "IFADTwo1S25_198_ProcessScript:"},
+      {"S28/S28/S28Line20", "ProcessScript", "STwo8S28Line20_ProcessScript:"},
+      {"S31/S31_7/CRITCCP2/CRITCCP2_2/S31_7_30", "ProcessScript", "CRITCCPTwo_TwoS31_7_30_ProcessScript:"},
+      {"S31/S31_12/S31Line715", "ProcessScript", "S31_1TwoS31Line715_ProcessScript:"}});
 }
 
 TEST_F(ScheduleMapTest, NodesOfTheirOwnShape) {

@@ -4,40 +4,16 @@
 
 #include <algorithm>
 
-#include "efiling/mapping/MapCounts.h"
-#include "efiling/mapping/MapFile.h"
-#include "engine/runtime/ClassRegistry.h"
+#include "efiling/mapping/tests/YearMapFixture.h"
 
 namespace ld {
 namespace {
 
-std::shared_ptr<MapClass> yearMap() {
-  registerYearMaps();
-  return std::dynamic_pointer_cast<MapClass>(ClassRegistry::shared().find("T2CIFT22013"));
-}
+using maptests::child;
 
-const XElement* child(const XElement& group, const std::string& name) {
-  for (const auto& c : group.xmlElements())
-    if (c->name() == name) return c.get();
-  return nullptr;
-}
+class YearMapTest : public maptests::YearMapFixture {};
 
-// The operation a scripted property names, the text of a literal one.
-std::string propertyText(const IXPropertyPtr& prop) {
-  if (auto* scripted = dynamic_cast<XProperty*>(prop.get()); scripted && prop->valueType() == PropertyValueType::Scripted)
-    return scripted->selector();
-  return prop->strVal().value_or("?");
-}
-
-PropertyDict literals(const XElement& node) {
-  PropertyDict out;
-  for (const auto& [key, prop] : node.xProps().AllProperties()) out[key] = propertyText(prop);
-  return out;
-}
-
-TEST(YearMapTest, TopGroupsInFilingOrderBuiltOrPending) {
-  auto map = yearMap();
-  ASSERT_TRUE(map);
+TEST_F(YearMapTest, TopGroupsInFilingOrderBuiltOrPending) {
   const MapDef& def = map->definition();
   // Built and pending groups each keep the filing order; together they are the whole list.
   std::vector<std::string> built, pending;
@@ -66,88 +42,59 @@ TEST(YearMapTest, TopGroupsInFilingOrderBuiltOrPending) {
         EXPECT_NE(f, none) << g.name;
 }
 
-TEST(YearMapTest, HeaderAndT2GroupCounts) {
-  auto map = yearMap();
-  ASSERT_TRUE(map);
-  XDocument doc(map);
-  map->perform("loadMappingInfo:", OpArgs{std::any(&doc)});
-  const auto counts = countTopGroups(doc);
+TEST_F(YearMapTest, HeaderAndT2GroupCounts) {
+  const auto counts = countTopGroups(*doc);
   ASSERT_GE(counts.size(), 2u);
   EXPECT_EQ(counts[0], (MapGroupCounts{"BCD", 1, 0, 65, 0, 65}));
   EXPECT_EQ(counts[1], (MapGroupCounts{"T2_1", 8, 0, 150, 5, 150}));
   std::vector<std::string> t2Groups;
-  for (const auto& g : doc.docList()[1]->xmlElements()) t2Groups.push_back(g->name());
+  for (const auto& g : doc->docList()[1]->xmlElements()) t2Groups.push_back(g->name());
   EXPECT_EQ(t2Groups, (std::vector<std::string>{"T2_2", "T2_3", "T2_4", "T2_5", "T2_6", "T2_7", "T2_8", "Amend"}));
 
   // Every script property names an operation of the class.
-  std::function<void(const XElement&)> walk = [&](const XElement& node) {
-    for (const auto& [key, prop] : node.xProps().AllProperties())
-      if (isScriptKey(key)) {
-        ASSERT_EQ(prop->valueType(), PropertyValueType::Scripted) << node.name();
-        EXPECT_TRUE(map->respondsTo(propertyText(prop))) << propertyText(prop);
-      }
-    for (const auto& c : node.xmlElements()) walk(*c);
-  };
-  for (const auto& top : doc.docList()) walk(*top);
+  for (const auto& top : doc->docList()) maptests::expectScriptsResolve(*map, *top);
 
   // Nodes in full.
-  const XElement& bcd = *doc.docList()[0];
-  EXPECT_EQ(literals(bcd), (PropertyDict{{"Jurisdiction", "Federal"}}));
+  const XElement& bcd = *doc->docList()[0];
+  EXPECT_EQ(properties(bcd), (PropertyDict{{"Jurisdiction", "Federal"}}));
   const XElement* inner = child(bcd, "BCD");
   ASSERT_TRUE(inner);
-  EXPECT_TRUE(literals(*inner).empty());
+  EXPECT_TRUE(properties(*inner).empty());
   ASSERT_TRUE(child(*inner, "BCD_3"));
-  EXPECT_EQ(literals(*child(*inner, "BCD_3")),
+  EXPECT_EQ(properties(*child(*inner, "BCD_3")),
             (PropertyDict{{"ProcessScript", "BCDBCD_3_ProcessScript:"}, {"Length", "4"}, {"LineNumber", "099"},
                           {"LineType", "Text"}, {"SegmentType", "FieldSegment"}}));
-  EXPECT_EQ(literals(*child(*inner, "BCD_1")).at("SegmentType"), "FormSegment");
-  const XElement* page3 = child(*doc.docList()[1], "T2_3");
+  EXPECT_EQ(properties(*child(*inner, "BCD_1")).at("SegmentType"), "FormSegment");
+  const XElement* page3 = child(*doc->docList()[1], "T2_3");
   ASSERT_TRUE(page3 && child(*page3, "T2_3_54"));
-  EXPECT_EQ(literals(*child(*page3, "T2_3_54")),
+  EXPECT_EQ(properties(*child(*page3, "T2_3_54")),
             (PropertyDict{{"ProcessScript", "TTwo_3T2_3_54_ProcessScript:"}, {"Length", "0"}, {"LineNumber", "300"},
                           {"LineType", "Integral"}, {"SegmentType", "FieldSegment"}, {"AllowNegatives", "True"},
                           {"MandatoryItem", "True"}}));
-  const XElement* amend = child(*doc.docList()[1], "Amend");
+  const XElement* amend = child(*doc->docList()[1], "Amend");
   ASSERT_TRUE(amend && child(*amend, "L996"));
-  EXPECT_EQ(literals(*child(*amend, "L996")).at("LineType"), "GIFINotes");
-  EXPECT_EQ(literals(*child(*amend, "L996")).at("Length"), "78");
+  EXPECT_EQ(properties(*child(*amend, "L996")).at("LineType"), "GIFINotes");
+  EXPECT_EQ(properties(*child(*amend, "L996")).at("Length"), "78");
 }
 
 // Schedules 1 to 12: the counts of each top group, the frame's script total, and the nodes whose
 // properties differ from the common shape (repeated tables, a literal value, a line-code script).
-TEST(YearMapTest, ScheduleGroups1To12Counts) {
-  auto map = yearMap();
-  ASSERT_TRUE(map);
-  XDocument doc(map);
-  map->perform("loadMappingInfo:", OpArgs{std::any(&doc)});
-  const auto counts = countTopGroups(doc);
+TEST_F(YearMapTest, ScheduleGroups1To12Counts) {
   const std::vector<MapGroupCounts> expected{
       {"BCD", 1, 0, 65, 0, 65},     {"T2_1", 8, 0, 150, 5, 150},  {"S1", 1, 0, 136, 5, 137},
       {"S2", 3, 0, 44, 2, 45},      {"S3", 25, 17, 171, 40, 174}, {"S4", 22, 15, 161, 6, 181},
       {"S5", 7, 0, 202, 6, 201},    {"S6", 48, 39, 307, 16, 321}, {"S7", 8, 5, 77, 9, 84},
       {"S8", 19, 17, 222, 35, 241}, {"S9", 17, 15, 182, 46, 199}, {"S10", 1, 0, 22, 2, 23},
       {"S11", 24, 22, 156, 23, 180}, {"S12", 31, 20, 307, 47, 308}};
-  ASSERT_GE(counts.size(), expected.size());
-  int scripts = 0;
-  for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(counts[i], expected[i]);
-    scripts += counts[i].scripts;
-  }
-  EXPECT_EQ(scripts, 2309);
+  EXPECT_EQ(expectTopGroups(expected), 2309);
 
-  auto find = [&](const std::vector<std::string>& path) -> const XElement* {
-    const XElement* node = nullptr;
-    for (const auto& top : doc.docList())
-      if (top->name() == path[0]) node = top.get();
-    for (size_t i = 1; node && i < path.size(); ++i) node = child(*node, path[i]);
-    return node;
-  };
-  const XElement* s1 = find({"S1"});
+
+  const XElement* s1 = findNames({"S1"});
   ASSERT_TRUE(s1);
-  EXPECT_EQ(literals(*s1), (PropertyDict{{"Jurisdiction", "Federal"}, {"PreScript", "CIFS1_PreScript:"}}));
-  const XElement* s5 = find({"S5"});
+  EXPECT_EQ(properties(*s1), (PropertyDict{{"Jurisdiction", "Federal"}, {"PreScript", "CIFS1_PreScript:"}}));
+  const XElement* s5 = findNames({"S5"});
   ASSERT_TRUE(s5);
-  EXPECT_EQ(literals(*s5), (PropertyDict{{"PreScript", "CIFS5_PreScript:"}}));
+  EXPECT_EQ(properties(*s5), (PropertyDict{{"PreScript", "CIFS5_PreScript:"}}));
   // Each repeated table counts the copies of its own schedule.
   struct Repeat { std::vector<std::string> path; const char* post; };
   for (const Repeat& r : {Repeat{{"S4", "S4_4", "LPLY"}, "S4_4LPLY_PostScript:"},
@@ -155,25 +102,25 @@ TEST(YearMapTest, ScheduleGroups1To12Counts) {
                           Repeat{{"S8", "S8", "CCAD"}, "S8CCAD_PostScript:"},
                           Repeat{{"S9", "S9", "RCD"}, "S9RCD_PostScript:"},
                           Repeat{{"S11", "S11", "TSOED"}, "S11TSOED_PostScript:"}}) {
-    const XElement* g = find(r.path);
+    const XElement* g = findNames(r.path);
     ASSERT_TRUE(g) << r.path.back();
-    EXPECT_EQ(literals(*g), (PropertyDict{{"PostScript", r.post}})) << r.path.back();
+    EXPECT_EQ(properties(*g), (PropertyDict{{"PostScript", r.post}})) << r.path.back();
   }
-  const XElement* row = find({"S8", "S8", "CCAD", "CCAD1"});
+  const XElement* row = findNames({"S8", "S8", "CCAD", "CCAD1"});
   ASSERT_TRUE(row);
-  EXPECT_EQ(literals(*row), (PropertyDict{{"GroupType", "LoopTableRow"}, {"PreScript", "CCADCCAD1_PreScript:"}}));
-  const XElement* drty5 = find({"S3", "S3A", "DRTY", "DRTY5"});
+  EXPECT_EQ(properties(*row), (PropertyDict{{"GroupType", "LoopTableRow"}, {"PreScript", "CCADCCAD1_PreScript:"}}));
+  const XElement* drty5 = findNames({"S3", "S3A", "DRTY", "DRTY5"});
   ASSERT_TRUE(drty5);
-  EXPECT_EQ(literals(*drty5), (PropertyDict{{"Sequenced", "True"}}));
-  const XElement* s7 = find({"S7", "S7_2"});
+  EXPECT_EQ(properties(*drty5), (PropertyDict{{"Sequenced", "True"}}));
+  const XElement* s7 = findNames({"S7", "S7_2"});
   ASSERT_TRUE(s7 && child(*s7, "S7_2_4"));
-  const PropertyDict lineScript = literals(*child(*s7, "S7_2_4"));
+  const PropertyDict lineScript = properties(*child(*s7, "S7_2_4"));
   EXPECT_EQ(lineScript.count("LineNumber"), 0u);
   EXPECT_EQ(lineScript.at("LineNumberScript"), "S7_TwoS7_2_4_LineNumberScript:");
   bool literalFound = false;
   for (const auto& g : s5->xmlElements())
     if (const XElement* e = child(*g, "S5Line618")) {
-      const PropertyDict props = literals(*e);
+      const PropertyDict props = properties(*e);
       EXPECT_EQ(props.count("ProcessScript"), 0u);
       EXPECT_EQ(props.at("LiteralValue"), "0");
       literalFound = true;
