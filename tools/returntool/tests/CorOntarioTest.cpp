@@ -4,79 +4,30 @@
 // pages and the filing map.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <sstream>
-
-#include "efiling/mapping/T2CIFData.h"
-#include "tools/returntool/ReturnSession.h"
+#include "tools/returntool/tests/CorFixture.h"
 
 namespace ld::returntool {
 namespace {
 
-const std::string GS = "\x1d";
-
-class CorOntarioTest : public ::testing::Test {
+class CorOntarioTest : public CorFixture {
 protected:
   void makeReturn(const std::vector<std::string>& keep) {
-    Identification id;
-    id.province = 5;  // Ontario
-    id.companyType = 1;
-    id.fyStart = "2013-01-01";
-    id.fyEnd = "2013-12-31";
-    session.createNew(id);
-    DocumentImpl& doc = session.document();
-    for (const auto& [key, value] : std::vector<std::pair<const char*, const char*>>{
-             {"CompanyName", "Maple Leaf Consulting Inc."}, {"BN", "123456789"}, {"RCAccountNumber", "0001"},
-             {"OntarioCTNNumber", "1234567"}, {"CoAddress1", "100 King Street West"}, {"CoAddressLine", "Suite 200"},
-             {"CoCity", "Toronto"}, {"PCode", "M5H 1A1"}})
-      doc.setSystemValue_value(key, value);
+    createReturn();
+    setSystemValues({{"CompanyName", "Maple Leaf Consulting Inc."}, {"BN", "123456789"}, {"RCAccountNumber", "0001"},
+                     {"OntarioCTNNumber", "1234567"}, {"CoAddress1", "100 King Street West"},
+                     {"CoAddressLine", "Suite 200"}, {"CoCity", "Toronto"}, {"PCode", "M5H 1A1"}});
     set({"T2_3.Line300=100000", "T2_4.Line400=100000"});
     keep_ = keep;
     removeOthers();
   }
 
+  // Keeps the harmonization form and the schedules under test.
   void removeOthers() {
-    for (const auto& [form, copies] : session.forms())
-      if (form != "ID" && form != "T2_1" && form != "H1" && std::find(keep_.begin(), keep_.end(), form) == keep_.end())
-        session.document().removeForm_mode_runPageFunctions(form, 1, false);
-    session.recalculate();
+    std::set<std::string> kept(keep_.begin(), keep_.end());
+    kept.insert("H1");
+    keepOnly(kept);
   }
 
-  void set(const std::vector<std::string>& assignments) {
-    for (const std::string& a : assignments) session.set(parseAssignment(a));
-    session.recalculate();
-  }
-
-  std::vector<std::string> records() {
-    std::string text;
-    try {
-      text = T2CIFData(&session.document()).dotCorString();
-    } catch (const CorGenerationError& e) {
-      ADD_FAILURE() << e.what();
-      return {};
-    }
-    EXPECT_EQ(text.substr(text.size() - 3), "EOD");
-    std::vector<std::string> out;
-    std::stringstream in(text.substr(0, text.size() - 3));
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-  }
-
-  // The records of the filed forms of one code: each form record and the records up to the next one.
-  static std::vector<std::string> formRecords(const std::vector<std::string>& all, const std::string& code) {
-    std::vector<std::string> out;
-    bool in = false;
-    for (const std::string& r : all) {
-      const bool isForm = r.size() > 4 && r.size() <= 6 && r.find(GS) == 3 &&
-                          r.find_first_not_of("0123456789", 4) == std::string::npos;
-      if (isForm) in = r.compare(0, 3, code) == 0;
-      if (in) out.push_back(r);
-    }
-    return out;
-  }
-
-  ToolEnvironment env;
-  ReturnSession session;
   std::vector<std::string> keep_;
 };
 
@@ -96,7 +47,7 @@ TEST_F(CorOntarioTest, AnnualReturnFilesChangedCopies) {
        "S546_2.S547Line700#3=Roe", "S546_2.S547Line705#3=Jane", "S546_2.S547Line812#3=2013-06-30"});
   removeOthers();
   ASSERT_EQ(session.forms().at("S546_2"), 3);
-  const auto all = records();
+  const auto all = corRecords();
 
   EXPECT_EQ(formRecords(all, "546"),
             (std::vector<std::string>{"546" + GS + "1", "100Maple Leaf Consulting Inc.", "11020050315", "1201234567",
@@ -110,7 +61,7 @@ TEST_F(CorOntarioTest, AnnualReturnFilesChangedCopies) {
   // Without the Ontario corporation number the first page is not filed; the changes still are.
   session.document().setSystemValue_value("OntarioCTNNumber", "");
   session.recalculate();
-  const auto without = records();
+  const auto without = corRecords();
   EXPECT_TRUE(formRecords(without, "546").empty());
   EXPECT_EQ(formRecords(without, "547").size(), 11u);
 }
@@ -132,7 +83,7 @@ TEST_F(CorOntarioTest, CoopCreditFilesSummaryAndFilledRows) {
   removeOthers();
 
   const std::string one = GS + "1", two = GS + "2";
-  EXPECT_EQ(formRecords(records(), "550"),
+  EXPECT_EQ(formRecords(corRecords(), "550"),
             (std::vector<std::string>{
                 "550" + GS + "1", "1502", "2001", "2102",  // not through a partnership; the yes/no lines always
                 "550" + GS + "2", "300300000", "31015", "31230",
@@ -182,7 +133,7 @@ TEST_F(CorOntarioTest, ContractScheduleFilesEachCopy) {
              "2102", "2152", "2202", "2252", "2302", second ? "30020000" : "30050000"})
       expected.push_back(r);
   }
-  EXPECT_EQ(formRecords(records(), "569"), expected);
+  EXPECT_EQ(formRecords(corRecords(), "569"), expected);
 }
 
 }  // namespace

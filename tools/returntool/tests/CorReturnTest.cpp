@@ -4,60 +4,30 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 
-#include "efiling/mapping/T2CIFData.h"
-#include "tools/returntool/ReturnSession.h"
+#include "tools/returntool/tests/CorFixture.h"
 
 namespace ld::returntool {
 namespace {
 
-const std::string GS = "\x1d";
-
-std::vector<std::string> records(const std::string& text) {
-  std::vector<std::string> out;
-  std::stringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
-class CorReturnTest : public ::testing::Test {
+class CorReturnTest : public CorFixture {
 protected:
   void makeReturn() {
-    Identification id;
-    id.province = 5;  // Ontario
-    id.companyType = 1;
-    id.fyStart = "2013-01-01";
-    id.fyEnd = "2013-12-31";
-    session.createNew(id);
-    DocumentImpl& doc = session.document();
+    createReturn();
     // What the identification tab stores.
-    doc.setSystemValue_value("CompanyName", "Maple Leaf Consulting Inc.");
-    doc.setSystemValue_value("BN", "123456789 ");
-    doc.setSystemValue_value("RCAccountNumber", "0001");
-    doc.setSystemValue_value("CoAddress1", "100 Queen St");
-    doc.setSystemValue_value("CoCity", "Toronto");
-    doc.setSystemValue_value("POProv", "ON");
-    doc.setSystemValue_value("PCode", "M5H 2N2");
-    doc.setSystemValue_value("FederalApprovalNo", "0123");  // the year's constant is still empty
+    setSystemValues({{"CompanyName", "Maple Leaf Consulting Inc."}, {"BN", "123456789 "}, {"RCAccountNumber", "0001"},
+                     {"CoAddress1", "100 Queen St"}, {"CoCity", "Toronto"}, {"POProv", "ON"}, {"PCode", "M5H 2N2"},
+                     {"FederalApprovalNo", "0123"}});  // the year's constant is still empty
     // The identification page: a new mailing address, the main product, the certification.
-    for (const char* a : {"ID.Line020=true", "ID.Mail1=c/o Jane Roy", "ID.Mail2=200 King St W", "ID.Line023=Suite 400",
-                          "ID.Mail3=Ottawa", "ID.Mail4=ON", "ID.Line028=K1P5E7", "ID.Product1=Consulting services",
-                          "ID.PPercent1=100", "ID.Line950=Roy", "ID.Line951=Jane",
-                          "ID.Line954=President", "ID.Line955=2014-03-31", "ID.Line956=6135550147",
-                          "ID.Line957=true", "ID.Line958=Jane Roy, President"})
-      session.set(parseAssignment(a));
+    set({"ID.Line020=true", "ID.Mail1=c/o Jane Roy", "ID.Mail2=200 King St W", "ID.Line023=Suite 400",
+         "ID.Mail3=Ottawa", "ID.Mail4=ON", "ID.Line028=K1P5E7", "ID.Product1=Consulting services",
+         "ID.PPercent1=100", "ID.Line950=Roy", "ID.Line951=Jane", "ID.Line954=President", "ID.Line955=2014-03-31",
+         "ID.Line956=6135550147", "ID.Line957=true", "ID.Line958=Jane Roy, President"});
     // Net income of 100,000, all of it from an active business; the abatement typed in.
-    for (const char* a : {"T2_3.Line300=100000", "T2_4.Line400=100000", "T2_7.Line608=10000"})
-      session.set(parseAssignment(a));
+    set({"T2_3.Line300=100000", "T2_4.Line400=100000", "T2_7.Line608=10000"});
     // Only the identification and T2 forms stay.
-    for (const auto& [form, copies] : session.forms())
-      if (form != "ID" && form != "T2_1") doc.removeForm_mode_runPageFunctions(form, 1, false);
-    session.recalculate();
+    keepOnly({});
   }
-
-  ToolEnvironment env;
-  ReturnSession session;
 };
 
 TEST_F(CorReturnTest, Ccpc100000FilesHeaderAndT2Lines) {
@@ -66,12 +36,7 @@ TEST_F(CorReturnTest, Ccpc100000FilesHeaderAndT2Lines) {
   for (const auto& [form, copies] : session.forms()) forms.insert(form);
   ASSERT_EQ(forms, (std::set<std::string>{"ID", "T2_1"}));
 
-  std::string text;
-  try {
-    text = T2CIFData(&session.document()).dotCorString();
-  } catch (const CorGenerationError& e) {
-    FAIL() << e.what();
-  }
+  const std::string text = corText();
   ASSERT_GE(text.size(), 3u);
   EXPECT_EQ(text.substr(text.size() - 3), "EOD");
   const std::vector<std::string> expected{
@@ -101,21 +66,8 @@ TEST_F(CorReturnTest, Ccpc100000FilesHeaderAndT2Lines) {
       // the province of the return.
       "70011000", "77011000", "8961", "750ON",
   };
-  std::vector<std::string> got = records(text.substr(0, text.size() - 3));
+  std::vector<std::string> got = corLines(text);
   EXPECT_EQ(got, expected);
-}
-
-// The records of one filed form: its form record and every record up to the next form record.
-std::vector<std::string> formRecords(const std::vector<std::string>& all, const std::string& formRecord) {
-  std::vector<std::string> out;
-  bool in = false;
-  for (const std::string& r : all) {
-    const bool isForm = r.size() > 4 && r[3] == '\x1d' && r.find('\x1d') == 3 && r.size() <= 6 &&
-                        r.find_first_not_of("0123456789", 4) == std::string::npos;
-    if (isForm) in = (r.compare(0, 3, formRecord) == 0);
-    if (in) out.push_back(r);
-  }
-  return out;
 }
 
 // Schedule 1 with two additions and the allowance of schedule 8, whose first copy holds a
@@ -131,13 +83,7 @@ TEST_F(CorReturnTest, Schedule1And2CcaClassesFile) {
     session.set(parseAssignment(a));
   session.recalculate();
 
-  std::string text;
-  try {
-    text = T2CIFData(&session.document()).dotCorString();
-  } catch (const CorGenerationError& e) {
-    FAIL() << e.what();
-  }
-  const std::vector<std::string> got = records(text.substr(0, text.size() - 3));
+  const std::vector<std::string> got = corRecords();
   EXPECT_EQ(formRecords(got, "001"),
             (std::vector<std::string>{"001" + GS + "1", "1032000", "1213000", "5005000", "51017000", "40317000"}));
   EXPECT_EQ(formRecords(got, "008"),
@@ -158,17 +104,9 @@ TEST_F(CorReturnTest, Schedule5TwoProvincesFilesColumns) {
   for (const char* a : {"S5.S5Line111=40000", "S5.S5Line113=60000", "S5.S5Line151=200000", "S5.S5Line153=300000"})
     session.set(parseAssignment(a));
   // Ontario's annual return comes with an Ontario allocation; its top group is still to come.
-  for (const auto& [form, copies] : session.forms())
-    if (form != "ID" && form != "T2_1" && form != "S5") session.document().removeForm_mode_runPageFunctions(form, 1, false);
-  session.recalculate();
+  keepOnly({"S5"});
 
-  std::string text;
-  try {
-    text = T2CIFData(&session.document()).dotCorString();
-  } catch (const CorGenerationError& e) {
-    FAIL() << e.what();
-  }
-  const std::vector<std::string> schedule5 = formRecords(records(text.substr(0, text.size() - 3)), "005");
+  const std::vector<std::string> schedule5 = formRecords(corRecords(), "005");
   ASSERT_FALSE(schedule5.empty());
   EXPECT_EQ(schedule5[0], "005" + GS + "1");
   // The jurisdiction boxes and the salary and revenue columns (lines 003 to 027, 103 to 169).
@@ -211,18 +149,10 @@ TEST_F(CorReturnTest, Schedule9RowsNumberedAcrossCopies) {
   for (const char* a : {"S9.Related11=Maple Holdings Ltd", "S9.Related14=1", "S9.Related15=1000",
                         "S9.Related11#2=Birch Ltd", "S9.Related14#2=2"})
     session.set(parseAssignment(a));
-  for (const auto& [form, copies] : session.forms())
-    if (form != "ID" && form != "T2_1" && form != "S9") session.document().removeForm_mode_runPageFunctions(form, 1, false);
-  session.recalculate();
+  keepOnly({"S9"});
   ASSERT_EQ(session.forms().at("S9"), 2);
 
-  std::string text;
-  try {
-    text = T2CIFData(&session.document()).dotCorString();
-  } catch (const CorGenerationError& e) {
-    FAIL() << e.what();
-  }
-  EXPECT_EQ(formRecords(records(text.substr(0, text.size() - 3)), "009"),
+  EXPECT_EQ(formRecords(corRecords(), "009"),
             (std::vector<std::string>{"009" + GS + "1", "100Maple Holdings Ltd" + GS + "1", "4001" + GS + "1",
                                       "5001000" + GS + "1", "100Birch Ltd" + GS + "2", "4002" + GS + "2"}));
 }
@@ -232,17 +162,9 @@ TEST_F(CorReturnTest, Schedule9RowsNumberedAcrossCopies) {
 TEST_F(CorReturnTest, ScheduleTenFilesItsBalancesAndDeduction) {
   makeReturn();
   session.set(parseAssignment("S10.BFCECBalance=100000"));
-  for (const auto& [form, copies] : session.forms())
-    if (form != "ID" && form != "T2_1" && form != "S10") session.document().removeForm_mode_runPageFunctions(form, 1, false);
-  session.recalculate();
+  keepOnly({"S10"});
 
-  std::string text;
-  try {
-    text = T2CIFData(&session.document()).dotCorString();
-  } catch (const CorGenerationError& e) {
-    FAIL() << e.what();
-  }
-  EXPECT_EQ(formRecords(records(text.substr(0, text.size() - 3)), "010"),
+  EXPECT_EQ(formRecords(corRecords(), "010"),
             (std::vector<std::string>{"010" + GS + "1", "200100000", "230100000", "2507000", "30093000"}));
 }
 
@@ -254,17 +176,9 @@ TEST_F(CorReturnTest, ScheduleFourPartnershipRowFilesItsLoss) {
   for (const char* a : {"Sch4_7.LossPartner1=LP 1 Fund", "Sch4_7.S4_4_6=2013-12-31", "Sch4_7.S4_4_7=50000",
                         "Sch4_7.S4_4_8=30000"})
     session.set(parseAssignment(a));
-  for (const auto& [form, copies] : session.forms())
-    if (form != "ID" && form != "T2_1" && form != "S4") session.document().removeForm_mode_runPageFunctions(form, 1, false);
-  session.recalculate();
+  keepOnly({"S4"});
 
-  std::string text;
-  try {
-    text = T2CIFData(&session.document()).dotCorString();
-  } catch (const CorGenerationError& e) {
-    FAIL() << e.what();
-  }
-  const std::vector<std::string> schedule4 = formRecords(records(text.substr(0, text.size() - 3)), "004");
+  const std::vector<std::string> schedule4 = formRecords(corRecords(), "004");
   ASSERT_FALSE(schedule4.empty());
   EXPECT_EQ(schedule4[0], "004" + GS + "1");
   std::vector<std::string> currentYear;
@@ -282,17 +196,9 @@ TEST_F(CorReturnTest, Schedule11SkipsRowsWithoutCode) {
   makeReturn();
   for (const char* a : {"S11.S11_7=1", "S11.S11_8=25000", "S11.S11_18=7000", "S11.S11_27=2", "S11.S11_30=5000"})
     session.set(parseAssignment(a));
-  for (const auto& [form, copies] : session.forms())
-    if (form != "ID" && form != "T2_1" && form != "S11") session.document().removeForm_mode_runPageFunctions(form, 1, false);
-  session.recalculate();
+  keepOnly({"S11"});
 
-  std::string text;
-  try {
-    text = T2CIFData(&session.document()).dotCorString();
-  } catch (const CorGenerationError& e) {
-    FAIL() << e.what();
-  }
-  EXPECT_EQ(formRecords(records(text.substr(0, text.size() - 3)), "011"),
+  EXPECT_EQ(formRecords(corRecords(), "011"),
             (std::vector<std::string>{"011" + GS + "1", "1001" + GS + "1", "20025000" + GS + "1", "1002" + GS + "2",
                                       "4005000" + GS + "2"}));
 }

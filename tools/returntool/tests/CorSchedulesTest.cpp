@@ -4,76 +4,21 @@
 // from the tax rules and the filing map.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <sstream>
-
-#include "efiling/mapping/T2CIFData.h"
-#include "tools/returntool/ReturnSession.h"
+#include "tools/returntool/tests/CorFixture.h"
 
 namespace ld::returntool {
 namespace {
 
-const std::string GS = "\x1d";
-
-class CorSchedulesTest : public ::testing::Test {
+class CorSchedulesTest : public CorFixture {
 protected:
   void makeReturn(const std::vector<std::string>& keep) {
-    Identification id;
-    id.province = 5;  // Ontario
-    id.companyType = 1;
-    id.fyStart = "2013-01-01";
-    id.fyEnd = "2013-12-31";
-    session.createNew(id);
-    DocumentImpl& doc = session.document();
-    doc.setSystemValue_value("CompanyName", "Maple Leaf Consulting Inc.");
-    doc.setSystemValue_value("BN", "123456789");
-    doc.setSystemValue_value("RCAccountNumber", "0001");
-    for (const char* a : {"T2_3.Line300=100000", "T2_4.Line400=100000"}) session.set(parseAssignment(a));
+    createReturn();
+    setSystemValues({{"CompanyName", "Maple Leaf Consulting Inc."}, {"BN", "123456789"}, {"RCAccountNumber", "0001"}});
+    set({"T2_3.Line300=100000", "T2_4.Line400=100000"});
     removeOthers(keep);
   }
 
-  void removeOthers(const std::vector<std::string>& keep) {
-    for (const auto& [form, copies] : session.forms())
-      if (form != "ID" && form != "T2_1" && std::find(keep.begin(), keep.end(), form) == keep.end())
-        session.document().removeForm_mode_runPageFunctions(form, 1, false);
-    session.recalculate();
-  }
-
-  void set(const std::vector<std::string>& assignments) {
-    for (const std::string& a : assignments) session.set(parseAssignment(a));
-    session.recalculate();
-  }
-
-  std::vector<std::string> records() {
-    std::string text;
-    try {
-      text = T2CIFData(&session.document()).dotCorString();
-    } catch (const CorGenerationError& e) {
-      ADD_FAILURE() << e.what();
-      return {};
-    }
-    EXPECT_EQ(text.substr(text.size() - 3), "EOD");
-    std::vector<std::string> out;
-    std::stringstream in(text.substr(0, text.size() - 3));
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-  }
-
-  // The records of one filed form: its form record and every record up to the next one.
-  static std::vector<std::string> formRecords(const std::vector<std::string>& all, const std::string& code) {
-    std::vector<std::string> out;
-    bool in = false;
-    for (const std::string& r : all) {
-      const bool isForm = r.size() > 4 && r.size() <= 6 && r.find(GS) == 3 &&
-                          r.find_first_not_of("0123456789", 4) == std::string::npos;
-      if (isForm) in = r.compare(0, 3, code) == 0;
-      if (in) out.push_back(r);
-    }
-    return out;
-  }
-
-  ToolEnvironment env;
-  ReturnSession session;
+  void removeOthers(const std::vector<std::string>& keep) { keepOnly({keep.begin(), keep.end()}); }
 };
 
 // Six associated corporations on the work chart share the 500,000 business limit of calendar
@@ -112,7 +57,7 @@ TEST_F(CorSchedulesTest, Schedule23RowsRunOverBothCopies) {
   ASSERT_EQ(session.forms().at("S23"), 2);
   ASSERT_EQ(session.get(parseCellAddress("S23.S23_40")), "987654324 RC 0001");
 
-  EXPECT_EQ(formRecords(records(), "023"),
+  EXPECT_EQ(formRecords(corRecords(), "023"),
             (std::vector<std::string>{
                 "023" + GS + "1", "0502013", "0752",  // the calendar year, not an amended agreement
                 "3001" + GS + "1", "35050" + GS + "1", "400250000" + GS + "1", "200123456789RC0001" + GS + "1",
@@ -137,7 +82,7 @@ TEST_F(CorSchedulesTest, ScheduleThirtyOneFilesItsSredCredit) {
   set({"S31_3.ITCQualified=true", "S31_3.ITCFarming=true", "S31_3.S31Line103=100000"});
   removeOthers({"S31"});
 
-  EXPECT_EQ(formRecords(records(), "031"),
+  EXPECT_EQ(formRecords(corRecords(), "031"),
             (std::vector<std::string>{"031" + GS + "1", "1011", "1021", "103100000",
                                       "350100000", "380100000", "3852", "4103000000",
                                       "420100000", "54035000", "56011000", "61024000", "6502"}));
@@ -151,14 +96,14 @@ TEST_F(CorSchedulesTest, Schedule24FiledOnlyWithSchedule20) {
   session.addForm(parseFormRequest("S20"));
   set({"S20_4.S20_4_1=5000"});
   removeOthers({"S20"});
-  for (const std::string& r : records()) {
+  for (const std::string& r : corRecords()) {
     EXPECT_NE(r.substr(0, 3), "214") << r;
     EXPECT_NE(r, "020" + GS + "1");
   }
 
   // 50,000 added at line 101: the schedule is filed, page 4's line 214 and its total (221) with it.
   set({"S20.S20_10=50000"});
-  const auto s20 = formRecords(records(), "020");
+  const auto s20 = formRecords(corRecords(), "020");
   ASSERT_FALSE(s20.empty());
   const auto at = [&](const std::string& r) { return std::find(s20.begin(), s20.end(), r) - s20.begin(); };
   ASSERT_LT(at("10150000"), static_cast<long>(s20.size()));

@@ -3,70 +3,30 @@
 // worked out by hand from the forms' lines and the filing map.
 #include <gtest/gtest.h>
 
-#include <set>
-#include <sstream>
-
-#include "efiling/mapping/T2CIFData.h"
-#include "tools/returntool/ReturnSession.h"
+#include "tools/returntool/tests/CorFixture.h"
 
 namespace ld::returntool {
 namespace {
 
-const std::string GS = "\x1d";
-
-std::vector<std::string> records(const std::string& text) {
-  std::vector<std::string> out;
-  std::stringstream in(text.substr(0, text.size() - 3));  // without the end marker
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
-// The records of every form record with this line code and of the fields after it, up to the
-// next form record of another form.
-std::vector<std::string> formRecords(const std::vector<std::string>& all, const std::string& code) {
-  std::vector<std::string> out;
-  bool in = false;
-  for (const std::string& r : all) {
-    const bool isForm = r.size() > 4 && r.size() <= 8 && r.find('\x1d') == 3 &&
-                        r.find_first_not_of("0123456789", 4) == std::string::npos;
-    if (isForm) in = r.compare(0, 3, code) == 0;
-    if (in) out.push_back(r);
-  }
-  return out;
-}
-
-class CorSredShareholdersTest : public ::testing::Test {
+class CorSredShareholdersTest : public CorFixture {
 protected:
   void makeReturn(const std::vector<std::string>& forms, const std::vector<std::string>& assignments) {
-    Identification id;
-    id.province = 5;
-    id.companyType = 1;
-    id.fyStart = "2013-01-01";
-    id.fyEnd = "2013-12-31";
-    session.createNew(id);
-    session.document().setSystemValue_value("CompanyName", "Northern Lab Works Inc.");
-    session.document().setSystemValue_value("BN", "123456789 ");
-    session.document().setSystemValue_value("RCAccountNumber", "0001");
-    for (const std::string& f : forms) session.addForm(parseFormRequest(f));
+    createReturn();
+    setSystemValues({{"CompanyName", "Northern Lab Works Inc."}, {"BN", "123456789 "}, {"RCAccountNumber", "0001"}});
+    for (const std::string& f : forms) addForm(f);
     for (const std::string& a : assignments) session.set(parseAssignment(a));
-    std::set<std::string> keep{"ID", "T2_1"};
+    std::set<std::string> keep;
     for (const std::string& f : forms) keep.insert(f.substr(0, f.find('#')));
-    for (const auto& [form, copies] : session.forms())
-      if (!keep.count(form)) session.document().removeForm_mode_runPageFunctions(form, 1, false);
-    session.recalculate();
+    keepOnly(keep);
   }
 
-  std::vector<std::string> cor() {
-    try {
-      return records(T2CIFData(&session.document()).dotCorString());
-    } catch (const CorGenerationError& e) {
-      ADD_FAILURE() << e.what();
-      return {};
-    }
-  }
+  std::vector<std::string> cor() { return corLines(corText()); }
 
-  ToolEnvironment env;
-  ReturnSession session;
+  // The records of every form record with this line code and of the fields after it, up to the
+  // next form record of another form.
+  static std::vector<std::string> formRecords(const std::vector<std::string>& all, const std::string& code) {
+    return CorFixture::formRecords(all, code, 8);
+  }
 };
 
 // Two copies of schedule 50: a corporation (its business number) and, after a blank row, a

@@ -3,68 +3,35 @@
 // Expected records are worked out by hand from the amounts typed and the GIFI totals.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "efiling/mapping/T2CIFData.h"
-#include "tools/returntool/ReturnSession.h"
+#include "tools/returntool/tests/CorFixture.h"
 
 namespace ld::returntool {
 namespace {
 
-const std::string GS = "\x1d";
-
-std::vector<std::string> records(const std::string& text) {
-  std::vector<std::string> out;
-  std::stringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  if (!out.empty() && out.back() == "EOD") out.pop_back();
-  return out;
-}
-
-bool isFormRecord(const std::string& r) {
-  return r.size() >= 5 && r.find(GS) == 3 && r.find_first_not_of("0123456789", 4) == std::string::npos;
-}
-
-// Every record from the n-th form record with this line code (1 for the first) up to the next
-// form record of any line code.
-std::vector<std::string> formRecords(const std::vector<std::string>& all, const std::string& code, int n = 1) {
-  std::vector<std::string> out;
-  bool in = false;
-  for (const std::string& r : all) {
-    if (isFormRecord(r)) in = (r == code + GS + std::to_string(n));
-    if (in) out.push_back(r);
-  }
-  return out;
-}
-
-class GifiCorTest : public ::testing::Test {
+class GifiCorTest : public CorFixture {
 protected:
-  void makeReturn() {
-    Identification id;
-    id.province = 5;
-    id.companyType = 1;
-    id.fyStart = "2013-01-01";
-    id.fyEnd = "2013-12-31";
-    session.createNew(id);
-  }
-  void set(std::initializer_list<const char*> assignments) {
-    for (const char* a : assignments) session.set(parseAssignment(a));
-  }
+  void makeReturn() { createReturn(); }
   std::vector<std::string> cor() {
     // Ontario's schedule 546 comes with the province; its part of the map is still to come.
     for (const auto& [form, copies] : session.forms())
       if (form == "S546" || form == "S546_2") session.document().removeForm_mode_runPageFunctions(form, 1, false);
     session.recalculate();
-    try {
-      return records(T2CIFData(&session.document()).dotCorString());
-    } catch (const CorGenerationError& e) {
-      ADD_FAILURE() << e.what();
-      return {};
-    }
+    return corLines(corText());
   }
 
-  ToolEnvironment env;
-  ReturnSession session;
+  // Every record from the n-th form record with this line code (1 for the first) up to the next
+  // form record of any line code.
+  static std::vector<std::string> formRecords(const std::vector<std::string>& all, const std::string& code, int n = 1) {
+    std::vector<std::string> out;
+    bool in = false;
+    for (const std::string& r : all) {
+      const bool isForm =
+          r.size() >= 5 && r.find(GS) == 3 && r.find_first_not_of("0123456789", 4) == std::string::npos;
+      if (isForm) in = (r == code + GS + std::to_string(n));
+      if (in) out.push_back(r);
+    }
+    return out;
+  }
 };
 
 // Balance sheet: cash 15,000, receivables 8,000 less an allowance of 500, a building of 50,000

@@ -2,74 +2,15 @@
 // out by hand from the figures typed in, the pages' rules and the filing map.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <set>
-#include <sstream>
-
-#include "efiling/mapping/T2CIFData.h"
-#include "tools/returntool/ReturnSession.h"
+#include "tools/returntool/tests/CorFixture.h"
 
 namespace ld::returntool {
 namespace {
 
-const std::string GS = "\x1d";
-
-class ProvincialCorTest : public ::testing::Test {
+class ProvincialCorTest : public CorFixture {
 protected:
-  void makeReturn(int province, int companyType = 1) {
-    Identification id;
-    id.province = province;
-    id.companyType = companyType;
-    id.fyStart = "2013-01-01";
-    id.fyEnd = "2013-12-31";
-    id.businessNumber = "123456782";
-    session.createNew(id);
-  }
-
-  void set(std::initializer_list<const char*> assignments) {
-    for (const char* a : assignments) session.set(parseAssignment(a));
-  }
-
-  void addForm(const char* request) { session.addForm(parseFormRequest(request)); }
-
-  // Leaves the identification, the T2 return and the forms named.
-  void keepOnly(const std::set<std::string>& kept) {
-    for (const auto& [form, copies] : session.forms())
-      if (form != "ID" && form != "T2_1" && !kept.count(form))
-        session.document().removeForm_mode_runPageFunctions(form, 1, false);
-    session.recalculate();
-  }
-
-  std::vector<std::string> corRecords() {
-    std::string text;
-    try {
-      text = T2CIFData(&session.document()).dotCorString();
-    } catch (const CorGenerationError& e) {
-      ADD_FAILURE() << e.what();
-      return {};
-    }
-    EXPECT_EQ(text.substr(text.size() - 3), "EOD");
-    std::vector<std::string> out;
-    std::stringstream in(text.substr(0, text.size() - 3));
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-  }
-
-  ToolEnvironment env;
-  ReturnSession session;
+  void makeReturn(int province, int companyType = 1) { createReturn(province, companyType, "123456782"); }
 };
-
-// The records of one filed form: its form record and every record up to the next form record.
-std::vector<std::string> formRecords(const std::vector<std::string>& all, const std::string& formRecord) {
-  std::vector<std::string> out;
-  bool in = false;
-  for (const std::string& r : all) {
-    const bool isForm = r.size() <= 6 && r.find('\x1d') == 3 && r.find_first_not_of("0123456789", 4) == std::string::npos;
-    if (isForm) in = (r.compare(0, 3, formRecord) == 0);
-    if (in) out.push_back(r);
-  }
-  return out;
-}
 
 // A Nova Scotia corporation: the R&D credit of schedule 340 with one row in each recapture
 // table, and schedule 343 over two copies, each with one associated corporation whose name
