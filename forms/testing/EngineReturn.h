@@ -15,7 +15,7 @@
 #include "engine/functions/ScriptFunctions.h"
 #include "engine/runtime/tests/FakeDocument.h"
 #include "forms/formbank/Formbank.h"
-#include "forms/testing/PageCallRecorder.h"
+#include "engine/formula/testing/PageCallRecorder.h"
 
 namespace ld::testing {
 

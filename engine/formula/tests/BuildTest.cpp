@@ -1,14 +1,150 @@
 #include <gtest/gtest.h>
 
 #include "FakeFunctions.h"
-#include "RecordingBuilder.h"
 #include "engine/formula/FormLibrary.h"
+#include "engine/formula/testing/PageCallRecorder.h"
 
 namespace ld::testing {
 namespace {
 
 using formula::FormLibrary;
 using formula::SourceFile;
+
+// Each recorded call as one line of text with the arguments it carried.
+class CallLines {
+public:
+  explicit CallLines(const PageCallRecorder& rec) : rec_(rec) {}
+
+  std::vector<std::string> lines() const {
+    std::vector<std::string> out;
+    if (!rec_.splitVariant && rec_.pageCalls) out.push_back("page-nosplit");
+    for (const PageDocumentArgs& a : rec_.pages) out.push_back(page(a));
+    for (const Call& c : rec_.calls) {
+      std::string line = (c.onPage ? "" : "(no page) ") + call(c);
+      if (const DataGroupArgs* g = rec_.groupOf(c)) line += group(*g);
+      out.push_back(line);
+    }
+    return out;
+  }
+
+private:
+  static std::string n(int v) { return std::to_string(v); }
+  static std::string b(bool v) { return v ? "1" : "0"; }
+  static std::string r(int x, int y, int w, int h) { return n(x) + "," + n(y) + "," + n(w) + "," + n(h); }
+  static std::string group(const DataGroupArgs& g) {
+    return " group=" + g.DataGroupName + ":" + n(g.RecordNumber) + "." + n(g.FieldIndex) + (g.GroupOrigin ? "*" : "");
+  }
+  static std::string page(const PageDocumentArgs& a) {
+    return "page " + a.Name + " split=" + b(a.SplitPage) + " vis=" + b(a.Visible) + " " + n(a.Width) + "x" +
+           n(a.Height) + " depth=" + n(a.PrnDepth) + " sel=" + a.PrintSelector + " pdf=" + a.PdfFile + ":" +
+           n(a.PdfIndex) + "/" + a.FrPdfFile + ":" + n(a.frPdfIndex) + " title=" + a.Title + "/" + a.FTitle +
+           " tip=" + a.Tooltip + "/" + a.FTooltip + " valid=" + a.ValidityCell + " help=" + a.HelpID;
+  }
+  static std::string label(const LabelArgs& a) {
+    return a.Name + " en=" + r(a.X, a.Y, a.Width, a.Height) + " fr=" + r(a.frX, a.frY, a.FrWidth, a.FrHeight) +
+           " font=" + a.TaxFont + " text=" + a.Text + "/" + a.FrText + " ha=" + n(a.HAlign) + " va=" + n(a.VAlign) +
+           " inv=" + b(a.Inverted) + " u=" + b(a.UnderLine);
+  }
+  static std::string field(const UserEntryFieldArgs& a) {
+    return "field " + a.Name + " en=" + r(a.X, a.Y, a.Width, a.Height) + " fr=" +
+           r(a.frX, a.frY, a.FrWidth, a.FrHeight) + " vis=" + b(a.Visible) + " tab=" + b(a.TabStop) +
+           " de=" + b(a.DataEntry) + " hs=" + b(a.HasScript) + " calc=" + b(a.IsCalculated) + " legit=" +
+           b(a.Legitimate) + " zs=" + b(a.ZSuppress) + " ha=" + n(a.HAlign) + " va=" + n(a.VAlign) +
+           " font=" + a.TaxFont + " fmt=" + a.TaxFormat + " jump=" + a.JumpPageName + " script=" + a.ScriptSel +
+           " index=" + n(a.TabIndex);
+  }
+  static std::string diags(const std::string& page, const std::vector<DiagnosticInfoArgs>& list) {
+    std::string s = "diags " + page;
+    for (auto& d : list) {
+      s += " [" + d.Identifier + " form=" + d.Form + " page=" + d.Page + " cat=" + d.Category + " sev=" + d.Severity +
+           " " + d.Title + "/" + d.FTitle + " " + d.Desc + "/" + d.FDesc + " script=" + d.Script;
+      for (auto& t : d.targets)
+        s += " target=" + t.PageLink + "." + t.ElementLink + ":" + t.SuggestedAction + "/" + t.FSuggestedAction;
+      s += "]";
+    }
+    return s;
+  }
+  std::string drawn(const Call& c) const {
+    switch (c.drawn) {
+      case Drawn::Rect: {
+        const RectangleArgs& a = rec_.rects[c.index];
+        return "rect en=" + r(a.X, a.Y, a.W, a.H) + " fr=" + r(a.fX, a.fY, a.fW, a.fH);
+      }
+      case Drawn::Image: {
+        const ImageArgs& a = rec_.images[c.index];
+        return "image " + a.Image + " en=" + r(a.X, a.Y, a.Width, a.Height);
+      }
+      case Drawn::Barcode: {
+        const Pdf417Args& a = rec_.barcodes[c.index];
+        return "pdf417 " + a.Name + " idx=" + n(a.Pdf417Index) + " en=" + r(a.X, a.Y, a.Width, a.Height);
+      }
+      case Drawn::DoNotPrint:
+      case Drawn::ScriptedDoNotPrint: {
+        const DoNotPrintLineArgs& a = rec_.doNotPrintLines[c.index];
+        return "dnp y=" + n(a.Y) + "/" + n(a.fY) + (c.drawn == Drawn::ScriptedDoNotPrint ? " script=" + a.Script : "");
+      }
+      case Drawn::Mesh: {
+        const MeshArgs& a = rec_.meshes[c.index];
+        return "mesh en=" + r(a.X, a.Y, a.W, a.H) + " fr=" + n(a.fX) + "," + n(a.fY) + " dw=" + n(a.DecimalWidth) +
+               " rh=" + n(a.RowHeight) + " count=" + n(a.Count) + " double=" + b(a.DoubleRow);
+      }
+      case Drawn::None: break;
+    }
+    return "?";
+  }
+  std::string call(const Call& c) const {
+    switch (c.kind) {
+      case Kind::Field: return field(rec_.fields[c.index]);
+      case Kind::Label: return "label " + label(rec_.labels[c.index]);
+      case Kind::ScriptLabel: {
+        const ScriptLabelArgs& a = rec_.scriptLabels[c.index];
+        return "slabel " + label(a) + " script=" + a.ScriptSel + " fr=" + a.FrScriptSel + " fmt=" + a.TaxFormat;
+      }
+      case Kind::Null: {
+        const NullDocumentArgs& a = rec_.nulls[c.index];
+        return "null " + a.Name + " script=" + a.ScriptSel + " fmt=" + a.TaxFormat;
+      }
+      case Kind::PageFunction: {
+        const PageFunctionArgs& a = rec_.pageFunctions[c.index];
+        return "pfunc " + a.Name + " script=" + a.ScriptSel + " register=" + b(a.Register);
+      }
+      case Kind::Check: {
+        const CheckBoxArgs& a = rec_.checks[c.index];
+        return "check " + a.Name + " en=" + r(a.X, a.Y, a.Width, a.Height) + " fr=" + n(a.frX) + "," + n(a.frY) +
+               " tab=" + b(a.TabStop) + " calc=" + b(a.IsCalculated) + " de=" + b(a.DataEntry) + " immut=" +
+               b(a.IMMUTABLE) + " font=" + a.TaxFont + " fmt=" + a.TaxFormat + " script=" + a.Script +
+               " index=" + n(a.TabIndex);
+      }
+      case Kind::Radio: {
+        const RadioButtonArgs& a = rec_.radios[c.index];
+        return "radio " + a.Name + " en=" + r(a.X, a.Y, a.Width, a.Height) + " grp=" + a.GroupName + " disp=" +
+               a.Displayability + " tab=" + b(a.TabStop) + " de=" + b(a.DataEntry);
+      }
+      case Kind::Combo: {
+        const ComboboxArgs& a = rec_.combos[c.index];
+        return "combo " + a.Name + " en=" + r(a.X, a.Y, a.Width, a.Height) + " fr=" +
+               r(a.frX, a.frY, a.FrWidth, a.FrHeight) + " list=" + a.CollectionName + " vi=" + n(a.ValueIndex) +
+               " di=" + n(a.DisplayIndex) + " combo=" + a.ComboScript + " iscombo=" + b(a.IsComboScript);
+      }
+      case Kind::Frame: {
+        const CaptionedRectangleArgs& a = rec_.frames[c.index];
+        return "box en=" + r(a.X, a.Y, a.W, a.H) + " fr=" + r(a.fX, a.fY, a.fW, a.fH) + " arc=" + n(a.arcRadius) +
+               " caption=" + a.eCaption + "/" + a.fCaption + " font=" + a.CaptionFont + " colors=" +
+               a.captionTextColor + "," + a.captionFillColor + "," + a.bodyFillColor + " lw=" + n(a.lineWidth) +
+               " rt=" + n(a.rectType);
+      }
+      case Kind::Line: {
+        const LineArgs& a = rec_.lines[c.index];
+        return "line en=" + r(a.X, a.Y, a.X1, a.Y1) + " fr=" + r(a.fX, a.fY, a.fX1, a.fY1);
+      }
+      case Kind::Other: return drawn(c);
+      case Kind::Diags: return diags(rec_.registeredPages[c.index], rec_.registered[c.index]);
+    }
+    return "?";
+  }
+
+  const PageCallRecorder& rec_;
+};
 
 std::shared_ptr<FormLibrary> library(std::map<std::string, std::string>& files, const std::string& folder) {
   files = readFixtureFolder(folder);
@@ -22,7 +158,7 @@ TEST(BuildTest, ElementKindsReachBuilderInLineOrder) {
   auto lib = library(files, "kinds");
   auto cls = lib->classFor("KINDST22013");
   ASSERT_TRUE(cls);
-  RecordingBuilder rec;
+  PageCallRecorder rec;
   std::any page = cls->perform("KINDS_Func:", {static_cast<PageBuilder*>(&rec), std::string("the return")});
   ASSERT_NE(std::any_cast<std::string>(&page), nullptr);
   EXPECT_EQ(std::any_cast<std::string>(page), "page:KINDS");
@@ -64,8 +200,9 @@ TEST(BuildTest, ElementKindsReachBuilderInLineOrder) {
       "diags KINDS [D1 form=T2_1 page=KINDS cat=EOL sev=Caution Title/Titre Desc/Descr script=D1_DiagScript: "
       "target=KINDS.Amount:Fix it/Corrigez target=ID.:/ target=.:Look/Voir]",
   };
-  ASSERT_EQ(rec.calls.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rec.calls[i], expected[i]) << "call " << i;
+  const std::vector<std::string> got = CallLines(rec).lines();
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(got[i], expected[i]) << "call " << i;
 }
 
 TEST(BuildTest, ClassAnswersItsOperationsOnly) {

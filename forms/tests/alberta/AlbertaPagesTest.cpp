@@ -9,7 +9,7 @@
 #include "engine/elements/TaxFormatter.h"
 #include "forms/styles/FormbankStyles.h"
 #include "forms/testing/BuiltPage.h"
-#include "forms/testing/PageCallRecorder.h"
+#include "engine/formula/testing/PageCallRecorder.h"
 
 namespace ld::albertatests {
 namespace {

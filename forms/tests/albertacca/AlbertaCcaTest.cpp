@@ -10,7 +10,7 @@
 #include "engine/runtime/ClassRegistry.h"
 #include "forms/formbank/Formbank.h"
 #include "forms/tests/cca/CcaReturn.h"
-#include "forms/testing/PageCallRecorder.h"
+#include "engine/formula/testing/PageCallRecorder.h"
 
 namespace ld::albertaccatests {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/formula/FormLibrary.h"
 #include "engine/formula/Interpreter.h"
-#include "forms/testing/PageCallRecorder.h"
+#include "engine/formula/testing/PageCallRecorder.h"
 
 namespace ld::formula {
 namespace {

@@ -1,10 +1,17 @@
 // The identification page's cell scripts over a small fake return.
 #include <gtest/gtest.h>
 
-#include "IdReturn.h"
+#include "forms/testing/ScriptReturn.h"
 
 namespace ld::idtests {
 namespace {
+
+// The identification page's cells read by their names alone.
+struct IdReturn : testing::ScriptReturn {
+  std::string number(const std::string& cell) { return ScriptReturn::number("ID", cell); }
+  bool flag(const std::string& cell) { return ScriptReturn::flag("ID", cell); }
+  std::string text(const std::string& cell) { return ScriptReturn::text("ID", cell); }
+};
 
 TEST(IdScripts, TypeOfCorporationButtons) {
   struct Case {

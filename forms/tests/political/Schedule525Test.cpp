@@ -7,7 +7,7 @@
 
 #include "engine/runtime/ClassRegistry.h"
 #include "forms/testing/EngineReturn.h"
-#include "forms/testing/PageCallRecorder.h"
+#include "engine/formula/testing/PageCallRecorder.h"
 
 namespace ld::politicaltests {
 namespace {

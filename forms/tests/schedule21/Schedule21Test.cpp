@@ -11,7 +11,7 @@
 #include "forms/formbank/Formbank.h"
 #include "forms/testing/EngineReturn.h"
 #include "forms/testing/BuiltPage.h"
-#include "forms/testing/PageCallRecorder.h"
+#include "engine/formula/testing/PageCallRecorder.h"
 
 namespace ld::schedule21tests {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/runtime/ClassRegistry.h"
 #include "forms/formbank/Formbank.h"
 #include "forms/testing/EngineReturn.h"
-#include "forms/testing/PageCallRecorder.h"
+#include "engine/formula/testing/PageCallRecorder.h"
 
 namespace ld::schedule4lptests {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "forms/testing/BuiltPage.h"
-#include "forms/testing/PageCallRecorder.h"
+#include "engine/formula/testing/PageCallRecorder.h"
 
 namespace ld::schedules54_550tests {
 namespace {

@@ -1,14 +1,15 @@
 // The cell scripts of T2 pages 1 to 3, run over a small fake return with hand-worked inputs.
 #include <gtest/gtest.h>
 
-#include "FakeReturn.h"
-#include "Recorder.h"
+#include "forms/testing/ScriptReturn.h"
+#include "engine/formula/testing/PageCallRecorder.h"
 #include "forms/formbank/Formbank.h"
 
 namespace ld::t2tests {
 namespace {
 
 using Strings = std::vector<std::string>;
+using testing::ScriptReturn;
 
 // --- page 1
 
@@ -26,7 +27,7 @@ TEST(T2PageOneScripts, ExemptionCodeAndItsChecks) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.code);
-    FakeReturn r;
+    ScriptReturn r;
     r.setBool("ID", "Exempt1491e", c.e);
     r.setBool("ID", "Exempt1491j", c.j);
     r.setBool("ID", "Exempt1491t", c.t);
@@ -50,7 +51,7 @@ TEST(T2PageOneScripts, MandatoryInternetFilingThresholds) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.revenue + "+" + c.farm + " @" + c.yearEnd);
-    FakeReturn r;
+    ScriptReturn r;
     r.setNumber("G8299_1", "G8299_8299", c.revenue);
     r.setNumber("G9659_1", "G9659_9659", c.farm);
     r.systemValues["FYEnd"] = c.yearEnd;
@@ -85,7 +86,7 @@ TEST(T2PageOneScripts, OntarioPageFunctions) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.province + " " + c.start + "-" + c.end);
-    FakeReturn r;
+    ScriptReturn r;
     r.systemValues["Province"] = c.province;
     r.systemValues["FYStart"] = c.start;
     r.systemValues["FYEnd"] = c.end;
@@ -100,7 +101,7 @@ TEST(T2PageOneScripts, OntarioPageFunctions) {
 }
 
 TEST(T2PageOneScripts, ScheduleIncludesFromIdAnswers) {
-  FakeReturn r;
+  ScriptReturn r;
   r.setBool("ID", "Line82", true);
   r.setBool("ID", "Nonresident", true);
   r.setBool("ID", "Line072", true);
@@ -108,14 +109,14 @@ TEST(T2PageOneScripts, ScheduleIncludesFromIdAnswers) {
   EXPECT_TRUE(r.flag("T2_1", "T2_1_77"));
   EXPECT_TRUE(r.flag("T2_1", "T2_1_87"));
   EXPECT_EQ(r.included, (Strings{"S91", "S97", "S24"}));
-  FakeReturn none;
+  ScriptReturn none;
   EXPECT_FALSE(none.flag("T2_1", "T2_1_67"));
   EXPECT_FALSE(none.flag("T2_1", "T2_1_87"));
   EXPECT_TRUE(none.included.empty());
 }
 
 TEST(T2PageOneScripts, HeaderCopies) {
-  FakeReturn r;
+  ScriptReturn r;
   r.systemTexts["CountryCode"] = "CA";
   r.systemTexts["CompanyName"] = std::string(175, 'A') + std::string(25, 'B');
   r.systemTexts["BN"] = "123456789";
@@ -137,7 +138,7 @@ TEST(T2PageOneScripts, HeaderCopies) {
   EXPECT_EQ(r.number("T2_1", "PrintT2"), "1");
   EXPECT_EQ(r.number("T2_1", "PrintT200"), "1");
   EXPECT_EQ(r.text("T2_1", "T2_1_74"), "");  // no such form in this year's catalogue
-  FakeReturn other;
+  ScriptReturn other;
   other.systemTexts["CountryCode"] = "US";
   EXPECT_EQ(other.text("T2_1", "HOCountry"), "US");
 }
@@ -153,7 +154,7 @@ TEST(T2PageOneScripts, MailingProvinceCheck) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.country + "/" + c.province);
-    FakeReturn r;
+    ScriptReturn r;
     r.setBool("ID", "T2_1_21", c.answeredNo);
     r.setText("ID", "MailCountry", c.country);
     r.setText("ID", "Mail4", c.province);
@@ -171,7 +172,7 @@ TEST(T2PageOneScripts, MailingProvinceCheck) {
 }
 
 TEST(T2PageOneScripts, ConditionCellsOfTheDiagnostics) {
-  FakeReturn r;
+  ScriptReturn r;
   r.setBool("ID", "Line070", true);
   r.setBool("ID", "Line030", false);
   r.setBool("Diags", "Diags_3", true);
@@ -189,7 +190,7 @@ TEST(T2PageOneScripts, ConditionCellsOfTheDiagnostics) {
   EXPECT_TRUE(r.flag("T2_1", "nodateofIncorporationDiag"));
   EXPECT_FALSE(r.flag("T2_1", "T2_1_83"));  // line 070 answered
 
-  FakeReturn ok;
+  ScriptReturn ok;
   ok.setBool("ID", "Line070", true);
   ok.setBool("ID", "Line030", true);
   ok.setBool("Diags", "Diags_3", true);
@@ -204,7 +205,7 @@ TEST(T2PageOneScripts, ConditionCellsOfTheDiagnostics) {
   EXPECT_FALSE(ok.flag("T2_1", "noTyprOfOperationDiag"));
   EXPECT_TRUE(ok.flag("T2_1", "dateofIncorporationDiag"));  // the year starts before incorporation
 
-  FakeReturn orphan;
+  ScriptReturn orphan;
   orphan.forms.insert("S101S");
   EXPECT_TRUE(orphan.flag("T2_1", "T2_1_83"));
 }
@@ -216,7 +217,7 @@ TEST(T2PageOneScripts, DiagnosticConditionsReadTheirCells) {
   auto records = formula::diagnosticsList(*page, "Diags_T2_1");
   ASSERT_EQ(records.size(), 22u);
   // The condition of a record: the operation it names, on the class that performs it.
-  auto condition = [&](FakeReturn& r, const std::string& id) {
+  auto condition = [&](ScriptReturn& r, const std::string& id) {
     const DiagnosticInfoArgs* rec = nullptr;
     for (auto& d : records)
       if (d.Identifier == id) rec = &d;
@@ -233,7 +234,7 @@ TEST(T2PageOneScripts, DiagnosticConditionsReadTheirCells) {
     r.frames.pop_back();
     return v->doubleValue().toString();
   };
-  FakeReturn r;
+  ScriptReturn r;
   r.setBool("ID", "Nonresident", true);
   r.systemValues["T2IDErrors"] = "2";
   r.setNumber("T2_4", "Line430", "0");
@@ -260,7 +261,7 @@ TEST(T2PageTwoScripts, TaxableCapitalThresholds) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.capital + " " + c.associated + " " + c.yearEnd);
-    FakeReturn r;
+    ScriptReturn r;
     if (!c.capital.empty()) r.setNumber("G3620", "G3620_G3600", c.capital);
     if (!c.associated.empty()) r.setNumber("AssociateWorkchart", "Associate_CumCapital", c.associated);
     r.systemValues["FYEnd"] = c.yearEnd;
@@ -278,7 +279,7 @@ TEST(T2PageTwoScripts, TaxableCapitalThresholds) {
 }
 
 TEST(T2PageTwoScripts, AnswersFollowTheSchedules) {
-  FakeReturn r;
+  ScriptReturn r;
   r.forms = {"S9", "S3A", "S31"};
   r.setNumber("S31_6", "IncludeT2S31", "1");
   r.setBool("T2_2", "Line166", true);
@@ -292,15 +293,15 @@ TEST(T2PageTwoScripts, AnswersFollowTheSchedules) {
   EXPECT_EQ(r.number("T2_2", "T2_2_131"), "1");
   EXPECT_EQ(r.included, (Strings{"S9", "S3A", "S3B"}));
 
-  FakeReturn flagged;
+  ScriptReturn flagged;
   flagged.forms = {"S9"};
   flagged.setNumber("S9", "IncludeT2S9", "1");
   EXPECT_EQ(flagged.number("T2_2", "Line150"), "1");
 }
 
 TEST(T2PageTwoScripts, EmptyReturnAddsNothing) {
-  FakeReturn r;
-  Recorder rec;
+  ScriptReturn r;
+  testing::PageCallRecorder rec;
   registerFormbank();
   auto cls = ClassRegistry::shared().find("T2_2T22013");
   ASSERT_TRUE(cls);
@@ -339,7 +340,7 @@ TEST(T2PageThreeScripts, TaxableIncome) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.netIncome);
-    FakeReturn r;
+    ScriptReturn r;
     r.setNumber("S1", "NetIncome", c.netIncome);
     r.setNumber("S2", "Charities", c.charities);
     r.setNumber("SCH4_3", "S4Line225", c.netCapital);
@@ -361,7 +362,7 @@ TEST(T2PageThreeScripts, TaxableIncome) {
 }
 
 TEST(T2PageThreeScripts, OtherYearLossesKeepIncomeBeforeLoss) {
-  FakeReturn r;
+  ScriptReturn r;
   r.setNumber("S1", "NetIncome", "5000");
   r.setNumber("T2_3", "Line350", "100");
   r.setNumber("SCH4_2", "S4Line130", "2000");
@@ -378,7 +379,7 @@ TEST(T2PageThreeScripts, AdditionalInformationCopies) {
   } cases[] = {{true, false, "1"}, {false, true, "2"}, {false, false, "0"}, {true, true, "1"}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.filed);
-    FakeReturn r;
+    ScriptReturn r;
     r.setBool("ID", "T2_3_45", c.yes);
     r.setBool("ID", "T2_3_46", c.no);
     r.setBool("ID", "T2_3_49", c.yes);
@@ -388,7 +389,7 @@ TEST(T2PageThreeScripts, AdditionalInformationCopies) {
     EXPECT_EQ(r.flag("T2_3", "sanRadio47"), c.yes);
     EXPECT_EQ(r.flag("T2_3", "sanRadio46"), c.no);
   }
-  FakeReturn r;
+  ScriptReturn r;
   r.setText("ID", "Product1", "Widgets");
   r.setNumber("ID", "PPercent1", "75.5");
   r.setNumber("ID", "Line294", "2013.120");
@@ -398,7 +399,7 @@ TEST(T2PageThreeScripts, AdditionalInformationCopies) {
 }
 
 TEST(T2PageThreeScripts, AttachmentsAndTheirSchedules) {
-  FakeReturn r;
+  ScriptReturn r;
   r.forms = {"T1135", "S53"};
   r.setNumber("S3A", "S3ColumnF", "10");
   r.setNumber("S3B", "S3Line460", "1");
@@ -425,7 +426,7 @@ TEST(T2PageThreeScripts, AttachmentsAndTheirSchedules) {
   EXPECT_EQ(r.number("T2_3", "TotalAllocation"), "0");
   EXPECT_EQ(r.included, (Strings{"T1135", "S55", "S53", "S7"}));
 
-  FakeReturn byHand;  // a tick on line 259 adds form T1135
+  ScriptReturn byHand;  // a tick on line 259 adds form T1135
   byHand.setBool("T2_3", "Line259", true);
   EXPECT_TRUE(byHand.flag("T2_3", "T2_3_4"));
   EXPECT_EQ(byHand.included, Strings{"T1135"});

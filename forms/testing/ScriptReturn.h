@@ -1,7 +1,7 @@
 #pragma once
-// A small return for running the T2 pages' cell scripts: typed cell values, system values
-// and texts, the forms present, and the pages' own calculated cells computed on first read
-// through the form library. The document functions of the script context are stand-ins
+// A small return for running the pages' cell scripts: typed cell values, system values and
+// texts, the forms present, and the pages' own calculated cells computed on first read through
+// the form library. The document functions of the script context are stand-ins
 // registered in the shared function table; the standard functions are the engine's own.
 #include <map>
 #include <set>
@@ -10,11 +10,11 @@
 
 #include "engine/runtime/ScriptFunctionTable.h"
 
-namespace ld::t2tests {
+namespace ld::testing {
 
-class FakeReturn : public ScriptCallContext {
+class ScriptReturn : public ScriptCallContext {
 public:
-  FakeReturn();
+  ScriptReturn();
 
   // Inputs. A cell of a page whose form is absent reads as nothing (0, NO, empty).
   void set(const std::string& page, const std::string& cell, TaxValuePtr v, int copy = 0);
@@ -36,7 +36,8 @@ public:
   // Runs a cell's script afresh (as a page-function run does) and answers its value.
   TaxValuePtr run(const std::string& page, const std::string& cell);
 
-  std::vector<std::string> included;  // page names asked for by the include functions
+  std::vector<std::string> included;     // page names asked for by the include functions
+  std::vector<std::string> assignments;  // "Page.Cell:<operation>" of every assignment, in order
   std::vector<std::string> log;       // every cell read, in order: "Page.Cell"
 
   // The frame of the cell being computed.
@@ -54,4 +55,4 @@ public:
 // Registers the stand-ins and the standard functions (once).
 void registerReturnFunctions();
 
-}  // namespace ld::t2tests
+}  // namespace ld::testing

@@ -1,17 +1,17 @@
-#include "FakeReturn.h"
+#include "forms/testing/ScriptReturn.h"
 
 #include <stdexcept>
 
 #include "engine/functions/ScriptFunctions.h"
 #include "forms/formbank/Formbank.h"
 
-namespace ld::t2tests {
+namespace ld::testing {
 
 namespace {
 
 using Args = std::vector<TaxValuePtr>;
 
-FakeReturn& ret(ScriptCallContext& c) { return dynamic_cast<FakeReturn&>(c); }
+ScriptReturn& ret(ScriptCallContext& c) { return dynamic_cast<ScriptReturn&>(c); }
 std::string textArg(const Args& a, size_t i) { return i < a.size() && a[i] ? a[i]->stringValue() : std::string(); }
 Decimal decArg(const Args& a, size_t i) { return i < a.size() && a[i] ? a[i]->doubleValue() : Decimal(); }
 bool flagArg(const Args& a, size_t i) { return i < a.size() && a[i] && a[i]->boolValue(); }
@@ -22,16 +22,20 @@ std::string pageForId(const Decimal& id) {
   return p && *p != "PAGE_NONE" ? *p : std::string();
 }
 
-ScriptFunction assign() {
-  return [](ScriptCallContext& c, const Args& a) -> TaxValuePtr {
+// A cell's script assigns its own cell only.
+ScriptFunction assign(const std::string& selector) {
+  return [selector](ScriptCallContext& c, const Args& a) -> TaxValuePtr {
     auto& r = ret(c);
     if (r.frames.empty()) throw std::runtime_error("assignment outside a cell");
-    r.frames.back().result = a.size() > 3 && a[3] ? a[3] : TaxValue::initDoubleZero();
+    auto& f = r.frames.back();
+    if (textArg(a, 0) != f.page || textArg(a, 1) != f.cell) throw std::runtime_error("assignment to another cell");
+    f.result = a.size() > 3 && a[3] ? a[3] : TaxValue::initDoubleZero();
+    r.assignments.push_back(f.page + "." + f.cell + ":" + selector);
     return nullptr;
   };
 }
 
-TaxValuePtr include(FakeReturn& r, bool flag, const std::string& page) {
+TaxValuePtr include(ScriptReturn& r, bool flag, const std::string& page) {
   if (flag && !page.empty()) {
     r.included.push_back(page);
     r.forms.insert(page);
@@ -73,7 +77,7 @@ void registerReturnFunctions() {
   });
   for (const char* sel : {"AssignSS:SS1:NN2:DD3:", "AssignSS:SS1:NN2:BB3:", "AssignSS:SS1:NN2:SS3:",
                           "AssignSS:SS1:NN2:NN3:"})
-    t.add(sel, assign());
+    t.add(sel, assign(sel));
   t.add("CurrentMultiple", [](ScriptCallContext&, const Args&) { return TaxValue::initDoubleZero(); });
   t.add("GetSystemValueSS:", [](ScriptCallContext& c, const Args& a) {
     auto& r = ret(c);
@@ -120,27 +124,27 @@ void registerReturnFunctions() {
   });
 }
 
-FakeReturn::FakeReturn() { registerReturnFunctions(); }
+ScriptReturn::ScriptReturn() { registerReturnFunctions(); }
 
-void FakeReturn::set(const std::string& page, const std::string& cell, TaxValuePtr v, int copy) {
+void ScriptReturn::set(const std::string& page, const std::string& cell, TaxValuePtr v, int copy) {
   auto& list = copies[page + "." + cell];
   if (static_cast<int>(list.size()) <= copy) list.resize(static_cast<size_t>(copy) + 1);
   list[static_cast<size_t>(copy)] = std::move(v);
 }
-void FakeReturn::setNumber(const std::string& page, const std::string& cell, const std::string& d, int copy) {
+void ScriptReturn::setNumber(const std::string& page, const std::string& cell, const std::string& d, int copy) {
   set(page, cell, TaxValue::initDouble(Decimal::parse(d)), copy);
 }
-void FakeReturn::setBool(const std::string& page, const std::string& cell, bool b, int copy) {
+void ScriptReturn::setBool(const std::string& page, const std::string& cell, bool b, int copy) {
   set(page, cell, TaxValue::initBool(b), copy);
 }
-void FakeReturn::setText(const std::string& page, const std::string& cell, const std::string& text, int copy) {
+void ScriptReturn::setText(const std::string& page, const std::string& cell, const std::string& text, int copy) {
   set(page, cell, TaxValue::initString(text), copy);
 }
-void FakeReturn::setDisplay(const std::string& page, const std::string& cell, const std::string& text) {
+void ScriptReturn::setDisplay(const std::string& page, const std::string& cell, const std::string& text) {
   display[page + "." + cell] = text;
 }
 
-TaxValuePtr FakeReturn::value(const std::string& page, const std::string& cell, int copy) {
+TaxValuePtr ScriptReturn::value(const std::string& page, const std::string& cell, int copy) {
   const std::string key = page + "." + cell;
   log.push_back(key);
   auto given = copies.find(key);
@@ -158,7 +162,7 @@ TaxValuePtr FakeReturn::value(const std::string& page, const std::string& cell, 
   return TaxValue::initNil();
 }
 
-TaxValuePtr FakeReturn::run(const std::string& page, const std::string& cell) {
+TaxValuePtr ScriptReturn::run(const std::string& page, const std::string& cell) {
   auto cls = ClassRegistry::shared().find(page + "T22013");
   if (!cls) return TaxValue::initNil();
   running.insert(page + "." + cell);
@@ -171,12 +175,12 @@ TaxValuePtr FakeReturn::run(const std::string& page, const std::string& cell) {
   return result;
 }
 
-std::string FakeReturn::number(const std::string& page, const std::string& cell) {
+std::string ScriptReturn::number(const std::string& page, const std::string& cell) {
   return value(page, cell)->doubleValue().toString();
 }
-bool FakeReturn::flag(const std::string& page, const std::string& cell) { return value(page, cell)->boolValue(); }
-std::string FakeReturn::text(const std::string& page, const std::string& cell) {
+bool ScriptReturn::flag(const std::string& page, const std::string& cell) { return value(page, cell)->boolValue(); }
+std::string ScriptReturn::text(const std::string& page, const std::string& cell) {
   return value(page, cell)->stringValue();
 }
 
-}  // namespace ld::t2tests
+}  // namespace ld::testing
