@@ -14,7 +14,7 @@
 #include "forms/formbank/Formbank.h"
 #include "forms/styles/FormbankStyles.h"
 #include "forms/testing/BuiltPage.h"
-#include "forms/testing/PageCallRecorder.h"
+#include "engine/formula/testing/PageCallRecorder.h"
 
 namespace ld::gifitests {
 namespace {
