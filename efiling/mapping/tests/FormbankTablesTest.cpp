@@ -39,7 +39,7 @@ TEST(FormbankTablesTest, BuiltTablesEqualTablesFromFiles) {
 // A process that asks which tables, diagnostics lists and conditions exist, and for every
 // table, parses no page file or diagnostics file; nor does one that performs a list and builds
 // a page (they are decoded from the parsed pages).
-TEST(FormbankTablesTest, TablesAndDiagnosticsIndexAnsweredWithoutParsing) {
+TEST(FormbankTablesTest, TablesAndIndexAnsweredWithoutParsing) {
   auto lib = makeFormbankLibrary();
   auto refs = lib->classFor(formula::kReferenceDataClass);
   auto diags = lib->classFor(formula::kDiagnosticsClass);

@@ -104,7 +104,7 @@ TEST(TableDataTest, HandedOverTablesUntilOtherReaders) {
 // A handed-over diagnostics index answers which lists and conditions exist without parsing a
 // file; performing one parses only the file that holds it, and answers what the derived index
 // answers.
-TEST(TableDataTest, HandedOverIndexParsesOnlyTheFileOfWhatIsPerformed) {
+TEST(TableDataTest, HandedOverIndexParsesOnlyWhatIsPerformed) {
   static const std::string withDiags = "page D w=1 h=1\ninput D_1\ndiags Diags_D\ndiag D1 \"T\" / \"T\" = D_1 > 1\n";
   static const std::string bare = "page E w=1 h=1\ndiags Diags_E\n";
   static const std::string eDiags = "diags Diags_E\ndiag E1 \"T\" / \"T\" = 1 > 0\ndiag E2 \"T\" / \"T\" = 2 > 0\n";
