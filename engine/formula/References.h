@@ -35,7 +35,7 @@ struct Dependency {
   bool plainRead = false;  // a cell read without copy or function: own copy on its own page
   // A read of a row group's field by a record computed at run time: every cell of that field
   // of the group (in any copy) is read.
-  std::string group;
+  std::string group{};
   int field = 0;
 };
 

@@ -142,7 +142,8 @@ TEST(DiagsLists, RecordsKeepTheirOwnTargets) {
     targets.insert(d->targets[0].ElementLink + "|" + d->targets[0].SuggestedAction);
   }
   EXPECT_EQ(targets.size(), 3u);
-  const DiagnosticInfoArgs* balance = record(diagnosticsList("Diags_Diags4"), "Diags4_30");
+  const auto page4 = diagnosticsList("Diags_Diags4");
+  const DiagnosticInfoArgs* balance = record(page4, "Diags4_30");
   ASSERT_NE(balance, nullptr);
   ASSERT_EQ(balance->targets.size(), 2u);
   EXPECT_EQ(balance->targets[0].ElementLink, "G100_2599");
