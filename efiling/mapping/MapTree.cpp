@@ -12,11 +12,6 @@ bool isTrueFlag(const std::string& text) {
   return up == "TRUE";
 }
 
-bool isScriptKey(const std::string& key) {
-  static const std::string suffix = "Script";
-  return key.size() >= suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // ---- XProperty ------------------------------------------------------------------------
 
 std::shared_ptr<XProperty> XProperty::initWithName_andVal(const std::string& key, const std::string& text) {

@@ -8,16 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "efiling/mapparser/MapParser.h"
 #include "engine/runtime/ClassRegistry.h"
 #include "engine/runtime/ScriptHost.h"
 #include "engine/runtime/ScriptRoles.h"
 #include "engine/runtime/TaxValue.h"
 
 namespace ld {
-
-// Text-to-text dictionaries: the map class's construction arguments and the evaluated
-// properties the output documents receive.
-using PropertyDict = std::map<std::string, std::string>;
 
 // Key names of map cells.
 struct XMPropsElement {
@@ -74,8 +71,6 @@ struct XMPropsBasicValueFormat {
 
 // "TRUE" in any case.
 bool isTrueFlag(const std::string& text);
-// A key that names a script: ends in "Script" (case-sensitive).
-bool isScriptKey(const std::string& key);
 
 enum class PropertyValueType { Literal = 1, Scripted = 2, Null = 3 };
 

@@ -10,7 +10,7 @@
 #include "engine/formula/FormLibrary.h"
 #include "engine/formula/TableData.h"
 #ifdef LD_FORMTABLES_MAPS
-#include "efiling/mapping/MapFile.h"
+#include "efiling/mapparser/MapParser.h"
 #endif
 
 namespace fs = std::filesystem;
