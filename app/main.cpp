@@ -5,7 +5,7 @@
 
 #include "app/shell/MainController.h"
 #ifdef LD_DESKTOP_KEYRING
-#include "app/shell/DesktopKeyring.h"
+#include "app/DesktopKeyring.h"
 #endif
 #include "efiling/alberta/AlbertaRSI.h"
 #include "foundation/Paths.h"

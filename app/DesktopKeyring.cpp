@@ -1,4 +1,4 @@
-#include "app/shell/DesktopKeyring.h"
+#include "app/DesktopKeyring.h"
 
 #include <cstdlib>
 
