@@ -9,6 +9,7 @@
 #include "engine/elements/TaxFormatter.h"
 #include "forms/styles/FormbankStyles.h"
 #include "forms/testing/BuiltPage.h"
+#include "forms/testing/TypedKeys.h"
 #include "engine/formula/testing/PageCallRecorder.h"
 
 namespace ld::albertatests {
@@ -68,36 +69,21 @@ TEST(AlbertaLayout, Schedule13RowGrid) {
 
 // What a user may type: each field's own formatter decides.
 TEST(AlbertaInput, TypingIsCheckedByTheFieldsFormatter) {
-  struct Typed {
-    const char *page, *cell;
-    std::string text;
-    EditCheck answer;
-  };
-  const Typed typed[] = {
-      {"AT112_1", "AT112_1_41", "1500", EditCheck::Accepted},
-      {"AT112_1", "AT112_1_41", "-5", EditCheck::Refused},  // no negative entered amounts
-      {"AT112_1", "AT12Line024", "12a", EditCheck::Refused},
-      {"AT112_1", "AT112_1_146", "1234567890123", EditCheck::Refused},  // past 12 characters
-      {"AT112_1", "AT112_1_136", std::string(256, 'a'), EditCheck::Accepted},
-      {"AT112_1", "AT112_1_136", std::string(257, 'a'), EditCheck::Refused},
-      {"AT112_2", "AT12Line104", "2500", EditCheck::Accepted},
-      {"AT112_2", "AT12Line104", "x", EditCheck::Refused},
-      {"AT13", "AT13_15", "8", EditCheck::Accepted},
-      {"AT13", "AT13_15", "8a", EditCheck::Refused},
-      {"AT13", "AT13_16", "-100", EditCheck::Refused},
-      {"AT13", "AT13_26", "abc", EditCheck::Refused},
-      {"AT13", "AT13_306", "999999999999", EditCheck::Accepted},
-  };
-  FormatContext ctx;
-  for (const Typed& t : typed) {
-    SCOPED_TRACE(std::string(t.page) + "." + t.cell + " '" + t.text.substr(0, 10) + "'");
-    const UserEntryFieldArgs* f = built(t.page).field(t.cell);
-    ASSERT_NE(f, nullptr);
-    TaxFormatterPtr fmt = formbankFormatter(f->TaxFormat);
-    ASSERT_NE(fmt, nullptr);
-    TextRange selection;
-    EXPECT_EQ(fmt->isPartialStringValid(t.text, selection, ctx), t.answer);
-  }
+  testing::expectTypedKeys({
+      {"AT112_1.AT112_1_41", "1500", EditCheck::Accepted},
+      {"AT112_1.AT112_1_41", "-5", EditCheck::Refused},  // no negative entered amounts
+      {"AT112_1.AT12Line024", "12a", EditCheck::Refused},
+      {"AT112_1.AT112_1_146", "1234567890123", EditCheck::Refused},  // past 12 characters
+      {"AT112_1.AT112_1_136", std::string(256, 'a'), EditCheck::Accepted},
+      {"AT112_1.AT112_1_136", std::string(257, 'a'), EditCheck::Refused},
+      {"AT112_2.AT12Line104", "2500", EditCheck::Accepted},
+      {"AT112_2.AT12Line104", "x", EditCheck::Refused},
+      {"AT13.AT13_15", "8", EditCheck::Accepted},
+      {"AT13.AT13_15", "8a", EditCheck::Refused},
+      {"AT13.AT13_16", "-100", EditCheck::Refused},
+      {"AT13.AT13_26", "abc", EditCheck::Refused},
+      {"AT13.AT13_306", "999999999999", EditCheck::Accepted},
+  });
 }
 
 }  // namespace

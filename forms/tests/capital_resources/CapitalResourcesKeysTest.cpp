@@ -11,25 +11,17 @@
 #include "forms/formbank/Formbank.h"
 #include "forms/styles/FormbankStyles.h"
 #include "forms/testing/BuiltPage.h"
+#include "forms/testing/TypedKeys.h"
 
 namespace ld::capitalresourcestests {
 namespace {
 
-const char* const kPages[] = {"S10", "S101S", "S11", "S12", "S12_2", "S12_3", "S12_4"};
 
 const testing::PageCallRecorder& build(const std::string& page) { return testing::builtPage(page); }
 
 // Amount cells refuse negative amounts and letters.
 TEST(CapitalResourcesKeys, BadKeysAreRefusedByTheFormatters) {
-  std::map<std::string, std::string> format;
-  for (const char* page : kPages)
-    for (const auto& f : build(page).fields) format[std::string(page) + "." + f.Name] = f.TaxFormat;
-  struct Typed {
-    const char* cell;
-    const char* text;
-    EditCheck answer;
-  };
-  const Typed typed[] = {
+  testing::expectTypedKeys({
       {"S10.S10Line222", "100000", EditCheck::Accepted},
       {"S10.S10Line222", "-5", EditCheck::Refused},
       {"S10.ECDisposed", "12a", EditCheck::Refused},
@@ -40,14 +32,7 @@ TEST(CapitalResourcesKeys, BadKeysAreRefusedByTheFormatters) {
       {"S12.S12Line170", "-100", EditCheck::Refused},
       {"S12_3.S12Line300", "5000", EditCheck::Accepted},
       {"S12_4.S12Line400", "x", EditCheck::Refused},
-  };
-  FormatContext ctx;
-  for (const auto& t : typed) {
-    ASSERT_TRUE(format.count(t.cell)) << t.cell;
-    TextRange selection;
-    EXPECT_EQ(formbankFormatter(format[t.cell])->isPartialStringValid(t.text, selection, ctx), t.answer)
-        << t.cell << " " << t.text;
-  }
+  });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "forms/formbank/Formbank.h"
 #include "forms/styles/FormbankStyles.h"
 #include "forms/testing/BuiltPage.h"
+#include "forms/testing/TypedKeys.h"
 #include "engine/formula/testing/PageCallRecorder.h"
 
 namespace ld::capitalgainstests {
@@ -53,15 +54,7 @@ TEST(CapitalGainsRows, WorkChartRowsAndTheirJumps) {
 // What each kind of cell accepts: proceeds and outlays refuse a minus sign, adjusted cost
 // bases take one, amounts refuse letters, dates refuse a month 13.
 TEST(CapitalGainsRows, BadKeysAreRefusedByTheFormatters) {
-  std::map<std::string, std::string> format;
-  for (const char* page : {"S6", "S6_2", "S6_3", "S6_4", "S6W1", "S6W2", "S61", "S62", "S62_2"})
-    for (const auto& f : build(page).fields) format[std::string(page) + "." + f.Name] = f.TaxFormat;
-  struct Typed {
-    const char* cell;
-    const char* text;
-    EditCheck answer;
-  };
-  const Typed typed[] = {
+  testing::expectTypedKeys({
       {"S6W1.ShProceeds1a", "-100", EditCheck::Refused},  {"S6W1.ShBase1a", "-100", EditCheck::Accepted},
       {"S6W1.S6W1_77", "-1", EditCheck::Refused},         {"S6W1.ShProceeds2a", "12a", EditCheck::Refused},
       {"S6W1.ShDate1a", "20131301", EditCheck::RefusedSelect},
@@ -70,14 +63,7 @@ TEST(CapitalGainsRows, BadKeysAreRefusedByTheFormatters) {
       {"S6_3.PreciousExpenses2", "x", EditCheck::Refused}, {"S6_2.Bonds1", "12a", EditCheck::Refused},
       {"S6_4.S6_2_165", "-1", EditCheck::Refused},        {"S61.S61Line020", "abc", EditCheck::Refused},
       {"S62_2.S62Line106Xfer", "1500", EditCheck::Accepted},
-  };
-  FormatContext ctx;
-  for (const auto& t : typed) {
-    ASSERT_TRUE(format.count(t.cell)) << t.cell;
-    TextRange selection;
-    EXPECT_EQ(formbankFormatter(format[t.cell])->isPartialStringValid(t.text, selection, ctx), t.answer)
-        << t.cell << " " << t.text;
-  }
+  });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "forms/formbank/Formbank.h"
 #include "forms/styles/FormbankStyles.h"
 #include "forms/testing/BuiltPage.h"
+#include "forms/testing/TypedKeys.h"
 
 namespace ld::ccatests {
 namespace {
@@ -54,15 +55,7 @@ TEST(CcaRows, TabKeyRunsThroughEveryRow) {
 // What each kind of cell accepts: the row cells' formatters refuse what the form does not
 // allow (negative amounts but in the adjustments columns, letters, too many decimals).
 TEST(CcaRows, BadKeysAreRefusedByTheFormatters) {
-  std::map<std::string, std::string> format;
-  for (const char* page : {"S8", "S8L"})
-    for (const auto& f : build(page).fields) format[std::string(page) + "." + f.Name] = f.TaxFormat;
-  struct Typed {
-    const char* cell;
-    const char* text;
-    EditCheck answer;
-  };
-  const Typed typed[] = {
+  testing::expectTypedKeys({
       {"S8.CCAUCC1", "-500", EditCheck::Refused},        {"S8.CCAAdjustment1", "-500", EditCheck::Accepted},
       {"S8.CCAProceeds3", "12a", EditCheck::Refused},    {"S8.CCAAddition1", "100.5", EditCheck::Refused},
       {"S8.CCAAddition10", "100.5", EditCheck::Accepted}, {"S8.CCAClass1", "10.1", EditCheck::Accepted},
@@ -73,14 +66,7 @@ TEST(CcaRows, BadKeysAreRefusedByTheFormatters) {
       {"S8L.LeaseTerm1", "12.5", EditCheck::Refused},    {"S8L.LeaseCost1", "abc", EditCheck::Refused},
       {"S8L.LeaseDate1", "20130315", EditCheck::Accepted}, {"S8L.LeaseDate1", "20131301", EditCheck::RefusedSelect},
       {"S8L.LeaseDate1", "2013a", EditCheck::Refused},
-  };
-  FormatContext ctx;
-  for (const auto& t : typed) {
-    ASSERT_TRUE(format.count(t.cell)) << t.cell;
-    TextRange selection;
-    EXPECT_EQ(formbankFormatter(format[t.cell])->isPartialStringValid(t.text, selection, ctx), t.answer)
-        << t.cell << " " << t.text;
-  }
+  });
 }
 
 }  // namespace

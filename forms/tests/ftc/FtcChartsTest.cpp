@@ -12,6 +12,7 @@
 #include "forms/styles/FormbankStyles.h"
 #include "forms/testing/EngineReturn.h"
 #include "forms/testing/BuiltPage.h"
+#include "forms/testing/TypedKeys.h"
 #include "engine/formula/testing/PageCallRecorder.h"
 
 namespace ld::ftctests {
@@ -23,22 +24,10 @@ using testing::PageCallRecorder;
 const testing::PageCallRecorder& build(const std::string& page) { return testing::builtPage(page); }
 
 TEST(FtcLayout, AmountCellsRefuseBadKeys) {
-  std::map<std::string, std::string> format;
-  for (const auto& f : build("FTC_Bus").fields) format[f.Name] = f.TaxFormat;
-  struct Typed {
-    const char* cell;
-    const char* text;
-    EditCheck answer;
-  };
-  const Typed typed[] = {{"BFTCIncome", "1200", EditCheck::Accepted}, {"BFTaxPaid", "-5", EditCheck::Refused},
-                         {"BFTCIncome", "12a", EditCheck::Refused},   {"FTC_Bus_28", "abc", EditCheck::Refused}};
-  FormatContext ctx;
-  for (const auto& t : typed) {
-    ASSERT_TRUE(format.count(t.cell)) << t.cell;
-    TextRange selection;
-    EXPECT_EQ(formbankFormatter(format[t.cell])->isPartialStringValid(t.text, selection, ctx), t.answer)
-        << t.cell << " " << t.text;
-  }
+  testing::expectTypedKeys({{"FTC_Bus.BFTCIncome", "1200", EditCheck::Accepted},
+                            {"FTC_Bus.BFTaxPaid", "-5", EditCheck::Refused},
+                            {"FTC_Bus.BFTCIncome", "12a", EditCheck::Refused},
+                            {"FTC_Bus.FTC_Bus_28", "abc", EditCheck::Refused}});
 }
 
 struct BusinessChart : EngineReturn {

@@ -10,15 +10,13 @@
 #include "engine/elements/TaxFormatter.h"
 #include "forms/styles/FormbankStyles.h"
 #include "forms/testing/BuiltPage.h"
+#include "forms/testing/TypedKeys.h"
 
 namespace ld::ontariocredits {
 namespace {
 
 using testing::builtPage;
 
-const char* const kPages[] = {"S55",    "S552",   "S552_2", "S552_3", "S562",   "S562_2",
-                              "S562_3", "S564",   "S564_2", "S566",   "S566_2", "S566_3",
-                              "S566_4", "S566_5", "S566_6", "S568",   "S568_2"};
 
 // Each yes/no line is a group of two of its own, named after its "yes" button.
 TEST(OntarioCredits, YesNoLinesAreGroupsOfTwo) {
@@ -70,15 +68,7 @@ TEST(OntarioCredits, YesNoLinesAreGroupsOfTwo) {
 // Negative amounts and letters in amount cells, a percentage above 100 and a date of the
 // wrong shape are refused by the cells' formatters.
 TEST(OntarioCredits, BadKeysAreRefusedByTheFormatters) {
-  std::map<std::string, std::string> format;
-  for (const char* page : kPages)
-    for (const auto& f : builtPage(page).fields) format[std::string(page) + "." + f.Name] = f.TaxFormat;
-  struct Typed {
-    const char* cell;
-    const char* text;
-    EditCheck answer;
-  };
-  const Typed typed[] = {
+  testing::expectTypedKeys({
       {"S55.S55Line180", "25000", EditCheck::Accepted},   {"S55.S55Line180", "-5", EditCheck::Refused},
       {"S55.S55Line280", "12a", EditCheck::Refused},      {"S552.S552Line170", "25", EditCheck::Accepted},
       {"S552.S552Line170", "150", EditCheck::Refused},    {"S552_2.S552_2_5", "-400000", EditCheck::Refused},
@@ -89,14 +79,7 @@ TEST(OntarioCredits, BadKeysAreRefusedByTheFormatters) {
       {"S566.S566Line200", "-1", EditCheck::Refused},      {"S566.S566Line205", "1x", EditCheck::Refused},
       {"S566_3.S566Line420", "300000", EditCheck::Accepted}, {"S566_5.S566LineGG", "-10", EditCheck::Refused},
       {"S566_6.S566_6_89", "abc", EditCheck::Refused},     {"S566_6.S566_6_15", "L1S", EditCheck::Accepted},
-  };
-  FormatContext ctx;
-  for (const auto& t : typed) {
-    ASSERT_TRUE(format.count(t.cell)) << t.cell;
-    TextRange selection;
-    EXPECT_EQ(formbankFormatter(format[t.cell])->isPartialStringValid(t.text, selection, ctx), t.answer)
-        << t.cell << " " << t.text;
-  }
+  });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "forms/formbank/Formbank.h"
 #include "forms/styles/FormbankStyles.h"
 #include "forms/testing/BuiltPage.h"
+#include "forms/testing/TypedKeys.h"
 #include "engine/formula/testing/PageCallRecorder.h"
 
 namespace ld::relatedtests {
@@ -80,38 +81,23 @@ TEST(Schedule91Layout, DiagnosticsAndTabOrder) {
 
 // What a user may type: each field's own formatter decides.
 TEST(RelatedInput, TypingIsCheckedByTheFieldsFormatter) {
-  struct Typed {
-    const char *page, *cell;
-    std::string text;
-    EditCheck answer;
-  };
-  const Typed typed[] = {
-      {"S9", "Related15", "1000", EditCheck::Accepted},
-      {"S9", "Related15", "-5", EditCheck::Refused},  // no negative share counts
-      {"S9", "Related15", "12a", EditCheck::Refused},
-      {"S9", "Related16", "100", EditCheck::Accepted},
-      {"S9", "Related16", "101", EditCheck::Refused},  // a percentage above 100
-      {"S9", "Related19", "x", EditCheck::Refused},
-      {"S9", "Related19", "250000", EditCheck::Accepted},
-      {"S9", "Related11", std::string(60, 'a'), EditCheck::Accepted},
-      {"S9", "Related13", "NR", EditCheck::Accepted},
-      {"S91", "S91Line115", "-1", EditCheck::Refused},
-      {"S91", "S91Line118", "12a", EditCheck::Refused},
-      {"S91_2", "S91_2_53", "-100", EditCheck::Refused},  // proceeds are never negative
-      {"S91_2", "S91_2_54", "-100", EditCheck::Accepted},  // a cost may be
-      {"S91_2", "S91Line160", "3", EditCheck::Accepted},
-      {"S9", "Related13", "123456789RC0001", EditCheck::Accepted},
-  };
-  FormatContext ctx;
-  for (const Typed& t : typed) {
-    SCOPED_TRACE(std::string(t.page) + "." + t.cell + " '" + t.text + "'");
-    const UserEntryFieldArgs* f = built(t.page).field(t.cell);
-    ASSERT_NE(f, nullptr);
-    TaxFormatterPtr fmt = formbankFormatter(f->TaxFormat);
-    ASSERT_NE(fmt, nullptr);
-    TextRange selection;
-    EXPECT_EQ(fmt->isPartialStringValid(t.text, selection, ctx), t.answer);
-  }
+  testing::expectTypedKeys({
+      {"S9.Related15", "1000", EditCheck::Accepted},
+      {"S9.Related15", "-5", EditCheck::Refused},  // no negative share counts
+      {"S9.Related15", "12a", EditCheck::Refused},
+      {"S9.Related16", "100", EditCheck::Accepted},
+      {"S9.Related16", "101", EditCheck::Refused},  // a percentage above 100
+      {"S9.Related19", "x", EditCheck::Refused},
+      {"S9.Related19", "250000", EditCheck::Accepted},
+      {"S9.Related11", std::string(60, 'a'), EditCheck::Accepted},
+      {"S9.Related13", "NR", EditCheck::Accepted},
+      {"S91.S91Line115", "-1", EditCheck::Refused},
+      {"S91.S91Line118", "12a", EditCheck::Refused},
+      {"S91_2.S91_2_53", "-100", EditCheck::Refused},  // proceeds are never negative
+      {"S91_2.S91_2_54", "-100", EditCheck::Accepted},  // a cost may be
+      {"S91_2.S91Line160", "3", EditCheck::Accepted},
+      {"S9.Related13", "123456789RC0001", EditCheck::Accepted},
+  });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/elements/TaxFormatter.h"
 #include "forms/styles/FormbankStyles.h"
 #include "forms/testing/BuiltPage.h"
+#include "forms/testing/TypedKeys.h"
 #include "engine/formula/testing/PageCallRecorder.h"
 
 namespace ld::reservestests {
@@ -82,40 +83,25 @@ TEST(Schedule141Layout, TabChains) {
 
 // What a user may type: each field's own formatter decides.
 TEST(ReservesInput, TypingIsCheckedByTheFieldsFormatter) {
-  struct Typed {
-    const char *page, *cell;
-    std::string text;
-    EditCheck answer;
-  };
-  const Typed typed[] = {
-      {"S13", "RBalance1", "1000", EditCheck::Accepted},
-      {"S13", "RBalance1", "-5", EditCheck::Refused},  // balances are never negative
-      {"S13", "RTransfer7", "-5", EditCheck::Refused},
-      {"S13", "RChange3", "-5", EditCheck::Accepted},  // a change may release a reserve
-      {"S13", "RChange3", "12a", EditCheck::Refused},
-      {"S13", "S13Line110", "x", EditCheck::Refused},
-      {"S13", "RChange14", "-250", EditCheck::Accepted},
-      {"S13", "Property1", std::string(175, 'a'), EditCheck::Accepted},
-      {"S14", "S14_8", "-1", EditCheck::Refused},
-      {"S14", "S14_108", "1234567890123", EditCheck::Refused},
-      {"S14", "S14_22", "K1A0B1", EditCheck::Accepted},
-      {"S15", "S15Line1001", "-1", EditCheck::Refused},
-      {"S15", "S15Line2003", "-100", EditCheck::Refused},
-      {"S15", "S15LineB", "12a", EditCheck::Refused},
-      {"S141_2", "S141Line210", "-1500", EditCheck::Accepted},  // a decrease
-      {"S141_2", "S141Line236", "12a", EditCheck::Refused},
-      {"S141_2", "S141Line225", "1234567890123", EditCheck::Refused},  // past 12 characters
-  };
-  FormatContext ctx;
-  for (const Typed& t : typed) {
-    SCOPED_TRACE(std::string(t.page) + "." + t.cell + " '" + t.text.substr(0, 10) + "'");
-    const UserEntryFieldArgs* f = built(t.page).field(t.cell);
-    ASSERT_NE(f, nullptr);
-    TaxFormatterPtr fmt = formbankFormatter(f->TaxFormat);
-    ASSERT_NE(fmt, nullptr);
-    TextRange selection;
-    EXPECT_EQ(fmt->isPartialStringValid(t.text, selection, ctx), t.answer);
-  }
+  testing::expectTypedKeys({
+      {"S13.RBalance1", "1000", EditCheck::Accepted},
+      {"S13.RBalance1", "-5", EditCheck::Refused},  // balances are never negative
+      {"S13.RTransfer7", "-5", EditCheck::Refused},
+      {"S13.RChange3", "-5", EditCheck::Accepted},  // a change may release a reserve
+      {"S13.RChange3", "12a", EditCheck::Refused},
+      {"S13.S13Line110", "x", EditCheck::Refused},
+      {"S13.RChange14", "-250", EditCheck::Accepted},
+      {"S13.Property1", std::string(175, 'a'), EditCheck::Accepted},
+      {"S14.S14_8", "-1", EditCheck::Refused},
+      {"S14.S14_108", "1234567890123", EditCheck::Refused},
+      {"S14.S14_22", "K1A0B1", EditCheck::Accepted},
+      {"S15.S15Line1001", "-1", EditCheck::Refused},
+      {"S15.S15Line2003", "-100", EditCheck::Refused},
+      {"S15.S15LineB", "12a", EditCheck::Refused},
+      {"S141_2.S141Line210", "-1500", EditCheck::Accepted},  // a decrease
+      {"S141_2.S141Line236", "12a", EditCheck::Refused},
+      {"S141_2.S141Line225", "1234567890123", EditCheck::Refused},  // past 12 characters
+  });
 }
 
 }  // namespace

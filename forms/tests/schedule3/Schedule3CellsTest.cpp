@@ -12,6 +12,7 @@
 #include "forms/formbank/Formbank.h"
 #include "forms/styles/FormbankStyles.h"
 #include "forms/testing/BuiltPage.h"
+#include "forms/testing/TypedKeys.h"
 #include "engine/formula/testing/PageCallRecorder.h"
 
 namespace ld::schedule3tests {
@@ -89,31 +90,16 @@ TEST(Schedule3Cells, EntryBandsLieBelowThePrint) {
 
 // What a user may type: the field's own formatter decides.
 TEST(Schedule3Cells, TypingIsCheckedByTheFormatter) {
-  struct Typed {
-    const char *page, *cell;
-    std::string text;
-    EditCheck answer;
-  };
-  const Typed typed[] = {
-      {"S3A", "DivReceived1", "-5", EditCheck::Refused},  // no negative amounts
-      {"S3A", "S3A_183", "12a", EditCheck::Refused},      // letters
-      {"S3A", "S3A_187", "123456789012", EditCheck::Accepted},
-      {"S3A", "S3A_188", "1234567890123", EditCheck::Refused},  // at most 12 characters
-      {"S3A", "Dividend1", "Maple Holdings Ltd.", EditCheck::Accepted},
-      {"S3B", "S3B_35", "-1", EditCheck::Refused},
-      {"S3B", "S3Line450", "45000", EditCheck::Accepted},
-      {"S3B", "S3Line320", "x", EditCheck::Refused},
-  };
-  FormatContext ctx;
-  for (const Typed& t : typed) {
-    SCOPED_TRACE(std::string(t.page) + "." + t.cell + " '" + t.text + "'");
-    const UserEntryFieldArgs* f = built(t.page).field(t.cell);
-    ASSERT_NE(f, nullptr);
-    TaxFormatterPtr fmt = formbankFormatter(f->TaxFormat);
-    ASSERT_NE(fmt, nullptr);
-    TextRange selection;
-    EXPECT_EQ(fmt->isPartialStringValid(t.text, selection, ctx), t.answer);
-  }
+  testing::expectTypedKeys({
+      {"S3A.DivReceived1", "-5", EditCheck::Refused},  // no negative amounts
+      {"S3A.S3A_183", "12a", EditCheck::Refused},      // letters
+      {"S3A.S3A_187", "123456789012", EditCheck::Accepted},
+      {"S3A.S3A_188", "1234567890123", EditCheck::Refused},  // at most 12 characters
+      {"S3A.Dividend1", "Maple Holdings Ltd.", EditCheck::Accepted},
+      {"S3B.S3B_35", "-1", EditCheck::Refused},
+      {"S3B.S3Line450", "45000", EditCheck::Accepted},
+      {"S3B.S3Line320", "x", EditCheck::Refused},
+  });
 }
 
 }  // namespace

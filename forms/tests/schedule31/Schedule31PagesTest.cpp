@@ -10,6 +10,7 @@
 #include "engine/elements/TaxFormatter.h"
 #include "forms/styles/FormbankStyles.h"
 #include "forms/testing/BuiltPage.h"
+#include "forms/testing/TypedKeys.h"
 #include "engine/formula/testing/PageCallRecorder.h"
 
 namespace ld::schedule31tests {
@@ -45,31 +46,16 @@ TEST(Schedule31Layout, RowGroupsFileEveryMemberUnderItsRecord) {
 
 // What a user may type: the field's own formatter decides.
 TEST(Schedule31Input, TypingIsCheckedByTheFieldsFormatter) {
-  struct Typed {
-    const char *page, *cell;
-    std::string text;
-    EditCheck answer;
-  };
-  const Typed typed[] = {
-      {"S31_4", "seeUser5", "-5", EditCheck::Refused},           // no negative amounts
-      {"S31_5", "S31Line460", "12a", EditCheck::Refused},        // letters
-      {"S31_4b", "S31_4_11", "123456789012", EditCheck::Accepted},
-      {"S31_4b", "S31_4_11", "1234567890123", EditCheck::Refused},  // at most 12 characters
-      {"S31_8", "S31Line7501", "-1", EditCheck::Refused},
-      {"S31_13", "S31Line755", "-2", EditCheck::Refused},        // a count of spaces has no sign either
-      {"S31_11", "S31_11_9", "25000", EditCheck::Accepted},
-      {"S31_11", "S31_11_7", "Jane Doe, electrician", EditCheck::Accepted},
-  };
-  FormatContext ctx;
-  for (const Typed& t : typed) {
-    SCOPED_TRACE(std::string(t.page) + "." + t.cell + " '" + t.text + "'");
-    const UserEntryFieldArgs* f = built(t.page).field(t.cell);
-    ASSERT_NE(f, nullptr);
-    TaxFormatterPtr fmt = formbankFormatter(f->TaxFormat);
-    ASSERT_NE(fmt, nullptr);
-    TextRange selection;
-    EXPECT_EQ(fmt->isPartialStringValid(t.text, selection, ctx), t.answer);
-  }
+  testing::expectTypedKeys({
+      {"S31_4.seeUser5", "-5", EditCheck::Refused},           // no negative amounts
+      {"S31_5.S31Line460", "12a", EditCheck::Refused},        // letters
+      {"S31_4b.S31_4_11", "123456789012", EditCheck::Accepted},
+      {"S31_4b.S31_4_11", "1234567890123", EditCheck::Refused},  // at most 12 characters
+      {"S31_8.S31Line7501", "-1", EditCheck::Refused},
+      {"S31_13.S31Line755", "-2", EditCheck::Refused},        // a count of spaces has no sign either
+      {"S31_11.S31_11_9", "25000", EditCheck::Accepted},
+      {"S31_11.S31_11_7", "Jane Doe, electrician", EditCheck::Accepted},
+  });
 }
 
 }  // namespace

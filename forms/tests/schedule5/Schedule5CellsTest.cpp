@@ -11,13 +11,13 @@
 #include "forms/formbank/Formbank.h"
 #include "forms/styles/FormbankStyles.h"
 #include "forms/testing/BuiltPage.h"
+#include "forms/testing/TypedKeys.h"
 
 namespace ld::schedule5tests {
 namespace {
 
 using testing::PageCallRecorder;
 
-const char* const kPages[] = {"S5", "S5_2", "S5_3", "S5_4", "S5_5", "S5_6", "S5_7", "S569", "S569_2"};
 
 const PageCallRecorder& build(const std::string& page) { return testing::builtPage(page); }
 
@@ -44,28 +44,13 @@ TEST(Schedule5Cells, Schedule569LinesAreGroupsOfTwo) {
 // The amount cells refuse negative amounts and letters; a percentage above 100 and a date
 // typed in another shape are refused by their formatters.
 TEST(Schedule5Cells, BadKeysAreRefusedByTheFormatters) {
-  std::map<std::string, std::string> format;
-  for (const char* page : kPages)
-    for (const auto& f : build(page).fields) format[std::string(page) + "." + f.Name] = f.TaxFormat;
-  struct Typed {
-    const char* cell;
-    const char* text;
-    EditCheck answer;
-  };
-  const Typed typed[] = {
+  testing::expectTypedKeys({
       {"S5.S5Line113", "250000", EditCheck::Accepted}, {"S5.S5Line113", "-5", EditCheck::Refused},
       {"S5.S5Line153", "12a", EditCheck::Refused},     {"S5_2.S5Line891", "-100", EditCheck::Refused},
       {"S5_4.S5Line410", "1000", EditCheck::Accepted}, {"S5_7.S5_7_36", "abc", EditCheck::Refused},
       {"S569.S569Line150", "50", EditCheck::Accepted}, {"S569.S569Line150", "150", EditCheck::Refused},
       {"S569_2.S569Line300", "-1", EditCheck::Refused},
-  };
-  FormatContext ctx;
-  for (const auto& t : typed) {
-    ASSERT_TRUE(format.count(t.cell)) << t.cell;
-    TextRange selection;
-    EXPECT_EQ(formbankFormatter(format[t.cell])->isPartialStringValid(t.text, selection, ctx), t.answer)
-        << t.cell << " " << t.text;
-  }
+  });
 }
 
 }  // namespace

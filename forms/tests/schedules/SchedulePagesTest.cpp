@@ -11,6 +11,7 @@
 #include "forms/formbank/Formbank.h"
 #include "forms/styles/FormbankStyles.h"
 #include "forms/testing/BuiltPage.h"
+#include "forms/testing/TypedKeys.h"
 #include "engine/formula/testing/PageCallRecorder.h"
 
 namespace ld::scheduletests {
@@ -94,37 +95,22 @@ TEST(Schedule19Layout, RowGroupAndTabOrder) {
 
 // What a user may type into the pages' cells: the field's own formatter decides.
 TEST(ScheduleInput, TypingIsCheckedByTheFieldsFormatter) {
-  struct Typed {
-    const char *page, *cell;
-    std::string text;
-    EditCheck answer;
-  };
-  const Typed typed[] = {
-      {"S1", "S1Line103", "-5", EditCheck::Refused},          // no negative amounts
-      {"S1", "S1Line103", "12a", EditCheck::Refused},         // letters
-      {"S1", "S1Line103", "1234.5", EditCheck::Refused},      // whole dollars
-      {"S1", "S1_129", "1234567890123", EditCheck::Refused},  // at most 12 characters
-      {"S1", "S1Line103", "123456789012", EditCheck::Accepted},
-      {"S1", "NetEarnings", "-250000", EditCheck::Accepted},  // a loss per statements
-      {"S1_2", "S1Line600", std::string(256, 'a'), EditCheck::Accepted},
-      {"S1_2", "S1Line600", std::string(257, 'a'), EditCheck::Refused},
-      {"S16", "S16Line110", "-1", EditCheck::Refused},
-      {"S18", "S18Line169", "x", EditCheck::Refused},
-      {"S19", "NRShare1", "100", EditCheck::Accepted},
-      {"S19", "NRShare1", "101", EditCheck::Refused},  // a percentage above 100
-      {"S19", "S19_105", "33.33", EditCheck::Accepted},
-      {"S19", "S19_105", "33.333", EditCheck::Refused},
-  };
-  FormatContext ctx;
-  for (const Typed& t : typed) {
-    SCOPED_TRACE(std::string(t.page) + "." + t.cell + " '" + t.text + "'");
-    const UserEntryFieldArgs* f = built(t.page).field(t.cell);
-    ASSERT_NE(f, nullptr);
-    TaxFormatterPtr fmt = formbankFormatter(f->TaxFormat);
-    ASSERT_NE(fmt, nullptr);
-    TextRange selection;
-    EXPECT_EQ(fmt->isPartialStringValid(t.text, selection, ctx), t.answer);
-  }
+  testing::expectTypedKeys({
+      {"S1.S1Line103", "-5", EditCheck::Refused},          // no negative amounts
+      {"S1.S1Line103", "12a", EditCheck::Refused},         // letters
+      {"S1.S1Line103", "1234.5", EditCheck::Refused},      // whole dollars
+      {"S1.S1_129", "1234567890123", EditCheck::Refused},  // at most 12 characters
+      {"S1.S1Line103", "123456789012", EditCheck::Accepted},
+      {"S1.NetEarnings", "-250000", EditCheck::Accepted},  // a loss per statements
+      {"S1_2.S1Line600", std::string(256, 'a'), EditCheck::Accepted},
+      {"S1_2.S1Line600", std::string(257, 'a'), EditCheck::Refused},
+      {"S16.S16Line110", "-1", EditCheck::Refused},
+      {"S18.S18Line169", "x", EditCheck::Refused},
+      {"S19.NRShare1", "100", EditCheck::Accepted},
+      {"S19.NRShare1", "101", EditCheck::Refused},  // a percentage above 100
+      {"S19.S19_105", "33.33", EditCheck::Accepted},
+      {"S19.S19_105", "33.333", EditCheck::Refused},
+  });
 }
 
 }  // namespace

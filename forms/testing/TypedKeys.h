@@ -1,0 +1,35 @@
+#pragma once
+// Keys typed into a page's fields: the field's own formatter decides what it takes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/elements/TaxFormatter.h"
+#include "forms/styles/FormbankStyles.h"
+#include "forms/testing/BuiltPage.h"
+
+namespace ld::testing {
+
+struct TypedKey {
+  std::string cell;  // Page.Cell
+  std::string text;
+  EditCheck answer;
+};
+
+inline void expectTypedKeys(const std::vector<TypedKey>& keys) {
+  FormatContext ctx;
+  for (const TypedKey& k : keys) {
+    SCOPED_TRACE(k.cell + " '" + k.text.substr(0, 20) + "'");
+    const auto dot = k.cell.find('.');
+    ASSERT_NE(dot, std::string::npos);
+    const UserEntryFieldArgs* f = builtPage(k.cell.substr(0, dot)).field(k.cell.substr(dot + 1));
+    ASSERT_NE(f, nullptr);
+    TaxFormatterPtr fmt = formbankFormatter(f->TaxFormat);
+    ASSERT_NE(fmt, nullptr);
+    TextRange selection;
+    EXPECT_EQ(fmt->isPartialStringValid(k.text, selection, ctx), k.answer);
+  }
+}
+
+}  // namespace ld::testing
