@@ -46,6 +46,27 @@ bool ElementDef::flag(const std::string& key, bool def) const {
   return it->second != "0" && it->second != "no" && it->second != "NO";
 }
 
+std::optional<RowGroupPlace> ElementDef::rowGroupPlace() const {
+  const std::string rg = attr("rg");
+  auto colon = rg.find(':');
+  auto dot = rg.find('.', colon == std::string::npos ? 0 : colon);
+  if (rg.empty() || colon == std::string::npos || dot == std::string::npos) return std::nullopt;
+  RowGroupPlace place;
+  place.group = rg.substr(0, colon);
+  std::string field = rg.substr(dot + 1);
+  if (!field.empty() && field.back() == '*') {
+    place.origin = true;
+    field.pop_back();
+  }
+  try {
+    place.record = std::stoi(rg.substr(colon + 1, dot - colon - 1));
+    place.field = std::stoi(field);
+  } catch (...) {
+    return std::nullopt;
+  }
+  return place;
+}
+
 bool ElementDef::isCell() const {
   switch (kind) {
     case ElementKind::Input: case ElementKind::Calc: case ElementKind::SInput: case ElementKind::Hidden:

@@ -136,6 +136,14 @@ struct Texts {
   std::string en, fr;
 };
 
+// A cell's place in a row group: rg=<group>:<record>.<field>, '*' after the field marks the origin.
+struct RowGroupPlace {
+  std::string group;
+  int record = 0;
+  int field = 0;
+  bool origin = false;
+};
+
 struct ElementDef {
   ElementKind kind = ElementKind::Hidden;
   std::string name;          // may be empty for lines, boxes and do-not-print lines
@@ -159,6 +167,7 @@ struct ElementDef {
   int intAttr(const std::string& key, int def) const;
   bool flag(const std::string& key, bool def) const;
   bool isCell() const;  // holds a value of the page
+  std::optional<RowGroupPlace> rowGroupPlace() const;  // nothing without a well-formed rg=
 };
 
 struct TargetDef {

@@ -25,26 +25,13 @@ std::string sel(const ScriptPtr& s) { return s ? s->selector : std::string(); }
 
 DataGroupArgs dataGroup(const ElementDef& e, bool& has) {
   DataGroupArgs g;
-  has = false;
-  std::string rg = e.attr("rg");
-  if (rg.empty()) return g;
-  // rg=<group>:<record>.<field>, '*' after the field marks the group origin
-  auto colon = rg.find(':');
-  auto dot = rg.find('.', colon == std::string::npos ? 0 : colon);
-  if (colon == std::string::npos || dot == std::string::npos) return g;
-  has = true;
-  g.DataGroupName = rg.substr(0, colon);
-  std::string field = rg.substr(dot + 1);
-  if (!field.empty() && field.back() == '*') {
-    g.GroupOrigin = true;
-    field.pop_back();
-  }
-  try {
-    g.RecordNumber = std::stoi(rg.substr(colon + 1, dot - colon - 1));
-    g.FieldIndex = std::stoi(field);
-  } catch (...) {
-    has = false;
-  }
+  const auto place = e.rowGroupPlace();
+  has = place.has_value();
+  if (!place) return g;
+  g.DataGroupName = place->group;
+  g.RecordNumber = place->record;
+  g.FieldIndex = place->field;
+  g.GroupOrigin = place->origin;
   return g;
 }
 

@@ -241,18 +241,12 @@ std::string firstDesignCell(const PageDef& page) {
   return best ? best->name : std::string();
 }
 
-// The cells of a row group's field: elements whose "rg" is GROUP:RECORD.FIELD (maybe with "*").
+// The cells of a row group's field, in every record.
 static std::vector<std::string> groupFieldCells(const PageDef& page, const std::string& group, int field) {
   std::vector<std::string> cells;
-  const std::string prefix = group + ":";
   for (auto& e : page.elements) {
-    std::string rg = e.attr("rg");
-    if (e.name.empty() || rg.compare(0, prefix.size(), prefix) != 0) continue;
-    auto dot = rg.find('.', prefix.size());
-    if (dot == std::string::npos) continue;
-    std::string f = rg.substr(dot + 1);
-    if (!f.empty() && f.back() == '*') f.pop_back();
-    if (!f.empty() && f.find_first_not_of("0123456789") == std::string::npos && std::stoi(f) == field)
+    if (e.name.empty()) continue;
+    if (auto place = e.rowGroupPlace(); place && place->group == group && place->field == field)
       cells.push_back(e.name);
   }
   return cells;

@@ -22,15 +22,7 @@ TEST(WholeMapTest, TreeHoldsItsTotalsAndPropertyCounts) {
 
   const auto counts = countTopGroups(doc);
   EXPECT_EQ(counts.size(), 78u);
-  MapGroupCounts total{"total", 0, 0, 0, 0, 0};
-  for (const auto& c : counts) {
-    total.groups += c.groups;
-    total.loopRows += c.loopRows;
-    total.elements += c.elements;
-    total.noRecord += c.noRecord;
-    total.scripts += c.scripts;
-  }
-  EXPECT_EQ(total, (MapGroupCounts{"total", 746, 477, 6151, 776, 6665}));
+  EXPECT_EQ(totalCounts(counts), (MapGroupCounts{"total", 746, 477, 6151, 776, 6665}));
 
   // "on key" -> count, and "on key=value" -> count for the keys whose values are counted.
   std::map<std::string, int> keys, values;
