@@ -75,17 +75,20 @@ TEST(Schedule546, OntarioCorporationNumberKeptAsTyped) {
     const char* what;
     const char* h1;  // nullptr: no H1 page
     const char* want;
+    bool typedText = false;  // the number as its field holds it, digits kept as typed
   };
   const Case cases[] = {
       {"no Ontario information page", nullptr, "0012345"},
       {"the same number there", "12345", "0012345"},
       {"zero there", "0", "0012345"},
       {"another number there", "7654321", "7654321"},
+      {"another number with leading zeros there", "0054321", "0054321", true},
+      {"the same number as typed there", "0012345", "0012345", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Schedule546 r;
-    if (c.h1) r.given("H1", "HMCCRNo", amount(c.h1));
+    if (c.h1) r.given("H1", "HMCCRNo", c.typedText ? words(c.h1) : amount(c.h1));
     r.forceExecution();
     EXPECT_EQ(r.text("S546", "S546Line120"), c.want);
   }

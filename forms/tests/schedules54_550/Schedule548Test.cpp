@@ -56,6 +56,9 @@ TEST(Schedule548, IdentificationComesFromTheReturn) {
   r.given("H1", "HMCCRNo", amount("1234567"));
   r.forceExecution();
   EXPECT_EQ(r.text("S548", "S548Line130"), "1234567");
+  r.given("H1", "HMCCRNo", words("0054321"));  // the digits its field keeps
+  r.forceExecution();
+  EXPECT_EQ(r.text("S548", "S548Line130"), "0054321");
 }
 
 TEST(Schedule548, ChangesMakeLine300TwoPrintPageTwo) {

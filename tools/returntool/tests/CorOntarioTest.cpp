@@ -4,6 +4,8 @@
 // pages and the filing map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tools/returntool/tests/CorFixture.h"
 
 namespace ld::returntool {
@@ -64,6 +66,12 @@ TEST_F(CorOntarioTest, AnnualReturnFilesChangedCopies) {
   const auto without = corRecords();
   EXPECT_TRUE(formRecords(without, "546").empty());
   EXPECT_EQ(formRecords(without, "547").size(), 11u);
+
+  // A number typed on the harmonization page files as typed, its leading zeros kept.
+  set({"H1.HMCCRNo=0076543"});
+  removeOthers();
+  const auto typed = formRecords(corRecords(), "546");
+  EXPECT_NE(std::find(typed.begin(), typed.end(), "1200076543"), typed.end());
 }
 
 // Schedule 550 with two placements of 16 weeks from 6 May to 23 August 2013, in rows 1 and 3

@@ -370,8 +370,8 @@ TEST(RollForward, ClosingBalancesOpenTheNewYear) {
 }
 
 // The Alberta SR&ED credit's five cells computed from last year's Alberta and federal pages: the
-// expenditure limit left is never below 0, the credit limit left is computed unbounded (and a
-// negative one is refused by its cell); an amount last year's return lacks rolls as 0.
+// expenditure limit left is never below 0, the credit limit left is computed unbounded (a negative
+// one is carried as it is); an amount last year's return lacks rolls as 0.
 TEST(RollForward, AlbertaCreditLimitsComputedFromLastYear) {
   ToolEnvironment env;
   std::string pattern = (fs::temp_directory_path() / "ld-returntool-rollforward-XXXXXX").string();
@@ -383,8 +383,8 @@ TEST(RollForward, AlbertaCreditLimitsComputedFromLastYear) {
     const char *line400, *line402, *a, *c, *line426;
   };
   const Case cases[] = {
-      // The credit limit left is -500, which line 402 (no negative amounts) does not take.
-      {"1000", "1000", "1500", true, "0", "", "2000", "330000", "300"},
+      // The credit limit left is 1,000 - 1,500 = -500.
+      {"1000", "1000", "1500", true, "0", "-500", "2000", "330000", "300"},
       {"1500", "1500", "1000", false, "500", "500", "0", "0", "0"},
   };
   for (const Case& c : cases) {

@@ -127,6 +127,13 @@ expect_get "$S" \
   "Diags2.Diags2_45${T}1"
 expect_status 2 set "$S" "$WORK/e.t213" S54_3.S54_3_1=-1
 
+# Part 4 keeps line T on each copy: a second copy of 400 counts as well, so column 220 of 1,700
+# (700 + 400 + 600) is right and 1,000 (the first copy's 700 left out) is not.
+"$RT" set "$S" "$WORK/s2.t213" --add-form "S54_3#2" "S54_3.S54_3_1#2=400" S54.S54_18=1700 || fail "set s2 exited $?"
+expect_get "$WORK/s2.t213" "S54_3.S54LineTPart4#1${T}700" "S54_3.S54LineTPart4#2${T}400" "Diags2.Diags2_45${T}0"
+"$RT" set "$WORK/s2.t213" "$WORK/s3.t213" S54.S54_18=1000 || fail "set s3 exited $?"
+expect_get "$WORK/s3.t213" "Diags2.Diags2_45${T}1"
+
 # Rolled forward, last year's date of incorporation or amalgamation stays on line 110.
 "$RT" set "$C" "$WORK/c2.t213" S546.S546Line110=20040301 || fail "set c2 exited $?"
 "$RT" rollforward "$WORK/c2.t213" "$WORK/rc.t213" || fail "rollforward exited $?"
