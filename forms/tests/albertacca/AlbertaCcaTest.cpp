@@ -47,14 +47,16 @@ struct Chart : ccatests::CcaReturn {
     addPage("CCAW", copies);
     values["DaysinFY"] = days;
   }
-  // Schedule 8 row 1: class, opening UCC, additions, adjustments, proceeds, half-year amount.
+  // Row 1 of a copy of schedule 8: class, opening UCC, additions, adjustments, proceeds,
+  // half-year amount.
   void row(const char* cls, const char* ucc, const char* add, const char* adj, const char* proceeds,
-           const char* half, bool terminal = false) {
+           const char* half, bool terminal = false, int copy = 0) {
     const std::pair<const char*, const char*> cells[] = {{"CCAClass1", cls},     {"CCAUCC1", ucc},
                                                          {"CCAAddition1", add},  {"CCAAdjustment1", adj},
                                                          {"CCAProceeds1", proceeds}, {"CCAHalfYear1", half}};
-    for (auto [cell, v] : cells) given("S8", cell, num(v));
-    given("S8", "CCATerminal1", TaxValue::initBool(terminal));
+    for (auto [cell, v] : cells) addCell("S8", cell, copy, false).value = num(v);
+    addCell("S8", "CCATerminal1", copy, false).value = TaxValue::initBool(terminal);
+    forms.insert("S8");
   }
   std::string at(const std::string& cell, int copy = 0) { return number("CCAW", cell, copy); }
 };
@@ -113,9 +115,12 @@ TEST(AlbertaCcaRows, ShortYearProratesTheAllowanceAndSaysSo) {
 // Schedule 8L through T2_6: opening 5,000, additions 2,000, proceeds 500, adjusted 6,500,
 // reduced 5,750, CCA 1,150, carried forward 5,350; schedule 8's half-year amount 750. With the
 // class 8 row above, the totals add the two; recapture and terminal loss take no class 13 part.
+// The second copy of the chart restates the second copy of schedule 8: class 10 (30 %) opening
+// at 5,000, CCA 1,500, closing 3,500.
 TEST(AlbertaCcaTotals, ClassThirteenTotalsAndCopies) {
   Chart c("365", 2);
   c.row("8", "10000", "2000", "0", "500", "750");
+  c.row("10", "5000", "0", "0", "0", "0", false, 1);
   const std::pair<const char*, const char*> leasehold[] = {
       {"CCA8SUCCBalance", "5000"}, {"CCA8SAdditions", "2000"}, {"CCA8SLesser", "500"}, {"CCA8SUCCAdjusted", "6500"},
       {"CCA8SUCCReduced", "5750"}, {"CCA8SCCA", "1150"},        {"CCA8SUCCForward", "5350"}};
@@ -131,11 +136,13 @@ TEST(AlbertaCcaTotals, ClassThirteenTotalsAndCopies) {
   for (auto [cell, v] : first) EXPECT_EQ(c.at(cell), v) << cell;
   EXPECT_FALSE(c.read("CCAW", "CCAW_2")->boolValue());
   EXPECT_FALSE(c.read("CCAW", "CCAW_274")->boolValue());
-  // The second copy repeats the schedule 8 rows and the half-year amount, not schedule 8L.
+  // The second copy holds the second copy's class alone, neither schedule 8L nor the first
+  // copy's half-year amount; the cumulative row counts each class once.
   const std::vector<std::pair<const char*, const char*>> second{
-      {"ABC13", "0"},        {"AT13C13Balance", "0"}, {"AT13C13HalfYear", "750"}, {"CCAW_241", "10000"},
-      {"CCAW_250", "2150"},  {"CCAW_252", "15000"},   {"ABCCA8UCCBalance", "25000"}, {"CCAW_261", "3300"},
-      {"ABCCA", "5450"},     {"AT13PageNo", "2"},      {"CCAW_3", "0"}};
+      {"ABC13", "0"},        {"AT13C13Balance", "0"}, {"AT13C13HalfYear", "0"},  {"CCAW_7", "10"},
+      {"CCAW_241", "5000"},  {"CCAW_250", "1500"},    {"ABUCC1", "3500"},        {"CCAW_252", "15000"},
+      {"ABCCA8UCCBalance", "20000"}, {"CCAW_261", "3300"}, {"ABCCA", "4800"},  {"CCAWLastRow", "17"},
+      {"AT13PageNo", "2"},   {"CCAW_3", "0"}};
   for (auto [cell, v] : second) EXPECT_EQ(c.at(cell, 1), v) << cell << " (second copy)";
   EXPECT_TRUE(c.read("CCAW", "CCAW_274", 1)->boolValue());
   EXPECT_TRUE(c.read("CCAW", "CCAW_2", 1)->boolValue());

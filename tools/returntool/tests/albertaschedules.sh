@@ -72,6 +72,23 @@ grep -q "^Caution${T}AT1_D_27${T}" "$WORK/diags" || fail "no caution for the cla
 "$RT" diagnostics "$A" | grep -q "^Information${T}AT1_D_2${T}" || fail "the exemption was not reported"
 "$RT" diagnostics "$A" | grep -q "AT1_D_2[57]${T}" && fail "class diagnostics on a complete schedule 13"
 
+# The same classes on two copies of schedule 8, class 10 on row 1 of the second: the worksheet
+# takes a copy for each, so its records run to 17, class 10 being record 1 of its second copy
+# (CCA 5,000 x 30 % = 1,500, closing 3,500), and schedule 13 lists it on row 17, row 6 of its
+# second copy. The Alberta CCA is again 2,150 + 1,500 = 3,650, as federal.
+"$RT" new "$WORK/f.t213" --province 8 --company-type 1 --fy-start 2013-01-01 --fy-end 2013-12-31 \
+  --add-form G140 --set G140.G140_G9999=100000 --add-form "S8#2" --set S8.CCAClass1=8 --set S8.CCAUCC1=10000 \
+  --set S8.CCAAddition1=2000 --set S8.CCAProceeds1=500 --set "S8.CCAClass1#2=10" --set "S8.CCAUCC1#2=5000" \
+  --add-form AT13 --add-form AT112_1 || fail "new f exited $?"
+expect_get "$WORK/f.t213" \
+  "S1.S1CCA${T}3650" "CCAW.CCAW_7#1${T}8" "CCAW.CCAW_19#1${T}2150" "CCAW.CCAW_7#2${T}10" \
+  "CCAW.CCAW_19#2${T}1500" "CCAW.ABUCC1#2${T}3500" "CCAW.ABCCA#2${T}3650" "CCAW.CCAWLastRow#2${T}17" \
+  "AT13.AT13_15${T}8" "AT13.AT13_26${T}2150" "AT13.AT13_155#2${T}10" "AT13.AT13_166#2${T}1500" \
+  "AT13.AUCCEnd6#2${T}3500" "AT13.AlbertaCCA#2${T}3650" "AT112_1.ABCCADiffers${T}0" "AT100.LastAT13PageNo${T}2"
+"$RT" forms "$WORK/f.t213" >"$WORK/forms"
+grep -q "^CCAW${T}2$" "$WORK/forms" || fail "the worksheet did not take a copy for each copy of schedule 8"
+grep -q "^AT13${T}2$" "$WORK/forms" || fail "schedule 13 did not take the copy its 17 rows need"
+
 # Every page prints, both copies of schedule 13 among them.
 QT_QPA_PLATFORM=offscreen "$RT" pdf "$B" "$WORK/b.pdf" 2>/dev/null || fail "pdf exited $?"
 
