@@ -199,7 +199,7 @@ bool Options::saveOptions() {
       }
       credentialsChanged_ = false;
     }
-    defaults_->setObject_forKey(PlistValue(*opts_), entryKey());
+    defaults_->setValue(entryKey(), PlistValue(*opts_));
     if (!defaults_->synchronize()) {
       logger("options").warn("Options could not be saved");
       return false;
@@ -208,7 +208,7 @@ bool Options::saveOptions() {
     logger("options").warn("Options could not be saved: {}", e.what());
     return false;
   }
-  NotificationCenter::defaultCenter().postNotificationName_object(kPreferenceChangeEvt, this);
+  NotificationCenter::defaultCenter().post(kPreferenceChangeEvt, this);
   return true;
 }
 
@@ -218,7 +218,7 @@ void Options::takeOverCredentials() {
     if (it == opts_->end()) continue;
     auto plain = valueAsText(it->second);
     auto held = credentials_->secretForKey(key);
-    if (plain && !plain->empty() && (!held || held->empty())) credentials_->setSecret_forKey(*plain, key);
+    if (plain && !plain->empty() && (!held || held->empty())) credentials_->setSecret(key, *plain);
     opts_->erase(it);
     credentialsChanged_ = true;
     logger("options").info("Moved the credential \"{}\" out of the plain preferences", key);
@@ -346,7 +346,7 @@ void Options::setCredential(const char* key, const std::optional<std::string>& v
   if (!value || value->empty()) {
     if (credentials_->secretForKey(key)) credentials_->removeSecretForKey(key);
   } else {
-    credentials_->setSecret_forKey(*value, key);
+    credentials_->setSecret(key, *value);
   }
   opts_->erase(key);
   credentialsChanged_ = true;
@@ -367,33 +367,33 @@ int Options::autoSaveAfter() {
 
 void Options::setAutoSaveAfter(int value) { put(optsStr_AutoSaveFileAfterEvery, PlistValue(std::to_string(value))); }
 
-std::string Options::que_PreAssessmentCode() {
+std::string Options::quePreAssessmentCode() {
   std::string neutral = textStoring(optsStr_QuebecPreAssessmentCode, "1", false);
   return AssessmentOptionsMapping::languageSpecificValue(neutral);
 }
 
-void Options::setQue_PreAssessmentCode(const std::optional<std::string>& shownText) {
+void Options::setQuePreAssessmentCode(const std::optional<std::string>& shownText) {
   if (!shownText || shownText->empty()) return;
   put(optsStr_QuebecPreAssessmentCode, PlistValue(AssessmentOptionsMapping::assessmentOptionNeutralValue(*shownText)));
 }
 
-std::string Options::mr69_Authorization() {
+std::string Options::mr69Authorization() {
   if (auto t = textOrNil(optsStr_MR69Authorization)) return MR69OptionsMapping::languageSpecificValue(*t);
   return MR69OptionsMapping::defaultValue();
 }
 
-void Options::setMr69_Authorization(const std::optional<std::string>& shownText) {
+void Options::setMr69Authorization(const std::optional<std::string>& shownText) {
   if (!shownText || shownText->empty()) return;
   put(optsStr_MR69Authorization, PlistValue(MR69OptionsMapping::assessmentOptionNeutralValue(*shownText)));
 }
 
-std::string Options::mr69_AuthType() {
+std::string Options::mr69AuthType() {
   if (auto t = textOrNil(optsStr_MR69AuthOrPowerOfAttorney))
     return MR69AuthoriztionOrPowerOfAttorneyMapping::languageSpecificValue(*t);
   return MR69AuthoriztionOrPowerOfAttorneyMapping::defaultValue();
 }
 
-void Options::setMr69_AuthType(const std::optional<std::string>& shownText) {
+void Options::setMr69AuthType(const std::optional<std::string>& shownText) {
   if (!shownText || shownText->empty()) return;
   put(optsStr_MR69AuthOrPowerOfAttorney,
       PlistValue(MR69AuthoriztionOrPowerOfAttorneyMapping::mr69AuthOrPowerOfAttNeutralValue(*shownText)));
@@ -638,46 +638,46 @@ std::string Options::disclaimerTxt() { return textStoring(optsStr_DisclaimerTxt,
 void Options::setDisclaimerTxt(const std::optional<std::string>& value) { setText(optsStr_DisclaimerTxt, value, ""); }
 bool Options::pwdProtectionEnabled() { return oneZeroFlag(optsStr_PasswordProtection, false, false); }
 void Options::setPwdProtectionEnabled(bool value) { setOneZeroFlag(optsStr_PasswordProtection, value); }
-std::string Options::disc_FirmName() { return textAnswering(optsStr_DiscounterFirmName, ""); }
-void Options::setDisc_FirmName(const std::optional<std::string>& value) { setText(optsStr_DiscounterFirmName, value, ""); }
-std::string Options::disc_SuiteNumber() { return textAnswering(optsStr_DiscounterFirmSuiteNo, ""); }
-void Options::setDisc_SuiteNumber(const std::optional<std::string>& value) { setText(optsStr_DiscounterFirmSuiteNo, value, ""); }
-std::string Options::disc_Street() { return textAnswering(optsStr_DiscounterFirmStreet, ""); }
-void Options::setDisc_Street(const std::optional<std::string>& value) { setText(optsStr_DiscounterFirmStreet, value, ""); }
-std::string Options::disc_PostBoxNo() { return textAnswering(optsStr_DiscounterFirmPOBoxNo, ""); }
-void Options::setDisc_PostBoxNo(const std::optional<std::string>& value) { setText(optsStr_DiscounterFirmPOBoxNo, value, ""); }
-std::string Options::disc_City() { return textAnswering(optsStr_DiscounterFirmCity, ""); }
-void Options::setDisc_City(const std::optional<std::string>& value) { setText(optsStr_DiscounterFirmCity, value, ""); }
-std::string Options::disc_Province() { return textAnswering(optsStr_DiscounterFirmProvince, ""); }
-void Options::setDisc_Province(const std::optional<std::string>& value) { setText(optsStr_DiscounterFirmProvince, value, ""); }
-std::string Options::disc_PostalCode() { return textAnswering(optsStr_DiscounterFirmPostalCode, ""); }
-void Options::setDisc_PostalCode(const std::optional<std::string>& value) { setText(optsStr_DiscounterFirmPostalCode, value, ""); }
-std::string Options::disc_Telephone() { return textAnswering(optsStr_DiscounterFirmPhone, ""); }
-void Options::setDisc_Telephone(const std::optional<std::string>& value) { setText(optsStr_DiscounterFirmPhone, value, ""); }
-std::string Options::disc_FaxNumber() { return textAnswering(optsStr_DiscounterFirmFax, ""); }
-void Options::setDisc_FaxNumber(const std::optional<std::string>& value) { setText(optsStr_DiscounterFirmFax, value, ""); }
-std::string Options::disc_Email() { return textAnswering(optsStr_DiscounterFirmEmail, ""); }
-void Options::setDisc_Email(const std::optional<std::string>& value) { setText(optsStr_DiscounterFirmEmail, value, ""); }
-std::string Options::disc_DiscounterNumber() { return textAnswering(optsStr_DiscounterRegNo, ""); }
-void Options::setDisc_DiscounterNumber(const std::optional<std::string>& value) { setText(optsStr_DiscounterRegNo, value, ""); }
-std::string Options::disc_NameOfRep() { return textAnswering(optsStr_DiscounterName, ""); }
-void Options::setDisc_NameOfRep(const std::optional<std::string>& value) { setText(optsStr_DiscounterName, value, ""); }
-bool Options::disc_SelAllForDisc() { return numberFlag(optsStr_SelectAllRetForDiscounting); }
-void Options::setDisc_SelAllForDisc(bool value) { setNumberFlag(optsStr_SelectAllRetForDiscounting, value); }
-std::string Options::que_EntpNumber() { return textAnswering(optsStr_PreparerQuebecEntNo, ""); }
-void Options::setQue_EntpNumber(const std::optional<std::string>& value) { setText(optsStr_PreparerQuebecEntNo, value, ""); }
-std::string Options::que_PreparerNumber() { return textAnswering(optsStr_QuebecPreparerNumber, ""); }
-void Options::setQue_PreparerNumber(const std::optional<std::string>& value) { setText(optsStr_QuebecPreparerNumber, value, ""); }
-std::string Options::que_AccessNumber() { return credential(optsStr_QuebecAccessCode); }
-void Options::setQue_AccessNumber(const std::optional<std::string>& value) { setCredential(optsStr_QuebecAccessCode, value); }
-bool Options::mr69_AuthForAllFiles() { return numberFlag(optsStr_MR69ForAllFilesOfMinOfRev); }
-void Options::setMr69_AuthForAllFiles(bool value) { setNumberFlag(optsStr_MR69ForAllFilesOfMinOfRev, value); }
-double Options::mr69_AuthExpiryDate() { return dateValue(optsStr_MR69AuthorizationExpiryDate); }
-void Options::setMr69_AuthExpiryDate(std::optional<double> value) { setDateValue(optsStr_MR69AuthorizationExpiryDate, value); }
-bool Options::tp1000_AuthForAllClients() { return numberFlag(optsStr_TP1000AuthorizationForAll); }
-void Options::setTp1000_AuthForAllClients(bool value) { setNumberFlag(optsStr_TP1000AuthorizationForAll, value); }
-bool Options::tp1000_AuthForElecFiler() { return numberFlag(optsStr_TP1000AuthorizationToFiler); }
-void Options::setTp1000_AuthForElecFiler(bool value) { setNumberFlag(optsStr_TP1000AuthorizationToFiler, value); }
+std::string Options::discFirmName() { return textAnswering(optsStr_DiscounterFirmName, ""); }
+void Options::setDiscFirmName(const std::optional<std::string>& value) { setText(optsStr_DiscounterFirmName, value, ""); }
+std::string Options::discSuiteNumber() { return textAnswering(optsStr_DiscounterFirmSuiteNo, ""); }
+void Options::setDiscSuiteNumber(const std::optional<std::string>& value) { setText(optsStr_DiscounterFirmSuiteNo, value, ""); }
+std::string Options::discStreet() { return textAnswering(optsStr_DiscounterFirmStreet, ""); }
+void Options::setDiscStreet(const std::optional<std::string>& value) { setText(optsStr_DiscounterFirmStreet, value, ""); }
+std::string Options::discPostBoxNo() { return textAnswering(optsStr_DiscounterFirmPOBoxNo, ""); }
+void Options::setDiscPostBoxNo(const std::optional<std::string>& value) { setText(optsStr_DiscounterFirmPOBoxNo, value, ""); }
+std::string Options::discCity() { return textAnswering(optsStr_DiscounterFirmCity, ""); }
+void Options::setDiscCity(const std::optional<std::string>& value) { setText(optsStr_DiscounterFirmCity, value, ""); }
+std::string Options::discProvince() { return textAnswering(optsStr_DiscounterFirmProvince, ""); }
+void Options::setDiscProvince(const std::optional<std::string>& value) { setText(optsStr_DiscounterFirmProvince, value, ""); }
+std::string Options::discPostalCode() { return textAnswering(optsStr_DiscounterFirmPostalCode, ""); }
+void Options::setDiscPostalCode(const std::optional<std::string>& value) { setText(optsStr_DiscounterFirmPostalCode, value, ""); }
+std::string Options::discTelephone() { return textAnswering(optsStr_DiscounterFirmPhone, ""); }
+void Options::setDiscTelephone(const std::optional<std::string>& value) { setText(optsStr_DiscounterFirmPhone, value, ""); }
+std::string Options::discFaxNumber() { return textAnswering(optsStr_DiscounterFirmFax, ""); }
+void Options::setDiscFaxNumber(const std::optional<std::string>& value) { setText(optsStr_DiscounterFirmFax, value, ""); }
+std::string Options::discEmail() { return textAnswering(optsStr_DiscounterFirmEmail, ""); }
+void Options::setDiscEmail(const std::optional<std::string>& value) { setText(optsStr_DiscounterFirmEmail, value, ""); }
+std::string Options::discDiscounterNumber() { return textAnswering(optsStr_DiscounterRegNo, ""); }
+void Options::setDiscDiscounterNumber(const std::optional<std::string>& value) { setText(optsStr_DiscounterRegNo, value, ""); }
+std::string Options::discNameOfRep() { return textAnswering(optsStr_DiscounterName, ""); }
+void Options::setDiscNameOfRep(const std::optional<std::string>& value) { setText(optsStr_DiscounterName, value, ""); }
+bool Options::discSelAllForDisc() { return numberFlag(optsStr_SelectAllRetForDiscounting); }
+void Options::setDiscSelAllForDisc(bool value) { setNumberFlag(optsStr_SelectAllRetForDiscounting, value); }
+std::string Options::queEntpNumber() { return textAnswering(optsStr_PreparerQuebecEntNo, ""); }
+void Options::setQueEntpNumber(const std::optional<std::string>& value) { setText(optsStr_PreparerQuebecEntNo, value, ""); }
+std::string Options::quePreparerNumber() { return textAnswering(optsStr_QuebecPreparerNumber, ""); }
+void Options::setQuePreparerNumber(const std::optional<std::string>& value) { setText(optsStr_QuebecPreparerNumber, value, ""); }
+std::string Options::queAccessNumber() { return credential(optsStr_QuebecAccessCode); }
+void Options::setQueAccessNumber(const std::optional<std::string>& value) { setCredential(optsStr_QuebecAccessCode, value); }
+bool Options::mr69AuthForAllFiles() { return numberFlag(optsStr_MR69ForAllFilesOfMinOfRev); }
+void Options::setMr69AuthForAllFiles(bool value) { setNumberFlag(optsStr_MR69ForAllFilesOfMinOfRev, value); }
+double Options::mr69AuthExpiryDate() { return dateValue(optsStr_MR69AuthorizationExpiryDate); }
+void Options::setMr69AuthExpiryDate(std::optional<double> value) { setDateValue(optsStr_MR69AuthorizationExpiryDate, value); }
+bool Options::tp1000AuthForAllClients() { return numberFlag(optsStr_TP1000AuthorizationForAll); }
+void Options::setTp1000AuthForAllClients(bool value) { setNumberFlag(optsStr_TP1000AuthorizationForAll, value); }
+bool Options::tp1000AuthForElecFiler() { return numberFlag(optsStr_TP1000AuthorizationToFiler); }
+void Options::setTp1000AuthForElecFiler(bool value) { setNumberFlag(optsStr_TP1000AuthorizationToFiler, value); }
 bool Options::qSolidarityTaxCredit() { return numberFlag(optsStr_QSolidarityTaxCredit); }
 void Options::setQSolidarityTaxCredit(bool value) { setNumberFlag(optsStr_QSolidarityTaxCredit, value); }
 bool Options::qRegForGSTAndQSTetc() { return numberFlag(optsStr_QRegForGSTAndQSTetc); }

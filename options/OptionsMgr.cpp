@@ -40,7 +40,7 @@ void OptionsMgr::setLanguage(const std::optional<std::string>& value) {
 std::string OptionsMgr::appConstantValue(const std::string& key) {
   Options& o = shared();
   if (key == optsStr_PreparerPassword) return o.preparerPassword();
-  if (key == optsStr_QuebecAccessCode) return o.que_AccessNumber();
+  if (key == optsStr_QuebecAccessCode) return o.queAccessNumber();
   const PlistDict& d = o.options();
   auto it = d.find(key);
   if (it == d.end()) return "";

@@ -98,12 +98,12 @@ class OptionsMgr {
 
   static int autoSaveAfter() { return shared().autoSaveAfter(); }
   static void setAutoSaveAfter(int v) { shared().setAutoSaveAfter(v); }
-  static std::string que_PreAssessmentCode() { return shared().que_PreAssessmentCode(); }
-  static void setQue_PreAssessmentCode(const std::optional<std::string>& v) { shared().setQue_PreAssessmentCode(v); }
-  static std::string mr69_Authorization() { return shared().mr69_Authorization(); }
-  static void setMr69_Authorization(const std::optional<std::string>& v) { shared().setMr69_Authorization(v); }
-  static std::string mr69_AuthType() { return shared().mr69_AuthType(); }
-  static void setMr69_AuthType(const std::optional<std::string>& v) { shared().setMr69_AuthType(v); }
+  static std::string quePreAssessmentCode() { return shared().quePreAssessmentCode(); }
+  static void setQuePreAssessmentCode(const std::optional<std::string>& v) { shared().setQuePreAssessmentCode(v); }
+  static std::string mr69Authorization() { return shared().mr69Authorization(); }
+  static void setMr69Authorization(const std::optional<std::string>& v) { shared().setMr69Authorization(v); }
+  static std::string mr69AuthType() { return shared().mr69AuthType(); }
+  static void setMr69AuthType(const std::optional<std::string>& v) { shared().setMr69AuthType(v); }
 
   // Options under other names.
   static std::string efileNumber() { return shared().preparerEfileNumber(); }
@@ -254,46 +254,46 @@ class OptionsMgr {
   static void setDisclaimerTxt(const std::optional<std::string>& value) { return shared().setDisclaimerTxt(value); }
   static bool pwdProtectionEnabled() { return shared().pwdProtectionEnabled(); }
   static void setPwdProtectionEnabled(bool value) { return shared().setPwdProtectionEnabled(value); }
-  static std::string disc_FirmName() { return shared().disc_FirmName(); }
-  static void setDisc_FirmName(const std::optional<std::string>& value) { return shared().setDisc_FirmName(value); }
-  static std::string disc_SuiteNumber() { return shared().disc_SuiteNumber(); }
-  static void setDisc_SuiteNumber(const std::optional<std::string>& value) { return shared().setDisc_SuiteNumber(value); }
-  static std::string disc_Street() { return shared().disc_Street(); }
-  static void setDisc_Street(const std::optional<std::string>& value) { return shared().setDisc_Street(value); }
-  static std::string disc_PostBoxNo() { return shared().disc_PostBoxNo(); }
-  static void setDisc_PostBoxNo(const std::optional<std::string>& value) { return shared().setDisc_PostBoxNo(value); }
-  static std::string disc_City() { return shared().disc_City(); }
-  static void setDisc_City(const std::optional<std::string>& value) { return shared().setDisc_City(value); }
-  static std::string disc_Province() { return shared().disc_Province(); }
-  static void setDisc_Province(const std::optional<std::string>& value) { return shared().setDisc_Province(value); }
-  static std::string disc_PostalCode() { return shared().disc_PostalCode(); }
-  static void setDisc_PostalCode(const std::optional<std::string>& value) { return shared().setDisc_PostalCode(value); }
-  static std::string disc_Telephone() { return shared().disc_Telephone(); }
-  static void setDisc_Telephone(const std::optional<std::string>& value) { return shared().setDisc_Telephone(value); }
-  static std::string disc_FaxNumber() { return shared().disc_FaxNumber(); }
-  static void setDisc_FaxNumber(const std::optional<std::string>& value) { return shared().setDisc_FaxNumber(value); }
-  static std::string disc_Email() { return shared().disc_Email(); }
-  static void setDisc_Email(const std::optional<std::string>& value) { return shared().setDisc_Email(value); }
-  static std::string disc_DiscounterNumber() { return shared().disc_DiscounterNumber(); }
-  static void setDisc_DiscounterNumber(const std::optional<std::string>& value) { return shared().setDisc_DiscounterNumber(value); }
-  static std::string disc_NameOfRep() { return shared().disc_NameOfRep(); }
-  static void setDisc_NameOfRep(const std::optional<std::string>& value) { return shared().setDisc_NameOfRep(value); }
-  static bool disc_SelAllForDisc() { return shared().disc_SelAllForDisc(); }
-  static void setDisc_SelAllForDisc(bool value) { return shared().setDisc_SelAllForDisc(value); }
-  static std::string que_EntpNumber() { return shared().que_EntpNumber(); }
-  static void setQue_EntpNumber(const std::optional<std::string>& value) { return shared().setQue_EntpNumber(value); }
-  static std::string que_PreparerNumber() { return shared().que_PreparerNumber(); }
-  static void setQue_PreparerNumber(const std::optional<std::string>& value) { return shared().setQue_PreparerNumber(value); }
-  static std::string que_AccessNumber() { return shared().que_AccessNumber(); }
-  static void setQue_AccessNumber(const std::optional<std::string>& value) { return shared().setQue_AccessNumber(value); }
-  static bool mr69_AuthForAllFiles() { return shared().mr69_AuthForAllFiles(); }
-  static void setMr69_AuthForAllFiles(bool value) { return shared().setMr69_AuthForAllFiles(value); }
-  static double mr69_AuthExpiryDate() { return shared().mr69_AuthExpiryDate(); }
-  static void setMr69_AuthExpiryDate(std::optional<double> value) { return shared().setMr69_AuthExpiryDate(value); }
-  static bool tp1000_AuthForAllClients() { return shared().tp1000_AuthForAllClients(); }
-  static void setTp1000_AuthForAllClients(bool value) { return shared().setTp1000_AuthForAllClients(value); }
-  static bool tp1000_AuthForElecFiler() { return shared().tp1000_AuthForElecFiler(); }
-  static void setTp1000_AuthForElecFiler(bool value) { return shared().setTp1000_AuthForElecFiler(value); }
+  static std::string discFirmName() { return shared().discFirmName(); }
+  static void setDiscFirmName(const std::optional<std::string>& value) { return shared().setDiscFirmName(value); }
+  static std::string discSuiteNumber() { return shared().discSuiteNumber(); }
+  static void setDiscSuiteNumber(const std::optional<std::string>& value) { return shared().setDiscSuiteNumber(value); }
+  static std::string discStreet() { return shared().discStreet(); }
+  static void setDiscStreet(const std::optional<std::string>& value) { return shared().setDiscStreet(value); }
+  static std::string discPostBoxNo() { return shared().discPostBoxNo(); }
+  static void setDiscPostBoxNo(const std::optional<std::string>& value) { return shared().setDiscPostBoxNo(value); }
+  static std::string discCity() { return shared().discCity(); }
+  static void setDiscCity(const std::optional<std::string>& value) { return shared().setDiscCity(value); }
+  static std::string discProvince() { return shared().discProvince(); }
+  static void setDiscProvince(const std::optional<std::string>& value) { return shared().setDiscProvince(value); }
+  static std::string discPostalCode() { return shared().discPostalCode(); }
+  static void setDiscPostalCode(const std::optional<std::string>& value) { return shared().setDiscPostalCode(value); }
+  static std::string discTelephone() { return shared().discTelephone(); }
+  static void setDiscTelephone(const std::optional<std::string>& value) { return shared().setDiscTelephone(value); }
+  static std::string discFaxNumber() { return shared().discFaxNumber(); }
+  static void setDiscFaxNumber(const std::optional<std::string>& value) { return shared().setDiscFaxNumber(value); }
+  static std::string discEmail() { return shared().discEmail(); }
+  static void setDiscEmail(const std::optional<std::string>& value) { return shared().setDiscEmail(value); }
+  static std::string discDiscounterNumber() { return shared().discDiscounterNumber(); }
+  static void setDiscDiscounterNumber(const std::optional<std::string>& value) { return shared().setDiscDiscounterNumber(value); }
+  static std::string discNameOfRep() { return shared().discNameOfRep(); }
+  static void setDiscNameOfRep(const std::optional<std::string>& value) { return shared().setDiscNameOfRep(value); }
+  static bool discSelAllForDisc() { return shared().discSelAllForDisc(); }
+  static void setDiscSelAllForDisc(bool value) { return shared().setDiscSelAllForDisc(value); }
+  static std::string queEntpNumber() { return shared().queEntpNumber(); }
+  static void setQueEntpNumber(const std::optional<std::string>& value) { return shared().setQueEntpNumber(value); }
+  static std::string quePreparerNumber() { return shared().quePreparerNumber(); }
+  static void setQuePreparerNumber(const std::optional<std::string>& value) { return shared().setQuePreparerNumber(value); }
+  static std::string queAccessNumber() { return shared().queAccessNumber(); }
+  static void setQueAccessNumber(const std::optional<std::string>& value) { return shared().setQueAccessNumber(value); }
+  static bool mr69AuthForAllFiles() { return shared().mr69AuthForAllFiles(); }
+  static void setMr69AuthForAllFiles(bool value) { return shared().setMr69AuthForAllFiles(value); }
+  static double mr69AuthExpiryDate() { return shared().mr69AuthExpiryDate(); }
+  static void setMr69AuthExpiryDate(std::optional<double> value) { return shared().setMr69AuthExpiryDate(value); }
+  static bool tp1000AuthForAllClients() { return shared().tp1000AuthForAllClients(); }
+  static void setTp1000AuthForAllClients(bool value) { return shared().setTp1000AuthForAllClients(value); }
+  static bool tp1000AuthForElecFiler() { return shared().tp1000AuthForElecFiler(); }
+  static void setTp1000AuthForElecFiler(bool value) { return shared().setTp1000AuthForElecFiler(value); }
   static bool qSolidarityTaxCredit() { return shared().qSolidarityTaxCredit(); }
   static void setQSolidarityTaxCredit(bool value) { return shared().setQSolidarityTaxCredit(value); }
   static bool qRegForGSTAndQSTetc() { return shared().qRegForGSTAndQSTetc(); }

@@ -128,7 +128,7 @@ void readForm(FileStructure& fs, const pugi::xml_node& f, bool inSteps) {
         const std::string ele = requiredAttribute(e, "N");
         if (!e.attribute("V") && !e.attribute("O")) {
           // Only a previous-year value.
-          fs.setElementDataPrevious_elementData(ele, requiredAttribute(e, "PV"));
+          fs.setElementDataPrevious(ele, requiredAttribute(e, "PV"));
           continue;
         }
         ElementData data(requiredAttribute(e, "V"), requiredAttribute(e, "O"));
@@ -141,8 +141,8 @@ void readForm(FileStructure& fs, const pugi::xml_node& f, bool inSteps) {
             data.schedule = std::move(sched);
           }
         }
-        fs.setElementData_elementData(ele, data);
-        if (const pugi::xml_attribute pv = e.attribute("PV")) fs.setElementDataPrevious_elementData(ele, pv.value());
+        fs.setElementData(ele, data);
+        if (const pugi::xml_attribute pv = e.attribute("PV")) fs.setElementDataPrevious(ele, pv.value());
       }
       fs.endPageData();
     }
@@ -164,12 +164,12 @@ void readBody(FileStructure& fs, const pugi::xml_node& rs) {
     const pugi::xml_node env = requiredChild(r, "E"), forms = requiredChild(r, "Forms"),
                          steps = requiredChild(r, "Steps");
     for (const pugi::xml_node& kv : env.children("KV"))
-      fs.addEnvironmentValues_withValue(requiredAttribute(kv, "K"), requiredAttribute(kv, "V"));
+      fs.addEnvironmentValue(requiredAttribute(kv, "K"), requiredAttribute(kv, "V"));
     for (const pugi::xml_node& f : forms.children("F")) readForm(fs, f, false);
     fs.startStepsData();
     for (const pugi::xml_node& section : steps.children("Section")) {
       const pugi::xml_node sd = requiredChild(section, "SectionData");
-      fs.addSectionData_sectionXml(requiredAttribute(section, "N"), requiredAttribute(sd, "GX"));
+      fs.addSectionData(requiredAttribute(section, "N"), requiredAttribute(sd, "GX"));
       for (const pugi::xml_node& f : sd.children("F")) readForm(fs, f, true);
     }
     fs.endStepsData();
@@ -292,7 +292,7 @@ std::shared_ptr<FileStructure> FileStructure::fromPlainImage(std::string_view im
   return fs;
 }
 
-std::shared_ptr<FileStructure> FileStructure::open_checkVersion(const std::string& path, bool checkVersion) {
+std::shared_ptr<FileStructure> FileStructure::open(const std::string& path, bool checkVersion) {
   try {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw ReturnFileError(ReturnFileError::Kind::Unreadable, "this file could not be read: " + std::string(std::strerror(errno)));
@@ -358,8 +358,8 @@ void FileStructure::startNewReturn() {
   listReturns_.push_back(returnData_);
 }
 
-void FileStructure::addEnvironmentValues_withValue(const std::string& name, const std::string& value) {
-  if (returnData_) returnData_->addEnvironmentValues_val(name, value);
+void FileStructure::addEnvironmentValue(const std::string& name, const std::string& value) {
+  if (returnData_) returnData_->addEnvironmentValue(name, value);
 }
 
 void FileStructure::startFormDataInTab(const std::string& form, bool visibleInTab,
@@ -379,7 +379,7 @@ void FileStructure::startPageData(const std::string& page) {
         *currentFormID_, currentFormInstanceID_, page, "", nullptr, bFormVisibleInTab_, includedThroughStep_);
 }
 
-void FileStructure::setElementData_elementData(const std::string& element, const ElementData& data) {
+void FileStructure::setElementData(const std::string& element, const ElementData& data) {
   checkCursor("setElementData:elementData:");
   if (returnData_)
     returnData_->addCellData(
@@ -387,7 +387,7 @@ void FileStructure::setElementData_elementData(const std::string& element, const
         includedThroughStep_);
 }
 
-void FileStructure::setElementDataPrevious_elementData(const std::string& element, const std::string& value) {
+void FileStructure::setElementDataPrevious(const std::string& element, const std::string& value) {
   checkCursor("setElementDataPrevious:elementData:");
   if (returnData_)
     returnData_->addPreviousCellDataTab(*currentFormID_, currentFormInstanceID_,
@@ -404,8 +404,8 @@ void FileStructure::merge(const std::shared_ptr<FileStructure>& other) {
   if (other->returnData_ && returnData_) returnData_->merge(*other->returnData_);
 }
 
-void FileStructure::addSectionData_sectionXml(const std::string& section, const std::string& xml) {
-  if (returnData_) returnData_->addSectionData_withXML(section, xml);
+void FileStructure::addSectionData(const std::string& section, const std::string& xml) {
+  if (returnData_) returnData_->addSectionData(section, xml);
 }
 
 void FileStructure::startStepsData() {
@@ -418,8 +418,8 @@ void FileStructure::endStepsData() {
 
 void FileStructure::setSpouseLinks(std::optional<std::string> links) { spouseLinks_ = std::move(links); }
 
-void FileStructure::renameForm_toName(const std::string& from, const std::string& to) {
-  if (returnData_) returnData_->renameForm_toName(from, to);
+void FileStructure::renameForm(const std::string& from, const std::string& to) {
+  if (returnData_) returnData_->renameForm(from, to);
 }
 
 // ---------------------------------------------------------------- loading cursor
@@ -454,7 +454,7 @@ std::optional<ElementData> FileStructure::elementData(const std::string& element
   checkCursor("elementData:");
   if (!returnData_) return std::nullopt;
   const ElementData* d =
-      returnData_->readElementData_CIID_CPID_eleName(*currentFormID_, currentInstanceKey(), *currentPageID_, element);
+      returnData_->readCellData(*currentFormID_, currentInstanceKey(), *currentPageID_, element);
   return d ? std::optional<ElementData>(*d) : std::nullopt;
 }
 
@@ -488,10 +488,10 @@ std::optional<ElementData> FileStructure::elementDataOf(
     for (const std::string& name : *forms) {
       auto it = all.find(name);
       if (it == all.end()) continue;
-      if (const ElementData* d = it->second->readElementData_CPID_eleName(key, page, element)) return *d;
+      if (const ElementData* d = it->second->readCellData(key, page, element)) return *d;
     }
   for (const auto& [name, f] : all)
-    if (const ElementData* d = f->readElementData_CPID_eleName(key, page, element)) return *d;
+    if (const ElementData* d = f->readCellData(key, page, element)) return *d;
   return std::nullopt;
 }
 

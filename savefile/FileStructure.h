@@ -1,7 +1,7 @@
 #pragma once
 // FileStructure: a saved return file in memory. It is both the saving cursor
 // (a return document walks its data in, then save writes the file) and the
-// loading cursor (open_checkVersion reads a file, the document walks it out).
+// loading cursor (open reads a file, the document walks it out).
 //
 // File image: 4-byte little-endian length N of the header XML, the header
 // XML, the body XML; the whole image scrambled with Hashkit under the file key.
@@ -36,7 +36,7 @@ class FileStructure : public Saveable, public Loadable {
   // for anything that is not a complete return file. With checkVersion the
   // answer's formsVersionUse() compares the first return's forms version with
   // the current one.
-  static std::shared_ptr<FileStructure> open_checkVersion(const std::string& path, bool checkVersion);
+  static std::shared_ptr<FileStructure> open(const std::string& path, bool checkVersion);
   // The same from an unscrambled image in memory.
   static std::shared_ptr<FileStructure> fromPlainImage(std::string_view image);
 
@@ -51,13 +51,13 @@ class FileStructure : public Saveable, public Loadable {
 
   // ---- Saveable
   void startNewReturn() override;
-  void addEnvironmentValues_withValue(const std::string& name, const std::string& value) override;
+  void addEnvironmentValue(const std::string& name, const std::string& value) override;
   void startFormDataInTab(const std::string& form, bool visibleInTab,
                           AddedThroughStepsRef addedThroughSteps) override;
   void startFormInstanceData(int32_t instance) override;
   void startPageData(const std::string& page) override;
-  void setElementData_elementData(const std::string& element, const ElementData& data) override;
-  void setElementDataPrevious_elementData(const std::string& element, const std::string& value) override;
+  void setElementData(const std::string& element, const ElementData& data) override;
+  void setElementDataPrevious(const std::string& element, const std::string& value) override;
   void endPageData() override;
   void endFormInstanceData() override;
   void endFormData() override;
@@ -66,11 +66,11 @@ class FileStructure : public Saveable, public Loadable {
   // old file is then unchanged).
   [[nodiscard]] bool save(const std::string& path, std::string* error = nullptr) override;
   void merge(const std::shared_ptr<FileStructure>& other) override;
-  void addSectionData_sectionXml(const std::string& section, const std::string& xml) override;
+  void addSectionData(const std::string& section, const std::string& xml) override;
   void startStepsData() override;
   void endStepsData() override;
   void setSpouseLinks(std::optional<std::string> links) override;
-  void renameForm_toName(const std::string& from, const std::string& to) override;
+  void renameForm(const std::string& from, const std::string& to) override;
 
   // ---- Loadable
   bool startNextReturn() override;
@@ -105,7 +105,7 @@ class FileStructure : public Saveable, public Loadable {
   int32_t curLoadingReturn() const { return curLoadingReturn_; }
   void setCurLoadingReturn(int32_t i) { curLoadingReturn_ = i; }
   const AddedThroughStepsRef& includedThroughStep() const { return includedThroughStep_; }
-  // Set by open_checkVersion with checkVersion; UseAsIs otherwise.
+  // Set by open with checkVersion; UseAsIs otherwise.
   FormsVersionUse formsVersionUse() const { return formsVersionUse_; }
   // Set when an image is read.
   FileIntegrity integrity() const { return integrity_; }

@@ -47,12 +47,12 @@ std::string formatAmount(double a) {
 
 // ---- PageData
 
-void PageData::addElementData_eleData(const std::string& ele, const ElementData* data) {
+void PageData::addElementData(const std::string& ele, const ElementData* data) {
   if (data) eleName2Data_[ele] = *data;
   else eleName2Data_.erase(ele);
 }
 
-void PageData::addElementDataPrevious_eleData(const std::string& ele, const std::string* value) {
+void PageData::addElementDataPrevious(const std::string& ele, const std::string* value) {
   if (value) eleName2DataPre_[ele] = *value;
   else eleName2DataPre_.erase(ele);
 }
@@ -76,60 +76,60 @@ std::shared_ptr<PageData> FormInstanceData::pageFor(const std::string& page, con
   return p;
 }
 
-void FormInstanceData::addElementData_eleName_eleData(const std::string& page, const std::string& ele,
-                                                      const ElementData* data) {
-  pageFor(page, "addElementData:eleName:eleData:")->addElementData_eleData(ele, data);
+void FormInstanceData::addElementData(const std::string& page, const std::string& ele,
+                                      const ElementData* data) {
+  pageFor(page, "addElementData:eleName:eleData:")->addElementData(ele, data);
 }
 
-void FormInstanceData::addElementDataPrevious_eleName_eleData(const std::string& page, const std::string& ele,
-                                                              const std::string* value) {
-  pageFor(page, "addElementDataPrevious:eleName:eleData:")->addElementDataPrevious_eleData(ele, value);
+void FormInstanceData::addElementDataPrevious(const std::string& page, const std::string& ele,
+                                              const std::string* value) {
+  pageFor(page, "addElementDataPrevious:eleName:eleData:")->addElementDataPrevious(ele, value);
 }
 
-const ElementData* FormInstanceData::readElementData_eleName(const std::string& page, const std::string& ele) const {
+const ElementData* FormInstanceData::readElementData(const std::string& page, const std::string& ele) const {
   auto it = pageID2PageData_.find(page);
   return it == pageID2PageData_.end() ? nullptr : it->second->readElementData(ele);
 }
 
-const std::string* FormInstanceData::readElementDataPrevious_eleName(const std::string& page,
-                                                                     const std::string& ele) const {
+const std::string* FormInstanceData::readElementDataPrevious(const std::string& page,
+                                                             const std::string& ele) const {
   auto it = pageID2PageData_.find(page);
   return it == pageID2PageData_.end() ? nullptr : it->second->readElementDataPrevious(ele);
 }
 
 // ---- FormData
 
-void FormData::initWithBool_addThroughSteps(bool visible, AddedThroughStepsRef map) {
+void FormData::init(bool visible, AddedThroughStepsRef map) {
   bVisibleInTabs_ = visible;
   addedThroughSteps_ = std::move(map);
 }
 
-void FormData::addElementData_CPID_eleName_eleData(int32_t instance, const std::string& page,
-                                                   const std::string& ele, const ElementData* data) {
+void FormData::addCellData(int32_t instance, const std::string& page,
+                           const std::string& ele, const ElementData* data) {
   auto& inst = formInstance2FormInstanceData_[std::to_string(instance)];
   if (!inst) inst = std::make_shared<FormInstanceData>();
-  inst->addElementData_eleName_eleData(page, ele, data);
+  inst->addElementData(page, ele, data);
 }
 
 void FormData::addPreviousCellData(int32_t instance, const std::string& page,
                                    const std::string& ele, const std::string* value) {
   auto& inst = formInstance2FormInstanceData_[std::to_string(instance)];
   if (!inst) inst = std::make_shared<FormInstanceData>();
-  inst->addElementDataPrevious_eleName_eleData(page, ele, value);
+  inst->addElementDataPrevious(page, ele, value);
 }
 
-const ElementData* FormData::readElementData_CPID_eleName(const std::string& instanceKey, const std::string& page,
-                                                          const std::string& ele) const {
+const ElementData* FormData::readCellData(const std::string& instanceKey, const std::string& page,
+                                          const std::string& ele) const {
   auto it = formInstance2FormInstanceData_.find(instanceKey);
-  return it == formInstance2FormInstanceData_.end() ? nullptr : it->second->readElementData_eleName(page, ele);
+  return it == formInstance2FormInstanceData_.end() ? nullptr : it->second->readElementData(page, ele);
 }
 
-const std::string* FormData::readElementDataPrevious_CPID_eleName(const std::string& instanceKey,
-                                                                  const std::string& page,
-                                                                  const std::string& ele) const {
+const std::string* FormData::readPreviousCellData(const std::string& instanceKey,
+                                                  const std::string& page,
+                                                  const std::string& ele) const {
   auto it = formInstance2FormInstanceData_.find(instanceKey);
   return it == formInstance2FormInstanceData_.end() ? nullptr
-                                                    : it->second->readElementDataPrevious_eleName(page, ele);
+                                                    : it->second->readElementDataPrevious(page, ele);
 }
 
 std::vector<std::string> FormData::instancesForForm() const { return keysOf(formInstance2FormInstanceData_); }
@@ -143,8 +143,8 @@ void FormData::writeInstances(XMLWriter& w) const {
   const char* visible = bVisibleInTabs_ ? "True" : "False";
   if (formInstance2FormInstanceData_.empty()) {
     w.writeStartElement("I");
-    w.writeAttribute_value("K", "0");
-    w.writeAttribute_value("V", visible);
+    w.writeAttribute("K", "0");
+    w.writeAttribute("V", visible);
     w.writeEndElement();
     return;
   }
@@ -155,26 +155,26 @@ void FormData::writeInstances(XMLWriter& w) const {
       added = it != addedThroughSteps_->end() && it->second;
     }
     w.writeStartElement("I");
-    w.writeAttribute_value("K", key);
-    w.writeAttribute_value("V", visible);
-    w.writeAttribute_value("S", added ? "True" : "False");
+    w.writeAttribute("K", key);
+    w.writeAttribute("V", visible);
+    w.writeAttribute("S", added ? "True" : "False");
     for (const auto& [pageName, page] : inst->pageID2PageData()) {
       w.writeStartElement("P");
-      w.writeAttribute_value("N", pageName);
+      w.writeAttribute("N", pageName);
       for (const auto& [ele, data] : page->eleName2Data()) {
         w.writeStartElement("E");
-        w.writeAttribute_value("N", ele);
-        w.writeAttribute_value("V", data.value());
-        w.writeAttribute_value("O", data.overrideCode());
-        w.writeAttribute_value("CS", data.schedule ? "true" : "false");
-        if (const std::string* pv = page->readElementDataPrevious(ele)) w.writeAttribute_value("PV", *pv);
+        w.writeAttribute("N", ele);
+        w.writeAttribute("V", data.value());
+        w.writeAttribute("O", data.overrideCode());
+        w.writeAttribute("CS", data.schedule ? "true" : "false");
+        if (const std::string* pv = page->readElementDataPrevious(ele)) w.writeAttribute("PV", *pv);
         if (data.schedule) {
           w.writeStartElement("CS");
-          w.writeAttribute_value("S", data.schedule->summary);
+          w.writeAttribute("S", data.schedule->summary);
           for (const EntryDesc& e : data.schedule->listScheduleEntries) {
             w.writeStartElement("SE");
-            w.writeAttribute_value("D", e.desc);
-            w.writeAttribute_value("A", formatAmount(e.amount));
+            w.writeAttribute("D", e.desc);
+            w.writeAttribute("A", formatAmount(e.amount));
             w.writeEndElement();
           }
           w.writeEndElement();
@@ -185,8 +185,8 @@ void FormData::writeInstances(XMLWriter& w) const {
       for (const auto& [ele, pv] : page->eleName2DataPre()) {
         if (page->readElementData(ele)) continue;
         w.writeStartElement("E");
-        w.writeAttribute_value("N", ele);
-        w.writeAttribute_value("PV", pv);
+        w.writeAttribute("N", ele);
+        w.writeAttribute("PV", pv);
         w.writeEndElement();
       }
       w.writeEndElement();
@@ -197,7 +197,7 @@ void FormData::writeInstances(XMLWriter& w) const {
 
 // ---- SectionData
 
-void SectionData::initWithName_andXML(std::string name, std::string xml) {
+void SectionData::init(std::string name, std::string xml) {
   name_ = std::move(name);
   groupXML_ = std::move(xml);
   steps_.clear();
@@ -210,16 +210,16 @@ void SectionData::ensureForm(const std::string& form) {
   if (!f) f = std::make_shared<FormData>(false, nullptr);
 }
 
-void SectionData::addFormData_CIID_CPID_eleName_eleData(const std::string& form, int32_t instance,
-                                                        const std::string& page, const std::string& ele,
-                                                        const ElementData* data) {
+void SectionData::addFormData(const std::string& form, int32_t instance,
+                              const std::string& page, const std::string& ele,
+                              const ElementData* data) {
   if (!data) {
     ensureForm(form);
     return;
   }
   if (ele.empty()) return;
   auto it = steps_.find(form);
-  if (it != steps_.end()) it->second->addElementData_CPID_eleName_eleData(instance, page, ele, data);
+  if (it != steps_.end()) it->second->addCellData(instance, page, ele, data);
 }
 
 void SectionData::addPreviousFormData(const std::string& form, int32_t instance,
@@ -230,16 +230,16 @@ void SectionData::addPreviousFormData(const std::string& form, int32_t instance,
   if (it != steps_.end()) it->second->addPreviousCellData(instance, page, ele, value);
 }
 
-const ElementData* SectionData::readElementData_CIID_CPID_eleName(const std::string& form,
-                                                                  const std::string& instanceKey,
-                                                                  const std::string& page,
-                                                                  const std::string& ele) const {
+const ElementData* SectionData::readCellData(const std::string& form,
+                                             const std::string& instanceKey,
+                                             const std::string& page,
+                                             const std::string& ele) const {
   auto it = steps_.find(form);
   if (it == steps_.end()) {
     logger("savefile").warn("SectionData: section {} holds no form {}", name_, form);
     return nullptr;
   }
-  return it->second->readElementData_CPID_eleName(instanceKey, page, ele);
+  return it->second->readCellData(instanceKey, page, ele);
 }
 
 const std::string* SectionData::readPreviousCellData(const std::string& form,
@@ -251,7 +251,7 @@ const std::string* SectionData::readPreviousCellData(const std::string& form,
     logger("savefile").warn("SectionData: section {} holds no form {}", name_, form);
     return nullptr;
   }
-  return it->second->readElementDataPrevious_CPID_eleName(instanceKey, page, ele);
+  return it->second->readPreviousCellData(instanceKey, page, ele);
 }
 
 std::vector<std::string> SectionData::instancesForForm(const std::string& form) const {
@@ -265,7 +265,7 @@ std::vector<std::string> SectionData::instancesForForm(const std::string& form) 
 
 // ---- StepsData
 
-void StepsData::addSectionData_XML(const std::string& name, const std::string& xml) {
+void StepsData::addSectionData(const std::string& name, const std::string& xml) {
   stepsData_[name] = std::make_shared<SectionData>(name, xml);
   currentSection_ = name;
 }
@@ -284,10 +284,10 @@ SectionData* StepsData::current() const {
   return it == stepsData_.end() ? nullptr : it->second.get();
 }
 
-void StepsData::addFormData_CIID_CPID_eleName_eleData(const std::string& form, int32_t instance,
-                                                      const std::string& page, const std::string& ele,
-                                                      const ElementData* data) {
-  if (SectionData* s = current()) s->addFormData_CIID_CPID_eleName_eleData(form, instance, page, ele, data);
+void StepsData::addFormData(const std::string& form, int32_t instance,
+                            const std::string& page, const std::string& ele,
+                            const ElementData* data) {
+  if (SectionData* s = current()) s->addFormData(form, instance, page, ele, data);
 }
 
 void StepsData::addPreviousFormData(const std::string& form, int32_t instance,
@@ -296,12 +296,12 @@ void StepsData::addPreviousFormData(const std::string& form, int32_t instance,
   if (SectionData* s = current()) s->addPreviousFormData(form, instance, page, ele, value);
 }
 
-const ElementData* StepsData::readElementData_CIID_CPID_eleName(const std::string& form,
-                                                                const std::string& instanceKey,
-                                                                const std::string& page,
-                                                                const std::string& ele) const {
+const ElementData* StepsData::readCellData(const std::string& form,
+                                           const std::string& instanceKey,
+                                           const std::string& page,
+                                           const std::string& ele) const {
   SectionData* s = current();
-  return s ? s->readElementData_CIID_CPID_eleName(form, instanceKey, page, ele) : nullptr;
+  return s ? s->readCellData(form, instanceKey, page, ele) : nullptr;
 }
 
 const std::string* StepsData::readPreviousCellData(const std::string& form,
@@ -354,12 +354,12 @@ void ReturnData::addCellData(
     const std::string& form, int32_t instance, const std::string& page, const std::string& ele,
     const ElementData* data, bool visible, const AddedThroughStepsRef& map) {
   if (bSavingsSteps_) {
-    stepsData_.addFormData_CIID_CPID_eleName_eleData(form, instance, page, ele, data);
+    stepsData_.addFormData(form, instance, page, ele, data);
     return;
   }
   auto& f = formID2FormData_[form];
   if (!f) f = std::make_shared<FormData>(visible, map);
-  if (!ele.empty()) f->addElementData_CPID_eleName_eleData(instance, page, ele, data);
+  if (!ele.empty()) f->addCellData(instance, page, ele, data);
 }
 
 void ReturnData::addPreviousCellDataTab(const std::string& form, int32_t instance,
@@ -376,13 +376,13 @@ void ReturnData::addPreviousCellDataTab(const std::string& form, int32_t instanc
   f->addPreviousCellData(instance, page, ele, value);
 }
 
-const ElementData* ReturnData::readElementData_CIID_CPID_eleName(const std::string& form,
-                                                                 const std::string& instanceKey,
-                                                                 const std::string& page,
-                                                                 const std::string& ele) const {
-  if (bSavingsSteps_) return stepsData_.readElementData_CIID_CPID_eleName(form, instanceKey, page, ele);
+const ElementData* ReturnData::readCellData(const std::string& form,
+                                            const std::string& instanceKey,
+                                            const std::string& page,
+                                            const std::string& ele) const {
+  if (bSavingsSteps_) return stepsData_.readCellData(form, instanceKey, page, ele);
   auto it = formID2FormData_.find(form);
-  return it == formID2FormData_.end() ? nullptr : it->second->readElementData_CPID_eleName(instanceKey, page, ele);
+  return it == formID2FormData_.end() ? nullptr : it->second->readCellData(instanceKey, page, ele);
 }
 
 const std::string* ReturnData::readPreviousCellData(const std::string& form,
@@ -392,7 +392,7 @@ const std::string* ReturnData::readPreviousCellData(const std::string& form,
   if (bSavingsSteps_) return stepsData_.readPreviousCellData(form, instanceKey, page, ele);
   auto it = formID2FormData_.find(form);
   return it == formID2FormData_.end() ? nullptr
-                                      : it->second->readElementDataPrevious_CPID_eleName(instanceKey, page, ele);
+                                      : it->second->readPreviousCellData(instanceKey, page, ele);
 }
 
 std::vector<std::string> ReturnData::formNames(bool visibleOnly) const {
@@ -422,7 +422,7 @@ AddedThroughStepsRef ReturnData::addedThroughSteps(const std::string& form) cons
   return it == formID2FormData_.end() ? nullptr : it->second->addedThroughSteps();
 }
 
-void ReturnData::renameForm_toName(const std::string& from, const std::string& to) {
+void ReturnData::renameForm(const std::string& from, const std::string& to) {
   auto it = formID2FormData_.find(from);
   if (it == formID2FormData_.end() || from == to) return;
   std::shared_ptr<FormData> f = std::move(it->second);
@@ -435,8 +435,8 @@ void ReturnData::merge(const ReturnData& other) {
   for (const auto& [name, f] : other.formID2FormData_) formID2FormData_[name] = f;
 }
 
-void ReturnData::addSectionData_withXML(const std::string& name, const std::string& xml) {
-  stepsData_.addSectionData_XML(name, xml);
+void ReturnData::addSectionData(const std::string& name, const std::string& xml) {
+  stepsData_.addSectionData(name, xml);
 }
 
 void ReturnData::textRepresentation(XMLWriter& w) const {
@@ -445,15 +445,15 @@ void ReturnData::textRepresentation(XMLWriter& w) const {
   for (const auto& [k, v] : environmentData_) {
     if (v.empty()) continue;
     w.writeStartElement("KV");
-    w.writeAttribute_value("K", k);
-    w.writeAttribute_value("V", v);
+    w.writeAttribute("K", k);
+    w.writeAttribute("V", v);
     w.writeEndElement();
   }
   w.writeEndElement();
   w.writeStartElement("Forms");
   for (const auto& [name, f] : formID2FormData_) {
     w.writeStartElement("F");
-    w.writeAttribute_value("N", name);
+    w.writeAttribute("N", name);
     f->writeInstances(w);
     w.writeEndElement();
   }
@@ -461,12 +461,12 @@ void ReturnData::textRepresentation(XMLWriter& w) const {
   w.writeStartElement("Steps");
   for (const auto& [name, s] : stepsData_.stepsData()) {
     w.writeStartElement("Section");
-    w.writeAttribute_value("N", name);
+    w.writeAttribute("N", name);
     w.writeStartElement("SectionData");
-    w.writeAttribute_value("GX", s->sectionData());
+    w.writeAttribute("GX", s->sectionData());
     for (const auto& [formName, f] : s->steps()) {
       w.writeStartElement("F");
-      w.writeAttribute_value("N", formName);
+      w.writeAttribute("N", formName);
       f->writeInstances(w);
       w.writeEndElement();
     }
@@ -480,13 +480,13 @@ void ReturnData::textRepresentation(XMLWriter& w) const {
 void ReturnData::writeHeaderKeys(XMLWriter& w) const {
   w.writeStartElement("Header");
   auto bn = environmentData_.find("BN");
-  w.writeAttribute_value("SIN", bn == environmentData_.end() ? std::string() : bn->second);
+  w.writeAttribute("SIN", bn == environmentData_.end() ? std::string() : bn->second);
   for (const HeaderName& h : kHeaderNames) {
     auto it = environmentData_.find(h.name);
     if (it == environmentData_.end()) continue;
     w.writeStartElement("KV");
-    w.writeAttribute_value("K", std::to_string(h.code));
-    w.writeAttribute_value("V", it->second);
+    w.writeAttribute("K", std::to_string(h.code));
+    w.writeAttribute("V", it->second);
     w.writeEndElement();
   }
   w.writeEndElement();

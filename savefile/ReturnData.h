@@ -17,8 +17,8 @@ class PageData {
   int32_t instance = 0;
 
   // Store under the element name; nullptr removes the entry.
-  void addElementData_eleData(const std::string& ele, const ElementData* data);
-  void addElementDataPrevious_eleData(const std::string& ele, const std::string* value);
+  void addElementData(const std::string& ele, const ElementData* data);
+  void addElementDataPrevious(const std::string& ele, const std::string* value);
   const ElementData* readElementData(const std::string& ele) const;
   const std::string* readElementDataPrevious(const std::string& ele) const;
 
@@ -34,13 +34,13 @@ class PageData {
 class FormInstanceData {
  public:
   // An empty page name is an InternalConsistencyError ("Current Page invalid").
-  void addElementData_eleName_eleData(const std::string& page, const std::string& ele, const ElementData* data);
-  void addElementData_eleName_eleData(const std::string& page, const std::string& ele, const ElementData& data) {
-    addElementData_eleName_eleData(page, ele, &data);
+  void addElementData(const std::string& page, const std::string& ele, const ElementData* data);
+  void addElementData(const std::string& page, const std::string& ele, const ElementData& data) {
+    addElementData(page, ele, &data);
   }
-  void addElementDataPrevious_eleName_eleData(const std::string& page, const std::string& ele, const std::string* value);
-  const ElementData* readElementData_eleName(const std::string& page, const std::string& ele) const;
-  const std::string* readElementDataPrevious_eleName(const std::string& page, const std::string& ele) const;
+  void addElementDataPrevious(const std::string& page, const std::string& ele, const std::string* value);
+  const ElementData* readElementData(const std::string& page, const std::string& ele) const;
+  const std::string* readElementDataPrevious(const std::string& page, const std::string& ele) const;
   bool containsPage(const std::string& page) const { return pageID2PageData_.count(page) != 0; }
 
   const std::map<std::string, std::shared_ptr<PageData>>& pageID2PageData() const { return pageID2PageData_; }
@@ -54,17 +54,17 @@ class FormInstanceData {
 class FormData {
  public:
   FormData() = default;
-  FormData(bool visible, AddedThroughStepsRef map) { initWithBool_addThroughSteps(visible, std::move(map)); }
-  void initWithBool_addThroughSteps(bool visible, AddedThroughStepsRef map);
+  FormData(bool visible, AddedThroughStepsRef map) { init(visible, std::move(map)); }
+  void init(bool visible, AddedThroughStepsRef map);
 
-  void addElementData_CPID_eleName_eleData(int32_t instance, const std::string& page, const std::string& ele,
-                                           const ElementData* data);
+  void addCellData(int32_t instance, const std::string& page, const std::string& ele,
+                   const ElementData* data);
   void addPreviousCellData(int32_t instance, const std::string& page, const std::string& ele,
                            const std::string* value);
-  const ElementData* readElementData_CPID_eleName(const std::string& instanceKey, const std::string& page,
-                                                  const std::string& ele) const;
-  const std::string* readElementDataPrevious_CPID_eleName(const std::string& instanceKey, const std::string& page,
-                                                          const std::string& ele) const;
+  const ElementData* readCellData(const std::string& instanceKey, const std::string& page,
+                                  const std::string& ele) const;
+  const std::string* readPreviousCellData(const std::string& instanceKey, const std::string& page,
+                                          const std::string& ele) const;
   std::vector<std::string> instancesForForm() const;
   // Whether instance "0" holds the page.
   bool containsPage(const std::string& page) const;
@@ -91,8 +91,8 @@ using FormMap = std::map<std::string, std::shared_ptr<FormData>>;
 // One interview-steps section: its step forms and its own XML description.
 class SectionData {
  public:
-  SectionData(std::string name, std::string xml) { initWithName_andXML(std::move(name), std::move(xml)); }
-  void initWithName_andXML(std::string name, std::string xml);
+  SectionData(std::string name, std::string xml) { init(std::move(name), std::move(xml)); }
+  void init(std::string name, std::string xml);
 
   const std::string& name() const { return name_; }
   const std::string& sectionData() const { return groupXML_; }
@@ -101,15 +101,15 @@ class SectionData {
 
   // With data: stores it in the section's record of the form (nothing without
   // one). Without data (a page start): makes the form's record when missing.
-  void addFormData_CIID_CPID_eleName_eleData(const std::string& form, int32_t instance, const std::string& page,
-                                             const std::string& ele, const ElementData* data);
+  void addFormData(const std::string& form, int32_t instance, const std::string& page,
+                   const std::string& ele, const ElementData* data);
   void addPreviousFormData(const std::string& form, int32_t instance,
                            const std::string& page, const std::string& ele,
                            const std::string* value);
   // Makes the section's record of the form when it has none.
   void ensureForm(const std::string& form);
-  const ElementData* readElementData_CIID_CPID_eleName(const std::string& form, const std::string& instanceKey,
-                                                       const std::string& page, const std::string& ele) const;
+  const ElementData* readCellData(const std::string& form, const std::string& instanceKey,
+                                  const std::string& page, const std::string& ele) const;
   const std::string* readPreviousCellData(const std::string& form,
                                           const std::string& instanceKey,
                                           const std::string& page, const std::string& ele) const;
@@ -124,20 +124,20 @@ class SectionData {
 // The steps part of a return.
 class StepsData {
  public:
-  void addSectionData_XML(const std::string& name, const std::string& xml);
+  void addSectionData(const std::string& name, const std::string& xml);
   std::vector<std::string> sectionNames() const;
   std::optional<std::string> sectionData(const std::string& name) const;
   void startSectionData(const std::string& name) { currentSection_ = name; }
   const std::optional<std::string>& currentSection() const { return currentSection_; }
   const std::map<std::string, std::shared_ptr<SectionData>>& stepsData() const { return stepsData_; }
 
-  void addFormData_CIID_CPID_eleName_eleData(const std::string& form, int32_t instance, const std::string& page,
-                                             const std::string& ele, const ElementData* data);
+  void addFormData(const std::string& form, int32_t instance, const std::string& page,
+                   const std::string& ele, const ElementData* data);
   void addPreviousFormData(const std::string& form, int32_t instance,
                            const std::string& page, const std::string& ele,
                            const std::string* value);
-  const ElementData* readElementData_CIID_CPID_eleName(const std::string& form, const std::string& instanceKey,
-                                                       const std::string& page, const std::string& ele) const;
+  const ElementData* readCellData(const std::string& form, const std::string& instanceKey,
+                                  const std::string& page, const std::string& ele) const;
   const std::string* readPreviousCellData(const std::string& form,
                                           const std::string& instanceKey,
                                           const std::string& page, const std::string& ele) const;
@@ -159,11 +159,11 @@ class ReturnData {
   static std::string systemVariableFromTaxHeader(int32_t code);
   static std::optional<std::string> taxHeaderStringFromSystemVariable(std::string_view name);
 
-  void addEnvironmentValues_val(const std::string& name, std::string value) { environmentData_[name] = std::move(value); }
+  void addEnvironmentValue(const std::string& name, std::string value) { environmentData_[name] = std::move(value); }
   StringMap& readEnvironmentValues() { return environmentData_; }
   const StringMap& readEnvironmentValues() const { return environmentData_; }
 
-  void addHeaderValues_value(int32_t code, std::string value) { headerData_[std::to_string(code)] = std::move(value); }
+  void addHeaderValue(int32_t code, std::string value) { headerData_[std::to_string(code)] = std::move(value); }
   const StringMap& headerValues() const { return headerData_; }
 
   // A null data with an empty element name registers the form (a page start).
@@ -174,8 +174,8 @@ class ReturnData {
   void addPreviousCellDataTab(const std::string& form, int32_t instance,
                               const std::string& page, const std::string& ele,
                               const std::string* value, bool visible);
-  const ElementData* readElementData_CIID_CPID_eleName(const std::string& form, const std::string& instanceKey,
-                                                       const std::string& page, const std::string& ele) const;
+  const ElementData* readCellData(const std::string& form, const std::string& instanceKey,
+                                  const std::string& page, const std::string& ele) const;
   const std::string* readPreviousCellData(const std::string& form,
                                           const std::string& instanceKey,
                                           const std::string& page, const std::string& ele) const;
@@ -184,7 +184,7 @@ class ReturnData {
   std::optional<std::vector<std::string>> instancesForForm(const std::string& form) const;
   std::optional<std::string> formName(const std::string& page) const;
   AddedThroughStepsRef addedThroughSteps(const std::string& form) const;
-  void renameForm_toName(const std::string& from, const std::string& to);
+  void renameForm(const std::string& from, const std::string& to);
   void merge(const ReturnData& other);
   FormMap& getFormID2FormData() { return formID2FormData_; }
   const FormMap& getFormID2FormData() const { return formID2FormData_; }
@@ -192,7 +192,7 @@ class ReturnData {
   void startStepsData() { bSavingsSteps_ = true; }
   void endStepsData() { bSavingsSteps_ = false; }
   bool inStepsMode() const { return bSavingsSteps_; }
-  void addSectionData_withXML(const std::string& name, const std::string& xml);
+  void addSectionData(const std::string& name, const std::string& xml);
   std::vector<std::string> sectionNames() const { return stepsData_.sectionNames(); }
   std::optional<std::string> sectionData(const std::string& name) const { return stepsData_.sectionData(name); }
   void startSectionData(const std::string& name) { stepsData_.startSectionData(name); }

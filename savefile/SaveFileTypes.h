@@ -59,8 +59,8 @@ using StringMap = std::map<std::string, std::string>;
 class Bytes {
  public:
   Bytes() = default;
-  Bytes(const void* data, int32_t length) { initWithData_length(data, length); }
-  void initWithData_length(const void* data, int32_t length) {
+  Bytes(const void* data, int32_t length) { assign(data, length); }
+  void assign(const void* data, int32_t length) {
     const auto* p = static_cast<const unsigned char*>(data);
     buffer_.assign(p, p + (length > 0 ? length : 0));
   }

@@ -284,38 +284,38 @@ std::vector<Item> makeItems() {
   }
   v.push_back(check("chkPasswordProtection", "pwdProtTxt", 3, GET(pwdProtectionEnabled), SET(setPwdProtectionEnabled)));
   // Discounter settings.
-  v.push_back(text("disc_FirmName", "nmOfFirmTxt", 4, GET(disc_FirmName), SET(setDisc_FirmName)));
-  v.push_back(text("disc_SuiteNumber", "suiteNoTxt", 4, GET(disc_SuiteNumber), SET(setDisc_SuiteNumber)));
-  v.push_back(text("disc_Street", "streetTxt", 4, GET(disc_Street), SET(setDisc_Street)));
-  v.push_back(text("disc_PostBoxNo", "postBoxTxt", 4, GET(disc_PostBoxNo), SET(setDisc_PostBoxNo)));
-  v.push_back(text("disc_City", "cityTxt", 4, GET(disc_City), SET(setDisc_City)));
+  v.push_back(text("disc_FirmName", "nmOfFirmTxt", 4, GET(discFirmName), SET(setDiscFirmName)));
+  v.push_back(text("disc_SuiteNumber", "suiteNoTxt", 4, GET(discSuiteNumber), SET(setDiscSuiteNumber)));
+  v.push_back(text("disc_Street", "streetTxt", 4, GET(discStreet), SET(setDiscStreet)));
+  v.push_back(text("disc_PostBoxNo", "postBoxTxt", 4, GET(discPostBoxNo), SET(setDiscPostBoxNo)));
+  v.push_back(text("disc_City", "cityTxt", 4, GET(discCity), SET(setDiscCity)));
   v.push_back(choice("disc_cmbProvince", "provTxt", 4, [] { return Province::provincesAndTerritories(); },
-                     GET(disc_Province), SET(setDisc_Province)));
-  v.push_back(text("disc_PostalCode", "postalCodeTxt", 4, GET(disc_PostalCode), SET(setDisc_PostalCode)));
-  v.push_back(text("disc_Telephone", "telTxt", 4, GET(disc_Telephone), SET(setDisc_Telephone)));
-  v.push_back(text("disc_FaxNumber", "faxTxt", 4, GET(disc_FaxNumber), SET(setDisc_FaxNumber)));
-  v.push_back(text("disc_Email", "emailTxt", 4, GET(disc_Email), SET(setDisc_Email)));
-  v.push_back(text("disc_DiscounterNumber", "disNoTxt", 4, GET(disc_DiscounterNumber), SET(setDisc_DiscounterNumber)));
-  v.push_back(text("disc_NameOfRep", "nmOfRepTxt", 4, GET(disc_NameOfRep), SET(setDisc_NameOfRep)));
-  v.push_back(check("disc_SelAllForDiscChk", "selAllRetforDisTxt", 4, GET(disc_SelAllForDisc), SET(setDisc_SelAllForDisc)));
+                     GET(discProvince), SET(setDiscProvince)));
+  v.push_back(text("disc_PostalCode", "postalCodeTxt", 4, GET(discPostalCode), SET(setDiscPostalCode)));
+  v.push_back(text("disc_Telephone", "telTxt", 4, GET(discTelephone), SET(setDiscTelephone)));
+  v.push_back(text("disc_FaxNumber", "faxTxt", 4, GET(discFaxNumber), SET(setDiscFaxNumber)));
+  v.push_back(text("disc_Email", "emailTxt", 4, GET(discEmail), SET(setDiscEmail)));
+  v.push_back(text("disc_DiscounterNumber", "disNoTxt", 4, GET(discDiscounterNumber), SET(setDiscDiscounterNumber)));
+  v.push_back(text("disc_NameOfRep", "nmOfRepTxt", 4, GET(discNameOfRep), SET(setDiscNameOfRep)));
+  v.push_back(check("disc_SelAllForDiscChk", "selAllRetforDisTxt", 4, GET(discSelAllForDisc), SET(setDiscSelAllForDisc)));
   // Quebec settings.
-  v.push_back(text("que_EntpNumber", "qPrepEntNoTxt", 5, GET(que_EntpNumber), SET(setQue_EntpNumber)));
-  v.push_back(text("que_PreparerNumber", "qPrepNoTxt", 5, GET(que_PreparerNumber), SET(setQue_PreparerNumber)));
-  v.push_back(text("que_AccessNumber", "qAccNoTxt", 5, GET(que_AccessNumber), SET(setQue_AccessNumber)));
+  v.push_back(text("que_EntpNumber", "qPrepEntNoTxt", 5, GET(queEntpNumber), SET(setQueEntpNumber)));
+  v.push_back(text("que_PreparerNumber", "qPrepNoTxt", 5, GET(quePreparerNumber), SET(setQuePreparerNumber)));
+  v.push_back(text("que_AccessNumber", "qAccNoTxt", 5, GET(queAccessNumber), SET(setQueAccessNumber)));
   v.push_back(choice("que_PreAssessmentCode", "qPreAssCdTxt", 5, AssessmentOptionsMapping::assessmentOptions,
-                     GET(que_PreAssessmentCode), SET(setQue_PreAssessmentCode)));
-  v.push_back(choice("mr69_Authorization", "mr69AuthTxt", 5, MR69OptionsMapping::mr69Options, GET(mr69_Authorization),
-                     SET(setMr69_Authorization)));
+                     GET(quePreAssessmentCode), SET(setQuePreAssessmentCode)));
+  v.push_back(choice("mr69_Authorization", "mr69AuthTxt", 5, MR69OptionsMapping::mr69Options, GET(mr69Authorization),
+                     SET(setMr69Authorization)));
   v.push_back(choice("mr69_cmbAuthType", "mr69AuthTpTxt", 5,
                      MR69AuthoriztionOrPowerOfAttorneyMapping::mr69AuthoriztionOrPowerOfAttorneyOptions,
-                     GET(mr69_AuthType), SET(setMr69_AuthType)));
-  v.push_back(check("mr69_AuthForAllFilesChk", "mr69authForAllFilesTxt", 5, GET(mr69_AuthForAllFiles),
-                    SET(setMr69_AuthForAllFiles)));
-  v.push_back(date("mr69_AuthExpiryDate", "mr69AuthExDtTxt", 5, GET(mr69_AuthExpiryDate), SET(setMr69_AuthExpiryDate)));
-  v.push_back(check("tp1000_AuthForAllClientsChk", "qAuthForAllClTxt", 5, GET(tp1000_AuthForAllClients),
-                    SET(setTp1000_AuthForAllClients)));
-  v.push_back(check("tp1000_AuthElecFilerChk", "qAuthElecfilerTxt", 5, GET(tp1000_AuthForElecFiler),
-                    SET(setTp1000_AuthForElecFiler)));
+                     GET(mr69AuthType), SET(setMr69AuthType)));
+  v.push_back(check("mr69_AuthForAllFilesChk", "mr69authForAllFilesTxt", 5, GET(mr69AuthForAllFiles),
+                    SET(setMr69AuthForAllFiles)));
+  v.push_back(date("mr69_AuthExpiryDate", "mr69AuthExDtTxt", 5, GET(mr69AuthExpiryDate), SET(setMr69AuthExpiryDate)));
+  v.push_back(check("tp1000_AuthForAllClientsChk", "qAuthForAllClTxt", 5, GET(tp1000AuthForAllClients),
+                    SET(setTp1000AuthForAllClients)));
+  v.push_back(check("tp1000_AuthElecFilerChk", "qAuthElecfilerTxt", 5, GET(tp1000AuthForElecFiler),
+                    SET(setTp1000AuthForElecFiler)));
   struct Mrq {
     const char* control;
     bool (*get)();

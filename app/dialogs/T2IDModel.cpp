@@ -387,7 +387,7 @@ void T2IDModel::vaildatePostalCode() {
   bool ok = PostalCodeValidation::ValidatePostalCode(pc);
   std::string prov = text("CorpProvince");
   if (ok && isCanadian(ProvinceCodeMapping::getOurProvCodeFromProvName(prov)))
-    ok = PostalCodeValidation::ValidatePostalCode_forProvince(pc, prov);
+    ok = PostalCodeValidation::validatePostalCodeForProvince(pc, prov);
   valid_[PostalCode] = ok;
 }
 

@@ -772,7 +772,7 @@ bool MainController::openFile(const std::string& path, bool rollForward) {
   }
   std::shared_ptr<FileStructure> file;
   try {
-    file = FileStructure::open_checkVersion(path, !rollForward);
+    file = FileStructure::open(path, !rollForward);
   } catch (const std::exception& e) {
     logger("shell").warn("cannot open {}: {}", path, e.what());
     TaxMessageBox::showError("InvalidFile");
@@ -994,7 +994,7 @@ void MainController::setZoomFactor(double zoom) {
   zoomStep_ = static_cast<int>(std::lround((std::clamp(zoom, 0.6, 3.0) - 1.0) / 0.2));
   zoom_ = 1.0 + 0.2 * zoomStep_;
   for (ReturnView* v : views_) v->setZoom(zoom_);
-  NotificationCenter::defaultCenter().postNotificationName_object("ZoomFactorChanged", &zoom_);
+  NotificationCenter::defaultCenter().post("ZoomFactorChanged", &zoom_);
   updateActions();
 }
 

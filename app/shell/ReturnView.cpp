@@ -953,7 +953,7 @@ void ReturnView::diagnosticActivated(QTreeWidgetItem* item) {
   info["PageName"] = page;
   info["ElementName"] = item->data(1, Qt::UserRole).toString().toStdString();
   info["Instance"] = std::max(0, item->data(2, Qt::UserRole).toInt());
-  NotificationCenter::defaultCenter().postNotificationName_object_userInfo("SetFocusToElement", diagnostics_, info);
+  NotificationCenter::defaultCenter().post("SetFocusToElement", diagnostics_, info);
 }
 
 void ReturnView::focusRequested(const Notification& note) {

@@ -62,7 +62,7 @@ double SummaryTableDataSource::number(const char* page, const char* cell) const 
 }
 
 QString SummaryTableDataSource::amount(const char* page, const char* cell) const {
-  const Decimal rounded = Helperkit::roundedDecimalNumber_numberOfDecimals(Decimal::fromDouble(number(page, cell)), 2);
+  const Decimal rounded = Helperkit::roundedToPlaces(Decimal::fromDouble(number(page, cell)), 2);
   auto fmt = OptionsMgr::numberFormatter();
   return fmt ? QString::fromStdString(fmt->stringFromNumber(rounded.toDouble()))
              : QString::number(rounded.toDouble(), 'f', 0);

@@ -296,12 +296,12 @@ TEST_F(ShellTest, RollForwardSummarisesValuesNotCarried) {
       {"Province", "5"},     {"PROVINCE", "ONTARIO"},    {"CompanyType", "1"},      {"FYStart", "2012.001"},
       {"FYEnd", "2012.366"}, {"FiscalYear", "2012"},     {"LanguageOfReturn", "0"}, {"ProvinceText", "Ontario"},
       {"POProvince", "ON"},  {"CountryCode", "CA"}};
-  for (auto [k, value] : env) file.addEnvironmentValues_withValue(k, value);
+  for (auto [k, value] : env) file.addEnvironmentValue(k, value);
   file.startFormDataInTab("T2_1", true, nullptr);
   file.startFormInstanceData(0);
   file.startPageData("T2_6");
-  file.setElementData_elementData("Line485", ElementData("1234", "0"));
-  file.setElementData_elementData("DividendRefund", ElementData("-5", "0"));
+  file.setElementData("Line485", ElementData("1234", "0"));
+  file.setElementData("DividendRefund", ElementData("-5", "0"));
   file.endPageData();
   file.endFormInstanceData();
   file.endFormData();
@@ -440,7 +440,7 @@ TEST_F(ShellTest, UnreadableFormsReportedFileKept) {
   file.startFormDataInTab("GONE", true, nullptr);
   file.startFormInstanceData(0);
   file.startPageData("GONE");
-  file.setElementData_elementData("X", ElementData("1", "0"));
+  file.setElementData("X", ElementData("1", "0"));
   file.endPageData();
   file.endFormInstanceData();
   file.endFormData();
@@ -471,7 +471,7 @@ TEST_F(ShellTest, OlderFormsVersionOpensWithValues) {
   ASSERT_TRUE(type(page(*v, *v->document().findFormName("T2_3"), "T2_3"), "Line340", "1000"));
   FileStructure file;
   v->document().save(file);
-  file.addEnvironmentValues_withValue("FormsVersion", "2012.1");  // read through the converter
+  file.addEnvironmentValue("FormsVersion", "2012.1");  // read through the converter
   const std::string path = home() + "/Documents/older.t213";
   ASSERT_TRUE(file.save(path));
   answers = {TaxMessageBox::DontSave};

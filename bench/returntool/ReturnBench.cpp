@@ -220,7 +220,7 @@ void setFileLabel(benchmark::State& state, const std::string& path) {
 // What opening costs at least: reading and parsing the bytes of the file.
 void BM_ReadAndParseFile(benchmark::State& state) {
   const std::string path = fileOf(state);
-  for (auto _ : state) benchmark::DoNotOptimize(ld::FileStructure::open_checkVersion(path, true));
+  for (auto _ : state) benchmark::DoNotOptimize(ld::FileStructure::open(path, true));
   setFileLabel(state, path);
   if (!state.range(0)) std::filesystem::remove(path);
 }
@@ -243,7 +243,7 @@ void BM_OpenVsReadAndParse(benchmark::State& state) {
   double open = 0, parse = 0;
   for (auto _ : state) {
     auto start = Clock::now();
-    benchmark::DoNotOptimize(ld::FileStructure::open_checkVersion(path, true));
+    benchmark::DoNotOptimize(ld::FileStructure::open(path, true));
     parse += secondsSince(start);
     start = Clock::now();
     {

@@ -23,17 +23,17 @@ std::string benchPath(const char* name) {
 // The saving walk of a return with kPages pages of kCells cells.
 void walkLargeReturn(ld::FileStructure& f) {
   f.startNewReturn();
-  f.addEnvironmentValues_withValue("YOR", std::to_string(ld::kYearOfReturn));
-  f.addEnvironmentValues_withValue("FormsVersion", std::string(ld::kFormsVersion));
-  f.addEnvironmentValues_withValue("BN", "123456789RC0001");
+  f.addEnvironmentValue("YOR", std::to_string(ld::kYearOfReturn));
+  f.addEnvironmentValue("FormsVersion", std::string(ld::kFormsVersion));
+  f.addEnvironmentValue("BN", "123456789RC0001");
   for (int p = 0; p < kPages; ++p) {
     f.startFormDataInTab("Form" + std::to_string(p / 3), true, nullptr);
     f.startFormInstanceData(p % 3);
     f.startPageData("Page" + std::to_string(p));
     for (int c = 0; c < kCells; ++c) {
       const std::string name = "Line" + std::to_string(c);
-      f.setElementData_elementData(name, ld::ElementData(std::to_string(c * 1234.5) + " & <é>", c % 7 ? "0" : "1"));
-      if (c % 4 == 0) f.setElementDataPrevious_elementData(name, std::to_string(c));
+      f.setElementData(name, ld::ElementData(std::to_string(c * 1234.5) + " & <é>", c % 7 ? "0" : "1"));
+      if (c % 4 == 0) f.setElementDataPrevious(name, std::to_string(c));
     }
     f.endPageData();
     f.endFormInstanceData();
@@ -87,7 +87,7 @@ void BM_OpenLargeReturn(benchmark::State& state) {
   walkLargeReturn(f);
   const std::string path = benchPath("-open.t213");
   if (!f.save(path)) state.SkipWithError("save failed");
-  for (auto _ : state) benchmark::DoNotOptimize(ld::FileStructure::open_checkVersion(path, true));
+  for (auto _ : state) benchmark::DoNotOptimize(ld::FileStructure::open(path, true));
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_OpenLargeReturn)->Unit(benchmark::kMillisecond);

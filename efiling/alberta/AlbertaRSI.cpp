@@ -76,7 +76,7 @@ RSILine::RSILine(const std::string& lineNumber, const std::string& value, bool s
 }
 
 std::string RSILine::requriedLengthString_maxLength(const std::string& text, int maxLength) {
-  std::string head = Misc::subStringX_fromIndex_numberOfChar(text, 0, maxLength);
+  std::string head = Misc::substring(text, 0, maxLength);
   auto blank = head.rfind(' ');
   if (blank == std::string::npos) return head;
   return head.substr(0, blank + 1);
@@ -88,7 +88,7 @@ std::vector<std::string> RSILine::formattedSegments_val_isSqn_rsiState(const std
   int seq = state.seqNumberForField(lineNumber);
   if (seq == 0) seq = 1;
   const std::string id = state.lineDelimiter() + state.curFormID() + lineNumber +
-                         Misc::LeftPadNumber_withChar_forTotalLength(static_cast<long long>(seq), U'0', 3);
+                         Misc::padNumberLeft(static_cast<long long>(seq), U'0', 3);
   const int firstWidth =
       state.totalFieldWidth() - state.lineIDWidth() - Misc::characterCount(state.fieldSeparator());
   const int width = state.totalFieldWidth();
@@ -160,7 +160,7 @@ bool RSISegment::isRSILineNumber(const std::string& lineNumber) {
 void RSISegment::Process_segVal_props(RSIState& state, const TaxValuePtr& value, const PropertyDict& props) {
   const std::string text =
       blankControlCharacters(handleNegativeRSIVal(CIFSegment::FormattedValue_props(value, props)));
-  const std::string lineNumber = Misc::Trim_charToTrim(prop(props, XMPropsElement::LineNumber), U' ');
+  const std::string lineNumber = Misc::trim(prop(props, XMPropsElement::LineNumber), U' ');
   if (!isRSILineNumber(lineNumber)) return;
   const bool sequenced = flag(props, XMPropsElement::Sequenced);
   if (prop(props, XMPropsElement::SegmentType) != "FieldSegment") return;
@@ -194,7 +194,7 @@ void RSIDoc::setValueWithProperties(const std::string& /*page*/, int /*instance*
   const bool noDate = text.rfind("1800.00", 0) == 0 && prop(props, XMPropsElement::LineType).rfind("Date", 0) == 0;
   if (text == "0" || text.empty() || noDate) {
     if (flag(props, XMPropsElement::LoopTableField) && props.count(XMPropsElement::LineNumber))
-      state.incrementSeqNumberForField(Misc::Trim_charToTrim(prop(props, XMPropsElement::LineNumber), U' '));
+      state.incrementSeqNumberForField(Misc::trim(prop(props, XMPropsElement::LineNumber), U' '));
     return;
   }
   RSISegment::Process_segVal_props(state, value, props);

@@ -22,7 +22,7 @@ std::string upper(std::string s) {
 
 // A whole number: the text must be digits (with blanks and a sign around them).
 int wholeNumber(const std::string& text) {
-  const std::string t = Misc::Trim_charToTrim(text, U' ');
+  const std::string t = Misc::trim(text, U' ');
   size_t used = 0;
   const long v = std::stol(t, &used);  // throws on no digits
   if (used != t.size()) throw std::invalid_argument("not a whole number: " + text);
@@ -90,8 +90,8 @@ void BarcodeDataDocument::setValue_eleProps(const std::string& page, const Prope
     freeDataString_ += v->stringValue();
     const int length = Misc::characterCount(freeDataString_) + fixedPartLength_;
     if (Misc::characterCount(fixedDataString_) >= 4)
-      fixedDataString_ = Misc::LeftPadString_withChar_forTotalLength(std::to_string(length), U'0', 4) +
-                         Misc::subStringX_fromIndex_numberOfChar(fixedDataString_, 4, 1 << 30);
+      fixedDataString_ = Misc::padLeft(std::to_string(length), U'0', 4) +
+                         Misc::substring(fixedDataString_, 4, 1 << 30);
     if (barcodeDataStringList_.empty()) barcodeDataStringList_.emplace_back();
     std::string& slot = barcodeDataStringList_[static_cast<size_t>(curRecordPointer_)];
     if (Misc::characterCount(fixedDataString_) != fixedPartLength_ ||
@@ -133,15 +133,15 @@ void BarcodeDataDocument::AddElement_val_eleProps(const std::string&, const TaxV
     GetFormatValues(format ? split(*format, ',') : std::vector<std::string>{});
     const int n = Misc::characterCount(s);
     if (n > fieldLength_) {
-      s = Misc::subStringX_fromIndex_numberOfChar(s, 0, fieldLength_);
+      s = Misc::substring(s, 0, fieldLength_);
     } else if (!fieldJustify_) {
       if (n < fieldLength_) s = defValue_ ? *defValue_ : std::string();
     } else if (*fieldJustify_ == "LEFT") {
-      s = Misc::RightPadString_withChar_forTotalLength(Misc::Trim_charToTrim(s, U' '), firstChar(padChar_),
-                                                       fieldLength_);
+      s = Misc::padRight(Misc::trim(s, U' '), firstChar(padChar_),
+                         fieldLength_);
     } else {
-      s = Misc::LeftPadString_withChar_forTotalLength(Misc::TrimEnd_charToTrim(s, U' '), firstChar(padChar_),
-                                                      fieldLength_);
+      s = Misc::padLeft(Misc::trimEnd(s, U' '), firstChar(padChar_),
+                        fieldLength_);
     }
   } else {
     const std::string* line = find(props, "LineNumber");

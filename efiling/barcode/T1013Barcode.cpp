@@ -60,7 +60,7 @@ void T1013BarcodeData::ProcessCurrentDataAndTime() { ProcessCurrentDataAndTime(B
 
 std::string T1013BarcodeData::currentTimeText(const BarcodeClockTime& t) {
   return twoDigits(t.hour) + twoDigits(t.minute) + twoDigits(t.second) +
-         Misc::LeftPadString_withChar_forTotalLength(twoDigits(t.hundredths), U'0', 3);
+         Misc::padLeft(twoDigits(t.hundredths), U'0', 3);
 }
 
 std::string T1013BarcodeData::julianDateText(const BarcodeClockTime& t) {
@@ -77,7 +77,7 @@ void T1013BarcodeData::ProcessCurrentDataAndTime(const BarcodeClockTime& t) {
 std::string T1013Barcode::DCBFileID() { return DCBFileID(BarcodeClockTime::now()); }
 
 std::string T1013Barcode::DCBFileID(const BarcodeClockTime& t) {
-  return "3" + Misc::subStringX_fromIndex_numberOfChar(taxReturn_.systemText("ProductCode"), 0, 2) + twoDigits(t.hour) +
+  return "3" + Misc::substring(taxReturn_.systemText("ProductCode"), 0, 2) + twoDigits(t.hour) +
          twoDigits(t.minute);
 }
 

@@ -26,7 +26,7 @@ std::string T2Barcode::localTimeHHmm() {
 void T2Barcode::processCurrentDataAndTime() { timeHHMM_ = clock_ ? clock_() : localTimeHHmm(); }
 
 std::string T2Barcode::DCBFileID() {
-  std::string id = "1" + Misc::subStringX_fromIndex_numberOfChar(taxReturn_.systemText("FederalApprovalNo"), 0, 2);
+  std::string id = "1" + Misc::substring(taxReturn_.systemText("FederalApprovalNo"), 0, 2);
   processCurrentDataAndTime();
   return id + timeHHMM_;
 }

@@ -88,7 +88,7 @@ bool GIFIImport::processMapString(const std::string& line, std::string* reason) 
   auto comma = line.find(',');
   if (comma == std::string::npos) return why("the line has no comma");
   if (line.find(',', comma + 1) != std::string::npos) return why("the line has more than two fields");
-  const std::string codeField = Misc::Trim_charToTrim(line.substr(0, comma), U'"');
+  const std::string codeField = Misc::trim(line.substr(0, comma), U'"');
   long long code = BaseSegments::readInteger(codeField);
   if (code == 0) return why("the line has no GIFI code");
   const std::string key = std::to_string(code);

@@ -41,25 +41,25 @@ std::string integral(const std::string& text, double v) {
 
 std::string doubleNumeric(double v) {
   std::string s = std::to_string(toInt32Saturated(std::floor(v + 0.5)));
-  if (s.size() < 3) return Misc::LeftPadString_withChar_forTotalLength(s, U'0', 2);
+  if (s.size() < 3) return Misc::padLeft(s, U'0', 2);
   return s.substr(0, 2);
 }
 
 std::string withCents(const std::string& text) {
   Decimal cents = (decimalOf(text) * Decimal(100)).rounded(0, RoundingMode::Plain);
   std::string s = cents.toString();
-  if (cents.sign() > 0) return Misc::LeftPadString_withChar_forTotalLength(s, U'0', 3);
+  if (cents.sign() > 0) return Misc::padLeft(s, U'0', 3);
   return s;
 }
 
 std::string qWithCents(const std::string& text) {
   if (text.empty()) return text;
-  return Helperkit::roundedDecimalNumber_numberOfDecimals(decimalOf(text), 2).toFixed(2, RoundingMode::Plain);
+  return Helperkit::roundedToPlaces(decimalOf(text), 2).toFixed(2, RoundingMode::Plain);
 }
 
 std::string dateValue(const std::string& text, const std::string& lineType) {
   if (startsWith(text, "1800.001")) return std::string();
-  return Date::FormatDate_formatStr(decimalOf(text), BaseSegments::DateFormt(lineType));
+  return Date::formatDate(decimalOf(text), BaseSegments::DateFormt(lineType));
 }
 
 std::string yesButton(const std::string& text) {
@@ -94,8 +94,8 @@ std::string BaseSegments::CIFPercent(double v) {
   if (std::isnan(r) || r > 2147483647.0 || r < -2147483648.0) throw FormatError("Invalid Value in CIFPercent");
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.3f", static_cast<int>(r) / 1000.0);
-  std::string s = Misc::TrimEnd_charToTrim(buf, U'0');
-  return Misc::TrimEnd_charToTrim(s, U'.');
+  std::string s = Misc::trimEnd(buf, U'0');
+  return Misc::trimEnd(s, U'.');
 }
 
 std::string BaseSegments::ATPercent_length(double v, int length) {
@@ -104,7 +104,7 @@ std::string BaseSegments::ATPercent_length(double v, int length) {
   std::string s(buf);
   auto dot = s.find('.');
   if (dot != std::string::npos) s = s.substr(dot);
-  return Misc::RightPadString_withChar_forTotalLength(s, U'0', length);
+  return Misc::padRight(s, U'0', length);
 }
 
 std::string BaseSegments::FloatDecimal_length(double v, int length) {
@@ -113,8 +113,8 @@ std::string BaseSegments::FloatDecimal_length(double v, int length) {
   char buf[512];
   std::snprintf(buf, sizeof buf, "%1.*f", precision, v);
   std::string s(buf);
-  if (!s.empty() && s[0] == '0') s = Misc::TrimStart_charToTrim(s, U'0');
-  if (!s.empty() && s.back() == '0') s = Misc::TrimEnd_charToTrim(s, U'0');
+  if (!s.empty() && s[0] == '0') s = Misc::trimStart(s, U'0');
+  if (!s.empty() && s.back() == '0') s = Misc::trimEnd(s, U'0');
   if (!s.empty() && s.back() == '.') s.pop_back();
   if (length >= 0 && static_cast<int>(s.size()) > length) s = s.substr(0, static_cast<size_t>(length));
   return s;
@@ -137,7 +137,7 @@ std::string BaseSegments::BPercent_percentFormat(double v, const std::string& pe
   std::string s = std::to_string(toInt32Saturated(v * std::pow(10.0, static_cast<double>(decimals + 2))));
   width = std::min(width, 64LL);
   if (static_cast<long long>(s.size()) < width)
-    s = Misc::LeftPadString_withChar_forTotalLength(s, U'0', static_cast<int>(width));
+    s = Misc::padLeft(s, U'0', static_cast<int>(width));
   return s;
 }
 
@@ -148,7 +148,7 @@ std::string BaseSegments::formatValueToLength(const std::string& value,
   if (startsWith(lineType, "Percent")) return BPercent_percentFormat(doubleOf(value), lineType);
   if (lineType == "Text") {
     if (length < 0) length = 0;
-    return Misc::characterCount(value) > length ? Misc::subStringX_fromIndex_numberOfChar(value, 0, length) : value;
+    return Misc::characterCount(value) > length ? Misc::substring(value, 0, length) : value;
   }
   if (lineType == "Integral") return integral(value, doubleOf(value));
   if (lineType == "DoubleNumeric") return doubleNumeric(doubleOf(value));

@@ -71,7 +71,7 @@ std::string CIFSegment::FormattedSegment_segVal_isSqn_corState(const std::string
 }
 
 std::string CIFSegment::RequriedLengthGNoteString_len(const std::string& line, int length) {
-  std::string head = Misc::subStringX_fromIndex_numberOfChar(line, 0, length);
+  std::string head = Misc::substring(line, 0, length);
   auto blank = head.rfind(' ');
   if (blank == std::string::npos) return head;
   return head.substr(0, blank + 1);
@@ -119,7 +119,7 @@ std::string CIFSegment::FormattedValue_props(const TaxValuePtr& value, const Pro
 void CIFSegment::Process_corState_txVal_props(std::string& text, CORState& state, const TaxValuePtr& value,
                                               const PropertyDict& props) {
   const std::string formatted = FormattedValue_props(value, props);
-  const std::string lineCode = Misc::Trim_charToTrim(prop(props, XMPropsElement::LineNumber), U' ');
+  const std::string lineCode = Misc::trim(prop(props, XMPropsElement::LineNumber), U' ');
   if (!isRecordLineCode(lineCode)) return;
   const bool sequenced = flag(props, XMPropsElement::Sequenced);
   const std::string segment = prop(props, XMPropsElement::SegmentType);
@@ -167,7 +167,7 @@ void BaseCIF::setValueWithProperties(const std::string& /*page*/, int /*instance
                       (t.rfind("1800.00", 0) == 0 && lineType.rfind("Date", 0) == 0);
     if (zero) {
       if (flag(props, XMPropsElement::LoopTableField) && has(props, XMPropsElement::LineNumber))
-        corState_.IncrementFieldSQN(Misc::Trim_charToTrim(prop(props, XMPropsElement::LineNumber), U' '));
+        corState_.IncrementFieldSQN(Misc::trim(prop(props, XMPropsElement::LineNumber), U' '));
       return;
     }
   }

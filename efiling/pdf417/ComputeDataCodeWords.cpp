@@ -144,7 +144,7 @@ int32_t ComputeDataCodeWords::LengthOfCStringData(std::string_view bytes) {
   return static_cast<int32_t>(zero == std::string_view::npos ? bytes.size() : zero);
 }
 
-std::string ComputeDataCodeWords::subStringX_fromIndex_numberOfChar(std::string_view bytes, int32_t start,
+std::string ComputeDataCodeWords::substring(std::string_view bytes, int32_t start,
                                                                    int32_t count) {
   if (start < 0) start = 0;
   if (count <= 0 || static_cast<size_t>(start) >= bytes.size()) return {};
@@ -288,9 +288,9 @@ void ComputeDataCodeWords::GetSourceDataCodeWords() {
 }
 
 void ComputeDataCodeWords::NumericCompact(int32_t n) {
-  const std::string digits = subStringX_fromIndex_numberOfChar(sourceData, curDataPtr, n);
+  const std::string digits = substring(sourceData, curDataPtr, n);
   for (size_t start = 0; start < digits.size(); start += 44) {
-    std::string number = "1" + subStringX_fromIndex_numberOfChar(digits, static_cast<int32_t>(start), 44);
+    std::string number = "1" + substring(digits, static_cast<int32_t>(start), 44);
     GStack<int32_t> stack;
     while (number != "0") {
       std::string quotient;

@@ -41,7 +41,7 @@ public:
   // Bytes before the first zero byte.
   static int32_t LengthOfCStringData(std::string_view bytes);
   // count bytes from start, clamped to the text.
-  static std::string subStringX_fromIndex_numberOfChar(std::string_view bytes, int32_t start, int32_t count);
+  static std::string substring(std::string_view bytes, int32_t start, int32_t count);
 
   // Character class of a byte in the given text sub-mode: 0 alpha, 1 lower, 2 mixed,
   // 3 punctuation, 7 none.

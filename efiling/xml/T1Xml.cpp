@@ -27,7 +27,7 @@ std::string integral(const std::string& v, int n = 0) {
 std::string withCents(const std::string& v) { return BaseSegments::FormatValue_toFormat_intLength(v, "WithCents", 0); }
 
 // Empty, or made only of zeros.
-bool zeroOnly(const std::string& v) { return Misc::Trim_charToTrim(v, U'0').empty(); }
+bool zeroOnly(const std::string& v) { return Misc::trim(v, U'0').empty(); }
 
 std::string code(const std::string& tag, const std::string& value) { return XSchemas::XmlCode_val(tag, value); }
 
@@ -75,10 +75,10 @@ std::string comm::ReturnLine(const PropertyDict& p) {
 std::string comm::NATelephoneNumber(const PropertyDict& p) {
   const std::string raw = prop(p, "TelephoneNumberScript");
   if (Misc::characterCount(raw) < 9) return {};
-  const std::string number = Misc::Trim_charToTrim(Misc::Trim_charToTrim(raw, U' '), U'-');
+  const std::string number = Misc::trim(Misc::trim(raw, U' '), U'-');
   if (Misc::characterCount(number) < 10) throw XmlElementError("telephone number too short for area code and local number");
-  return wrap(ownTag(p), code("comm:TelephoneAreaCode", Misc::subStringX_fromIndex_numberOfChar(number, 0, 3)) +
-              code("comm:TelephoneLocalNumber", Misc::subStringX_fromIndex_numberOfChar(number, 3, 7)));
+  return wrap(ownTag(p), code("comm:TelephoneAreaCode", Misc::substring(number, 0, 3)) +
+              code("comm:TelephoneLocalNumber", Misc::substring(number, 3, 7)));
 }
 
 std::string comm::PersonName(const PropertyDict& p) {
@@ -114,7 +114,7 @@ std::string sfd::CombinedFarmOperationChange(const PropertyDict& p) {
   const std::string pin = text(prop(p, "CombinedFarmOperationPINScript"), 8);
   if (pin.empty()) return {};
   return wrap("sfd:CombinedFarmOperationChange",
-              code("sfd:CombinedFarmOperationPIN", Misc::LeftPadString_withChar_forTotalLength(pin, U'0', 8)) +
+              code("sfd:CombinedFarmOperationPIN", Misc::padLeft(pin, U'0', 8)) +
                   code("sfd:CombinedFarmOperationChangeCode", integral(prop(p, "CombinedFarmOperationChangeCodeScript"), 1)));
 }
 
@@ -134,7 +134,7 @@ std::string sfd::CropFixedData(const PropertyDict& p) {
 
 std::string sfd::CropInventoryValuationData(const PropertyDict& p) {
   const std::string type = integral(prop(p, "TypeCodeScript"));
-  const std::string unit = Misc::LeftPadString_withChar_forTotalLength(integral(prop(p, "UnitCodeScript")), U'0', 2);
+  const std::string unit = Misc::padLeft(integral(prop(p, "UnitCodeScript")), U'0', 2);
   if (zeroOnly(type) || zeroOnly(unit)) return {};
   return wrap("sfd:CropInventoryValuationData",
               code("sfd:CropTypeCode", type) + code("sfd:CropMeasurementUnitCode", unit) +
@@ -151,7 +151,7 @@ std::string sfd::DeferredIncomeReceivableData(const PropertyDict& p) {
 }
 
 std::string sfd::LivestockInventoryValuationData(const PropertyDict& p) {
-  const std::string c = Misc::subStringX_fromIndex_numberOfChar(integral(prop(p, "CodeScript")), 0, 4);
+  const std::string c = Misc::substring(integral(prop(p, "CodeScript")), 0, 4);
   const std::string quantity = integral(prop(p, "EndInventoryScript"));
   const std::string price = withCents(prop(p, "EndPriceScript"));
   if (zeroOnly(c) || quantity.empty() || price.empty()) return {};

@@ -197,21 +197,21 @@ std::optional<EDBRow> EDB::rowForKey_andVal(const std::string& column, const std
 }
 
 std::string EDB::nextQuebecSequenceNumber() {
-  return nextQuebecSequenceNumber(OptionsMgr::shared().que_PreparerNumber());
+  return nextQuebecSequenceNumber(OptionsMgr::shared().quePreparerNumber());
 }
 
 std::string EDB::nextQuebecSequenceNumber(const std::string& preparerNumber) {
   const std::string prefix = Misc::characterCount(preparerNumber) >= 5
-                                 ? Misc::subStringX_fromIndex_numberOfChar(preparerNumber, 1, 4)
+                                 ? Misc::substring(preparerNumber, 1, 4)
                                  : std::string("0000");
   const std::string fresh = prefix + "00001";
   const auto& list = storeList();
   if (!list || list->empty()) return fresh;
   const auto last = list->back().elementValue(EDBElementName::quebecSequenceNo());
   if (!last) return fresh;
-  const auto counter = readCounter(Misc::subStringX_fromIndex_numberOfChar(*last, 4, Misc::characterCount(*last)));
+  const auto counter = readCounter(Misc::substring(*last, 4, Misc::characterCount(*last)));
   if (!counter) return fresh;
-  return prefix + Misc::LeftPadNumber_withChar_forTotalLength(*counter + 1, U'0', 5);
+  return prefix + Misc::padNumberLeft(*counter + 1, U'0', 5);
 }
 
 std::vector<EDBRow> EDB::rows() {
@@ -233,7 +233,7 @@ std::string TP1Xml::systemText(const std::string& name) {
 }
 
 std::string TP1Xml::preparerNumber() const {
-  return settings_.preparerNumber ? *settings_.preparerNumber : OptionsMgr::shared().que_PreparerNumber();
+  return settings_.preparerNumber ? *settings_.preparerNumber : OptionsMgr::shared().quePreparerNumber();
 }
 
 std::string TP1Xml::GetXmlElement_withVal(const std::string& tag, const std::string& value) {
@@ -243,14 +243,14 @@ std::string TP1Xml::GetXmlElement_withVal(const std::string& tag, const std::str
 std::string TP1Xml::ApprovalNo() {
   const std::string approval = systemText("QuebecProApprovalNo");
   if (Misc::characterCount(approval) < 9) return {};
-  return Misc::subStringX_fromIndex_numberOfChar(approval, 7, 2);
+  return Misc::substring(approval, 7, 2);
 }
 
 std::string TP1Xml::SerialNumber_preparer(const std::string& serial, const std::string& preparer) {
-  const std::string padded = Misc::LeftPadString_withChar_forTotalLength(serial, U'1', 13);
+  const std::string padded = Misc::padLeft(serial, U'1', 13);
   const int n = Misc::characterCount(preparer);
-  if (n >= 13) return Misc::subStringX_fromIndex_numberOfChar(preparer, 0, 13);
-  return preparer + Misc::subStringX_fromIndex_numberOfChar(padded, n, Misc::characterCount(padded));
+  if (n >= 13) return Misc::substring(preparer, 0, 13);
+  return preparer + Misc::substring(padded, n, Misc::characterCount(padded));
 }
 
 std::string TP1Xml::NextMRQSequenceNumber() {
@@ -293,8 +293,8 @@ void TP1Xml::ProcessDeclarationXML() {
   dotXmlStr_ += "<InfoDeclaration>\n";
   line("DateCreatDecl", dateYYYY_MM_DD_);
   dotXmlStr_ += "<NoControleDecl>\n";
-  line("NoPrep", Misc::subStringX_fromIndex_numberOfChar(dcn_, 0, 5));
-  line("NoReper", Misc::subStringX_fromIndex_numberOfChar(dcn_, 5, 8));
+  line("NoPrep", Misc::substring(dcn_, 0, 5));
+  line("NoReper", Misc::substring(dcn_, 5, 8));
   dotXmlStr_ += "</NoControleDecl>\n";
   line("NoLogcl", "0" + systemText("ProductCode") + OptionsMgr::qProductVersion());
   line("NoSerieLogcl", SerialNumber_preparer(settings_.serialNumber ? *settings_.serialNumber : QSN::QuebecSN(), preparer));
@@ -332,7 +332,7 @@ std::string TP1Xml::GetDotXmlString() {
   }
   dateYYYY_MM_DD_ = formatTime(now, "%Y-%m-%d");
   timeHH_MM_SS_ = formatTime(now, "%H:%M:%S");
-  dcn_ = DCNGen::dcnFromSIN_andEfilerNo(sin_, preparerNumber());
+  dcn_ = DCNGen::dcnFromSin(sin_, preparerNumber());
   isgsControlNumber_ = NextMRQSequenceNumber();
   dotXmlStr_ += schURL_.xmlHeader() + "\n";
   ProcessTP1DSegment();

@@ -88,7 +88,7 @@ public:
 
 // What the writer takes from the preferences; the defaults read them.
 struct TP1Settings {
-  std::optional<std::string> preparerNumber;  // que_PreparerNumber
+  std::optional<std::string> preparerNumber;  // quePreparerNumber
   std::optional<std::string> serialNumber;    // QSN QuebecSN
   std::optional<std::tm> now;                 // the moment of the document
 };

@@ -109,7 +109,7 @@ bool DocumentImpl::validateCais_tableid_province(const std::string& text, int ta
   }
   if (text.empty() || text == "0") return true;
   auto combos = ServiceContainer::container().service<ComboManager>("ComboManager");
-  return combos && combos->validateCAIS_provCode_strCAIS(tableId, provinceCode, text);
+  return combos && combos->isValidCais(tableId, provinceCode, text);
 }
 
 // ---- return figures -----------------------------------------------------------------------

@@ -20,7 +20,7 @@ void DocumentImpl::ensureDCN() {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   // A number is made only with a preparer's number to make it from.
   if (!efile.empty() && (dcn.size() != 13 || dcn.compare(0, 5, upper) != 0))
-    dcn = DCNGen::dcnFromSIN_andEfilerNo(sin(), efile);
+    dcn = DCNGen::dcnFromSin(sin(), efile);
   consts_->setSystemValue_Value("DCN", dcn);
   setDirty(true);
 }
@@ -33,8 +33,8 @@ void DocumentImpl::save(Saveable& cursor) {
 void DocumentImpl::saveDataToSaveable(Saveable& cursor) {
   cursor.startNewReturn();
   for (const auto& [name, text] : consts_->constantsToSave())
-    if (name != "FormsVersion") cursor.addEnvironmentValues_withValue(name, text);
-  cursor.addEnvironmentValues_withValue("FormsVersion", OptionsMgr::formsVersion());
+    if (name != "FormsVersion") cursor.addEnvironmentValue(name, text);
+  cursor.addEnvironmentValue("FormsVersion", OptionsMgr::formsVersion());
   for (const auto& [name, form] : formSet_) {
     bool visible = mainUI_ ? mainUI_->isFormVisibleInTabs(name) : true;
     cursor.startFormDataInTab(name, visible, form->includedThroughStep());

@@ -137,30 +137,30 @@ void LinkManagerImpl::initialize_sourceDocument(ReturnDocument* target, ReturnDo
 
 std::string LinkManagerImpl::linkDataXml() {
   XmldockDocumentManager xml;
-  auto root = xml.ensureRootItem_name("SLM", "SLM");
-  root->addPropertyForName_withValue("TargetDocument", targetDocument_ ? targetDocument_->documentDisplayID() : "");
-  root->addPropertyForName_withValue("SourceDocument", sourceDocument_ ? sourceDocument_->documentDisplayID() : "");
+  auto root = xml.ensureRootItem("SLM", "SLM");
+  root->addProperty("TargetDocument", targetDocument_ ? targetDocument_->documentDisplayID() : "");
+  root->addProperty("SourceDocument", sourceDocument_ ? sourceDocument_->documentDisplayID() : "");
   std::shared_ptr<XmldockItem> nodesItem;
   for (auto& [page, nodes] : links_) {
     std::shared_ptr<XmldockItem> pageItem;
     for (auto& [element, node] : nodes) {
       if (!node || !node->linkActive() || node->masterDocSin().empty()) continue;
-      if (!nodesItem) nodesItem = root->addNewChildItem_name("Nodes", "Nodes");
-      if (!pageItem) pageItem = nodesItem->addNewChildItem_name("Page", page);
-      auto el = pageItem->addNewChildItem_name("Element", element);
-      el->addPropertyForName_withValue("MasterDocSin", node->masterDocSin());
-      el->addPropertyForName_withValue("MasterElement", node->masterElement());
+      if (!nodesItem) nodesItem = root->addChildItem("Nodes", "Nodes");
+      if (!pageItem) pageItem = nodesItem->addChildItem("Page", page);
+      auto el = pageItem->addChildItem("Element", element);
+      el->addProperty("MasterDocSin", node->masterDocSin());
+      el->addProperty("MasterElement", node->masterElement());
     }
   }
-  auto conditions = root->addNewChildItem_name("ConditionNodes", "ConditionNodes");
+  auto conditions = root->addChildItem("ConditionNodes", "ConditionNodes");
   for (auto& [form, node] : conditionNodes_) {
     if (!node || node->instanceMap().empty()) continue;
-    auto f = conditions->addNewChildItem_name("Form", form);
+    auto f = conditions->addChildItem("Form", form);
     const std::string sin = node->changeSourceDocumentSin();
-    if (!sin.empty()) f->addPropertyForName_withValue("ChangeSourceDocumentSin", sin);
+    if (!sin.empty()) f->addProperty("ChangeSourceDocumentSin", sin);
     int n = 1;
     auto write = [&](const std::string& prefix, const ConditionNode::InstanceMap& map) {
-      for (const auto& [k, v] : map) f->addPropertyForName_withValue(prefix + std::to_string(n++), k + ", " + v);
+      for (const auto& [k, v] : map) f->addProperty(prefix + std::to_string(n++), k + ", " + v);
     };
     write("KeyValue", node->instanceMap());
     write("ConditionScriptPrevResult1", node->condScriptPrevResult1());
@@ -181,8 +181,8 @@ void LinkManagerImpl::readLinkData(const std::string& text) {
     return;
   }
   auto root = xml.rootItem();
-  targetDocumentSin_ = root->valueForProperty_defaultValue("TargetDocument", "");
-  sourceDocumentSin_ = root->valueForProperty_defaultValue("SourceDocument", "");
+  targetDocumentSin_ = root->propertyValue("TargetDocument", "");
+  sourceDocumentSin_ = root->propertyValue("SourceDocument", "");
   for (const auto& child : root->childItems()) {
     if (child->name() == "Nodes") {
       for (const auto& pageItem : child->childItems()) {
@@ -192,9 +192,9 @@ void LinkManagerImpl::readLinkData(const std::string& text) {
           auto node = page->second.find(el->name());
           if (node == page->second.end() || !node->second) continue;
           if (hasProperty(*el, "MasterElement"))
-            node->second->setMasterElement(el->valueForProperty_defaultValue("MasterElement", ""));
+            node->second->setMasterElement(el->propertyValue("MasterElement", ""));
           if (hasProperty(*el, "MasterDocSin"))
-            node->second->setMasterDocSin(el->valueForProperty_defaultValue("MasterDocSin", ""));
+            node->second->setMasterDocSin(el->propertyValue("MasterDocSin", ""));
         }
       }
     } else if (child->name() == "ConditionNodes") {
@@ -203,7 +203,7 @@ void LinkManagerImpl::readLinkData(const std::string& text) {
         if (it == conditionNodes_.end() || !it->second) continue;
         ConditionNode& node = *it->second;
         if (hasProperty(*f, "ChangeSourceDocumentSin")) {
-          node.setChangeSourceDocumentSin(f->valueForProperty_defaultValue("ChangeSourceDocumentSin", ""));
+          node.setChangeSourceDocumentSin(f->propertyValue("ChangeSourceDocumentSin", ""));
           f->removeProperty("ChangeSourceDocumentSin");
         }
         node.instanceMap().clear();

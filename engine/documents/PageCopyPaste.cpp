@@ -9,9 +9,9 @@
 
 namespace ld {
 
-void PageCopyPaste::setElementData_elementData(const std::string& element, const ElementData& data) {
+void PageCopyPaste::setElementData(const std::string& element, const ElementData& data) {
   if (currentPage_.empty()) return;  // no page started: nothing to file it under
-  fid_.addElementData_eleName_eleData(currentPage_, element, data);
+  fid_.addElementData(currentPage_, element, data);
 }
 
 void PageCopyPaste::refuseRecord(const std::string& page, int32_t instance, const std::string& cell,
@@ -24,7 +24,7 @@ void PageCopyPaste::refuseRecord(const std::string& page, int32_t instance, cons
 
 std::optional<ElementData> PageCopyPaste::bufferedRecord(const std::string& element) const {
   if (currentPage_.empty()) return std::nullopt;
-  const ElementData* d = fid_.readElementData_eleName(currentPage_, element);
+  const ElementData* d = fid_.readElementData(currentPage_, element);
   return d ? std::optional<ElementData>(*d) : std::nullopt;
 }
 

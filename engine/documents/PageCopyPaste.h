@@ -36,21 +36,21 @@ public:
     frmName_ = form;
   }
   void startPageData(const std::string& page) override { currentPage_ = page; }
-  void setElementData_elementData(const std::string& element, const ElementData& data) override;
+  void setElementData(const std::string& element, const ElementData& data) override;
   void startFormInstanceData(int32_t) override {}
-  void setElementDataPrevious_elementData(const std::string&, const std::string&) override {}
+  void setElementDataPrevious(const std::string&, const std::string&) override {}
   void endPageData() override {}
   void endFormInstanceData() override {}
   void endFormData() override {}
   void startNewReturn() override { throw NotImplementedError(); }
-  void addEnvironmentValues_withValue(const std::string&, const std::string&) override { throw NotImplementedError(); }
+  void addEnvironmentValue(const std::string&, const std::string&) override { throw NotImplementedError(); }
   bool save(const std::string&, std::string*) override { throw NotImplementedError(); }
   void merge(const std::shared_ptr<FileStructure>&) override { throw NotImplementedError(); }
-  void addSectionData_sectionXml(const std::string&, const std::string&) override { throw NotImplementedError(); }
+  void addSectionData(const std::string&, const std::string&) override { throw NotImplementedError(); }
   void startStepsData() override { throw NotImplementedError(); }
   void endStepsData() override { throw NotImplementedError(); }
   void setSpouseLinks(std::optional<std::string>) override { throw NotImplementedError(); }
-  void renameForm_toName(const std::string&, const std::string&) override { throw NotImplementedError(); }
+  void renameForm(const std::string&, const std::string&) override { throw NotImplementedError(); }
 
   // ---- loading cursor
   std::optional<ElementData> elementData(const std::string& element) override { return filteredElementDataL(element); }

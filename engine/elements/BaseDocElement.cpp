@@ -303,9 +303,9 @@ void BaseDocElement::setFormatedValueFromObject(ElementData data) {
 
 void BaseDocElement::save_Instance(Saveable& cursor, int) {
   if (canSetValue()) {
-    if (auto data = formatedValueObject()) cursor.setElementData_elementData(name_, *data);
+    if (auto data = formatedValueObject()) cursor.setElementData(name_, *data);
   }
-  if (prevYearValue_) cursor.setElementDataPrevious_elementData(name_, *prevYearValue_);
+  if (prevYearValue_) cursor.setElementDataPrevious(name_, *prevYearValue_);
 }
 
 void BaseDocElement::load_Instance(Loadable& cursor, int) {

@@ -180,7 +180,7 @@ void NullDocElement::setFormatedValueFromObject(ElementData data) {
     setObjValue(TaxValue::initString(text));
   if (data.items.size() > 1) {
     bool b = false;
-    if (Helperkit::isBool_outValue(data.overrideCode(), b)) setOverRidden(b);
+    if (Helperkit::parseBool(data.overrideCode(), b)) setOverRidden(b);
   }
 }
 

@@ -179,7 +179,7 @@ std::optional<ElementData> ComboDocElement::formatedValueObject() {
 void ComboDocElement::setFormatedValueFromObject(ElementData data) {
   const std::string code = data.items.size() > 1 ? data.overrideCode() : std::string("0");
   bool b = false;
-  if (Helperkit::isBool_outValue(code, b)) {
+  if (Helperkit::parseBool(code, b)) {
     setOverRidden(b);
     overRiddenThruLink_ = false;
   } else {

@@ -118,7 +118,7 @@ std::string ComboManager::language() const {
   return "English";
 }
 
-std::string ComboManager::comboXml(const std::string& name) { return comboXml_lang(name, language()); }
+std::string ComboManager::comboXml(const std::string& name) { return comboXml(name, language()); }
 
 ComboItems ComboManager::dsFromXml(const std::string& xml) {
   return dsFromXml_language(xml, language() == "English" ? Language::English : Language::French);
@@ -182,24 +182,24 @@ std::string ComboManager::valueForDisplayText(const std::string& name, const std
   return item->column(valueIndex).value_or(text);
 }
 
-std::string ComboManager::comboXml_lang(const std::string& name, const std::string& lang) {
-  return loader_ ? loader_->comboXml_lang(name, lang) : std::string();
+std::string ComboManager::comboXml(const std::string& name, const std::string& lang) {
+  return loader_ ? loader_->comboXml(name, lang) : std::string();
 }
 
-std::string ComboManager::itemToItemCode_txtComboItem(const std::string& name, const std::string& text) {
-  return loader_ ? loader_->itemToItemCode_txtComboItem(name, text) : std::string();
+std::string ComboManager::codeForItem(const std::string& name, const std::string& text) {
+  return loader_ ? loader_->codeForItem(name, text) : std::string();
 }
 
-std::string ComboManager::itemCodeToItem_txtComboItemCode(const std::string& name, const std::string& code) {
-  return loader_ ? loader_->itemCodeToItem_txtComboItemCode(name, code) : std::string();
+std::string ComboManager::itemForCode(const std::string& name, const std::string& code) {
+  return loader_ ? loader_->itemForCode(name, code) : std::string();
 }
 
 std::optional<std::map<std::string, std::string>> ComboManager::itemsofCombo(const std::string& name) {
   return loader_ ? loader_->itemsofCombo(name) : std::nullopt;
 }
 
-bool ComboManager::validateCAIS_provCode_strCAIS(double tableId, double provCode, const std::string& cais) {
-  return loader_ ? loader_->validateCAIS_provCode_strCAIS(tableId, provCode, cais) : false;
+bool ComboManager::isValidCais(double tableId, double provCode, const std::string& cais) {
+  return loader_ ? loader_->isValidCais(tableId, provCode, cais) : false;
 }
 
 std::string ComboManager::CAISText(const std::string& code) { return loader_ ? loader_->CAISText(code) : std::string(); }

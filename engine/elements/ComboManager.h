@@ -20,13 +20,13 @@ class CombItemLoader {
 public:
   virtual ~CombItemLoader() = default;
   // The list's XML in a language ("English" or "French"); "" for an unknown list.
-  virtual std::string comboXml_lang(const std::string& name, const std::string& lang) = 0;
+  virtual std::string comboXml(const std::string& name, const std::string& lang) = 0;
   // Entry text to code, and code to entry text; "" when nothing matches.
-  virtual std::string itemToItemCode_txtComboItem(const std::string& name, const std::string& text) = 0;
-  virtual std::string itemCodeToItem_txtComboItemCode(const std::string& name, const std::string& code) = 0;
+  virtual std::string codeForItem(const std::string& name, const std::string& text) = 0;
+  virtual std::string itemForCode(const std::string& name, const std::string& code) = 0;
   // Code to entry text for a whole list; nothing for an unknown list or one without pairs.
   virtual std::optional<std::map<std::string, std::string>> itemsofCombo(const std::string& name) = 0;
-  virtual bool validateCAIS_provCode_strCAIS(double tableId, double provCode, const std::string& cais) = 0;
+  virtual bool isValidCais(double tableId, double provCode, const std::string& cais) = 0;
   virtual std::string CAISText(const std::string& code) = 0;
 };
 
@@ -59,11 +59,11 @@ public:
                                   int displayIndex);
 
   // Passed through to the loader; neutral answers without one.
-  std::string comboXml_lang(const std::string& name, const std::string& lang) override;
-  std::string itemToItemCode_txtComboItem(const std::string& name, const std::string& text) override;
-  std::string itemCodeToItem_txtComboItemCode(const std::string& name, const std::string& code) override;
+  std::string comboXml(const std::string& name, const std::string& lang) override;
+  std::string codeForItem(const std::string& name, const std::string& text) override;
+  std::string itemForCode(const std::string& name, const std::string& code) override;
   std::optional<std::map<std::string, std::string>> itemsofCombo(const std::string& name) override;
-  bool validateCAIS_provCode_strCAIS(double tableId, double provCode, const std::string& cais) override;
+  bool isValidCais(double tableId, double provCode, const std::string& cais) override;
   std::string CAISText(const std::string& code) override;
 
   const std::shared_ptr<CombItemLoader>& loader() const { return loader_; }

@@ -222,7 +222,7 @@ DateBounds dateBoundsOf(const ViewSpec& spec) {
   const std::string last = spec.maxDate.empty() ? std::string(buf) : spec.maxDate;
   const int n = spec.extendedDays + 120;
   if (n > 0) {
-    b.max = Helperkit::DayMathD_D1(DateConversions::yearMMDDToYearNoOfDays(last), n);
+    b.max = Helperkit::addDaysToYearDay(DateConversions::yearMMDDToYearNoOfDays(last), n);
   } else {
     b.max = DateConversions::yearMMDDToYearNoOfDays(last);
     if (!spec.minDate.empty()) b.min = DateConversions::yearMMDDToYearNoOfDays(spec.minDate);

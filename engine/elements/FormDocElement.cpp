@@ -358,8 +358,8 @@ bool FormDocElement::hasAnyDataEnteredToSkipSteps(int instance) const {
 void FormDocElement::raiseFormChangeEvent_instance(int state, int instance) {
   PlistDict info{{"formName", PlistValue(name_)}, {"formChangeState", PlistValue(state)},
                  {"formInstance", PlistValue(instance)}};
-  NotificationCenter::defaultCenter().postNotificationName_object_userInfo(kFormChangedEvt, this,
-                                                                           PlistDict{{kFormInfo, PlistValue(info)}});
+  NotificationCenter::defaultCenter().post(kFormChangedEvt, this,
+                                           PlistDict{{kFormInfo, PlistValue(info)}});
 }
 
 // ---- saving and loading ----------------------------------------------------------------

@@ -141,7 +141,7 @@ std::optional<Decimal> parseWholeNumber(std::string_view text) {
   return Decimal::tryParse(t);
 }
 
-Decimal roundDecimal(const Decimal& n, int places) { return Helperkit::roundedDecimalNumber_numberOfDecimals(n, places); }
+Decimal roundDecimal(const Decimal& n, int places) { return Helperkit::roundedToPlaces(n, places); }
 
 std::string yearDayToSlashed(double yearDay) {
   const auto date = DateConversions::getDTFromDouble(yearDay);

@@ -66,7 +66,7 @@ int toScriptInt(double d) {
 }
 
 Decimal roundTo(const Decimal& x, int places) {
-  return Helperkit::roundedDecimalNumber_numberOfDecimals(x, places);
+  return Helperkit::roundedToPlaces(x, places);
 }
 
 bool ltEq(const Decimal& a, const Decimal& b) { return decimalEquals(a, b) || a < b; }

@@ -171,7 +171,7 @@ void registerDateFunctions(ScriptFunctionTable& t) {
   reg(t, "YearMathNN:NN1:", yearMath(true));
   reg(t, "DayMathD:D1:", LD_FN {
     return dateGuard("Exception thrown in DayMathD:%@",
-                     [&] { return plainResult(Helperkit::DayMathD_D1(num(a, 0), num(a, 1))); }, plainZero);
+                     [&] { return plainResult(Helperkit::addDaysToYearDay(num(a, 0), num(a, 1))); }, plainZero);
   });
   reg(t, "MonthMathD:D1:", LD_FN {
     return dateGuard("Exception thrown in DayMathD:%@",

@@ -31,7 +31,7 @@ std::string leftString(const OptText& t, double n) {
   if (n > len) return *t;
   int count = scriptmath::wholeNumber(n);
   if (count < 0) throw std::out_of_range("negative length");
-  return Misc::subStringX_fromIndex_numberOfChar(*t, 0, count);
+  return Misc::substring(*t, 0, count);
 }
 
 std::string midString(const OptText& t, double start, double count) {
@@ -42,7 +42,7 @@ std::string midString(const OptText& t, double start, double count) {
   if (len <= i) return std::string();
   int m = scriptmath::wholeNumber(count);
   if (m < 0) throw std::out_of_range("negative count");
-  return Misc::subStringX_fromIndex_numberOfChar(*t, i, std::min(len - i, m));
+  return Misc::substring(*t, i, std::min(len - i, m));
 }
 
 OptText stripChar(const OptText& what, const OptText& t) {
@@ -62,7 +62,7 @@ OptText stripChar(const OptText& what, const OptText& t) {
 }
 
 TaxValuePtr roundedText(const Decimal& x, int places) {
-  return textResult(Helperkit::roundedDecimalNumber_numberOfDecimals(x, places).toString());
+  return textResult(Helperkit::roundedToPlaces(x, places).toString());
 }
 
 TaxValuePtr concatenate(const char* log, const Args& a, bool firstIsDecimal) {

@@ -100,8 +100,8 @@ std::string dependentComboXml(ScriptCallContext& ctx, const std::string& page, c
     }
   }
   auto xml = XmldockDocumentManager::initForMultiProperties(true);
-  auto root = xml->ensureRootItem_name("Item", "DependantComboList");
-  for (auto& e : entries) root->addPropertyForName_withValue("Text", e);
+  auto root = xml->ensureRootItem("Item", "DependantComboList");
+  for (auto& e : entries) root->addProperty("Text", e);
   std::string out = xml->xml();
   const std::string entity = "&qout;";
   for (size_t at = out.find(entity); at != std::string::npos; at = out.find(entity, at + 1)) out.replace(at, entity.size(), "\"");
@@ -132,7 +132,7 @@ void registerSystemFunctions(ScriptFunctionTable& t) {
   reg(t, "GetDCN", [](ScriptCallContext& ctx, const Args&) {
     return guarded("Exception in GetDCN:%@", [&] {
       OptText sin = systemText(ctx, "SIN");
-      return textResult(DCNGen::dcnFromSIN_andEfilerNo(sin.value_or(std::string()), RuntimeOptions::appConstantValue(optsStr_PreparerEfileNumber)));
+      return textResult(DCNGen::dcnFromSin(sin.value_or(std::string()), RuntimeOptions::appConstantValue(optsStr_PreparerEfileNumber)));
     }, [] { return textResult(std::string()); });
   });
   auto efile = [](ScriptCallContext&, const Args&) { return textResult(std::string("x")); };

@@ -384,9 +384,9 @@ bool StepsSection::isValueEnetered_elementName(const std::string& step, const st
 
 std::string StepsSection::getXML(StepPageCollection& docs) {
   XmldockDocumentManager manager;
-  auto root = manager.ensureRootItem_name("Section", sectionName_);
-  root->addPropertyForName_withValue("Version", steps::kSectionVersion);
-  root->addPropertyForName_withValue("GroupIndex", intText(currentGroupIndex_));
+  auto root = manager.ensureRootItem("Section", sectionName_);
+  root->addProperty("Version", steps::kSectionVersion);
+  root->addProperty("GroupIndex", intText(currentGroupIndex_));
   for (size_t i = 0; i < groups_.size(); ++i) groups_[i]->getXml_formDocs_arrayIndex(*root, docs, static_cast<int>(i));
   return manager.xml();
 }
@@ -394,7 +394,7 @@ std::string StepsSection::getXML(StepPageCollection& docs) {
 void StepsSection::saveSteps(Saveable& cursor) {
   StepPageCollection docs;
   const std::string xml = getXML(docs);
-  cursor.addSectionData_sectionXml(sectionName_, xml);
+  cursor.addSectionData(sectionName_, xml);
   for (auto& [stepName, byInstance] : docs) {
     cursor.startFormDataInTab(stepName, false, nullptr);
     for (auto& [key, page] : byInstance) {
@@ -420,7 +420,7 @@ void StepsSection::loadStepsFromLoadable(Loadable& cursor) {
   XmldockDocumentManager manager;
   if (!manager.loadXmlString(*record) || !manager.rootItem()) return;
   auto root = manager.rootItem();
-  if (root->valueForProperty_defaultValue("Version", "") != steps::kSectionVersion) return;
+  if (root->propertyValue("Version", "") != steps::kSectionVersion) return;
   StepPageCollection docs;
   for (const auto& formName : cursor.formNames(false)) {
     cursor.startFormData(formName);
@@ -442,12 +442,12 @@ void StepsSection::loadStepsFromLoadable(Loadable& cursor) {
       }
     cursor.endFormData();
   }
-  currentGroupIndex_ = textInt(root->valueForProperty_defaultValue("GroupIndex", "-1"), -1);
+  currentGroupIndex_ = textInt(root->propertyValue("GroupIndex", "-1"), -1);
   std::map<std::string, ITaxStepPtr> byKey;
   for (const auto& child : root->childItems()) {
     auto shell = std::make_shared<TaxStepShell>(this, nullptr);
     shell->loadFromXml_formDocs(*child, docs);
-    byKey[child->valueForProperty_defaultValue("ArrayIndex", "0")] = shell;
+    byKey[child->propertyValue("ArrayIndex", "0")] = shell;
   }
   if (byKey.empty()) return;
   std::vector<ITaxStepPtr> kept;

@@ -132,7 +132,7 @@ void TaxStepDocument::onJumpToInstance(int instance) {
   PlistDict info{{kJumpToInstanceEvt, PlistValue(PlistDict{{"jumpInstance", PlistValue(instance)}})},
                  {"Instance", PlistValue(instance)},
                  {"FormName", PlistValue(formName_)}};
-  NotificationCenter::defaultCenter().postNotificationName_object_userInfo(kJumpToInstanceEvt, this, std::move(info));
+  NotificationCenter::defaultCenter().post(kJumpToInstanceEvt, this, std::move(info));
 }
 
 // ---- StepValidator -----------------------------------------------------------------------
@@ -428,7 +428,7 @@ std::string StepSummaryTable::format_formatter(const TaxValuePtr& value, const s
     return d ? DateConversions::toYYYYMMDDDigits(*d) : std::string();
   }
   if (formatter == "Currency" || formatter == "Default")
-    return Helperkit::roundedDecimalNumber_numberOfDecimals(value->doubleValue(), 2).toString();
+    return Helperkit::roundedToPlaces(value->doubleValue(), 2).toString();
   return value->stringValue();
 }
 

@@ -488,7 +488,7 @@ void TaxStepShell::onLanguageChange() {
 }
 
 void TaxStepShell::getXml_formDocs_arrayIndex(XmldockItem& parentItem, StepPageCollection& docs, int index) {
-  auto item = parentItem.addNewChildItem_name("TaxStepShell", name());
+  auto item = parentItem.addChildItem("TaxStepShell", name());
   item->appendProperty("ArrayIndex", intText(index));
   item->appendProperty("Instance", intText(instance_));
   item->appendProperty("IsCurrent", boolText(isCurrent_));
@@ -500,7 +500,7 @@ void TaxStepShell::getXml_formDocs_arrayIndex(XmldockItem& parentItem, StepPageC
     item->appendProperty("FormAdded", boolText(bFormAdded_));
     item->appendProperty("FormName", formName_);
   }
-  auto stepsItem = item->addNewChildItem_name("Steps", "Steps");
+  auto stepsItem = item->addChildItem("Steps", "Steps");
   stepsItem->appendProperty("StepCount", intText(static_cast<int>(steps_.size())));
   for (size_t i = 0; i < steps_.size(); ++i) {
     stepsItem->appendProperty("StepName" + intText(static_cast<int>(i)), steps_[i]->name());
@@ -511,15 +511,15 @@ void TaxStepShell::getXml_formDocs_arrayIndex(XmldockItem& parentItem, StepPageC
 }
 
 void TaxStepShell::loadFromXml_formDocs(const XmldockItem& item, StepPageCollection& docs) {
-  instance_ = textInt(item.valueForProperty_defaultValue("Instance", "0"), 0);
-  const bool current = item.valueForProperty_defaultValue("IsCurrent", "False") == "True";
-  currStepIndex_ = textInt(item.valueForProperty_defaultValue("StepIndex", "0"), 0);
-  curState_ = StepEnumConversions::stringToeCurrentState(item.valueForProperty_defaultValue("State", "None"));
-  currChildIndex_ = textInt(item.valueForProperty_defaultValue("ChildIndex", "0"), 0);
-  firstTime_ = item.valueForProperty_defaultValue("FirstTime", "False") == "True";
-  formName_ = item.valueForProperty_defaultValue("FormName", "");
+  instance_ = textInt(item.propertyValue("Instance", "0"), 0);
+  const bool current = item.propertyValue("IsCurrent", "False") == "True";
+  currStepIndex_ = textInt(item.propertyValue("StepIndex", "0"), 0);
+  curState_ = StepEnumConversions::stringToeCurrentState(item.propertyValue("State", "None"));
+  currChildIndex_ = textInt(item.propertyValue("ChildIndex", "0"), 0);
+  firstTime_ = item.propertyValue("FirstTime", "False") == "True";
+  formName_ = item.propertyValue("FormName", "");
   if (!formName_.empty()) {
-    bFormAdded_ = item.valueForProperty_defaultValue("FormAdded", "False") == "True";
+    bFormAdded_ = item.propertyValue("FormAdded", "False") == "True";
     bool dummy = false;
     const void* sender = stepSection_ ? stepSection_->stepDocument()->formDocument_bAdded(formName_, &dummy) : nullptr;
     observeForm(sender);
@@ -527,9 +527,9 @@ void TaxStepShell::loadFromXml_formDocs(const XmldockItem& item, StepPageCollect
   std::map<std::string, ITaxStepPtr> byKey;
   for (const auto& child : item.childItems()) {
     if (child->name() == "Steps" && child->type() == "Steps") {
-      const int count = textInt(child->valueForProperty_defaultValue("StepCount", "0"), 0);
+      const int count = textInt(child->propertyValue("StepCount", "0"), 0);
       for (int i = 0; i < count; ++i) {
-        const std::string stepName = child->valueForProperty_defaultValue("StepName" + intText(i), "");
+        const std::string stepName = child->propertyValue("StepName" + intText(i), "");
         TaxStepDocumentPtr page;
         auto byName = docs.find(stepName);
         if (byName != docs.end()) {
@@ -547,7 +547,7 @@ void TaxStepShell::loadFromXml_formDocs(const XmldockItem& item, StepPageCollect
     else
       shell = std::make_shared<TaxStepMultiShell>(stepSection_, this);
     shell->loadFromXml_formDocs(*child, docs);
-    byKey[child->valueForProperty_defaultValue("ArrayIndex", "0")] = shell;
+    byKey[child->propertyValue("ArrayIndex", "0")] = shell;
   }
   for (auto& c : inIndexOrder(byKey)) children_.push_back(c);
   if (current && !steps_.empty()) {
@@ -834,7 +834,7 @@ bool TaxStepMultiShell::rewindAndShow(bool flag) {
 }
 
 void TaxStepMultiShell::getXml_formDocs_arrayIndex(XmldockItem& parentItem, StepPageCollection& docs, int index) {
-  auto item = parentItem.addNewChildItem_name("TaxStepMultiShell", "");
+  auto item = parentItem.addChildItem("TaxStepMultiShell", "");
   item->appendProperty("ArrayIndex", intText(index));
   item->appendProperty("SumPannel", summaryPannel_ ? summaryPannel_->name() : std::string());
   item->appendProperty("StepIndex", intText(currStepIndex_));
@@ -849,27 +849,27 @@ void TaxStepMultiShell::getXml_formDocs_arrayIndex(XmldockItem& parentItem, Step
 }
 
 void TaxStepMultiShell::loadFromXml_formDocs(const XmldockItem& item, StepPageCollection& docs) {
-  const bool current = item.valueForProperty_defaultValue("IsCurrent", "False") == "True";
-  currStepIndex_ = textInt(item.valueForProperty_defaultValue("StepIndex", "0"), 0);
-  curState_ = StepEnumConversions::stringToeCurrentState(item.valueForProperty_defaultValue("State", "None"));
-  formName_ = item.valueForProperty_defaultValue("FormName", "");
+  const bool current = item.propertyValue("IsCurrent", "False") == "True";
+  currStepIndex_ = textInt(item.propertyValue("StepIndex", "0"), 0);
+  curState_ = StepEnumConversions::stringToeCurrentState(item.propertyValue("State", "None"));
+  formName_ = item.propertyValue("FormName", "");
   if (!formName_.empty()) {
-    bFormAdded_ = item.valueForProperty_defaultValue("FormAdded", "False") == "True";
+    bFormAdded_ = item.propertyValue("FormAdded", "False") == "True";
     bool added = false;
     const void* sender = stepSection_ ? stepSection_->formDocument_added(formName_, &added) : nullptr;
     bFormAdded_ = added;
     observeForm(sender);
   }
-  bIsShowingSummary_ = item.valueForProperty_defaultValue("SumShowing", "False") == "True";
+  bIsShowingSummary_ = item.propertyValue("SumShowing", "False") == "True";
   if (stepSection_)
     setSummary(stepSection_->stepDocument()->loadStepDocument_instance(
-        item.valueForProperty_defaultValue("SumPannel", ""), 0));
+        item.propertyValue("SumPannel", ""), 0));
   std::map<std::string, std::shared_ptr<TaxStepShell>> byKey;
   for (const auto& child : item.childItems()) {
     if (child->type() != "TaxStepShell") continue;
     auto shell = std::make_shared<TaxStepShell>(stepSection_, this);
     shell->loadFromXml_formDocs(*child, docs);
-    byKey[child->valueForProperty_defaultValue("ArrayIndex", "0")] = shell;
+    byKey[child->propertyValue("ArrayIndex", "0")] = shell;
   }
   steps_ = inIndexOrder(byKey);
   if (current && bIsShowingSummary_) showSummary();

@@ -101,11 +101,11 @@ std::vector<std::string> CombItemLoaderExT22013::listNames(bool english) {
   return names;
 }
 
-std::string CombItemLoaderExT22013::comboXml_lang(const std::string& name, const std::string& lang) {
+std::string CombItemLoaderExT22013::comboXml(const std::string& name, const std::string& lang) {
   return std::string(comboText(name, lang));
 }
 
-std::string CombItemLoaderExT22013::itemToItemCode_txtComboItem(const std::string& name, const std::string& text) {
+std::string CombItemLoaderExT22013::codeForItem(const std::string& name, const std::string& text) {
   const Pairs* pairs = pairsOf(name, language() == "English");
   if (!pairs) return {};
   for (const auto& p : *pairs)
@@ -113,8 +113,8 @@ std::string CombItemLoaderExT22013::itemToItemCode_txtComboItem(const std::strin
   return {};
 }
 
-std::string CombItemLoaderExT22013::itemCodeToItem_txtComboItemCode(const std::string& name,
-                                                                    const std::string& code) {
+std::string CombItemLoaderExT22013::itemForCode(const std::string& name,
+                                                const std::string& code) {
   const Pairs* pairs = pairsOf(name, language() == "English");
   if (!pairs) return {};
   for (const auto& p : *pairs)
@@ -130,7 +130,7 @@ std::optional<std::map<std::string, std::string>> CombItemLoaderExT22013::itemso
   return items;
 }
 
-bool CombItemLoaderExT22013::validateCAIS_provCode_strCAIS(double, double, const std::string&) { return false; }
+bool CombItemLoaderExT22013::isValidCais(double, double, const std::string&) { return false; }
 
 std::string CombItemLoaderExT22013::CAISText(const std::string&) { return {}; }
 

@@ -22,15 +22,15 @@ public:
 
   // The list's text: the English set only for exactly "English", the French set for any
   // other language. "" for a list the set lacks.
-  std::string comboXml_lang(const std::string& name, const std::string& lang) override;
+  std::string comboXml(const std::string& name, const std::string& lang) override;
   // Look-ups in the current language over the list's (text, code) pairs; the first match
   // wins, "" when nothing matches.
-  std::string itemToItemCode_txtComboItem(const std::string& name, const std::string& text) override;
-  std::string itemCodeToItem_txtComboItemCode(const std::string& name, const std::string& code) override;
+  std::string codeForItem(const std::string& name, const std::string& text) override;
+  std::string itemForCode(const std::string& name, const std::string& code) override;
   // Code -> text of every pair (a later pair replaces an earlier one with the same code);
   // nothing for an unknown list or a list without pairs.
   std::optional<std::map<std::string, std::string>> itemsofCombo(const std::string& name) override;
-  bool validateCAIS_provCode_strCAIS(double tableId, double provCode, const std::string& cais) override;
+  bool isValidCais(double tableId, double provCode, const std::string& cais) override;
   std::string CAISText(const std::string& code) override;
 
   // The stored text itself (no copy); empty for a list the set lacks.

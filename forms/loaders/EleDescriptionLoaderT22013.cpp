@@ -55,7 +55,7 @@ const PageDescriptions kDescriptions[] = {
 
 }  // namespace
 
-void EleDescriptionLoaderT22013::loadDesc_lang(ElementDescriptions& descriptions, int lang) {
+void EleDescriptionLoaderT22013::loadDescriptions(ElementDescriptions& descriptions, int lang) {
   if (lang != 1) return;
   for (const auto& page : kDescriptions) {
     std::map<std::string, std::string> cells;

@@ -11,7 +11,7 @@ using ElementDescriptions = std::map<std::string, std::map<std::string, std::str
 struct EleDescriptionLoaderT22013 {
   // Language code 1 (English) sets a fresh inner dictionary for each described page; any
   // other code leaves the dictionary as it was.
-  static void loadDesc_lang(ElementDescriptions& descriptions, int lang);
+  static void loadDescriptions(ElementDescriptions& descriptions, int lang);
 };
 
 }  // namespace ld

@@ -56,19 +56,19 @@ RegisteredClassPtr loaderClass() {
     return std::shared_ptr<CombItemLoader>(std::make_shared<CombItemLoaderExT22013>());
   });
   cls->addOp("comboXml:lang:", [](const OpArgs& a) -> std::any {
-    return CombItemLoaderExT22013().comboXml_lang(textAt(a, 0), textAt(a, 1));
+    return CombItemLoaderExT22013().comboXml(textAt(a, 0), textAt(a, 1));
   });
   cls->addOp("itemToItemCode:txtComboItem:", [](const OpArgs& a) -> std::any {
-    return CombItemLoaderExT22013().itemToItemCode_txtComboItem(textAt(a, 0), textAt(a, 1));
+    return CombItemLoaderExT22013().codeForItem(textAt(a, 0), textAt(a, 1));
   });
   cls->addOp("itemCodeToItem:txtComboItemCode:", [](const OpArgs& a) -> std::any {
-    return CombItemLoaderExT22013().itemCodeToItem_txtComboItemCode(textAt(a, 0), textAt(a, 1));
+    return CombItemLoaderExT22013().itemForCode(textAt(a, 0), textAt(a, 1));
   });
   cls->addOp("itemsofCombo:", [](const OpArgs& a) -> std::any {
     return CombItemLoaderExT22013().itemsofCombo(textAt(a, 0));
   });
   cls->addOp("validateCAIS:provCode:strCAIS:", [](const OpArgs& a) -> std::any {
-    return CombItemLoaderExT22013().validateCAIS_provCode_strCAIS(numberAt(a, 0), numberAt(a, 1), textAt(a, 2));
+    return CombItemLoaderExT22013().isValidCais(numberAt(a, 0), numberAt(a, 1), textAt(a, 2));
   });
   cls->addOp("CAISText:", [](const OpArgs& a) -> std::any { return CombItemLoaderExT22013().CAISText(textAt(a, 0)); });
   return cls;
@@ -79,7 +79,7 @@ RegisteredClassPtr groupsClass() {
   cls->addOp("loadGroups:frmNameToGroupName:", [](const OpArgs& a) -> std::any {
     auto* groups = argAt<GroupMap*>(a, 0);
     auto* forms = argAt<FormToGroupMap*>(a, 1);
-    if (groups && forms) GroupsT22013::loadGroups_frmNameToGroupName(*groups, *forms);
+    if (groups && forms) GroupsT22013::loadGroups(*groups, *forms);
     return {};
   });
   return cls;
@@ -88,7 +88,7 @@ RegisteredClassPtr groupsClass() {
 RegisteredClassPtr descriptionsClass() {
   auto cls = std::make_shared<TableClass>("EleDescriptionLoaderT22013");
   cls->addOp("loadDesc:lang:", [](const OpArgs& a) -> std::any {
-    if (auto* d = argAt<ElementDescriptions*>(a, 0)) EleDescriptionLoaderT22013::loadDesc_lang(*d, intAt(a, 1));
+    if (auto* d = argAt<ElementDescriptions*>(a, 0)) EleDescriptionLoaderT22013::loadDescriptions(*d, intAt(a, 1));
     return {};
   });
   return cls;

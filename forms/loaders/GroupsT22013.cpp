@@ -16,7 +16,7 @@ void addGroup(GroupMap& groups, FormToGroupMap& formToGroup, const std::string& 
 
 }  // namespace
 
-void GroupsT22013::loadGroups_frmNameToGroupName(GroupMap& groups, FormToGroupMap& formToGroup) {
+void GroupsT22013::loadGroups(GroupMap& groups, FormToGroupMap& formToGroup) {
   // SR&ED claim: the claim, the project information and the summary of expenditures.
   addGroup(groups, formToGroup, "G4", {"T661", "T661_2", "T661_4"});
   // Ontario apprenticeship training tax credit.

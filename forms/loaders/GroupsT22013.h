@@ -7,7 +7,7 @@ namespace ld {
 struct GroupsT22013 {
   // Adds the groups "G4" (T661, T661_2, T661_4) and "G1" (S552, S552_2) and maps each
   // member form to its group; an entry under the same key is replaced.
-  static void loadGroups_frmNameToGroupName(GroupMap& groups, FormToGroupMap& formToGroup);
+  static void loadGroups(GroupMap& groups, FormToGroupMap& formToGroup);
 };
 
 }  // namespace ld

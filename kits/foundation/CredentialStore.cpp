@@ -56,14 +56,14 @@ std::optional<std::string> CredentialStore::secretForKey(const std::string& key)
   return inFile;
 }
 
-void CredentialStore::setSecret_forKey(const std::string& secret, const std::string& key) {
+void CredentialStore::setSecret(const std::string& key, const std::string& secret) {
   if (SecretKeyring* ring = servingKeyring(); ring && ring->write(key, secret)) {
     if (fileSecret(key)) store_.removeObjectForKey(key);
     return;
   }
   auto old = fileSecret(key);
   if (old && *old == secret) return;
-  store_.setObject_forKey(PlistValue(secret), key);
+  store_.setValue(key, PlistValue(secret));
 }
 
 void CredentialStore::removeSecretForKey(const std::string& key) {

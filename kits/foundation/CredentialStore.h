@@ -37,7 +37,7 @@ class CredentialStore {
   const std::filesystem::path& path() const { return store_.path(); }
 
   std::optional<std::string> secretForKey(const std::string& key) const;
-  void setSecret_forKey(const std::string& secret, const std::string& key);
+  void setSecret(const std::string& key, const std::string& secret);
   void removeSecretForKey(const std::string& key);
 
   // Writes the file when it changed; false (logged, without values) on failure.

@@ -9,7 +9,7 @@ NotificationCenter& NotificationCenter::defaultCenter() {
   return center;
 }
 
-NotificationCenter::ObserverToken NotificationCenter::addObserverForName_object_usingBlock(
+NotificationCenter::ObserverToken NotificationCenter::observe(
     const std::string& name, const void* sender, Callback block) {
   std::lock_guard<std::mutex> lock(mu_);
   ObserverToken t = next_++;
@@ -47,8 +47,8 @@ void NotificationCenter::postNotification(const Notification& note) {
   }
 }
 
-void NotificationCenter::postNotificationName_object_userInfo(const std::string& name, const void* object,
-                                                              PlistDict userInfo) {
+void NotificationCenter::post(const std::string& name, const void* object,
+                              PlistDict userInfo) {
   postNotification(Notification{name, object, std::move(userInfo)});
 }
 

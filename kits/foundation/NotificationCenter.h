@@ -26,18 +26,15 @@ class NotificationCenter {
   static NotificationCenter& defaultCenter();
 
   // `name` empty: every name; `sender` null: every sender. Answers a token for removal (never 0).
-  ObserverToken addObserverForName_object_usingBlock(const std::string& name, const void* sender,
-                                                     Callback block);
+  ObserverToken observe(const std::string& name, const void* sender,
+                        Callback block);
   void removeObserver(ObserverToken token);
   // Removes every observation registered for `sender` filtering.
   void removeObserversForObject(const void* sender);
 
   void postNotification(const Notification& note);
-  void postNotificationName_object_userInfo(const std::string& name, const void* object,
-                                            PlistDict userInfo = {});
-  void postNotificationName_object(const std::string& name, const void* object) {
-    postNotificationName_object_userInfo(name, object);
-  }
+  void post(const std::string& name, const void* object,
+            PlistDict userInfo = {});
 
   std::size_t observerCount() const;
 
@@ -61,7 +58,7 @@ class ScopedObserver {
   ScopedObserver() = default;
   ScopedObserver(NotificationCenter& c, const std::string& name, const void* sender,
                  NotificationCenter::Callback block)
-      : center_(&c), token_(c.addObserverForName_object_usingBlock(name, sender, std::move(block))) {}
+      : center_(&c), token_(c.observe(name, sender, std::move(block))) {}
   ScopedObserver(const ScopedObserver&) = delete;
   ScopedObserver& operator=(const ScopedObserver&) = delete;
   ScopedObserver(ScopedObserver&& o) noexcept : center_(o.center_), token_(o.token_) { o.token_ = 0; }

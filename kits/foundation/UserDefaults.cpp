@@ -68,7 +68,7 @@ std::optional<PlistDict> UserDefaults::dictionaryForKey(const std::string& key) 
   return *it->second.asDictionary();
 }
 
-void UserDefaults::setObject_forKey(PlistValue value, const std::string& key) {
+void UserDefaults::setValue(const std::string& key, PlistValue value) {
   std::lock_guard<std::mutex> lock(mu_);
   entries_[key] = std::move(value);
   dirty_ = true;

@@ -35,7 +35,7 @@ class UserDefaults {
 
   std::optional<PlistValue> objectForKey(const std::string& key) const;
   std::optional<PlistDict> dictionaryForKey(const std::string& key) const;  // nullopt if absent or no dictionary
-  void setObject_forKey(PlistValue value, const std::string& key);
+  void setValue(const std::string& key, PlistValue value);
   void removeObjectForKey(const std::string& key);
   PlistDict dictionaryRepresentation() const;
 

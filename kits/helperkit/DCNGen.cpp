@@ -59,7 +59,7 @@ std::uint64_t mix(std::uint64_t x) {
 
 }  // namespace
 
-std::string DCNGen::dcnFromSIN_andEfilerNo(std::string_view sin, std::string_view efile) {
+std::string DCNGen::dcnFromSin(std::string_view sin, std::string_view efile) {
   while (!efile.empty() && efile.front() == ' ') efile.remove_prefix(1);
   while (!efile.empty() && efile.back() == ' ') efile.remove_suffix(1);
   if (efile.size() != 5) return {};

@@ -11,7 +11,7 @@ public:
   // case, five letters or digits), then seven digits drawn from the identifier, the clock and a
   // random source, then a Luhn check digit over those seven. Two calls give different numbers.
   // The empty text when the EFILE number is not five letters or digits.
-  static std::string dcnFromSIN_andEfilerNo(std::string_view sin, std::string_view efileNumber);
+  static std::string dcnFromSin(std::string_view sin, std::string_view efileNumber);
   // YES for 13 characters: five letters or digits, eight digits whose last is the check digit.
   static bool isValidDCN(std::string_view dcn);
 };

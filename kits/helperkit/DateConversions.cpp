@@ -142,16 +142,16 @@ double DateConversions::yearMMDDToYearNoOfDays(std::string_view text) {
   return d ? dateToYearNoOfDays(*d) : 0.0;
 }
 
-std::optional<CivilDate> DateConversions::dateFromYearMonthDay_month_day(int y, int m, int d) {
+std::optional<CivilDate> DateConversions::dateFromYearMonthDay(int y, int m, int d) {
   return CivilDate::make(y, m, d);
 }
 
-std::string Date::FormatDate_formatStr(double yearDay, std::string_view pattern, bool french) {
+std::string Date::formatDate(double yearDay, std::string_view pattern, bool french) {
   auto d = DateConversions::getDTFromDouble(yearDay);
   return d ? formatCivilDate(*d, pattern, french) : std::string();
 }
 
-std::string Date::FormatDate_formatStr(const Decimal& yearDay, std::string_view pattern, bool french) {
+std::string Date::formatDate(const Decimal& yearDay, std::string_view pattern, bool french) {
   auto d = DateConversions::getDTFromDecimal(yearDay);
   return d ? formatCivilDate(*d, pattern, french) : std::string();
 }

@@ -49,7 +49,7 @@ public:
   // 0 for a text that is no calendar date (2013/02/31, 2013/13/01, "abc").
   static double yearMMDDToYearNoOfDays(std::string_view text);
   // Year, month, day -> date; nothing when that day does not exist.
-  static std::optional<CivilDate> dateFromYearMonthDay_month_day(int year, int month, int day);
+  static std::optional<CivilDate> dateFromYearMonthDay(int year, int month, int day);
 };
 
 // Dates written with date patterns of the usual pattern letters:
@@ -61,8 +61,8 @@ public:
 class Date {
 public:
   // "yyyyMMdd" with 2013.365 gives "20131231"; the empty text when the number is no valid date.
-  static std::string FormatDate_formatStr(double yearDay, std::string_view pattern, bool french = false);
-  static std::string FormatDate_formatStr(const Decimal& yearDay, std::string_view pattern, bool french = false);
+  static std::string formatDate(double yearDay, std::string_view pattern, bool french = false);
+  static std::string formatDate(const Decimal& yearDay, std::string_view pattern, bool french = false);
   static std::string formatCivilDate(const CivilDate& date, std::string_view pattern, bool french = false);
 };
 

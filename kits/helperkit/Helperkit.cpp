@@ -17,7 +17,7 @@ std::string Helperkit::UUIDString() {
   return buf;
 }
 
-Decimal Helperkit::roundedDecimalNumber_numberOfDecimals(const Decimal& value, int n) {
+Decimal Helperkit::roundedToPlaces(const Decimal& value, int n) {
   try {
     return value.rounded(n, RoundingMode::Plain);
   } catch (const DecimalError&) {
@@ -36,7 +36,7 @@ Decimal Helperkit::decimalFromDate(const CivilDate& date) {
   return Decimal::fromParts(false, coef, -3);
 }
 
-double Helperkit::DayMathD_D1(double yearDay, double days) {
+double Helperkit::addDaysToYearDay(double yearDay, double days) {
   if (!std::isfinite(days) || std::fabs(days) > 1e7) return 0.0;
   auto d = DateConversions::getDTFromDouble(yearDay);
   if (!d) return 0.0;
@@ -44,7 +44,7 @@ double Helperkit::DayMathD_D1(double yearDay, double days) {
   return r ? DateConversions::dateToYearNoOfDays(*r) : 0.0;
 }
 
-bool Helperkit::isBool_outValue(std::string_view text, bool& out) {
+bool Helperkit::parseBool(std::string_view text, bool& out) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   if (text.size() > 5) return false;
@@ -69,7 +69,7 @@ int Helperkit::countOccurrences(std::string_view text, std::string_view sought) 
   return n;
 }
 
-bool Helperkit::isDecimal_lessThan(const Decimal& value, double number) {
+bool Helperkit::isLessThan(const Decimal& value, double number) {
   if (std::isnan(number)) return false;
   if (std::isinf(number)) return number > 0;
   try {

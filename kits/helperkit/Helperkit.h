@@ -39,7 +39,7 @@ public:
   // The decimal rounded to n places, half away from zero (2.5 -> 3, -2.5 -> -3); the one
   // rounding rule of every caller. A negative n rounds to tens, hundreds, ... The value is
   // answered unchanged when the rounded result would not fit the decimal type.
-  static Decimal roundedDecimalNumber_numberOfDecimals(const Decimal& value, int n);
+  static Decimal roundedToPlaces(const Decimal& value, int n);
   static Decimal absDecimal(const Decimal& value) { return value.abs(); }
 
   // Year-day decimal -> date (2013.001 -> 1 January 2013); nothing when it is no valid date.
@@ -50,12 +50,12 @@ public:
   // date's day, so whole days count and a fraction moves into the next (or, going back, the
   // previous) day only as far as it reaches (1.9 -> +1, -1.9 -> -2). 0 when the date is no
   // valid date or the result leaves the calendar's range.
-  static double DayMathD_D1(double yearDay, double days);
+  static double addDaysToYearDay(double yearDay, double days);
 
   // Reads a boolean text: "1", "YES", "TRUE", "Y" give YES; "0", "NO", "FALSE", "N" give NO
   // (any case, surrounding blanks ignored). Answers whether the text is a boolean; `out` is set
   // only then. "2" or "" is not a boolean.
-  static bool isBool_outValue(std::string_view text, bool& out);
+  static bool parseBool(std::string_view text, bool& out);
 
   // Non-overlapping occurrences of `sought` in `text` ("-1-2", "-" gives 2); 0 for an empty
   // sought text.
@@ -63,7 +63,7 @@ public:
 
   // value < number, compared exactly (the double read as its shortest decimal text);
   // NO for NaN.
-  static bool isDecimal_lessThan(const Decimal& value, double number);
+  static bool isLessThan(const Decimal& value, double number);
 
   // Form alignment codes: 2 centred, 3 right, anything else (1, 0, ...) left.
   static TextAlignment alignment(int code);

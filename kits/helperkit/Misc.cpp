@@ -17,30 +17,30 @@ std::string repeat(char32_t c, int n) {
 
 int Misc::characterCount(std::string_view text) { return static_cast<int>(utf8::decode(text).size()); }
 
-std::string Misc::TrimStart_charToTrim(std::string_view text, char32_t c) {
+std::string Misc::trimStart(std::string_view text, char32_t c) {
   for (const auto& ch : utf8::decode(text))
     if (ch.cp != static_cast<int>(c)) return std::string(text.substr(ch.offset));
   return {};
 }
 
-std::string Misc::TrimEnd_charToTrim(std::string_view text, char32_t c) {
+std::string Misc::trimEnd(std::string_view text, char32_t c) {
   const auto chars = utf8::decode(text);
   for (size_t i = chars.size(); i-- > 0;)
     if (chars[i].cp != static_cast<int>(c)) return std::string(text.substr(0, chars[i].offset + chars[i].length));
   return {};
 }
 
-std::string Misc::Trim_charToTrim(std::string_view text, char32_t c) {
-  return TrimEnd_charToTrim(TrimStart_charToTrim(text, c), c);
+std::string Misc::trim(std::string_view text, char32_t c) {
+  return trimEnd(trimStart(text, c), c);
 }
 
-std::string Misc::LeftPadString_withChar_forTotalLength(std::string_view text, char32_t c, int total) {
+std::string Misc::padLeft(std::string_view text, char32_t c, int total) {
   const int n = characterCount(text);
   if (n >= total) return std::string(text);
   return repeat(c, total - n) + std::string(text);
 }
 
-std::string Misc::RightPadString_withChar_forTotalLength(std::string_view text, char32_t c, int total) {
+std::string Misc::padRight(std::string_view text, char32_t c, int total) {
   const int n = characterCount(text);
   if (n >= total) return std::string(text);
   return std::string(text) + repeat(c, total - n);
@@ -48,27 +48,27 @@ std::string Misc::RightPadString_withChar_forTotalLength(std::string_view text, 
 
 static std::string padNumberText(const std::string& s, char32_t c, int total) {
   if (c == U'0' && !s.empty() && s[0] == '-') {
-    return "-" + Misc::LeftPadString_withChar_forTotalLength(s.substr(1), c, total - 1);
+    return "-" + Misc::padLeft(s.substr(1), c, total - 1);
   }
-  return Misc::LeftPadString_withChar_forTotalLength(s, c, total);
+  return Misc::padLeft(s, c, total);
 }
 
-std::string Misc::LeftPadNumber_withChar_forTotalLength(long long number, char32_t c, int total) {
+std::string Misc::padNumberLeft(long long number, char32_t c, int total) {
   return padNumberText(std::to_string(number), c, total);
 }
 
-std::string Misc::LeftPadNumber_withChar_forTotalLength(const Decimal& number, char32_t c, int total) {
+std::string Misc::padNumberLeft(const Decimal& number, char32_t c, int total) {
   return padNumberText(number.toString(), c, total);
 }
 
-int Misc::IndexOfChar_inString(char32_t c, std::string_view text) {
+int Misc::indexOfChar(char32_t c, std::string_view text) {
   const auto chars = utf8::decode(text);
   for (size_t i = 0; i < chars.size(); ++i)
     if (chars[i].cp == static_cast<int>(c)) return static_cast<int>(i);
   return -1;
 }
 
-std::string Misc::subStringX_fromIndex_numberOfChar(std::string_view text, int start, int count) {
+std::string Misc::substring(std::string_view text, int start, int count) {
   if (start < 0) start = 0;
   if (count <= 0) return {};
   const auto chars = utf8::decode(text);

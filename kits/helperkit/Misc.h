@@ -15,24 +15,24 @@ namespace ld {
 class Misc {
 public:
   // The text without the character at both ends (every repetition), at the start, at the end.
-  static std::string Trim_charToTrim(std::string_view text, char32_t c);
-  static std::string TrimStart_charToTrim(std::string_view text, char32_t c);
-  static std::string TrimEnd_charToTrim(std::string_view text, char32_t c);
+  static std::string trim(std::string_view text, char32_t c);
+  static std::string trimStart(std::string_view text, char32_t c);
+  static std::string trimEnd(std::string_view text, char32_t c);
 
   // The text with c added on the left (right) up to totalLength characters; a text already
   // that long or longer is answered unchanged (never cut).
-  static std::string LeftPadString_withChar_forTotalLength(std::string_view text, char32_t c, int totalLength);
-  static std::string RightPadString_withChar_forTotalLength(std::string_view text, char32_t c, int totalLength);
+  static std::string padLeft(std::string_view text, char32_t c, int totalLength);
+  static std::string padRight(std::string_view text, char32_t c, int totalLength);
   // The number's decimal text padded on the left. With "0" as the pad character the sign stays
   // in front (-5 to 3 gives "-05").
-  static std::string LeftPadNumber_withChar_forTotalLength(long long number, char32_t c, int totalLength);
-  static std::string LeftPadNumber_withChar_forTotalLength(const Decimal& number, char32_t c, int totalLength);
+  static std::string padNumberLeft(long long number, char32_t c, int totalLength);
+  static std::string padNumberLeft(const Decimal& number, char32_t c, int totalLength);
 
   // Index (from 0) of the first c in the text; -1 when absent.
-  static int IndexOfChar_inString(char32_t c, std::string_view text);
+  static int indexOfChar(char32_t c, std::string_view text);
   // count characters from startIndex; clamped to the text (a negative start counts from 0,
   // a start past the end or a count <= 0 gives the empty text).
-  static std::string subStringX_fromIndex_numberOfChar(std::string_view text, int startIndex, int count);
+  static std::string substring(std::string_view text, int startIndex, int count);
 
   // Number of characters (code points) of a UTF-8 text.
   static int characterCount(std::string_view text);

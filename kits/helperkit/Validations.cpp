@@ -137,7 +137,7 @@ std::string PostalCodeValidation::provinceForPostalCode(std::string_view text) {
   }
 }
 
-bool PostalCodeValidation::ValidatePostalCode_forProvince(std::string_view text, std::string_view prov) {
+bool PostalCodeValidation::validatePostalCodeForProvince(std::string_view text, std::string_view prov) {
   if (!ValidatePostalCode(text) || prov.size() != 2) return false;
   const std::string p = provinceForPostalCode(text);
   return p.size() == 2 && p[0] == upper(prov[0]) && p[1] == upper(prov[1]);

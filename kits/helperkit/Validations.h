@@ -33,7 +33,7 @@ public:
   static std::string provinceForPostalCode(std::string_view text);
   // YES when the code is valid and belongs to the province given by its abbreviation
   // ("ON", "qc"; case-insensitive).
-  static bool ValidatePostalCode_forProvince(std::string_view text, std::string_view provinceAbbreviation);
+  static bool validatePostalCodeForProvince(std::string_view text, std::string_view provinceAbbreviation);
 };
 
 class NEQBusinessNumberValidation {

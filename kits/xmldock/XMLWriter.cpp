@@ -126,7 +126,7 @@ void XMLWriter::writeStartElement(std::string_view name) {
   startTagOpen_ = true;
 }
 
-void XMLWriter::writeAttribute_value(std::string_view name, std::string_view value) {
+void XMLWriter::writeAttribute(std::string_view name, std::string_view value) {
   if (!startTagOpen_) throw std::logic_error("XMLWriter: attribute outside a start tag");
   if (!isXmlName(name)) throw std::invalid_argument("XMLWriter: not an attribute name: " + std::string(name));
   out_ += ' ';

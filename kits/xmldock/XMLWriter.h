@@ -20,7 +20,7 @@ class XMLWriter {
   void writeStartElement(std::string_view name);
   // Adds an attribute to the element just opened; std::logic_error when the
   // element already has content or no element is open.
-  void writeAttribute_value(std::string_view name, std::string_view value);
+  void writeAttribute(std::string_view name, std::string_view value);
   // Writes escaped character data inside the current element.
   void writeCharacters(std::string_view text);
   // Closes the innermost open element; std::logic_error when none is open.

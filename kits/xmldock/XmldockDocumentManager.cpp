@@ -21,13 +21,13 @@ XmldockItem::~XmldockItem() {
   }
 }
 
-std::shared_ptr<XmldockItem> XmldockItem::addNewChildItem_name(std::string type, std::string name) {
+std::shared_ptr<XmldockItem> XmldockItem::addChildItem(std::string type, std::string name) {
   auto child = std::make_shared<XmldockItem>(std::move(type), std::move(name), multi_);
   children_.push_back(child);
   return child;
 }
 
-void XmldockItem::addPropertyForName_withValue(std::string_view name, std::string value) {
+void XmldockItem::addProperty(std::string_view name, std::string value) {
   if (!multi_) {
     for (auto& p : properties_)
       if (p.first == name) {
@@ -38,7 +38,7 @@ void XmldockItem::addPropertyForName_withValue(std::string_view name, std::strin
   properties_.emplace_back(std::string(name), std::move(value));
 }
 
-std::string XmldockItem::valueForProperty_defaultValue(std::string_view name, std::string_view defaultValue) const {
+std::string XmldockItem::propertyValue(std::string_view name, std::string_view defaultValue) const {
   for (const auto& p : properties_)
     if (p.first == name) return p.second;
   return std::string(defaultValue);
@@ -65,7 +65,7 @@ std::shared_ptr<XmldockDocumentManager> XmldockDocumentManager::initForMultiProp
   return std::make_shared<XmldockDocumentManager>(multiProperties);
 }
 
-std::shared_ptr<XmldockItem> XmldockDocumentManager::ensureRootItem_name(std::string type, std::string name) {
+std::shared_ptr<XmldockItem> XmldockDocumentManager::ensureRootItem(std::string type, std::string name) {
   if (!root_ || root_->type_ != type || root_->name_ != name)
     root_ = std::make_shared<XmldockItem>(std::move(type), std::move(name), multi_);
   return root_;
@@ -75,12 +75,12 @@ namespace {
 
 void writeItem(XMLWriter& w, const XmldockItem& item) {
   w.writeStartElement("Item");
-  w.writeAttribute_value("type", item.type());
-  w.writeAttribute_value("name", item.name());
+  w.writeAttribute("type", item.type());
+  w.writeAttribute("name", item.name());
   for (const auto& [k, v] : item.properties()) {
     w.writeStartElement("Property");
-    w.writeAttribute_value("name", k);
-    w.writeAttribute_value("value", v);
+    w.writeAttribute("name", k);
+    w.writeAttribute("value", v);
     w.writeEndElement();
   }
   for (const auto& c : item.childItems()) writeItem(w, *c);
@@ -108,7 +108,7 @@ bool readItem(const pugi::xml_node& node, XmldockItem& item, int depth, std::str
         error = "an item without type or name";
         return false;
       }
-      auto child = item.addNewChildItem_name(t.value(), n.value());
+      auto child = item.addChildItem(t.value(), n.value());
       if (!readItem(c, *child, depth + 1, error)) return false;
     } else {
       error = std::string("unknown element ") + c.name();

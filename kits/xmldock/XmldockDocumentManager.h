@@ -30,14 +30,14 @@ class XmldockItem {
   XmldockItem& operator=(const XmldockItem&) = delete;
 
   // A new child item, appended after the others.
-  std::shared_ptr<XmldockItem> addNewChildItem_name(std::string type, std::string name);
+  std::shared_ptr<XmldockItem> addChildItem(std::string type, std::string name);
   // Adds a property. Without multi-properties an existing property of that
   // name takes the new value in its place; with them it is appended.
-  void addPropertyForName_withValue(std::string_view name, std::string value);
+  void addProperty(std::string_view name, std::string value);
   // Appends a property after the others, whatever the mode.
   void appendProperty(std::string name, std::string value) { properties_.emplace_back(std::move(name), std::move(value)); }
   // The text of the first property of that name, or the default.
-  std::string valueForProperty_defaultValue(std::string_view name, std::string_view defaultValue) const;
+  std::string propertyValue(std::string_view name, std::string_view defaultValue) const;
   // Every value of that name, in order (for multi-properties).
   std::vector<std::string> valuesForProperty(std::string_view name) const;
   // Removes every property of that name.
@@ -70,7 +70,7 @@ class XmldockDocumentManager {
 
   // The root item when it has that type and name; otherwise a new, empty root
   // of that type and name replaces the tree.
-  std::shared_ptr<XmldockItem> ensureRootItem_name(std::string type, std::string name);
+  std::shared_ptr<XmldockItem> ensureRootItem(std::string type, std::string name);
   std::shared_ptr<XmldockItem> rootItem() const { return root_; }
 
   // The whole tree as XML text.

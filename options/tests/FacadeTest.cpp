@@ -58,7 +58,7 @@ TEST_F(Fixture, InitializeTwiceKeepsUnsavedChanges) {
 
 TEST_F(Fixture, AppConstantValueAnswersText) {
   OptionsMgr::setT1013ExpiryDate(2013.250);
-  OptionsMgr::setDisc_SelAllForDisc(true);
+  OptionsMgr::setDiscSelAllForDisc(true);
   const std::pair<const char*, const char*> cases[] = {
       {"PrintBarCode", "1"},      {"Language", "English"},        {"T1013ConsentED", "2013.25"},
       {"SelectAllRetForDiscounting", "1"}, {"NoSuchKey", ""},     {"PreparerPassword", ""},

@@ -56,12 +56,12 @@ TEST_F(Fixture, MissingOptionsAnswerDefaults) {
   const DefaultCase cases[] = {
       {"printFooterOption", [] { return std::to_string(OptionsMgr::printFooterOption()); }, "PrintFooterOption", "0", nullptr},
       {"printFormatsSelected", [] { return OptionsMgr::printFormatsSelected(); }, "PrintFormatsSelected", "", nullptr},
-      {"disc_City", [] { return OptionsMgr::disc_City(); }, "DiscounterFirmCity", "", nullptr},
+      {"disc_City", [] { return OptionsMgr::discCity(); }, "DiscounterFirmCity", "", nullptr},
       {"modeOfDelivery", [] { return OptionsMgr::modeOfDelivery(); }, "PreparerDefaultDelMode", "Paper", nullptr},
       {"noticeOfAss", [] { return OptionsMgr::noticeOfAssAndTaxRefundOption(); }, "NoticeOfAssAndTaxRefundOption", "0", nullptr},
-      {"mr69_Authorization", [] { return OptionsMgr::mr69_Authorization(); }, "MR69Authorization", "1-All tax years", nullptr},
-      {"mr69_AuthType", [] { return OptionsMgr::mr69_AuthType(); }, "MR69AuthorizationOrPowerOfAttorney", "1-Authorization", nullptr},
-      {"que_PreAssessmentCode", [] { return OptionsMgr::que_PreAssessmentCode(); }, "QuebecPreAssessmentCode", "1-FaxToPreparer", "1"},
+      {"mr69_Authorization", [] { return OptionsMgr::mr69Authorization(); }, "MR69Authorization", "1-All tax years", nullptr},
+      {"mr69_AuthType", [] { return OptionsMgr::mr69AuthType(); }, "MR69AuthorizationOrPowerOfAttorney", "1-Authorization", nullptr},
+      {"que_PreAssessmentCode", [] { return OptionsMgr::quePreAssessmentCode(); }, "QuebecPreAssessmentCode", "1-FaxToPreparer", "1"},
       {"autoSaveAfter", [] { return std::to_string(OptionsMgr::autoSaveAfter()); }, "AutoSaveFileAfterEvery", "0", nullptr},
       {"qSalesRecModule", [] { return std::to_string(OptionsMgr::qSalesRecModule()); }, "QSalesRecModule", "0", nullptr},
       {"t183Expiry", [] { return std::to_string(static_cast<int>(OptionsMgr::t183AuthorizationExpiryDate())); }, "T183AuthorisationExpiryDate", "0", "0"},
@@ -71,7 +71,7 @@ TEST_F(Fixture, MissingOptionsAnswerDefaults) {
       {"disclaimer", [] { return OptionsMgr::disclaimerText(); }, "DisclaimerTxt", optsStr_DefaultDisclaimerTxt, optsStr_DefaultDisclaimerTxt},
       {"preparerProvince", [] { return OptionsMgr::preparerProvince().value_or("<nil>"); }, "PProv", "<nil>", nullptr},
       {"headerFont", [] { return OptionsMgr::printFontForHeader() ? "font" : "<nil>"; }, "HeaderFontName", "<nil>", nullptr},
-      {"que_AccessNumber", [] { return OptionsMgr::que_AccessNumber(); }, "QuebecAccessCode", "", nullptr},
+      {"que_AccessNumber", [] { return OptionsMgr::queAccessNumber(); }, "QuebecAccessCode", "", nullptr},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.get(), c.answer) << c.name;
@@ -107,8 +107,8 @@ TEST_F(Fixture, EmptyAndMissingFollowOptionRules) {
       {"preAssessment", [] { OptionsMgr::setPreparerPreAssessmentReview(std::nullopt); }, "PreAssessmentOption", "2", "1"},
       {"language", [] { OptionsMgr::shared().setLanguage(std::nullopt); }, "Language", "French", nullptr},
       {"t1013Expiry", [] { OptionsMgr::setT1013ExpiryDate(std::nullopt); }, "T1013ConsentED", "2013.123", nullptr},
-      {"queAssessmentEmpty", [] { OptionsMgr::setQue_PreAssessmentCode(""); }, "QuebecPreAssessmentCode", "3", nullptr},
-      {"discCityEmpty", [] { OptionsMgr::setDisc_City(""); }, "DiscounterFirmCity", "Laval", ""},
+      {"queAssessmentEmpty", [] { OptionsMgr::setQuePreAssessmentCode(""); }, "QuebecPreAssessmentCode", "3", nullptr},
+      {"discCityEmpty", [] { OptionsMgr::setDiscCity(""); }, "DiscounterFirmCity", "Laval", ""},
       {"pdfFolder", [] { OptionsMgr::setPdfFileFolder(std::nullopt); }, "PDFFileFolder", "/x", ""},
       {"province", [] { OptionsMgr::setPreparerProvince(std::nullopt); }, "PProv", "Ontario", ""},
       {"headerFont", [] { OptionsMgr::setPrintFontForHeader(std::nullopt); }, "HeaderFontName", "Helvetica", nullptr},
@@ -139,7 +139,7 @@ TEST_F(Fixture, BooleanOptionsUseTheirThreeStoredForms) {
        PlistValue("YES"), PlistValue("NO"), {{PlistValue("yes"), false}, {PlistValue("1"), false}, {PlistValue(1), true}, {PlistValue(2), false}}},
       {"1/0", [] { return OptionsMgr::printBarCode(); }, [](bool b) { OptionsMgr::setPrintBarCode(b); }, "PrintBarCode",
        PlistValue("1"), PlistValue("0"), {{PlistValue("YES"), false}, {PlistValue("01"), false}, {PlistValue(1), true}, {PlistValue(0), false}}},
-      {"number", [] { return OptionsMgr::disc_SelAllForDisc(); }, [](bool b) { OptionsMgr::setDisc_SelAllForDisc(b); },
+      {"number", [] { return OptionsMgr::discSelAllForDisc(); }, [](bool b) { OptionsMgr::setDiscSelAllForDisc(b); },
        "SelectAllRetForDiscounting", PlistValue(1), PlistValue(0), {{PlistValue(2), false}, {PlistValue("1"), true}, {PlistValue(-1), false}, {PlistValue(1.0), true}}},
       {"number (MRQ)", [] { return OptionsMgr::mrqAuthOfCorpTaxReturns(); },
        [](bool b) { OptionsMgr::setMrqAuthOfCorpTaxReturns(b); }, "MRQAuthOfCorpTaxReturns", PlistValue(1), PlistValue(0),
@@ -162,12 +162,12 @@ TEST_F(Fixture, BooleanOptionsUseTheirThreeStoredForms) {
   // The three forms survive a save and a fresh load.
   OptionsMgr::setZeroSuppress(true);
   OptionsMgr::setPrintBarCode(false);
-  OptionsMgr::setDisc_SelAllForDisc(true);
+  OptionsMgr::setDiscSelAllForDisc(true);
   ASSERT_TRUE(OptionsMgr::saveOptions());
   OptionsMgr::resetForTesting();
   EXPECT_TRUE(OptionsMgr::zeroSuppress());
   EXPECT_FALSE(OptionsMgr::printBarCode());
-  EXPECT_TRUE(OptionsMgr::disc_SelAllForDisc());
+  EXPECT_TRUE(OptionsMgr::discSelAllForDisc());
   EXPECT_EQ(storedEntry().at("SelectAllRetForDiscounting").kind(), PlistValue::Kind::Integer);
 }
 
@@ -213,7 +213,7 @@ TEST_F(Fixture, SaveIsAtomicAndCarriesUnknownKeys) {
 
 TEST_F(Fixture, CredentialsLiveInAPrivateFileOnly) {
   OptionsMgr::setPreparerPassword("s3cr3t-Pw");
-  OptionsMgr::setQue_AccessNumber("QAC-991");
+  OptionsMgr::setQueAccessNumber("QAC-991");
   EXPECT_EQ(OptionsMgr::appConstantValue("PreparerPassword"), "s3cr3t-Pw");
   EXPECT_FALSE(inMemory("PreparerPassword"));
   ASSERT_TRUE(OptionsMgr::saveOptions());
@@ -378,16 +378,16 @@ TEST_F(Fixture, SharedKeysAliasesAndQuebecChoices) {
   putRaw("TaxpayersSameName", PlistValue("yes"));
   EXPECT_FALSE(OptionsMgr::prepTaxpyersNameAsLastYr());
 
-  OptionsMgr::setQue_PreAssessmentCode("2-MailToPreparer");
+  OptionsMgr::setQuePreAssessmentCode("2-MailToPreparer");
   EXPECT_EQ(inMemory("QuebecPreAssessmentCode"), "2");
-  OptionsMgr::setMr69_AuthType("2-Procuration");
+  OptionsMgr::setMr69AuthType("2-Procuration");
   EXPECT_EQ(inMemory("MR69AuthorizationOrPowerOfAttorney"), "2");
-  OptionsMgr::setMr69_Authorization("3-Current year and following years");
+  OptionsMgr::setMr69Authorization("3-Current year and following years");
   EXPECT_EQ(inMemory("MR69Authorization"), "3");
   OptionsMgr::setLanguage("French");
-  EXPECT_EQ(OptionsMgr::que_PreAssessmentCode(), "2-Courrier au pr\xC3\xA9parateur");
-  EXPECT_EQ(OptionsMgr::mr69_AuthType(), "2-Procuration");
-  EXPECT_EQ(OptionsMgr::mr69_Authorization(), "3-L'ann\xC3\xA9" "e courante et les ann\xC3\xA9" "es suivantes");
+  EXPECT_EQ(OptionsMgr::quePreAssessmentCode(), "2-Courrier au pr\xC3\xA9parateur");
+  EXPECT_EQ(OptionsMgr::mr69AuthType(), "2-Procuration");
+  EXPECT_EQ(OptionsMgr::mr69Authorization(), "3-L'ann\xC3\xA9" "e courante et les ann\xC3\xA9" "es suivantes");
   EXPECT_EQ(OptionsMgr::modeOfDelivery(), "Papier");  // the list default, in French
 }
 

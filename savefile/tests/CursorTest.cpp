@@ -27,15 +27,15 @@ pugi::xml_node body(pugi::xml_document& doc, const FileStructure& f) {
 TEST(FileImage, LayoutOfHeaderAndBody) {
   FileStructure f;
   f.startNewReturn();
-  f.addEnvironmentValues_withValue("YOR", "2013");
-  f.addEnvironmentValues_withValue("BN", "1");
-  f.addEnvironmentValues_withValue("Blank", "");
+  f.addEnvironmentValue("YOR", "2013");
+  f.addEnvironmentValue("BN", "1");
+  f.addEnvironmentValue("Blank", "");
   f.startFormDataInTab("F", true,
                        std::make_shared<AddedThroughStepsMap>(AddedThroughStepsMap{{"0", true}}));
   f.startFormInstanceData(0);
   f.startPageData("P");
-  f.setElementData_elementData("c", ElementData("a&b", "1"));
-  f.setElementDataPrevious_elementData("c", "p");
+  f.setElementData("c", ElementData("a&b", "1"));
+  f.setElementDataPrevious("c", "p");
   f.endPageData();
   f.endFormInstanceData();
   f.endFormData();
@@ -46,10 +46,10 @@ TEST(FileImage, LayoutOfHeaderAndBody) {
   f.endFormInstanceData();
   f.endFormData();
   f.startStepsData();
-  f.addSectionData_sectionXml("S", "<g/>");
+  f.addSectionData("S", "<g/>");
   f.endStepsData();
   f.startNewReturn();
-  f.addEnvironmentValues_withValue("YOR", "2013");
+  f.addEnvironmentValue("YOR", "2013");
   f.setSpouseLinks("<l/>");
   const std::string header =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -109,11 +109,11 @@ TEST(FileImage, LayoutOfHeaderAndBody) {
 TEST(SavingCursor, ChecksOfStoring) {
   FileStructure f;
   f.startNewReturn();
-  EXPECT_THROW(f.setElementData_elementData("c", ElementData("1", "0")), InternalConsistencyError);  // no form
+  EXPECT_THROW(f.setElementData("c", ElementData("1", "0")), InternalConsistencyError);  // no form
   f.startFormDataInTab("F", true, nullptr);
-  EXPECT_THROW(f.setElementData_elementData("c", ElementData("1", "0")), InternalConsistencyError);  // instance -1
+  EXPECT_THROW(f.setElementData("c", ElementData("1", "0")), InternalConsistencyError);  // instance -1
   f.startFormInstanceData(0);
-  EXPECT_THROW(f.setElementDataPrevious_elementData("c", "1"), InternalConsistencyError);  // no page
+  EXPECT_THROW(f.setElementDataPrevious("c", "1"), InternalConsistencyError);  // no page
   try {
     f.startPageData("");
     ADD_FAILURE();
@@ -123,12 +123,12 @@ TEST(SavingCursor, ChecksOfStoring) {
   }
   EXPECT_FALSE(f.currentPageID());
   f.startPageData("P");
-  f.setElementData_elementData("c", ElementData("1", "0"));
-  f.setElementData_elementData("c", ElementData("2", "1"));  // the second wins
-  f.setElementData_elementData("", ElementData("3", "0"));   // stores nothing
+  f.setElementData("c", ElementData("1", "0"));
+  f.setElementData("c", ElementData("2", "1"));  // the second wins
+  f.setElementData("", ElementData("3", "0"));   // stores nothing
   f.endPageData();
   f.endFormInstanceData();
-  EXPECT_THROW(f.setElementData_elementData("c", ElementData("1", "0")), InternalConsistencyError);
+  EXPECT_THROW(f.setElementData("c", ElementData("1", "0")), InternalConsistencyError);
   f.startFormInstanceData(0);
   f.startPageDataLoadable("P");
   EXPECT_EQ(f.elementData("c"), ElementData("2", "1"));
@@ -137,7 +137,7 @@ TEST(SavingCursor, ChecksOfStoring) {
   EXPECT_THROW(f.instancesForForm(), InternalConsistencyError);
   EXPECT_THROW(f.merge(nullptr), InternalConsistencyError);
   FormInstanceData copyBuffer;
-  EXPECT_THROW(copyBuffer.addElementData_eleName_eleData("", "c", nullptr), InternalConsistencyError);
+  EXPECT_THROW(copyBuffer.addElementData("", "c", nullptr), InternalConsistencyError);
 }
 
 TEST(SavingCursor, FirstStartOfAFormKeepsItsFlagAndMap) {
@@ -153,7 +153,7 @@ TEST(SavingCursor, FirstStartOfAFormKeepsItsFlagAndMap) {
   f.startFormDataInTab("F", false, nullptr);
   f.startFormInstanceData(1);
   f.startPageData("P2");
-  f.setElementData_elementData("c", ElementData("v", "0"));
+  f.setElementData("c", ElementData("v", "0"));
   EXPECT_TRUE(f.returnData()->getFormID2FormData().at("F")->bVisibleInTabs());
   EXPECT_EQ(f.addedThroughStepsForForm("F"), map);
   pugi::xml_document doc;
@@ -176,10 +176,10 @@ TEST(SavingCursor, StepsModeGoesToTheCurrentSection) {
   f.startStepsData();
   EXPECT_EQ(f.addedThroughStepsForForm("Main"), nullptr);
   openPage(f, "Orphan");  // no section yet: nothing stored
-  f.setElementData_elementData("c", ElementData("0", "0"));
-  f.addSectionData_sectionXml("S", "<g/>");
+  f.setElementData("c", ElementData("0", "0"));
+  f.addSectionData("S", "<g/>");
   openPage(f, "StepForm");
-  f.setElementData_elementData("c", ElementData("1", "0"));
+  f.setElementData("c", ElementData("1", "0"));
   EXPECT_EQ(f.addedThroughStepsForForm("StepForm"), nullptr);
   f.endStepsData();
   EXPECT_EQ(f.addedThroughStepsForForm("Main"), map);
@@ -187,7 +187,7 @@ TEST(SavingCursor, StepsModeGoesToTheCurrentSection) {
   EXPECT_EQ(f.returnData()->stepsData().stepsData().at("S")->formNames(), std::vector<std::string>{"StepForm"});
   // Adding a section of the same name replaces it and its forms.
   f.startStepsData();
-  f.addSectionData_sectionXml("S", "<h/>");
+  f.addSectionData("S", "<h/>");
   EXPECT_TRUE(f.formNames(false).empty());  // the section's forms, now none
   EXPECT_EQ(f.sectionData("S"), "<h/>");
   EXPECT_EQ(f.sectionData("T"), std::nullopt);
@@ -197,9 +197,9 @@ TEST(SavingCursor, SpouseLinksRenameAndMerge) {
   FileStructure f;
   f.startNewReturn();
   openPage(f, "Old");
-  f.setElementData_elementData("c", ElementData("1", "0"));
-  f.renameForm_toName("Old", "New");
-  f.renameForm_toName("Absent", "Other");
+  f.setElementData("c", ElementData("1", "0"));
+  f.renameForm("Old", "New");
+  f.renameForm("Absent", "Other");
   EXPECT_EQ(f.formNames(false), std::vector<std::string>{"New"});
   f.setSpouseLinks("<l/>");
   pugi::xml_document d1;
@@ -212,9 +212,9 @@ TEST(SavingCursor, SpouseLinksRenameAndMerge) {
   auto other = std::make_shared<FileStructure>();
   other->startNewReturn();
   openPage(*other, "New");
-  other->setElementData_elementData("c", ElementData("2", "1"));
+  other->setElementData("c", ElementData("2", "1"));
   openPage(*other, "Extra");
-  other->setElementData_elementData("d", ElementData("3", "0"));
+  other->setElementData("d", ElementData("3", "0"));
   f.merge(other);
   EXPECT_EQ(f.formNames(false), (std::vector<std::string>{"Extra", "New"}));
   EXPECT_EQ(f.elementDataOf(std::nullopt, "P", 0, "c"), ElementData("2", "1"));
@@ -229,7 +229,7 @@ TEST(LoadingCursor, ReturnsInOrderAndEnvironmentIsShared) {
   FileStructure f;
   for (const char* year : {"2013", "2012"}) {
     f.startNewReturn();
-    f.addEnvironmentValues_withValue("YOR", year);
+    f.addEnvironmentValue("YOR", year);
   }
   auto in = FileStructure::fromPlainImage(f.byteRepresentation());
   EXPECT_EQ(in->environmentValues().at("YOR"), "2013");  // the first is current after opening

@@ -51,8 +51,8 @@ inline void saveForm(Saveable& s, const Form& f, bool inSteps) {
     for (const Page& p : i.pages) {
       s.startPageData(p.name);
       for (const Cell& c : p.cells) {
-        s.setElementData_elementData(c.name, ElementData(c.value, c.code));
-        if (c.previous) s.setElementDataPrevious_elementData(c.name, *c.previous);
+        s.setElementData(c.name, ElementData(c.value, c.code));
+        if (c.previous) s.setElementDataPrevious(c.name, *c.previous);
       }
       s.endPageData();
     }
@@ -63,11 +63,11 @@ inline void saveForm(Saveable& s, const Form& f, bool inSteps) {
 
 inline void saveReturn(Saveable& s, const Return& r) {
   s.startNewReturn();
-  for (const auto& [k, v] : r.env) s.addEnvironmentValues_withValue(k, v);
+  for (const auto& [k, v] : r.env) s.addEnvironmentValue(k, v);
   for (const Form& f : r.forms) saveForm(s, f, false);
   s.startStepsData();
   for (const Section& sec : r.sections) {
-    s.addSectionData_sectionXml(sec.name, sec.xml);
+    s.addSectionData(sec.name, sec.xml);
     for (const Form& f : sec.forms) saveForm(s, f, true);
   }
   s.endStepsData();

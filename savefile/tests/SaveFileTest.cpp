@@ -62,7 +62,7 @@ class SaveFileTest : public ::testing::Test {
   }
   static void expectDamaged(const std::string& p, const std::string& what) {
     try {
-      FileStructure::open_checkVersion(p, true);
+      FileStructure::open(p, true);
       ADD_FAILURE() << "opened: " << what;
     } catch (const ReturnFileError& e) {
       EXPECT_EQ(e.kind(), ReturnFileError::Kind::Damaged) << what;
@@ -108,7 +108,7 @@ TEST_F(SaveFileTest, StressValuesAndTwoReturnsRoundTrip) {
   EXPECT_EQ(onDisk.size(), out.byteRepresentation().size());
   EXPECT_EQ(onDisk.find("<RS"), std::string::npos) << "file is not scrambled";
 
-  auto in = FileStructure::open_checkVersion(path("pair.t213"), true);
+  auto in = FileStructure::open(path("pair.t213"), true);
   EXPECT_EQ(in->formsVersionUse(), FormsVersionUse::UseAsIs);
   EXPECT_TRUE(in->isLinkedwithSpouse());
   EXPECT_EQ(in->spouseLinks(), links);
@@ -130,9 +130,9 @@ TEST_F(SaveFileTest, HeaderListsFilingValuesOfEachReturn) {
            {"T1013StatusOverridden", "1"}};
   test::saveReturn(out, r);
   out.startNewReturn();
-  out.addEnvironmentValues_withValue("YOR", "2013");
+  out.addEnvironmentValue("YOR", "2013");
   ASSERT_TRUE(out.save(path("h.t213")));
-  auto in = FileStructure::open_checkVersion(path("h.t213"), false);
+  auto in = FileStructure::open(path("h.t213"), false);
   ASSERT_TRUE(in->hdrDataBytes());
   const auto& h = *in->hdrDataBytes();
   pugi::xml_document doc;
@@ -155,7 +155,7 @@ TEST_F(SaveFileTest, HeaderListsFilingValuesOfEachReturn) {
 TEST_F(SaveFileTest, FormShapesComeBackAsSaved) {
   FileStructure out;
   out.startNewReturn();
-  out.addEnvironmentValues_withValue("YOR", "2013");
+  out.addEnvironmentValue("YOR", "2013");
   // A form whose page was started but got no cell.
   out.startFormDataInTab("NoCells", true, nullptr);
   out.startFormInstanceData(0);
@@ -170,13 +170,13 @@ TEST_F(SaveFileTest, FormShapesComeBackAsSaved) {
   out.startFormDataInTab("Sched", false, nullptr);
   out.startFormInstanceData(3);
   out.startPageData("P");
-  out.setElementData_elementData("A", withSchedule);
+  out.setElementData("A", withSchedule);
   out.endPageData();
   out.endFormInstanceData();
   out.endFormData();
   ASSERT_TRUE(out.save(path("shapes.t213")));
 
-  auto in = FileStructure::open_checkVersion(path("shapes.t213"), false);
+  auto in = FileStructure::open(path("shapes.t213"), false);
   ASSERT_TRUE(in->startNextReturn());
   EXPECT_EQ(test::sorted(in->formNames(false)), (std::vector<std::string>{"NoCells", "Sched"}));
   EXPECT_EQ(in->formNames(true), (std::vector<std::string>{"NoCells"}));
@@ -193,21 +193,21 @@ TEST_F(SaveFileTest, FormShapesComeBackAsSaved) {
 TEST_F(SaveFileTest, PreviousYearValueOfAnEmptyCellIsKept) {
   FileStructure out;
   out.startNewReturn();
-  out.addEnvironmentValues_withValue("YOR", "2013");
+  out.addEnvironmentValue("YOR", "2013");
   out.startFormDataInTab("F", true, nullptr);
   out.startFormInstanceData(1);
   out.startPageData("P");
-  out.setElementData_elementData("Both", ElementData("5", "0"));
-  out.setElementDataPrevious_elementData("Both", "4");
+  out.setElementData("Both", ElementData("5", "0"));
+  out.setElementDataPrevious("Both", "4");
   // Rolled forward but not filled in this year.
-  out.setElementDataPrevious_elementData("Prior", "1 200 é");
-  out.setElementDataPrevious_elementData("Blank", "");
+  out.setElementDataPrevious("Prior", "1 200 é");
+  out.setElementDataPrevious("Blank", "");
   out.endPageData();
   out.endFormInstanceData();
   out.endFormData();
   ASSERT_TRUE(out.save(path("prior.t213")));
 
-  auto in = FileStructure::open_checkVersion(path("prior.t213"), false);
+  auto in = FileStructure::open(path("prior.t213"), false);
   ASSERT_TRUE(in->startNextReturn());
   in->startFormData("F");
   EXPECT_EQ(in->instancesForForm(), std::vector<std::string>{"1"});
@@ -254,7 +254,7 @@ TEST_F(SaveFileTest, RandomBytesAndOtherKeysAreDamage) {
   setHashkitFileKey(std::nullopt);
   expectDamaged(path("other.t213"), "other key");
   setHashkitFileKey(std::string("otherkey"));
-  EXPECT_NO_THROW(FileStructure::open_checkVersion(path("other.t213"), true));
+  EXPECT_NO_THROW(FileStructure::open(path("other.t213"), true));
 }
 
 TEST_F(SaveFileTest, MalformedImagesAreDamage) {
@@ -301,7 +301,7 @@ TEST_F(SaveFileTest, MalformedImagesAreDamage) {
 TEST_F(SaveFileTest, UnreadableFileIsAnErrorToo) {
   for (const std::string& p : {path("missing.t213"), dir_.string()}) {
     try {
-      FileStructure::open_checkVersion(p, true);
+      FileStructure::open(p, true);
       ADD_FAILURE() << p;
     } catch (const ReturnFileError& e) {
       EXPECT_EQ(e.kind(), ReturnFileError::Kind::Unreadable);
@@ -342,7 +342,7 @@ TEST_F(SaveFileTest, FailedSaveIsReportedAndKeepsTheOldFile) {
   struct stat st;
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
-  auto in = FileStructure::open_checkVersion(target, true);
+  auto in = FileStructure::open(target, true);
   EXPECT_EQ(in->environmentValues().at("BN"), "new");
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
@@ -356,7 +356,7 @@ TEST_F(SaveFileTest, SaveThroughALinkReplacesTheLinkedFile) {
   fs::create_symlink("real.t213", path("link.t213"));
   ASSERT_TRUE(out.save(path("link.t213")));
   EXPECT_TRUE(fs::is_symlink(path("link.t213")));
-  EXPECT_EQ(FileStructure::open_checkVersion(path("real.t213"), false)->environmentValues().at("BN"), "via link");
+  EXPECT_EQ(FileStructure::open(path("real.t213"), false)->environmentValues().at("BN"), "via link");
 }
 
 TEST_F(SaveFileTest, VersionCheckOfTheFirstReturn) {
@@ -380,9 +380,9 @@ TEST_F(SaveFileTest, VersionCheckOfTheFirstReturn) {
     if (c.netfileForm) r.forms = {Form{"FederalNetfile", true, std::nullopt, {{0, {{"N", {{"a", "1", "0", {}}}}}}}}};
     test::saveReturn(out, r);
     ASSERT_TRUE(out.save(path("v.t213")));
-    EXPECT_EQ(FileStructure::open_checkVersion(path("v.t213"), true)->formsVersionUse(), c.use)
+    EXPECT_EQ(FileStructure::open(path("v.t213"), true)->formsVersionUse(), c.use)
         << c.version.value_or("none");
-    EXPECT_EQ(FileStructure::open_checkVersion(path("v.t213"), false)->formsVersionUse(), FormsVersionUse::UseAsIs);
+    EXPECT_EQ(FileStructure::open(path("v.t213"), false)->formsVersionUse(), FormsVersionUse::UseAsIs);
   }
 }
 
@@ -430,7 +430,7 @@ TEST_F(SaveFileTest, ChecksumTellsAChangedFileFromAnOldOne) {
   };
   for (const Case& c : cases) {
     writeAll(path("c.t213"), scramble(c.image));
-    auto in = FileStructure::open_checkVersion(path("c.t213"), true);
+    auto in = FileStructure::open(path("c.t213"), true);
     EXPECT_EQ(in->integrity(), c.integrity) << c.name;
     EXPECT_EQ(in->environmentValues().at("BN"), "1") << c.name;
   }

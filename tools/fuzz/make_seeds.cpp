@@ -25,30 +25,30 @@ int main(int argc, char** argv) {
   ld::FileStructure f;
   for (int r = 0; r < 2; ++r) {
     f.startNewReturn();
-    f.addEnvironmentValues_withValue("YOR", std::to_string(ld::kYearOfReturn));
-    f.addEnvironmentValues_withValue("BN", "12345 & <é>");
-    f.addEnvironmentValues_withValue("FormsVersion", std::string(ld::kFormsVersion));
+    f.addEnvironmentValue("YOR", std::to_string(ld::kYearOfReturn));
+    f.addEnvironmentValue("BN", "12345 & <é>");
+    f.addEnvironmentValue("FormsVersion", std::string(ld::kFormsVersion));
     auto map = std::make_shared<ld::AddedThroughStepsMap>(ld::AddedThroughStepsMap{{"1", true}});
     f.startFormDataInTab("S1", r == 0, map);
     for (int i = 0; i < 2; ++i) {
       f.startFormInstanceData(i);
       f.startPageData("P");
-      f.setElementData_elementData("E", ld::ElementData("a \"&amp;\" \n é", "1"));
-      f.setElementDataPrevious_elementData("E", "");
-      f.setElementDataPrevious_elementData("OnlyPrior", "12 é");
+      f.setElementData("E", ld::ElementData("a \"&amp;\" \n é", "1"));
+      f.setElementDataPrevious("E", "");
+      f.setElementDataPrevious("OnlyPrior", "12 é");
       ld::ElementData s("1", "0");
       s.schedule = std::make_shared<ld::CommonSchedule>(ld::CommonSchedule{"sum", {{"x", 1.5}}});
-      f.setElementData_elementData("S", s);
+      f.setElementData("S", s);
       f.endPageData();
       f.endFormInstanceData();
     }
     f.endFormData();
     f.startStepsData();
-    f.addSectionData_sectionXml("Sec", "<g a=\"1\"/>");
+    f.addSectionData("Sec", "<g a=\"1\"/>");
     f.startFormDataInTab("Step", false, nullptr);
     f.startFormInstanceData(0);
     f.startPageData("SP");
-    f.setElementData_elementData("Q", ld::ElementData("yes", "0"));
+    f.setElementData("Q", ld::ElementData("yes", "0"));
     f.endPageData();
     f.endFormInstanceData();
     f.endFormData();
@@ -58,10 +58,10 @@ int main(int argc, char** argv) {
   put(dir, "image", '\0', f.byteRepresentation());
 
   ld::XmldockDocumentManager m(true);
-  auto root = m.ensureRootItem_name("Links", "root");
-  root->addPropertyForName_withValue("a", "1 & 2");
-  root->addPropertyForName_withValue("a", "3");
-  root->addNewChildItem_name("Return", "r")->addPropertyForName_withValue("BN", "x\ny");
+  auto root = m.ensureRootItem("Links", "root");
+  root->addProperty("a", "1 & 2");
+  root->addProperty("a", "3");
+  root->addChildItem("Return", "r")->addProperty("BN", "x\ny");
   put(dir, "items", '\7', m.xml());
   return 0;
 }

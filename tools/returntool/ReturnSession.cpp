@@ -295,7 +295,7 @@ std::shared_ptr<FileStructure> ReturnSession::readFile(const std::string& path, 
   lockFile(path);
   std::shared_ptr<FileStructure> file;
   try {
-    file = FileStructure::open_checkVersion(path, checkVersion);
+    file = FileStructure::open(path, checkVersion);
   } catch (const std::exception& e) {
     throw ToolError("cannot " + what + " " + path + ": " + e.what());
   }

@@ -81,12 +81,12 @@ TEST(PersonalViews, TitlesFollowTheLanguage) {
   tab.setTaxDocument(&taxpayer);
   EXPECT_EQ(tab.tpBox()->title(), "Taxpayer");
   OptionsMgr::setLanguage("French");  // saves the options, which announces the change
-  NotificationCenter::defaultCenter().postNotificationName_object(kPreferenceChangeEvt, nullptr);
+  NotificationCenter::defaultCenter().post(kPreferenceChangeEvt, nullptr);
   QCoreApplication::processEvents();
   EXPECT_EQ(tab.tpBox()->title(), "Contribuable");
   EXPECT_EQ(tab.tpData()->findChildren<QLabel*>().front()->text(), QString::fromUtf8("Numéro d'assurance sociale"));
   OptionsMgr::setLanguage("English");
-  NotificationCenter::defaultCenter().postNotificationName_object(kPreferenceChangeEvt, nullptr);
+  NotificationCenter::defaultCenter().post(kPreferenceChangeEvt, nullptr);
   QCoreApplication::processEvents();
   EXPECT_EQ(tab.tpBox()->title(), "Taxpayer");
 }

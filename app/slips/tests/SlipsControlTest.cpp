@@ -60,7 +60,7 @@ public:
   void post(const std::string& f, int state, int instance) {
     PlistDict info{{"formName", PlistValue(f)}, {"formChangeState", PlistValue(state)},
                    {"formInstance", PlistValue(instance)}};
-    NotificationCenter::defaultCenter().postNotificationName_object_userInfo(
+    NotificationCenter::defaultCenter().post(
         kFormChangedEvt, &forms.at(f), PlistDict{{kFormInfo, PlistValue(info)}});
   }
 };

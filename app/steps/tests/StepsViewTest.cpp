@@ -366,7 +366,7 @@ protected:
     ServiceContainer::resetForTests();
   }
   void focus(QWidget* pane, const char* element, int instance = 0) {
-    NotificationCenter::defaultCenter().postNotificationName_object_userInfo(
+    NotificationCenter::defaultCenter().post(
         "SetFocusToElement", pane,
         PlistDict{{"FormName", PlistValue("S1")}, {"PageName", PlistValue("S1")},
                   {"ElementName", PlistValue(element)}, {"Instance", PlistValue(instance)}});

@@ -93,9 +93,9 @@ TEST(Compaction, BytesOnlyMethodHasNoLatch) {
 TEST(Compaction, ByteStringHelpers) {
   EXPECT_EQ(ComputeDataCodeWords::LengthOfCStringData(std::string("ab\0cd", 5)), 2);
   EXPECT_EQ(ComputeDataCodeWords::LengthOfCStringData("abc"), 3);
-  EXPECT_EQ(ComputeDataCodeWords::subStringX_fromIndex_numberOfChar("012345", 2, 3), "234");
-  EXPECT_EQ(ComputeDataCodeWords::subStringX_fromIndex_numberOfChar("012345", 4, 9), "45");
-  EXPECT_EQ(ComputeDataCodeWords::subStringX_fromIndex_numberOfChar("012345", 7, 1), "");
+  EXPECT_EQ(ComputeDataCodeWords::substring("012345", 2, 3), "234");
+  EXPECT_EQ(ComputeDataCodeWords::substring("012345", 4, 9), "45");
+  EXPECT_EQ(ComputeDataCodeWords::substring("012345", 7, 1), "");
 }
 
 TEST(Compaction, UnicodeToLatin1) {

@@ -32,7 +32,7 @@ inline void resetOptions(const PlistDict& entries = {}) {
   std::filesystem::create_directories(dir / "config");
   UserDefaults::resetStandardUserDefaults();
   auto defaults = UserDefaults::standardUserDefaults();
-  defaults->setObject_forKey(PlistValue(entries), "CorvaneT2Settings2013");
+  defaults->setValue("CorvaneT2Settings2013", PlistValue(entries));
   defaults->synchronize();
   OptionsMgr::resetForTesting();
 }

@@ -409,7 +409,7 @@ TEST_F(DocumentImplTest, CopyAndPasteAFormCopy) {
   PageCopyPasteMgr filtered(&onlyAmount);
   type(*doc, "S1", 0, "Amount", 44);
   filtered.copyFormInstance(*doc->findForm("S1"), 0);
-  EXPECT_FALSE(filtered.pcp()->fid().readElementData_eleName("S1", "Note") == nullptr);  // buffered
+  EXPECT_FALSE(filtered.pcp()->fid().readElementData("S1", "Note") == nullptr);  // buffered
   filtered.pasteFormInstance(*other->findForm("S1"), 0);
   EXPECT_EQ(number(*other, "S1", 0, "Amount"), Decimal(44));
   EXPECT_TRUE(number(*other, "S1", 0, "Note").isZero());  // not in the filter
@@ -514,7 +514,7 @@ TEST_F(DocumentImplTest, UnwritableReturnStaysOpenOnClose) {
   EXPECT_FALSE(doc->dirty());
   EXPECT_EQ(doc->systemText("FileName"), "acme.t213");
   EXPECT_EQ(doc->headerValue(thLastModified).size(), 8u);
-  auto reopened = FileStructure::open_checkVersion((dir / "acme.t213").string(), false);
+  auto reopened = FileStructure::open((dir / "acme.t213").string(), false);
   ASSERT_TRUE(reopened->startNextReturn());
   EXPECT_EQ(reopened->formNames(false), (std::vector<std::string>{"S1"}));
   std::filesystem::remove_all(dir);
@@ -624,7 +624,7 @@ TEST_F(DocumentImplTest, JumpIncludesFormUpdatesReachWindow) {
 
 TEST_F(DocumentImplTest, PreferenceChangeMakesEveryCellStale) {
   double id = doc->currentExecutionID();
-  NotificationCenter::defaultCenter().postNotificationName_object("kPreferenceChangeEvt", nullptr);
+  NotificationCenter::defaultCenter().post("kPreferenceChangeEvt", nullptr);
   EXPECT_EQ(doc->currentExecutionID(), id + 1);
 }
 
@@ -670,7 +670,7 @@ TEST_F(DocumentImplTest, OpeningAFileAddsItsReturnsUnchanged) {
   file.startFormDataInTab("GONE", true, nullptr);
   file.startFormInstanceData(0);
   file.startPageData("GONE");
-  file.setElementData_elementData("X", ElementData("1", "0"));
+  file.setElementData("X", ElementData("1", "0"));
   file.endPageData();
   file.endFormInstanceData();
   file.endFormData();
@@ -710,7 +710,7 @@ TEST_F(DocumentImplTest, NoReturnFileCarriesOrBringsAPassword) {
   // A file written elsewhere with its own password: the opened return does not take it.
   FileStructure other;
   doc->save(other);
-  other.addEnvironmentValues_withValue("PreparerPassword", "FILEPWD");
+  other.addEnvironmentValue("PreparerPassword", "FILEPWD");
   Documents docs(DocumentsEnvironment::fromOptions());
   auto cursor = FileStructure::fromPlainImage(other.byteRepresentation());
   auto result = openReturnsFromCursor(*cursor, "/clients/pwd.t213", docs);

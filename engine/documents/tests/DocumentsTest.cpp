@@ -21,12 +21,12 @@ public:
   std::vector<std::string> writtenTo;
 
   void startNewReturn() override { returns.emplace_back(); }
-  void addEnvironmentValues_withValue(const std::string& n, const std::string& v) override { returns.back()[n] = v; }
+  void addEnvironmentValue(const std::string& n, const std::string& v) override { returns.back()[n] = v; }
   void startFormDataInTab(const std::string&, bool, AddedThroughStepsRef) override {}
   void startFormInstanceData(int32_t) override {}
   void startPageData(const std::string&) override {}
-  void setElementData_elementData(const std::string&, const ElementData&) override {}
-  void setElementDataPrevious_elementData(const std::string&, const std::string&) override {}
+  void setElementData(const std::string&, const ElementData&) override {}
+  void setElementDataPrevious(const std::string&, const std::string&) override {}
   void endPageData() override {}
   void endFormInstanceData() override {}
   void endFormData() override {}
@@ -39,11 +39,11 @@ public:
     return true;
   }
   void merge(const std::shared_ptr<FileStructure>&) override {}
-  void addSectionData_sectionXml(const std::string&, const std::string&) override {}
+  void addSectionData(const std::string&, const std::string&) override {}
   void startStepsData() override {}
   void endStepsData() override {}
   void setSpouseLinks(std::optional<std::string>) override {}
-  void renameForm_toName(const std::string&, const std::string&) override {}
+  void renameForm(const std::string&, const std::string&) override {}
 
 private:
   bool fail_;
@@ -232,8 +232,8 @@ TEST_F(DocumentsTest, LinkedReturnJoinsItsSpouseOnOpen) {
   acme->texts["SpSIN"] = "987654321RC0001";
   FileStructure file;
   file.startNewReturn();
-  file.addEnvironmentValues_withValue("YOR", "2013");
-  file.addEnvironmentValues_withValue("BN", "123456789RC0001");
+  file.addEnvironmentValue("YOR", "2013");
+  file.addEnvironmentValue("BN", "123456789RC0001");
   auto opened = FileStructure::fromPlainImage(file.byteRepresentation());
   ASSERT_TRUE(opened->startNextReturn());
   docs->initializeAll(*opened);
@@ -275,7 +275,7 @@ TEST_F(DocumentsTest, LinkedReturnsOfAFileArePairedAgain) {
   docs->setFileName_fileNameWithPath("id-t", "/clients/pair.t213");
   FileStructure file;
   file.startNewReturn();
-  file.addEnvironmentValues_withValue("YOR", "2013");
+  file.addEnvironmentValue("YOR", "2013");
   file.setSpouseLinks(std::string("<SLM/>"));
   auto opened = FileStructure::fromPlainImage(file.byteRepresentation());
   ASSERT_TRUE(opened->isLinkedwithSpouse());
@@ -339,7 +339,7 @@ TEST(DocumentsFileTest, SavedFileOpensAgain) {
   ASSERT_EQ(r.outcome, SaveOutcome::Saved) << r.error;
   auto path = dir / "ACME_123456789RC0001.t213";
   EXPECT_EQ(pair.fileName(), std::optional<std::string>(path.string()));
-  auto opened = FileStructure::open_checkVersion(path.string(), false);
+  auto opened = FileStructure::open(path.string(), false);
   ASSERT_TRUE(opened->startNextReturn());
   EXPECT_EQ(opened->environmentValues().at("FileName"), "ACME_123456789RC0001.t213");
 

@@ -45,7 +45,7 @@ public:
   void save(Saveable& cursor) override {
     ++saves;
     cursor.startNewReturn();
-    for (const auto& [k, v] : texts) cursor.addEnvironmentValues_withValue(k, v);
+    for (const auto& [k, v] : texts) cursor.addEnvironmentValue(k, v);
   }
   void executePageFunctions() override {}
   bool tpSharingPension() override { return sharingPension; }

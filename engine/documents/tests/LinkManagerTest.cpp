@@ -173,12 +173,12 @@ TEST_F(LinkedReturnsTest, ReopenedLinkedPairKeepsRolesAndData) {
   ASSERT_TRUE(xml.loadXmlString(manager->linkDataXml()));
   auto root = xml.rootItem();
   EXPECT_EQ(root->name(), "SLM");
-  EXPECT_EQ(root->valueForProperty_defaultValue("TargetDocument", ""), kBnA);
-  EXPECT_EQ(root->valueForProperty_defaultValue("SourceDocument", ""), kBnB);
+  EXPECT_EQ(root->propertyValue("TargetDocument", ""), kBnA);
+  EXPECT_EQ(root->propertyValue("SourceDocument", ""), kBnB);
   auto element = child(*child(*child(*root, "Nodes"), "S1"), "Carried");
   ASSERT_TRUE(element);
-  EXPECT_EQ(element->valueForProperty_defaultValue("MasterDocSin", ""), kBnA);
-  EXPECT_EQ(element->valueForProperty_defaultValue("MasterElement", ""), "Carried");
+  EXPECT_EQ(element->propertyValue("MasterDocSin", ""), kBnA);
+  EXPECT_EQ(element->propertyValue("MasterElement", ""), "Carried");
   auto form = child(*child(*root, "ConditionNodes"), "S2");
   ASSERT_TRUE(form);
   EXPECT_EQ(form->properties(), (std::vector<XmldockItem::Property>{{"ChangeSourceDocumentSin", kBnB},
@@ -193,7 +193,7 @@ TEST_F(LinkedReturnsTest, ReopenedLinkedPairKeepsRolesAndData) {
 
   Documents reopened;
   installLinkManagerFactory(reopened);
-  auto file = FileStructure::open_checkVersion((dir / "pair.t213").string(), false);
+  auto file = FileStructure::open((dir / "pair.t213").string(), false);
   ASSERT_TRUE(file->isLinkedwithSpouse());
   auto result = openReturnsFromCursor(*file, (dir / "pair.t213").string(), reopened);
   std::filesystem::remove_all(dir);

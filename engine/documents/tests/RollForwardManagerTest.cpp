@@ -96,24 +96,24 @@ std::string lastYearFile(const std::vector<LastYearReturn>& returns) {
   FileStructure file;
   for (const auto& r : returns) {
     file.startNewReturn();
-    file.addEnvironmentValues_withValue("YOR", "2012");
-    file.addEnvironmentValues_withValue("BN", r.bn);
-    file.addEnvironmentValues_withValue("CompanyName", "ACME " + r.bn);
-    file.addEnvironmentValues_withValue("ProvinceText", "Ontario");
-    if (!r.fyEnd.empty()) file.addEnvironmentValues_withValue("FYEnd", r.fyEnd);
-    file.addEnvironmentValues_withValue("FYStart", "2012.001");
-    file.addEnvironmentValues_withValue("Unmapped", "kept out");
-    file.addEnvironmentValues_withValue("CorpType", "1");
-    file.addEnvironmentValues_withValue("EFileStatus", "Accepted");
-    file.addEnvironmentValues_withValue("FormsVersion", "2012.1");
+    file.addEnvironmentValue("YOR", "2012");
+    file.addEnvironmentValue("BN", r.bn);
+    file.addEnvironmentValue("CompanyName", "ACME " + r.bn);
+    file.addEnvironmentValue("ProvinceText", "Ontario");
+    if (!r.fyEnd.empty()) file.addEnvironmentValue("FYEnd", r.fyEnd);
+    file.addEnvironmentValue("FYStart", "2012.001");
+    file.addEnvironmentValue("Unmapped", "kept out");
+    file.addEnvironmentValue("CorpType", "1");
+    file.addEnvironmentValue("EFileStatus", "Accepted");
+    file.addEnvironmentValue("FormsVersion", "2012.1");
     file.startFormDataInTab("S1", true, nullptr);
     int amount = 10;
     for (int copy : {0, 2, 5}) {
       file.startFormInstanceData(copy);
       file.startPageData("S1");
-      file.setElementData_elementData("Amount", ElementData(std::to_string(amount), "0"));
-      file.setElementData_elementData("Note", ElementData("note " + std::to_string(copy), "1"));
-      file.setElementDataPrevious_elementData("Note", "older note");
+      file.setElementData("Amount", ElementData(std::to_string(amount), "0"));
+      file.setElementData("Note", ElementData("note " + std::to_string(copy), "1"));
+      file.setElementDataPrevious("Note", "older note");
       file.endPageData();
       file.endFormInstanceData();
       amount += 10;
@@ -122,7 +122,7 @@ std::string lastYearFile(const std::vector<LastYearReturn>& returns) {
     file.startFormDataInTab("G100", true, nullptr);
     file.startFormInstanceData(0);
     file.startPageData("G100");
-    file.setElementData_elementData("G100_2590", ElementData("1500", "0"));
+    file.setElementData("G100_2590", ElementData("1500", "0"));
     file.endPageData();
     file.endFormInstanceData();
     file.endFormData();
@@ -363,12 +363,12 @@ TEST_F(RollForwardTest, OpeningAnOlderFormsVersionConverts) {
   for (const auto& c : cases) {
     FileStructure file;
     file.startNewReturn();
-    file.addEnvironmentValues_withValue("YOR", "2013");
-    file.addEnvironmentValues_withValue("BN", "111111111RC0001");
-    if (*c.version) file.addEnvironmentValues_withValue("FormsVersion", c.version);
+    file.addEnvironmentValue("YOR", "2013");
+    file.addEnvironmentValue("BN", "111111111RC0001");
+    if (*c.version) file.addEnvironmentValue("FormsVersion", c.version);
     const auto path = (dir / "versions.t213").string();
     ASSERT_TRUE(file.save(path));
-    auto opened = FileStructure::open_checkVersion(path, true);
+    auto opened = FileStructure::open(path, true);
     auto cursor = openingCursorForFile(opened);
     auto* reader = dynamic_cast<RollForwardManager*>(cursor.get());
     EXPECT_EQ(reader != nullptr, c.converts) << c.version;

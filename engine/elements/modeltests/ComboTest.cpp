@@ -12,15 +12,15 @@ std::string entry(const std::string& text) { return "<Property name=\"Text\">" +
 
 class Lists : public CombItemLoader {
 public:
-  std::string comboXml_lang(const std::string& name, const std::string&) override {
+  std::string comboXml(const std::string& name, const std::string&) override {
     if (name != "Refund_Code") return std::string();
     return list("Refund_Code", entry("\"\", \"No Code\"") + entry("\"1\", \"Refund\"") +
                                    entry("\"2\", \"Transfer to instalment account\""));
   }
-  std::string itemToItemCode_txtComboItem(const std::string&, const std::string&) override { return {}; }
-  std::string itemCodeToItem_txtComboItemCode(const std::string&, const std::string&) override { return {}; }
+  std::string codeForItem(const std::string&, const std::string&) override { return {}; }
+  std::string itemForCode(const std::string&, const std::string&) override { return {}; }
   std::optional<std::map<std::string, std::string>> itemsofCombo(const std::string&) override { return std::nullopt; }
-  bool validateCAIS_provCode_strCAIS(double, double, const std::string&) override { return false; }
+  bool isValidCais(double, double, const std::string&) override { return false; }
   std::string CAISText(const std::string&) override { return {}; }
 };
 

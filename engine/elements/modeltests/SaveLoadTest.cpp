@@ -13,14 +13,14 @@ class MemorySaver : public Saveable {
 public:
   Store store;
   void startNewReturn() override {}
-  void addEnvironmentValues_withValue(const std::string&, const std::string&) override {}
+  void addEnvironmentValue(const std::string&, const std::string&) override {}
   void startFormDataInTab(const std::string&, bool, AddedThroughStepsRef) override {}
   void startFormInstanceData(int32_t instance) override { copy_ = std::to_string(instance); }
   void startPageData(const std::string& page) override { page_ = page; }
-  void setElementData_elementData(const std::string& element, const ElementData& data) override {
+  void setElementData(const std::string& element, const ElementData& data) override {
     store.copies[copy_][page_][element] = data;
   }
-  void setElementDataPrevious_elementData(const std::string& element, const std::string& value) override {
+  void setElementDataPrevious(const std::string& element, const std::string& value) override {
     store.previous[copy_][page_][element] = value;
   }
   void endPageData() override {}
@@ -28,11 +28,11 @@ public:
   void endFormData() override {}
   bool save(const std::string&, std::string*) override { return true; }
   void merge(const std::shared_ptr<FileStructure>&) override {}
-  void addSectionData_sectionXml(const std::string&, const std::string&) override {}
+  void addSectionData(const std::string&, const std::string&) override {}
   void startStepsData() override {}
   void endStepsData() override {}
   void setSpouseLinks(std::optional<std::string>) override {}
-  void renameForm_toName(const std::string&, const std::string&) override {}
+  void renameForm(const std::string&, const std::string&) override {}
 
 private:
   std::string copy_, page_;

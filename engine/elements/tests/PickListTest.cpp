@@ -39,22 +39,22 @@ public:
   };
   std::vector<std::string> asked;
 
-  std::string comboXml_lang(const std::string& name, const std::string& lang) override {
+  std::string comboXml(const std::string& name, const std::string& lang) override {
     asked.push_back("comboXml " + name + " " + lang);
     const auto it = xml.find({name, lang});
     return it == xml.end() ? std::string() : it->second;
   }
-  std::string itemToItemCode_txtComboItem(const std::string& name, const std::string& text) override {
+  std::string codeForItem(const std::string& name, const std::string& text) override {
     return name == "Refund_Code" && text == "Refund" ? "1" : "";
   }
-  std::string itemCodeToItem_txtComboItemCode(const std::string& name, const std::string& code) override {
+  std::string itemForCode(const std::string& name, const std::string& code) override {
     return name == "Refund_Code" && code == "1" ? "Refund" : "";
   }
   std::optional<std::map<std::string, std::string>> itemsofCombo(const std::string& name) override {
     if (name != "Refund_Code") return std::nullopt;
     return std::map<std::string, std::string>{{"1", "Refund"}};
   }
-  bool validateCAIS_provCode_strCAIS(double tableId, double provCode, const std::string& cais) override {
+  bool isValidCais(double tableId, double provCode, const std::string& cais) override {
     asked.push_back("cais " + std::to_string(static_cast<int>(tableId)) + " " +
                     std::to_string(static_cast<int>(provCode)) + " " + cais);
     return true;
@@ -153,15 +153,15 @@ TEST_F(PickListManager, UnknownOrBrokenListsAreEmpty) {
 }
 
 TEST_F(PickListManager, PassesLoaderOperationsThrough) {
-  EXPECT_EQ(manager->itemToItemCode_txtComboItem("Refund_Code", "Refund"), "1");
-  EXPECT_EQ(manager->itemCodeToItem_txtComboItemCode("Refund_Code", "1"), "Refund");
-  EXPECT_EQ(manager->itemCodeToItem_txtComboItemCode("Refund_Code", "7"), "");
+  EXPECT_EQ(manager->codeForItem("Refund_Code", "Refund"), "1");
+  EXPECT_EQ(manager->itemForCode("Refund_Code", "1"), "Refund");
+  EXPECT_EQ(manager->itemForCode("Refund_Code", "7"), "");
   EXPECT_EQ(manager->itemsofCombo("Refund_Code")->at("1"), "Refund");
   EXPECT_FALSE(manager->itemsofCombo("Other"));
-  EXPECT_TRUE(manager->validateCAIS_provCode_strCAIS(3, 9, "x"));
+  EXPECT_TRUE(manager->isValidCais(3, 9, "x"));
   EXPECT_EQ(loader->asked.back(), "cais 3 9 x");
   EXPECT_EQ(manager->CAISText("12"), "cais:12");
-  EXPECT_EQ(manager->comboXml_lang("Single", "French"), "");
+  EXPECT_EQ(manager->comboXml("Single", "French"), "");
   EXPECT_EQ(manager->topItems(), (std::vector<std::string>{"Select", "-", ", Sans objet", "Sans objet"}));
 
   // The registry holds it as a service and hands it back.
@@ -170,7 +170,7 @@ TEST_F(PickListManager, PassesLoaderOperationsThrough) {
 
   const auto alone = ComboManager::initWithComboLoader(nullptr);
   EXPECT_EQ(alone->comboXml("Refund_Code"), "");
-  EXPECT_FALSE(alone->validateCAIS_provCode_strCAIS(1, 1, "x"));
+  EXPECT_FALSE(alone->isValidCais(1, 1, "x"));
 }
 
 // Look-ups both ways over a list's items; a value that is in no entry is kept as it stands.

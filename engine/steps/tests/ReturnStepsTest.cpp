@@ -22,7 +22,7 @@ TEST(ReturnSteps, SavedReturnHasSevenEmptySections) {
   for (const auto& name : back->sectionNames()) {
     XmldockDocumentManager m;
     ASSERT_TRUE(m.loadXmlString(back->sectionData(name).value_or("")));
-    EXPECT_EQ(m.rootItem()->valueForProperty_defaultValue("GroupIndex", ""), "-1");
+    EXPECT_EQ(m.rootItem()->propertyValue("GroupIndex", ""), "-1");
     EXPECT_TRUE(m.rootItem()->childItems().empty());
   }
   EXPECT_FALSE(steps.stepDocument().isStepAvailable("Identification"));

@@ -42,7 +42,7 @@ public:
   void post(const std::string& form, int state, int instance) {
     PlistDict info{{"formName", PlistValue(form)}, {"formChangeState", PlistValue(state)},
                    {"formInstance", PlistValue(instance)}};
-    NotificationCenter::defaultCenter().postNotificationName_object_userInfo(
+    NotificationCenter::defaultCenter().post(
         kFormChangedEvt, &forms.at(form), PlistDict{{kFormInfo, PlistValue(info)}});
   }
 

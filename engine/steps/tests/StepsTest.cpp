@@ -103,7 +103,7 @@ protected:
   std::shared_ptr<FileStructure> saveAndReopen(StepDocumentImpl& d) {
     FileStructure fs;
     fs.startNewReturn();
-    fs.addEnvironmentValues_withValue("YOR", "2013");
+    fs.addEnvironmentValue("YOR", "2013");
     d.saveSteps(fs);
     auto back = FileStructure::fromPlainImage(fs.byteRepresentation());
     EXPECT_TRUE(back->startNextReturn());
@@ -321,19 +321,19 @@ TEST_F(StepsFixture, ShellItemsOfTheSectionRecord) {
   EXPECT_EQ(shell.name(), "FirstPage.0");
   EXPECT_EQ(propNames(shell), (std::vector<std::string>{"ArrayIndex", "Instance", "IsCurrent", "StepIndex", "State",
                                                         "ChildIndex", "FirstTime"}));
-  EXPECT_EQ(shell.valueForProperty_defaultValue("State", ""), "Childeren");
+  EXPECT_EQ(shell.propertyValue("State", ""), "Childeren");
   const XmldockItem& stepsItem = *shell.childItems().at(0);
   EXPECT_EQ(stepsItem.type(), "Steps");
-  EXPECT_EQ(stepsItem.valueForProperty_defaultValue("StepCount", ""), "1");
-  EXPECT_EQ(stepsItem.valueForProperty_defaultValue("StepName0", ""), "FirstPage");
+  EXPECT_EQ(stepsItem.propertyValue("StepCount", ""), "1");
+  EXPECT_EQ(stepsItem.propertyValue("StepName0", ""), "FirstPage");
   const XmldockItem& multi = *shell.childItems().at(1);
   EXPECT_EQ(multi.type(), "TaxStepMultiShell");
   EXPECT_EQ(multi.name(), "");
   EXPECT_EQ(propNames(multi), (std::vector<std::string>{"ArrayIndex", "SumPannel", "StepIndex", "State", "IsCurrent",
                                                         "SumShowing", "FormAdded", "FormName"}));
-  EXPECT_EQ(multi.valueForProperty_defaultValue("FormName", ""), "T5");
+  EXPECT_EQ(multi.propertyValue("FormName", ""), "T5");
   ASSERT_EQ(multi.childItems().size(), 1u);
-  EXPECT_EQ(multi.childItems()[0]->valueForProperty_defaultValue("IsCurrent", ""), "True");
+  EXPECT_EQ(multi.childItems()[0]->propertyValue("IsCurrent", ""), "True");
   // The pages held enter the step-page collection under their instance.
   EXPECT_EQ(docs.count("FirstPage"), 1u);
   EXPECT_EQ(docs["SlipPage"].count("0"), 1u);
@@ -341,16 +341,16 @@ TEST_F(StepsFixture, ShellItemsOfTheSectionRecord) {
 
 TEST_F(StepsFixture, RecordOfAnotherVersionIsIgnored) {
   XmldockDocumentManager m;
-  auto root = m.ensureRootItem_name("Section", "Identification");
-  root->addPropertyForName_withValue("Version", "Mac-12-2");
-  root->addPropertyForName_withValue("GroupIndex", "0");
-  auto shell = root->addNewChildItem_name("TaxStepShell", "FirstPage.0");
+  auto root = m.ensureRootItem("Section", "Identification");
+  root->addProperty("Version", "Mac-12-2");
+  root->addProperty("GroupIndex", "0");
+  auto shell = root->addChildItem("TaxStepShell", "FirstPage.0");
   shell->appendProperty("ArrayIndex", "0");
   FileStructure fs;
   fs.startNewReturn();
-  fs.addEnvironmentValues_withValue("YOR", "2013");
+  fs.addEnvironmentValue("YOR", "2013");
   fs.startStepsData();
-  fs.addSectionData_sectionXml("Identification", m.xml());
+  fs.addSectionData("Identification", m.xml());
   fs.endStepsData();
   auto back = FileStructure::fromPlainImage(fs.byteRepresentation());
   ASSERT_TRUE(back->startNextReturn());

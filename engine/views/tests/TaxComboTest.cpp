@@ -21,14 +21,14 @@ namespace {
 class ListLoader : public CombItemLoader {
 public:
   std::map<std::string, std::string> lists;
-  std::string comboXml_lang(const std::string& name, const std::string&) override {
+  std::string comboXml(const std::string& name, const std::string&) override {
     auto it = lists.find(name);
     return it == lists.end() ? std::string() : it->second;
   }
-  std::string itemToItemCode_txtComboItem(const std::string&, const std::string&) override { return {}; }
-  std::string itemCodeToItem_txtComboItemCode(const std::string&, const std::string&) override { return {}; }
+  std::string codeForItem(const std::string&, const std::string&) override { return {}; }
+  std::string itemForCode(const std::string&, const std::string&) override { return {}; }
   std::optional<std::map<std::string, std::string>> itemsofCombo(const std::string&) override { return {}; }
-  bool validateCAIS_provCode_strCAIS(double, double, const std::string&) override { return false; }
+  bool isValidCais(double, double, const std::string&) override { return false; }
   std::string CAISText(const std::string&) override { return {}; }
 };
 

@@ -131,7 +131,7 @@ TEST(CombItemLoader, EveryListOfTheCatalogue) {
       const std::string lang = en ? "English" : "French";
       const int items = en ? c.englishItems : c.frenchItems;
       auto loader = loaderIn(lang);
-      const std::string xml = loader.comboXml_lang(c.name, lang);
+      const std::string xml = loader.comboXml(c.name, lang);
       if (items < 0) {
         EXPECT_EQ(xml, "") << lang;
         EXPECT_EQ(loader.itemsofCombo(c.name), std::nullopt);
@@ -164,30 +164,30 @@ TEST(CombItemLoader, ExactTextOfAShortList) {
       R"(<Object type="Element" name="Refund_Code">    <Property name="Text">"", "No Code"</Property>    )"
       R"(<Property name="Text">"1", "Refund"</Property>    <Property name="Text">"2", "Transfer to instalment account"</Property>    )"
       R"(<Property name="Text">"3", "Apply to other liability"</Property>  </Object>)";
-  EXPECT_EQ(CombItemLoaderExT22013().comboXml_lang("Refund_Code", "English"), expected);
+  EXPECT_EQ(CombItemLoaderExT22013().comboXml("Refund_Code", "English"), expected);
   // The stored text itself, the same bytes on every call.
   EXPECT_EQ(CombItemLoaderExT22013::comboText("Refund_Code", "English").data(),
             CombItemLoaderExT22013::comboText("Refund_Code", "English").data());
-  EXPECT_NE(CombItemLoaderExT22013().comboXml_lang("Refund_Code", "French").find(R"("", "Sans code")"),
+  EXPECT_NE(CombItemLoaderExT22013().comboXml("Refund_Code", "French").find(R"("", "Sans code")"),
             std::string::npos);
 }
 
 TEST(CombItemLoader, ChoosingTheSet) {
   CombItemLoaderExT22013 loader;
-  const std::string frenchRefund = loader.comboXml_lang("Refund_Code", "French");
+  const std::string frenchRefund = loader.comboXml("Refund_Code", "French");
   for (const char* lang : {"english", "Français", "", "ENGLISH", "English "})
-    EXPECT_EQ(loader.comboXml_lang("Refund_Code", lang), frenchRefund) << lang;
-  const std::string company = loader.comboXml_lang("Company_Type", "English");
-  EXPECT_EQ(loader.comboXml_lang("Company_Type", "French"), company);
-  EXPECT_EQ(loader.comboXml_lang("Company_Type", "other"), company);
-  EXPECT_EQ(loader.comboXml_lang("ResidencyCode", "English"), "");
-  EXPECT_NE(loader.comboXml_lang("ResidencyCode", "French"), "");
+    EXPECT_EQ(loader.comboXml("Refund_Code", lang), frenchRefund) << lang;
+  const std::string company = loader.comboXml("Company_Type", "English");
+  EXPECT_EQ(loader.comboXml("Company_Type", "French"), company);
+  EXPECT_EQ(loader.comboXml("Company_Type", "other"), company);
+  EXPECT_EQ(loader.comboXml("ResidencyCode", "English"), "");
+  EXPECT_NE(loader.comboXml("ResidencyCode", "French"), "");
   for (const char* name : {"countries", "Countries ", "", "COMBO_9999"})
-    for (const char* lang : {"English", "French"}) EXPECT_EQ(loader.comboXml_lang(name, lang), "") << name;
+    for (const char* lang : {"English", "French"}) EXPECT_EQ(loader.comboXml(name, lang), "") << name;
   EXPECT_EQ(loader.CAISText("0"), "");
   EXPECT_EQ(loader.CAISText(""), "");
-  EXPECT_FALSE(loader.validateCAIS_provCode_strCAIS(1, 8, "123"));
-  EXPECT_FALSE(loader.validateCAIS_provCode_strCAIS(0, 0, ""));
+  EXPECT_FALSE(loader.isValidCais(1, 8, "123"));
+  EXPECT_FALSE(loader.isValidCais(0, 0, ""));
 }
 
 struct LookupCase {
@@ -250,8 +250,8 @@ TEST(CombItemLoader, LookUpsBothWays) {
   for (const auto& c : kRoundTrips) {
     SCOPED_TRACE(std::string(c.lang) + " " + c.list + " " + c.code);
     auto loader = loaderIn(c.lang);
-    EXPECT_EQ(loader.itemToItemCode_txtComboItem(c.list, c.text), c.code);
-    EXPECT_EQ(loader.itemCodeToItem_txtComboItemCode(c.list, c.code), c.text);
+    EXPECT_EQ(loader.codeForItem(c.list, c.text), c.code);
+    EXPECT_EQ(loader.itemForCode(c.list, c.code), c.text);
     auto dict = loader.itemsofCombo(c.list);
     ASSERT_TRUE(dict.has_value());
     EXPECT_EQ(dict->count(c.code), 1u);
@@ -310,8 +310,8 @@ TEST(CombItemLoader, FirstMatchOrNothing) {
   for (const auto& c : kOneWay) {
     SCOPED_TRACE(std::string(c.lang) + " " + c.list + " '" + c.key + "'");
     auto loader = loaderIn(c.lang);
-    EXPECT_EQ(c.byText ? loader.itemToItemCode_txtComboItem(c.list, c.key)
-                       : loader.itemCodeToItem_txtComboItemCode(c.list, c.key),
+    EXPECT_EQ(c.byText ? loader.codeForItem(c.list, c.key)
+                       : loader.itemForCode(c.list, c.key),
               c.result);
   }
 }
@@ -344,9 +344,9 @@ TEST(CombItemLoader, RepeatedCodeKeepsItsLastText) {
 TEST(CombItemLoader, LanguageIsReadOnEveryCall) {
   std::string lang = "English";
   CombItemLoaderExT22013 loader([&lang] { return lang; });
-  EXPECT_EQ(loader.itemCodeToItem_txtComboItemCode("Refund_Code", "1"), "Refund");
+  EXPECT_EQ(loader.itemForCode("Refund_Code", "1"), "Refund");
   lang = "French";
-  EXPECT_EQ(loader.itemCodeToItem_txtComboItemCode("Refund_Code", "1"), "Remboursement");
+  EXPECT_EQ(loader.itemForCode("Refund_Code", "1"), "Remboursement");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace ld {
 namespace {
 
-std::string text(const char* name, const char* lang) { return CombItemLoaderExT22013().comboXml_lang(name, lang); }
+std::string text(const char* name, const char* lang) { return CombItemLoaderExT22013().comboXml(name, lang); }
 
 // The names of the item objects in document order.
 std::vector<std::string> itemObjects(const std::string& xml) {

@@ -56,7 +56,7 @@ TEST_F(YearClasses, GroupsThroughTheGroupsService) {
 TEST_F(YearClasses, GroupsReplaceExistingEntries) {
   GroupMap groups = {{"G4", std::make_shared<Group>("G4", "X", true, std::vector<std::string>{"A"})}};
   FormToGroupMap forms = {{"T661", "G9"}, {"Other", "G9"}};
-  GroupsT22013::loadGroups_frmNameToGroupName(groups, forms);
+  GroupsT22013::loadGroups(groups, forms);
   EXPECT_EQ(groups.at("G4")->exclusiveWith(), "");
   EXPECT_EQ(groups.at("G4")->memberFroms().size(), 3u);
   EXPECT_EQ(forms.at("T661"), "G4");
@@ -90,8 +90,8 @@ TEST_F(YearClasses, ComboManagerServiceHoldsTheLoader) {
   ASSERT_TRUE(service);
   ASSERT_TRUE(service->manager());
   ASSERT_TRUE(service->manager()->loader());
-  EXPECT_EQ(service->manager()->itemCodeToItem_txtComboItemCode("Refund_Code", "1"), "Refund");
-  EXPECT_EQ(service->manager()->comboXml_lang("Refund_Code", "English"),
+  EXPECT_EQ(service->manager()->itemForCode("Refund_Code", "1"), "Refund");
+  EXPECT_EQ(service->manager()->comboXml("Refund_Code", "English"),
             CombItemLoaderExT22013::comboText("Refund_Code", "English"));
   auto cls = ClassRegistry::shared().find("CombItemLoaderExT22013");
   ASSERT_TRUE(cls);

@@ -89,7 +89,7 @@ TEST(PlistJson, StoredFilesWriteBackToTheSameBytes) {
     ASSERT_TRUE(writeFileAtomically(f, *stored, 0600));
     UserDefaults u(f);
     EXPECT_FALSE(u.loadFailed());
-    u.setObject_forKey(PlistValue(1), "scratch");
+    u.setValue("scratch", PlistValue(1));
     u.removeObjectForKey("scratch");
     ASSERT_TRUE(u.synchronize());
     EXPECT_EQ(slurp(f), *stored);

@@ -65,8 +65,8 @@ TEST(UserDefaults, PersistsEntriesAcrossInstances) {
   {
     UserDefaults u(f);
     EXPECT_FALSE(u.loadFailed());
-    u.setObject_forKey(PlistValue(PlistDict{{"Language", PlistValue("French")}}), "CorvaneT2Settings2013");
-    u.setObject_forKey(PlistValue(5), "Other");
+    u.setValue("CorvaneT2Settings2013", PlistValue(PlistDict{{"Language", PlistValue("French")}}));
+    u.setValue("Other", PlistValue(5));
     ASSERT_TRUE(u.synchronize());
   }
   UserDefaults u(f);
@@ -92,7 +92,7 @@ TEST(UserDefaults, CorruptFileGivesEmptyStoreUntilSaved) {
     EXPECT_TRUE(u.synchronize());  // nothing changed: nothing written
     EXPECT_EQ(slurp(f), text);
 
-    u.setObject_forKey(PlistValue("x"), "k");
+    u.setValue("k", PlistValue("x"));
     ASSERT_TRUE(u.synchronize());
     EXPECT_FALSE(u.loadFailed());
     EXPECT_EQ(*UserDefaults(f).objectForKey("k")->asString(), "x");
@@ -107,7 +107,7 @@ TEST(CredentialStore, FileIsPrivateAndRestrictedWhenLoose) {
   fs::path f = t.path() / "credentials.json";
   {
     CredentialStore c(f);
-    c.setSecret_forKey("pa55", "PreparerPassword");
+    c.setSecret("PreparerPassword", "pa55");
     ASSERT_TRUE(c.synchronize());
   }
   EXPECT_EQ(modeOf(f), 0600u);
@@ -150,7 +150,7 @@ TEST(CredentialStore, KeyringFirstFileAsFallbackAndTheMove) {
   {
     CredentialStore c(f);
     c.setKeyring(ring);
-    c.setSecret_forKey("pa55", "PreparerPassword");
+    c.setSecret("PreparerPassword", "pa55");
     ASSERT_TRUE(c.synchronize());
     EXPECT_TRUE(ring->kept.empty());
   }
@@ -165,13 +165,13 @@ TEST(CredentialStore, KeyringFirstFileAsFallbackAndTheMove) {
   EXPECT_EQ(slurp(f).find("pa55"), std::string::npos);  // moved out of the file
   EXPECT_EQ(c.secretForKey("PreparerPassword"), "pa55");
 
-  c.setSecret_forKey("n3w", "PreparerPassword");
+  c.setSecret("PreparerPassword", "n3w");
   ASSERT_TRUE(c.synchronize());
   EXPECT_EQ(ring->kept.at("PreparerPassword"), "n3w");
   EXPECT_EQ(slurp(f).find("n3w"), std::string::npos);
 
   ring->refuseWrites = true;
-  c.setSecret_forKey("k33p", "QuebecAccessCode");
+  c.setSecret("QuebecAccessCode", "k33p");
   ASSERT_TRUE(c.synchronize());
   EXPECT_NE(slurp(f).find("k33p"), std::string::npos);
   EXPECT_EQ(c.secretForKey("QuebecAccessCode"), "k33p");  // the refused move leaves it in the file
@@ -195,7 +195,7 @@ TEST(CredentialStore, CorruptFileGivesNoSecretsUntilSaved) {
 TEST(UserDefaults, WithoutAPathKeepsValuesInMemoryOnly) {
   UserDefaults u{fs::path()};
   EXPECT_FALSE(u.loadFailed());
-  u.setObject_forKey(PlistValue(1), "k");
+  u.setValue("k", PlistValue(1));
   EXPECT_EQ(u.objectForKey("k")->asInteger(), 1);
   EXPECT_FALSE(u.synchronize());
 }

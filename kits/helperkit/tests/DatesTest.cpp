@@ -49,7 +49,7 @@ TEST(DateConversions, NumbersThatAreNoDate) {
     EXPECT_FALSE(DateConversions::getDTFromDouble(x)) << x;
     EXPECT_EQ(DateConversions::yearNoOfDaysToYYYYMMDD(x), "") << x;
     EXPECT_EQ(DateConversions::getYearFromDate(x), 0) << x;
-    EXPECT_EQ(Date::FormatDate_formatStr(x, "yyyyMMdd"), "") << x;
+    EXPECT_EQ(Date::formatDate(x, "yyyyMMdd"), "") << x;
   }
   for (const char* t : {"2013.366", "2013", "0", "-2013.001", "99999.001", "1e100", "2013.0004"})
     EXPECT_FALSE(Helperkit::dateFromDecimal(Decimal::parse(t))) << t;
@@ -83,9 +83,9 @@ TEST(DateConversions, Texts) {
   };
   for (const auto& c : cases) EXPECT_EQ(DateConversions::yearMMDDToYearNoOfDays(c.text), c.expected) << c.text;
 
-  EXPECT_EQ(DateConversions::dateFromYearMonthDay_month_day(2011, 1, 1), (CivilDate{2011, 1, 1}));
-  EXPECT_FALSE(DateConversions::dateFromYearMonthDay_month_day(2014, 2, 29));
-  EXPECT_EQ(DateConversions::dateToYearNoOfDays(*DateConversions::dateFromYearMonthDay_month_day(2014, 10, 31)),
+  EXPECT_EQ(DateConversions::dateFromYearMonthDay(2011, 1, 1), (CivilDate{2011, 1, 1}));
+  EXPECT_FALSE(DateConversions::dateFromYearMonthDay(2014, 2, 29));
+  EXPECT_EQ(DateConversions::dateToYearNoOfDays(*DateConversions::dateFromYearMonthDay(2014, 10, 31)),
             2014.304);
 }
 
@@ -172,11 +172,11 @@ TEST(Date, FormatPatterns) {
       {2013.032, "''yy''", false, "'13'"},
       {2013.032, "M/d/y", false, "2/1/2013"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Date::FormatDate_formatStr(c.date, c.pattern, c.french), c.expected) << c.pattern;
-  EXPECT_EQ(Date::FormatDate_formatStr(Decimal::parse("2013.365"), "yyyyMMdd"), "20131231");
-  EXPECT_EQ(Date::FormatDate_formatStr(2013.0, "yyyyMMdd"), "");
+  for (const auto& c : cases) EXPECT_EQ(Date::formatDate(c.date, c.pattern, c.french), c.expected) << c.pattern;
+  EXPECT_EQ(Date::formatDate(Decimal::parse("2013.365"), "yyyyMMdd"), "20131231");
+  EXPECT_EQ(Date::formatDate(2013.0, "yyyyMMdd"), "");
   EXPECT_EQ(Date::formatCivilDate(CivilDate{2013, 2, 29}, "yyyy"), "");
-  EXPECT_EQ(Date::FormatDate_formatStr(2013.032, "'unterminated"), "unterminated");
+  EXPECT_EQ(Date::formatDate(2013.032, "'unterminated"), "unterminated");
 }
 
 }  // namespace

@@ -37,13 +37,13 @@ TEST(Helperkit, RoundingHalfAwayFromZero) {
       {"1234.5678", 3, "1234.568"}, {"-0.4", 0, "0"},
   };
   for (const auto& c : cases) {
-    const Decimal r = Helperkit::roundedDecimalNumber_numberOfDecimals(Decimal::parse(c.value), c.places);
+    const Decimal r = Helperkit::roundedToPlaces(Decimal::parse(c.value), c.places);
     EXPECT_EQ(r, Decimal::parse(c.expected)) << c.value << " to " << c.places;
   }
   // A result beyond the decimal's range leaves the value as it was instead of throwing.
-  EXPECT_EQ(Helperkit::roundedDecimalNumber_numberOfDecimals(Decimal::maximum(), -165), Decimal::maximum());
-  EXPECT_EQ(Helperkit::roundedDecimalNumber_numberOfDecimals(Decimal::maximum(), -200), Decimal());
-  EXPECT_EQ(Helperkit::roundedDecimalNumber_numberOfDecimals(Decimal::parse("0.5"), 100000), Decimal::parse("0.5"));
+  EXPECT_EQ(Helperkit::roundedToPlaces(Decimal::maximum(), -165), Decimal::maximum());
+  EXPECT_EQ(Helperkit::roundedToPlaces(Decimal::maximum(), -200), Decimal());
+  EXPECT_EQ(Helperkit::roundedToPlaces(Decimal::parse("0.5"), 100000), Decimal::parse("0.5"));
   EXPECT_EQ(Helperkit::absDecimal(Decimal::parse("-3.5")), Decimal::parse("3.5"));
   EXPECT_EQ(Helperkit::absDecimal(Decimal::parse("2")), Decimal(2));
 }
@@ -62,7 +62,7 @@ TEST(Helperkit, ReadsBooleans) {
   for (const auto& c : cases) {
     bool out = !c.value;  // must stay untouched when the text is no boolean
     const bool before = out;
-    EXPECT_EQ(Helperkit::isBool_outValue(c.text, out), c.isBool) << c.text;
+    EXPECT_EQ(Helperkit::parseBool(c.text, out), c.isBool) << c.text;
     EXPECT_EQ(out, c.isBool ? c.value : before) << c.text;
   }
 }
@@ -88,7 +88,7 @@ TEST(Helperkit, ComparesDecimalWithDouble) {
       {"5", std::nan(""), false}, {"5", inf, true}, {"5", -inf, false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Helperkit::isDecimal_lessThan(Decimal::parse(c.value), c.number), c.less) << c.value << " < " << c.number;
+    EXPECT_EQ(Helperkit::isLessThan(Decimal::parse(c.value), c.number), c.less) << c.value << " < " << c.number;
 }
 
 TEST(Helperkit, AlignmentCodes) {
@@ -118,7 +118,7 @@ TEST(Helperkit, DayMath) {
       {2013.001, -1.9, 2012.365}, {2013.365, 0, 2013.365}, {2013.366, 1, 0.0},
       {2013.001, std::nan(""), 0.0}, {9999.365, 1, 0.0},
   };
-  for (const auto& c : cases) EXPECT_EQ(Helperkit::DayMathD_D1(c.date, c.days), c.expected) << c.date << " + " << c.days;
+  for (const auto& c : cases) EXPECT_EQ(Helperkit::addDaysToYearDay(c.date, c.days), c.expected) << c.date << " + " << c.days;
 }
 
 TEST(DCNGen, ThirteenCharactersAfterTheEfileNumber) {
@@ -130,7 +130,7 @@ TEST(DCNGen, ThirteenCharactersAfterTheEfileNumber) {
       {"", nullptr}, {"A123", nullptr}, {"A12345", nullptr}, {"A12-4", nullptr}, {"A1 34", nullptr},
   };
   for (const auto& c : cases) {
-    const std::string dcn = DCNGen::dcnFromSIN_andEfilerNo("046454286", c.efile);
+    const std::string dcn = DCNGen::dcnFromSin("046454286", c.efile);
     if (!c.prefix) {
       EXPECT_EQ(dcn, "") << c.efile;
       continue;
@@ -140,10 +140,10 @@ TEST(DCNGen, ThirteenCharactersAfterTheEfileNumber) {
     EXPECT_TRUE(DCNGen::isValidDCN(dcn)) << dcn;
   }
   std::set<std::string> seen;
-  for (int i = 0; i < 50; ++i) seen.insert(DCNGen::dcnFromSIN_andEfilerNo("", "A1234"));
+  for (int i = 0; i < 50; ++i) seen.insert(DCNGen::dcnFromSin("", "A1234"));
   EXPECT_GE(seen.size(), 48u);  // random digits: a repeat is possible but rare
 
-  std::string broken = DCNGen::dcnFromSIN_andEfilerNo("046454286", "A1234");
+  std::string broken = DCNGen::dcnFromSin("046454286", "A1234");
   broken[12] = broken[12] == '9' ? '0' : static_cast<char>(broken[12] + 1);
   EXPECT_FALSE(DCNGen::isValidDCN(broken));
   EXPECT_FALSE(DCNGen::isValidDCN("A1234"));
@@ -152,7 +152,7 @@ TEST(DCNGen, ThirteenCharactersAfterTheEfileNumber) {
 TEST(QSN, SerialFitsThePaddedField) {
   const std::string sn = QSN::QuebecSN();
   EXPECT_TRUE(std::regex_match(sn, std::regex("[0-9]{1,13}"))) << sn;
-  EXPECT_EQ(Misc::LeftPadString_withChar_forTotalLength(sn, U'1', 13).size(), 13u);
+  EXPECT_EQ(Misc::padLeft(sn, U'1', 13).size(), 13u);
 }
 
 // A listening socket on the loopback: the check connects to it without any outside network.

@@ -25,9 +25,9 @@ TEST(Misc, Trimming) {
       {"\xC3\xA9" "a", U'\xC3', "\xC3\xA9" "a", "\xC3\xA9" "a", "\xC3\xA9" "a"},  // no byte-wise trim
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Misc::Trim_charToTrim(c.text, c.c), c.both) << c.text;
-    EXPECT_EQ(Misc::TrimStart_charToTrim(c.text, c.c), c.start) << c.text;
-    EXPECT_EQ(Misc::TrimEnd_charToTrim(c.text, c.c), c.end) << c.text;
+    EXPECT_EQ(Misc::trim(c.text, c.c), c.both) << c.text;
+    EXPECT_EQ(Misc::trimStart(c.text, c.c), c.start) << c.text;
+    EXPECT_EQ(Misc::trimEnd(c.text, c.c), c.end) << c.text;
   }
 }
 
@@ -48,22 +48,22 @@ TEST(Misc, Padding) {
       {"1", U'\u00E9', 2, "\xC3\xA9" "1", "1\xC3\xA9"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Misc::LeftPadString_withChar_forTotalLength(c.text, c.c, c.length), c.left) << c.text;
-    EXPECT_EQ(Misc::RightPadString_withChar_forTotalLength(c.text, c.c, c.length), c.right) << c.text;
+    EXPECT_EQ(Misc::padLeft(c.text, c.c, c.length), c.left) << c.text;
+    EXPECT_EQ(Misc::padRight(c.text, c.c, c.length), c.right) << c.text;
   }
-  EXPECT_EQ(Misc::LeftPadNumber_withChar_forTotalLength(5, U'0', 3), "005");
-  EXPECT_EQ(Misc::LeftPadNumber_withChar_forTotalLength(-5, U'0', 3), "-05");
-  EXPECT_EQ(Misc::LeftPadNumber_withChar_forTotalLength(-5, U' ', 3), " -5");
-  EXPECT_EQ(Misc::LeftPadNumber_withChar_forTotalLength(123456, U'0', 3), "123456");
-  EXPECT_EQ(Misc::LeftPadNumber_withChar_forTotalLength(Decimal::parse("12.50"), U'0', 5), "012.5");
+  EXPECT_EQ(Misc::padNumberLeft(5, U'0', 3), "005");
+  EXPECT_EQ(Misc::padNumberLeft(-5, U'0', 3), "-05");
+  EXPECT_EQ(Misc::padNumberLeft(-5, U' ', 3), " -5");
+  EXPECT_EQ(Misc::padNumberLeft(123456, U'0', 3), "123456");
+  EXPECT_EQ(Misc::padNumberLeft(Decimal::parse("12.50"), U'0', 5), "012.5");
 }
 
 TEST(Misc, IndexAndSubstring) {
-  EXPECT_EQ(Misc::IndexOfChar_inString(U'.', "12.50"), 2);
-  EXPECT_EQ(Misc::IndexOfChar_inString(U'.', "1.2.3"), 1);
-  EXPECT_EQ(Misc::IndexOfChar_inString(U'.', "1250"), -1);
-  EXPECT_EQ(Misc::IndexOfChar_inString(U'x', ""), -1);
-  EXPECT_EQ(Misc::IndexOfChar_inString(U'b', "a\xC3\xA9" "b"), 2);  // character index
+  EXPECT_EQ(Misc::indexOfChar(U'.', "12.50"), 2);
+  EXPECT_EQ(Misc::indexOfChar(U'.', "1.2.3"), 1);
+  EXPECT_EQ(Misc::indexOfChar(U'.', "1250"), -1);
+  EXPECT_EQ(Misc::indexOfChar(U'x', ""), -1);
+  EXPECT_EQ(Misc::indexOfChar(U'b', "a\xC3\xA9" "b"), 2);  // character index
 
   struct Case {
     const char* text;
@@ -76,7 +76,7 @@ TEST(Misc, IndexAndSubstring) {
       {"abcdef", 2, 2147483647, "cdef"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Misc::subStringX_fromIndex_numberOfChar(c.text, c.start, c.count), c.expected)
+    EXPECT_EQ(Misc::substring(c.text, c.start, c.count), c.expected)
         << c.text << " " << c.start << " " << c.count;
   EXPECT_EQ(Misc::characterCount("h\xC3\xA9llo"), 5);
 }

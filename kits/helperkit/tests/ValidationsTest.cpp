@@ -53,13 +53,13 @@ TEST(PostalCodeValidation, ProvinceByFirstLetter) {
   };
   for (const auto& c : cases) EXPECT_EQ(PostalCodeValidation::provinceForPostalCode(c.code), c.province) << c.code;
 
-  EXPECT_TRUE(PostalCodeValidation::ValidatePostalCode_forProvince("K1A 0B1", "ON"));
-  EXPECT_TRUE(PostalCodeValidation::ValidatePostalCode_forProvince("h3z2y7", "qc"));
-  EXPECT_TRUE(PostalCodeValidation::ValidatePostalCode_forProvince("X1A2P3", "NT"));
-  EXPECT_FALSE(PostalCodeValidation::ValidatePostalCode_forProvince("X0A1H0", "NT"));
-  EXPECT_FALSE(PostalCodeValidation::ValidatePostalCode_forProvince("K1A0B1", "QC"));
-  EXPECT_FALSE(PostalCodeValidation::ValidatePostalCode_forProvince("K1D0B1", "ON"));  // invalid code
-  EXPECT_FALSE(PostalCodeValidation::ValidatePostalCode_forProvince("K1A0B1", "Ontario"));
+  EXPECT_TRUE(PostalCodeValidation::validatePostalCodeForProvince("K1A 0B1", "ON"));
+  EXPECT_TRUE(PostalCodeValidation::validatePostalCodeForProvince("h3z2y7", "qc"));
+  EXPECT_TRUE(PostalCodeValidation::validatePostalCodeForProvince("X1A2P3", "NT"));
+  EXPECT_FALSE(PostalCodeValidation::validatePostalCodeForProvince("X0A1H0", "NT"));
+  EXPECT_FALSE(PostalCodeValidation::validatePostalCodeForProvince("K1A0B1", "QC"));
+  EXPECT_FALSE(PostalCodeValidation::validatePostalCodeForProvince("K1D0B1", "ON"));  // invalid code
+  EXPECT_FALSE(PostalCodeValidation::validatePostalCodeForProvince("K1A0B1", "Ontario"));
 }
 
 TEST(NEQBusinessNumberValidation, Forms) {

@@ -27,18 +27,18 @@ void expectSameTree(const XmldockItem& a, const XmldockItem& b) {
 TEST(XmldockDocumentManager, RoundTripKeepsItemsAndTexts) {
   for (bool multi : {false, true}) {
     XmldockDocumentManager m(multi);
-    auto root = m.ensureRootItem_name("Links", "root é");
-    root->addPropertyForName_withValue("version", "1");
+    auto root = m.ensureRootItem("Links", "root é");
+    root->addProperty("version", "1");
     int n = 0;
     for (const std::string& s : kAwkward) {
       std::string name = s;
       if (name.empty()) name.append("z").append(std::to_string(n));
-      auto child = root->addNewChildItem_name(n % 2 ? "Return" : "Step", name);
-      child->addPropertyForName_withValue("text", s);
-      child->addPropertyForName_withValue("other", std::to_string(n++));
-      child->addNewChildItem_name("Leaf", "leaf")->addPropertyForName_withValue("v", s);
+      auto child = root->addChildItem(n % 2 ? "Return" : "Step", name);
+      child->addProperty("text", s);
+      child->addProperty("other", std::to_string(n++));
+      child->addChildItem("Leaf", "leaf")->addProperty("v", s);
     }
-    root->addNewChildItem_name("Empty", "");
+    root->addChildItem("Empty", "");
     XmldockDocumentManager back(multi);
     std::string error;
     ASSERT_TRUE(back.loadXmlString(m.xml(), &error)) << error;
@@ -50,20 +50,20 @@ TEST(XmldockDocumentManager, RoundTripKeepsItemsAndTexts) {
 
 TEST(XmldockDocumentManager, PropertiesReplaceOrAccumulateByMode) {
   XmldockDocumentManager single;
-  auto a = single.ensureRootItem_name("T", "a");
-  a->addPropertyForName_withValue("p", "1");
-  a->addPropertyForName_withValue("q", "x");
-  a->addPropertyForName_withValue("p", "2");
+  auto a = single.ensureRootItem("T", "a");
+  a->addProperty("p", "1");
+  a->addProperty("q", "x");
+  a->addProperty("p", "2");
   EXPECT_EQ(a->properties(), (std::vector<XmldockItem::Property>{{"p", "2"}, {"q", "x"}}));
 
   auto multi = XmldockDocumentManager::initForMultiProperties(true);
-  auto b = multi->ensureRootItem_name("T", "b");
-  b->addPropertyForName_withValue("p", "1");
-  b->addPropertyForName_withValue("p", "2");
+  auto b = multi->ensureRootItem("T", "b");
+  b->addProperty("p", "1");
+  b->addProperty("p", "2");
   EXPECT_EQ(b->valuesForProperty("p"), (std::vector<std::string>{"1", "2"}));
-  EXPECT_EQ(b->valueForProperty_defaultValue("p", "d"), "1");
-  b->addNewChildItem_name("C", "child")->addPropertyForName_withValue("p", "3");
-  b->childItems()[0]->addPropertyForName_withValue("p", "4");  // children inherit the mode
+  EXPECT_EQ(b->propertyValue("p", "d"), "1");
+  b->addChildItem("C", "child")->addProperty("p", "3");
+  b->childItems()[0]->addProperty("p", "4");  // children inherit the mode
 
   XmldockDocumentManager back(true);
   ASSERT_TRUE(back.loadXmlString(multi->xml()));
@@ -72,21 +72,21 @@ TEST(XmldockDocumentManager, PropertiesReplaceOrAccumulateByMode) {
 
   b->removeProperty("p");
   EXPECT_TRUE(b->properties().empty());
-  EXPECT_EQ(b->valueForProperty_defaultValue("p", "d"), "d");
+  EXPECT_EQ(b->propertyValue("p", "d"), "d");
 }
 
 TEST(XmldockDocumentManager, ItemLookupsAndRoot) {
   XmldockDocumentManager m;
   EXPECT_FALSE(m.rootItem());
-  auto root = m.ensureRootItem_name("T", "r");
-  EXPECT_EQ(m.ensureRootItem_name("T", "r"), root);
-  auto first = root->addNewChildItem_name("A", "same");
-  root->addNewChildItem_name("B", "same");
-  root->addNewChildItem_name("C", "other");
+  auto root = m.ensureRootItem("T", "r");
+  EXPECT_EQ(m.ensureRootItem("T", "r"), root);
+  auto first = root->addChildItem("A", "same");
+  root->addChildItem("B", "same");
+  root->addChildItem("C", "other");
   const auto byName = root->childeren();
   ASSERT_EQ(byName.size(), 2u);
   EXPECT_EQ(byName.at("same"), first);
-  EXPECT_NE(m.ensureRootItem_name("T", "new"), root);
+  EXPECT_NE(m.ensureRootItem("T", "new"), root);
   EXPECT_TRUE(m.rootItem()->childItems().empty());
 
   XmldockDocumentManager empty, back;
@@ -109,7 +109,7 @@ TEST(XmldockDocumentManager, BadTextIsAnErrorAndKeepsTheTree) {
   };
   for (const char* text : bad) {
     XmldockDocumentManager m;
-    m.ensureRootItem_name("Keep", "me");
+    m.ensureRootItem("Keep", "me");
     std::string error;
     EXPECT_FALSE(m.loadXmlString(text, &error)) << text;
     EXPECT_FALSE(error.empty());
@@ -125,10 +125,10 @@ TEST(XmldockDocumentManager, DeepNestingRefusedDeepTreesFreeSafely) {
   EXPECT_FALSE(m.loadXmlString(text));
 
   XmldockDocumentManager built;
-  auto item = built.ensureRootItem_name("t", "0");
-  for (int i = 0; i < 200000; ++i) item = item->addNewChildItem_name("t", "n");
+  auto item = built.ensureRootItem("t", "0");
+  for (int i = 0; i < 200000; ++i) item = item->addChildItem("t", "n");
   item.reset();
-  built.ensureRootItem_name("t", "other");  // releases the deep tree
+  built.ensureRootItem("t", "other");  // releases the deep tree
 }
 
 TEST(XMLWriter, EscapesAndIndents) {
@@ -136,7 +136,7 @@ TEST(XMLWriter, EscapesAndIndents) {
   w.writeStartDocument();
   w.writeIndentation();
   w.writeStartElement("A");
-  w.writeAttribute_value("v", "a&b<c>\"d\"\n");
+  w.writeAttribute("v", "a&b<c>\"d\"\n");
   w.writeStartElement("B");
   w.writeEndElement();
   w.writeStartElement("T");
@@ -153,15 +153,15 @@ TEST(XMLWriter, EscapesAndIndents) {
 
 TEST(XMLWriter, MisuseThrows) {
   XMLWriter w;
-  EXPECT_THROW(w.writeAttribute_value("a", "b"), std::logic_error);
+  EXPECT_THROW(w.writeAttribute("a", "b"), std::logic_error);
   EXPECT_THROW(w.writeEndElement(), std::logic_error);
   EXPECT_THROW(w.writeCharacters("x"), std::logic_error);
   EXPECT_THROW(w.writeStartElement("1bad"), std::invalid_argument);
   EXPECT_THROW(w.writeStartElement(""), std::invalid_argument);
   w.writeStartElement("ok");
   w.writeCharacters("t");
-  EXPECT_THROW(w.writeAttribute_value("late", "x"), std::logic_error);
-  EXPECT_THROW(w.writeAttribute_value("a b", "x"), std::logic_error);
+  EXPECT_THROW(w.writeAttribute("late", "x"), std::logic_error);
+  EXPECT_THROW(w.writeAttribute("a b", "x"), std::logic_error);
 }
 
 TEST(XMLWriter, EveryValueParsesBackExactly) {
@@ -174,7 +174,7 @@ TEST(XMLWriter, EveryValueParsesBackExactly) {
     w.writeStartDocument();
     w.writeIndentation();
     w.writeStartElement("R");
-    w.writeAttribute_value("a", v);
+    w.writeAttribute("a", v);
     w.writeStartElement("T");
     w.writeCharacters(v);
     w.writeEndDocument();

@@ -102,8 +102,8 @@ TEST(CopyEditTest, UnfitPastedValuesNamedCellKept) {
   PageCopyPasteMgr mgr;
   mgr.copyPage(*page);
   mgr.pcp()->startPageData("T2_6");
-  mgr.pcp()->setElementData_elementData("Line460", ElementData("250.75", "0"));
-  mgr.pcp()->setElementData_elementData("Line465", ElementData("-5", "0"));
+  mgr.pcp()->setElementData("Line460", ElementData("250.75", "0"));
+  mgr.pcp()->setElementData("Line465", ElementData("-5", "0"));
   ASSERT_TRUE(mgr.pastePage(*page));
   std::vector<std::string> lines;
   for (const auto& c : cases) {
@@ -115,7 +115,7 @@ TEST(CopyEditTest, UnfitPastedValuesNamedCellKept) {
   EXPECT_EQ(mgr.refusedValues(), lines);
   // "abc" in an amount.
   mgr.pcp()->startPageData("T2_6");
-  mgr.pcp()->setElementData_elementData("Line460", ElementData("abc", "0"));
+  mgr.pcp()->setElementData("Line460", ElementData("abc", "0"));
   ASSERT_TRUE(mgr.pastePage(*page));
   EXPECT_EQ(session.get(parseCellAddress("T2_6.Line460")), "250.75");
   ASSERT_EQ(mgr.refusedValues().size(), 2u);

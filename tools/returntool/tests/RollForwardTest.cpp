@@ -75,7 +75,7 @@ std::string lastYearFile(const fs::path& dir, const char* name, bool withCells,
       {"ProvinceText", alberta ? "Alberta" : "Ontario"}, {"POProvince", alberta ? "AB" : "ON"},  {"CompanyType", "1"},
       {"FYStart", "2012.001"},  {"FYEnd", "2012.366"},    {"FiscalYear", "2012"},
       {"CountryCode", "CA"},    {"LanguageOfReturn", "0"}};
-  for (auto [k, v] : env) file.addEnvironmentValues_withValue(k, v);
+  for (auto [k, v] : env) file.addEnvironmentValue(k, v);
   for (const auto& [form, cells] : forms) {
     file.startFormDataInTab(form, true, nullptr);
     file.startFormInstanceData(0);
@@ -89,7 +89,7 @@ std::string lastYearFile(const fs::path& dir, const char* name, bool withCells,
       std::string text = c.text;
       for (const auto& change : changes)
         if (page == change.page && std::string(c.element) == change.element) text = change.text;
-      if (withCells) file.setElementData_elementData(c.element, ElementData(text, c.code));
+      if (withCells) file.setElementData(c.element, ElementData(text, c.code));
     }
     file.endPageData();
     file.endFormInstanceData();
