@@ -71,18 +71,18 @@ void RSIState::startPage() {
 // ---- RSILine --------------------------------------------------------------------------
 
 RSILine::RSILine(const std::string& lineNumber, const std::string& value, bool sequenced, const RSIState& state) {
-  for (auto& s : formattedSegments_val_isSqn_rsiState(lineNumber, value, sequenced, state))
+  for (auto& s : formattedSegments(lineNumber, value, sequenced, state))
     if (!s.empty()) subLines_.push_back(std::move(s));
 }
 
-std::string RSILine::requriedLengthString_maxLength(const std::string& text, int maxLength) {
+std::string RSILine::leadingChunk(const std::string& text, int maxLength) {
   std::string head = Misc::substring(text, 0, maxLength);
   auto blank = head.rfind(' ');
   if (blank == std::string::npos) return head;
   return head.substr(0, blank + 1);
 }
 
-std::vector<std::string> RSILine::formattedSegments_val_isSqn_rsiState(const std::string& lineNumber,
+std::vector<std::string> RSILine::formattedSegments(const std::string& lineNumber,
                                                                       const std::string& value, bool /*sequenced*/,
                                                                       const RSIState& state) {
   int seq = state.seqNumberForField(lineNumber);
@@ -99,11 +99,11 @@ std::vector<std::string> RSILine::formattedSegments_val_isSqn_rsiState(const std
     out.push_back(id + state.fieldSeparator() + text);
     return out;
   }
-  const std::string chunk = requriedLengthString_maxLength(text, firstWidth);
+  const std::string chunk = leadingChunk(text, firstWidth);
   out.push_back(id + state.fieldSeparator() + chunk);
   std::string rest = text.substr(chunk.size());
   while (Misc::characterCount(rest) > width) {
-    std::string next = requriedLengthString_maxLength(rest, width);
+    std::string next = leadingChunk(rest, width);
     rest = rest.substr(next.size());
     out.push_back(std::move(next));
   }
@@ -157,9 +157,9 @@ bool RSISegment::isRSILineNumber(const std::string& lineNumber) {
   return i < lineNumber.size() && std::isdigit(static_cast<unsigned char>(lineNumber[i]));
 }
 
-void RSISegment::Process_segVal_props(RSIState& state, const TaxValuePtr& value, const PropertyDict& props) {
+void RSISegment::addValueLine(RSIState& state, const TaxValuePtr& value, const PropertyDict& props) {
   const std::string text =
-      blankControlCharacters(handleNegativeRSIVal(CIFSegment::FormattedValue_props(value, props)));
+      blankControlCharacters(handleNegativeRSIVal(CIFSegment::formattedValue(value, props)));
   const std::string lineNumber = Misc::trim(prop(props, XMPropsElement::LineNumber), U' ');
   if (!isRSILineNumber(lineNumber)) return;
   const bool sequenced = flag(props, XMPropsElement::Sequenced);
@@ -186,7 +186,7 @@ void RSIDoc::setValueWithProperties(const std::string& /*page*/, int /*instance*
     return;
   }
   if (flag(props, XMPropsElement::MandatoryItem) || prop(props, XMPropsElement::LineType) == "YesButton") {
-    RSISegment::Process_segVal_props(state, value, props);
+    RSISegment::addValueLine(state, value, props);
     return;
   }
   const std::string text = recordText(value);
@@ -197,7 +197,7 @@ void RSIDoc::setValueWithProperties(const std::string& /*page*/, int /*instance*
       state.incrementSeqNumberForField(Misc::trim(prop(props, XMPropsElement::LineNumber), U' '));
     return;
   }
-  RSISegment::Process_segVal_props(state, value, props);
+  RSISegment::addValueLine(state, value, props);
 }
 
 // ---- AT1_RSI --------------------------------------------------------------------------

@@ -68,11 +68,11 @@ public:
 
   // The display lines of a value: identifier, separator and the value with its blanks
   // doubled, wrapped at blanks into continuation lines of at most 68 characters.
-  static std::vector<std::string> formattedSegments_val_isSqn_rsiState(const std::string& lineNumber,
+  static std::vector<std::string> formattedSegments(const std::string& lineNumber,
                                                                       const std::string& value, bool sequenced,
                                                                       const RSIState& state);
   // The leading chunk of at most maxLength characters, ending after its last blank if any.
-  static std::string requriedLengthString_maxLength(const std::string& text, int maxLength);
+  static std::string leadingChunk(const std::string& text, int maxLength);
 
   // Orders by the first display lines, byte by byte.
   bool compare(const RSILine& other) const { return firstLine() < other.firstLine(); }
@@ -106,7 +106,7 @@ class RSISegment {
 public:
   RSISegment() = default;
   // Makes the summary line of one mapped value and adds it to the current page set.
-  static void Process_segVal_props(RSIState& state, const TaxValuePtr& value, const PropertyDict& props);
+  static void addValueLine(RSIState& state, const TaxValuePtr& value, const PropertyDict& props);
   // A text starting with a negative whole number becomes "**" and its digits.
   static std::string handleNegativeRSIVal(const std::string& text);
   // A line number that can give a line: 1 to 4 characters, beginning with a whole number.
@@ -130,7 +130,7 @@ private:
 // One generation of the summary pages of a return.
 class AT1_RSI {
 public:
-  explicit AT1_RSI(DocumentImpl& currentReturn);  // initWithDoc:
+  explicit AT1_RSI(DocumentImpl& currentReturn);
 
   // Runs the map, sorts and lays out the lines. Every failed map node is logged and kept in
   // failures(); the lines of the other nodes are still written. When the map cannot be found

@@ -56,7 +56,7 @@ char32_t firstChar(const std::optional<std::string>& s) {
 void BarcodeDataDocument::setValueWithProperties(const std::string& page, int,
                                                  const std::string&, const TaxValuePtr&,
                                                  const PropertyDict& properties) {
-  setValue_eleProps(page, properties);
+  setPageValue(page, properties);
 }
 
 TaxValuePtr BarcodeDataDocument::GetTaxValue(const PropertyDict& props) {
@@ -65,7 +65,7 @@ TaxValuePtr BarcodeDataDocument::GetTaxValue(const PropertyDict& props) {
   return TaxValue::initString(std::string());
 }
 
-void BarcodeDataDocument::setValue_eleProps(const std::string& page, const PropertyDict& props) {
+void BarcodeDataDocument::setPageValue(const std::string& page, const PropertyDict& props) {
   TaxValuePtr v = GetTaxValue(props);
   const std::string* typeDef = find(props, "TypeDef");
   const std::string type = typeDef ? *typeDef : std::string();
@@ -104,9 +104,9 @@ void BarcodeDataDocument::setValue_eleProps(const std::string& page, const Prope
   } else {
     try {
       if (generationPart_ == "FreePart") {
-        if (ValueIsNonZero_props(v, props)) AddElement_val_eleProps(page, v, props);
+        if (isNonZero(v, props)) addElement(page, v, props);
       } else {
-        AddElement_val_eleProps(page, v, props);
+        addElement(page, v, props);
       }
     } catch (const std::exception&) {
       // the field is dropped
@@ -114,14 +114,14 @@ void BarcodeDataDocument::setValue_eleProps(const std::string& page, const Prope
   }
 }
 
-void BarcodeDataDocument::AddElement_val_eleProps(const std::string&, const TaxValuePtr& value,
-                                                  const PropertyDict& props) {
+void BarcodeDataDocument::addElement(const std::string&, const TaxValuePtr& value,
+                                     const PropertyDict& props) {
   std::string s = value ? value->stringValue() : std::string();
   const bool freePart = generationPart_ == "FreePart";
   if (find(props, "LiteralValue") || find(props, "Value")) {
     if (s.rfind("SPACES:", 0) == 0) {
       try {
-        s = stringOf_length(' ', wholeNumber(s.substr(7)));
+        s = repeated(' ', wholeNumber(s.substr(7)));
       } catch (const std::exception&) {
       }
     }
@@ -146,7 +146,7 @@ void BarcodeDataDocument::AddElement_val_eleProps(const std::string&, const TaxV
   } else {
     const std::string* line = find(props, "LineNumber");
     if (!line) throw std::invalid_argument("a free field without a line number");
-    s = *line + formattedValue_props(value, props);
+    s = *line + formattedValue(value, props);
   }
   if (freePart) {
     for (char& c : s)
@@ -178,7 +178,7 @@ void BarcodeDataDocument::GetFormatValues(const std::vector<std::string>& c) {
   }
 }
 
-std::string BarcodeDataDocument::formattedValue_props(const TaxValuePtr& value, const PropertyDict& props) {
+std::string BarcodeDataDocument::formattedValue(const TaxValuePtr& value, const PropertyDict& props) {
   const std::string* format = find(props, "ValueFormat");
   int length = 0;
   try {
@@ -186,10 +186,10 @@ std::string BarcodeDataDocument::formattedValue_props(const TaxValuePtr& value, 
   } catch (const std::exception&) {
     length = 0;
   }
-  return BaseSegments::FormatValueTV_toFormat_intLength(value, format ? *format : std::string(), length);
+  return BaseSegments::formatTaxValue(value, format ? *format : std::string(), length);
 }
 
-bool BarcodeDataDocument::ValueIsNonZero_props(const TaxValuePtr& value, const PropertyDict& props) {
+bool BarcodeDataDocument::isNonZero(const TaxValuePtr& value, const PropertyDict& props) {
   const std::string* format = find(props, "ValueFormat");
   if (format && upper(*format) == "TEXT") {
     const std::string s = value ? value->stringValue() : std::string();
@@ -221,7 +221,7 @@ bool BarcodeDataDocument::includeInstance_instance(const std::string&, int) {
   return true;
 }
 
-std::string BarcodeDataDocument::stringOf_length(char c, int n) { return n > 0 ? std::string(static_cast<size_t>(n), c) : std::string(); }
+std::string BarcodeDataDocument::repeated(char c, int n) { return n > 0 ? std::string(static_cast<size_t>(n), c) : std::string(); }
 
 void BarcodeDataDocument::barcodeDataStringPxAdd(const std::string&) { barcodeDataStringList_.emplace_back(); }
 

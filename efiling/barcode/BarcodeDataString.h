@@ -18,16 +18,16 @@ public:
   void setValueWithProperties(const std::string& page, int instance,
                               const std::string& element, const TaxValuePtr& value,
                               const PropertyDict& properties) override;
-  void setValue_eleProps(const std::string& page, const PropertyDict& props);
-  void AddElement_val_eleProps(const std::string& page, const TaxValuePtr& value, const PropertyDict& props);
+  void setPageValue(const std::string& page, const PropertyDict& props);
+  void addElement(const std::string& page, const TaxValuePtr& value, const PropertyDict& props);
   void GetFormatValues(const std::vector<std::string>& components);
-  static std::string formattedValue_props(const TaxValuePtr& value, const PropertyDict& props);
+  static std::string formattedValue(const TaxValuePtr& value, const PropertyDict& props);
   static TaxValuePtr GetTaxValue(const PropertyDict& props);
-  static bool ValueIsNonZero_props(const TaxValuePtr& value, const PropertyDict& props);
+  static bool isNonZero(const TaxValuePtr& value, const PropertyDict& props);
   void startNextInstance();
   bool includeInstance_instance(const std::string& form, int instance);
   bool setElementDirty_element_fromLinkNode(const std::string&, const std::string&, bool) { return false; }
-  static std::string stringOf_length(char c, int n);
+  static std::string repeated(char c, int n);
   void barcodeDataStringPxAdd(const std::string& placeholder);
   const std::vector<std::string>& barcodeDataStringListS() const { return barcodeDataStringList_; }
 

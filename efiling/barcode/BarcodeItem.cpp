@@ -96,7 +96,7 @@ bool BarcodeItem::getBCGenStatus(int kind) const {
   }
 }
 
-void BarcodeItem::setBCGenStatus_forType(bool status, int kind) {
+void BarcodeItem::setGenerated(bool status, int kind) {
   const uint8_t v = status ? 1 : 0;
   switch (kind) {
     case kKindATRSI: bcGenStatus_.BarcodeATRSI = v; break;
@@ -133,7 +133,7 @@ TaxImagePtr BarcodeItem::barcodeItemAtIndex_pi(int index, bool /*isPrinting*/) {
 
 void BarcodeItem::GenerateBarcodeOfType(int kind) {
   if (getBCGenStatus(kind)) return;
-  setBCGenStatus_forType(true, kind);
+  setGenerated(true, kind);
   switch (kind) {
     case kKindATRSI: GenRSIBarcode(); break;
     case kKindT2:
@@ -326,14 +326,14 @@ void BarcodeItem::GenT1013Barcode() {
   keepOneOrTwo(std::move(images), t1013Barcode_);
 }
 
-bool BarcodeItem::saveImage_toFile(const TaxImagePtr& image, const std::string& fileName) {
+bool BarcodeItem::saveImage(const TaxImagePtr& image, const std::string& fileName) {
   const auto* bc = dynamic_cast<const BarcodeImage*>(image.get());
   return bc && writeTiff(bc->image(), barcodeTestFolder(), fileName);
 }
 
 void BarcodeItem::ResetBarcodeItemAtIndex(int index) {
   try {
-    setBCGenStatus_forType(false, BCMappingFromIndex(index));
+    setGenerated(false, BCMappingFromIndex(index));
   } catch (const std::exception&) {
   }
 }

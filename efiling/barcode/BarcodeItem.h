@@ -43,7 +43,7 @@ public:
   static constexpr int kKindSFD = 15;
   static constexpr int kKindOther = 17;
 
-  explicit BarcodeItem(DocumentImpl& doc);  // initWithDocument:
+  explicit BarcodeItem(DocumentImpl& doc);
   // What MainUI's barCodeItemForDocument: answers: a new item over a return document.
   static BarCodeItemPtr forDocument(ReturnDocument& doc);
 
@@ -55,7 +55,7 @@ public:
   static int BCMappingFromIndex(int index);
   int t2BCArrayIndexFrom(int index) const;
   bool getBCGenStatus(int kind) const;
-  void setBCGenStatus_forType(bool status, int kind);
+  void setGenerated(bool status, int kind);
   void GenerateBarcodeOfType(int kind);
   void GenT2Barcode();
   void includeRequiredNoOfBCRPage2Instances(int symbols);
@@ -68,7 +68,7 @@ public:
   void ResetBarcodeItemAtIndex(int index);
   // Writes a barcode image as a TIFF file into "Documents/Corvane Files/BCTest" under the home
   // folder; answers whether it was written (a file name with a path in it is refused).
-  static bool saveImage_toFile(const TaxImagePtr& image, const std::string& fileName);
+  static bool saveImage(const TaxImagePtr& image, const std::string& fileName);
   // A copy of an SFD record with its 7th and 8th characters set to the sequence ("01", "02").
   static std::string sequencedSFDRecord(const std::string& record, const std::string& sequence);
 

@@ -24,7 +24,7 @@ struct BarcodeClockTime {
 
 class T1013BarcodeData {
 public:
-  explicit T1013BarcodeData(DocumentImpl& doc);  // initWithDocument:
+  explicit T1013BarcodeData(DocumentImpl& doc);
   // One map run's records, then "EOD".
   std::string barcodeDataString();
   void ProcessT1013Data();
@@ -42,7 +42,7 @@ private:
 
 class T1013Barcode {
 public:
-  explicit T1013Barcode(DocumentImpl& doc) : taxReturn_(doc) {}  // initWithDocument:
+  explicit T1013Barcode(DocumentImpl& doc) : taxReturn_(doc) {}
   // One image per symbol; PDF417Error when the encoder fails.
   std::vector<PDF417Image> barcodeImages();
   // "3", the first two characters of "ProductCode", the time "HHmm".

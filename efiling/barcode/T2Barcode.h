@@ -17,7 +17,7 @@ public:
   // Local time as "HHmm"; replaceable so a file ID can be made at a known time.
   using Clock = std::function<std::string()>;
 
-  explicit T2Barcode(DocumentImpl& doc) : taxReturn_(doc) {}  // initWithDoc:
+  explicit T2Barcode(DocumentImpl& doc) : taxReturn_(doc) {}
 
   // Throws CorGenerationError when the data cannot be made and PDF417Error when the
   // encoder fails. At most maxSymbols images are drawn: a longer sequence throws

@@ -41,8 +41,8 @@ std::optional<std::pair<std::string, std::string>> GIFIImport::pageEleNameForCod
   return std::make_pair(it->second.substr(0, sep), it->second.substr(sep + 2));
 }
 
-bool GIFIImport::addDataToPage_element_value(const std::string& page, const std::string& cell,
-                                             const std::string& amount, std::string* reason) {
+bool GIFIImport::setPageAmount(const std::string& page, const std::string& cell,
+                               const std::string& amount, std::string* reason) {
   auto number = Decimal::parseLeading(amount);
   if (!number) {
     if (reason) *reason = "the amount is empty or not a number";
@@ -97,7 +97,7 @@ bool GIFIImport::processMapString(const std::string& line, std::string* reason) 
   if (!target || target->first.empty() || target->second.empty())
     return why("GIFI code " + key + " has no cell in the code map");
   std::string r;
-  if (!addDataToPage_element_value(target->first, target->second, line.substr(comma + 1), &r))
+  if (!setPageAmount(target->first, target->second, line.substr(comma + 1), &r))
     return why("GIFI code " + key + ": " + r);
   return true;
 }

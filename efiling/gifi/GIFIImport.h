@@ -38,7 +38,7 @@ struct GIFIImportReport {
 
 class GIFIImport {
 public:
-  explicit GIFIImport(DocumentImpl* doc) : currentReturn_(doc) {}  // initWithDoc:
+  explicit GIFIImport(DocumentImpl* doc) : currentReturn_(doc) {}
 
   // Imports the file at path; a missing file imports nothing and says so.
   GIFIImportReport importFile(const std::string& path);
@@ -53,8 +53,8 @@ public:
   std::optional<std::pair<std::string, std::string>> pageEleNameForCode(const std::string& code) const;
   // Sets the amount into the first copy of the page; false with a reason when it cannot be
   // read or the return has no such form, page or cell (the cell is then left alone).
-  bool addDataToPage_element_value(const std::string& page, const std::string& cell, const std::string& amount,
-                                   std::string* reason);
+  bool setPageAmount(const std::string& page, const std::string& cell, const std::string& amount,
+                     std::string* reason);
 
   const std::map<std::string, std::string>& gfiMapD() const { return gfiMapD_; }
 

@@ -98,7 +98,7 @@ std::string BaseSegments::CIFPercent(double v) {
   return Misc::trimEnd(s, U'.');
 }
 
-std::string BaseSegments::ATPercent_length(double v, int length) {
+std::string BaseSegments::atPercent(double v, int length) {
   char buf[512];
   std::snprintf(buf, sizeof buf, "%f", v);
   std::string s(buf);
@@ -107,7 +107,7 @@ std::string BaseSegments::ATPercent_length(double v, int length) {
   return Misc::padRight(s, U'0', length);
 }
 
-std::string BaseSegments::FloatDecimal_length(double v, int length) {
+std::string BaseSegments::floatDecimal(double v, int length) {
   int precision = v > 1 ? std::max(0, length - 2) : std::max(0, length - 1);
   precision = std::min(precision, 60);
   char buf[512];
@@ -120,7 +120,7 @@ std::string BaseSegments::FloatDecimal_length(double v, int length) {
   return s;
 }
 
-std::string BaseSegments::BPercent_percentFormat(double v, const std::string& percentLineType) {
+std::string BaseSegments::bPercent(double v, const std::string& percentLineType) {
   if (v == 0) return std::string();
   std::vector<std::string> parts;
   size_t start = 0;
@@ -145,7 +145,7 @@ std::string BaseSegments::formatValueToLength(const std::string& value,
                                               const std::string& lineType, int length,
                                               bool /*negAllowed*/) {
   if (startsWith(lineType, "Date")) return dateValue(value, lineType);
-  if (startsWith(lineType, "Percent")) return BPercent_percentFormat(doubleOf(value), lineType);
+  if (startsWith(lineType, "Percent")) return bPercent(doubleOf(value), lineType);
   if (lineType == "Text") {
     if (length < 0) length = 0;
     return Misc::characterCount(value) > length ? Misc::substring(value, 0, length) : value;
@@ -157,14 +157,14 @@ std::string BaseSegments::formatValueToLength(const std::string& value,
   if (lineType == "QPercent") return std::to_string(toInt32Saturated(std::trunc(doubleOf(value) * 10000.0)));
   if (lineType == "YesButton") return yesButton(value);
   if (lineType == "CIFPercent") return CIFPercent(doubleOf(value));
-  if (lineType == "ATPercent") return ATPercent_length(doubleOf(value), length);
-  if (lineType == "FloatDecimal") return FloatDecimal_length(doubleOf(value), length);
+  if (lineType == "ATPercent") return atPercent(doubleOf(value), length);
+  if (lineType == "FloatDecimal") return floatDecimal(doubleOf(value), length);
   return value;
 }
 
-std::string BaseSegments::FormatValueTV_toFormat_intLength(const TaxValuePtr& value, const std::string& lineType,
-                                                           int length) {
-  return FormatValue_toFormat_intLength(value ? value->stringValue() : std::string(), lineType, length);
+std::string BaseSegments::formatTaxValue(const TaxValuePtr& value, const std::string& lineType,
+                                         int length) {
+  return formatValue(value ? value->stringValue() : std::string(), lineType, length);
 }
 
 std::string BaseSegments::formatValueToTextLength(const std::string& value,

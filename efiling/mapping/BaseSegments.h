@@ -19,21 +19,21 @@ public:
   static std::string formatValueToLength(const std::string& value,
                                          const std::string& lineType, int length,
                                          bool negAllowed);
-  static std::string FormatValue_toFormat_intLength(const std::string& value, const std::string& lineType,
-                                                    int length) {
+  static std::string formatValue(const std::string& value, const std::string& lineType,
+                                 int length) {
     return formatValueToLength(value, lineType, length, false);
   }
-  static std::string FormatValueTV_toFormat_intLength(const TaxValuePtr& value, const std::string& lineType,
-                                                      int length);
+  static std::string formatTaxValue(const TaxValuePtr& value, const std::string& lineType,
+                                    int length);
   static std::string formatValueToTextLength(const std::string& value,
                                              const std::string& lineType,
                                              const std::string& length,
                                              const std::string& negAllowed);
 
   static std::string CIFPercent(double v);
-  static std::string ATPercent_length(double v, int length);
-  static std::string FloatDecimal_length(double v, int length);
-  static std::string BPercent_percentFormat(double v, const std::string& percentLineType);
+  static std::string atPercent(double v, int length);
+  static std::string floatDecimal(double v, int length);
+  static std::string bPercent(double v, const std::string& percentLineType);
   static std::string DateFormt(const std::string& lineType);
 
   // Leading blanks, an optional sign, then digits up to the first other character; 0 when

@@ -60,8 +60,8 @@ bool CIFSegment::isRecordLineCode(const std::string& lineCode) {
   return true;
 }
 
-std::string CIFSegment::FormattedSegment_segVal_isSqn_corState(const std::string& lineCode, const std::string& value,
-                                                               bool sequenced, CORState& state) {
+std::string CIFSegment::formattedSegment(const std::string& lineCode, const std::string& value,
+                                         bool sequenced, CORState& state) {
   const std::string text = blankControlCharacters(value);
   if (!sequenced) return lineCode + text + state.RSeparator();
   int k = state.FieldSQN(lineCode);
@@ -70,34 +70,34 @@ std::string CIFSegment::FormattedSegment_segVal_isSqn_corState(const std::string
   return out;
 }
 
-std::string CIFSegment::RequriedLengthGNoteString_len(const std::string& line, int length) {
+std::string CIFSegment::leadingChunk(const std::string& line, int length) {
   std::string head = Misc::substring(line, 0, length);
   auto blank = head.rfind(' ');
   if (blank == std::string::npos) return head;
   return head.substr(0, blank + 1);
 }
 
-std::string CIFSegment::ProcessGNote_gifiNote_len_corState(const std::string& lineCode, const std::string& line,
-                                                           int length, CORState& state) {
+std::string CIFSegment::gifiNoteRecords(const std::string& lineCode, const std::string& line,
+                                        int length, CORState& state) {
   std::string out;
   std::string rest = line;
   while (Misc::characterCount(rest) > length) {
-    std::string chunk = RequriedLengthGNoteString_len(rest, length);
-    out += FormattedSegment_segVal_isSqn_corState(lineCode, chunk, true, state);
+    std::string chunk = leadingChunk(rest, length);
+    out += formattedSegment(lineCode, chunk, true, state);
     rest = rest.substr(chunk.size());
   }
-  if (!rest.empty()) out += FormattedSegment_segVal_isSqn_corState(lineCode, rest, true, state);
+  if (!rest.empty()) out += formattedSegment(lineCode, rest, true, state);
   return out;
 }
 
-std::string CIFSegment::ProcessGIFINotes_segVal_len_corState(const std::string& lineCode, const std::string& notes,
-                                                             const std::string& length, CORState& state) {
+std::string CIFSegment::gifiNotesRecords(const std::string& lineCode, const std::string& notes,
+                                         const std::string& length, CORState& state) {
   long long n = BaseSegments::readInteger(length);
   int len = n <= 0 || n > 100000 ? 78 : static_cast<int>(n);
   std::string out;
   std::string piece;
   auto flush = [&] {
-    if (!piece.empty()) out += ProcessGNote_gifiNote_len_corState(lineCode, piece, len, state);
+    if (!piece.empty()) out += gifiNoteRecords(lineCode, piece, len, state);
     piece.clear();
   };
   for (char c : notes) {
@@ -108,7 +108,7 @@ std::string CIFSegment::ProcessGIFINotes_segVal_len_corState(const std::string& 
   return out;
 }
 
-std::string CIFSegment::FormattedValue_props(const TaxValuePtr& value, const PropertyDict& props) {
+std::string CIFSegment::formattedValue(const TaxValuePtr& value, const PropertyDict& props) {
   long long n = BaseSegments::readInteger(prop(props, XMPropsElement::Length));
   int len = n > 1000000 ? 1000000 : n < -1000000 ? -1000000 : static_cast<int>(n);
   return BaseSegments::formatValueToLength(value ? value->stringValue() : std::string(),
@@ -116,9 +116,9 @@ std::string CIFSegment::FormattedValue_props(const TaxValuePtr& value, const Pro
                                            flag(props, XMPropsElement::AllowNegatives));
 }
 
-void CIFSegment::Process_corState_txVal_props(std::string& text, CORState& state, const TaxValuePtr& value,
-                                              const PropertyDict& props) {
-  const std::string formatted = FormattedValue_props(value, props);
+void CIFSegment::appendRecords(std::string& text, CORState& state, const TaxValuePtr& value,
+                               const PropertyDict& props) {
+  const std::string formatted = formattedValue(value, props);
   const std::string lineCode = Misc::trim(prop(props, XMPropsElement::LineNumber), U' ');
   if (!isRecordLineCode(lineCode)) return;
   const bool sequenced = flag(props, XMPropsElement::Sequenced);
@@ -126,9 +126,9 @@ void CIFSegment::Process_corState_txVal_props(std::string& text, CORState& state
   std::string record;
   if (segment == "FieldSegment") {
     if (prop(props, XMPropsElement::LineType) == "GIFINotes")
-      record = ProcessGIFINotes_segVal_len_corState(lineCode, formatted, prop(props, XMPropsElement::Length), state);
+      record = gifiNotesRecords(lineCode, formatted, prop(props, XMPropsElement::Length), state);
     else
-      record = FormattedSegment_segVal_isSqn_corState(lineCode, formatted, sequenced, state);
+      record = formattedSegment(lineCode, formatted, sequenced, state);
   } else if (segment == "FormSegment") {
     int k = state.FormSQN(lineCode);
     record = lineCode + state.FSeparator() + std::to_string(k + 1) + state.RSeparator();
@@ -142,7 +142,7 @@ void CIFSegment::Process_corState_txVal_props(std::string& text, CORState& state
 
 // ---- BaseCIF --------------------------------------------------------------------------
 
-TaxValuePtr BaseCIF::TxValue_fromProps(const TaxValuePtr& value, const PropertyDict& props) {
+TaxValuePtr BaseCIF::valueOrScriptText(const TaxValuePtr& value, const PropertyDict& props) {
   if (!value || !value->isNil()) return value;
   for (const char* key : {XMPropsElement::ProcessScript, XMPropsElement::ValueScript, "Value"}) {
     auto it = props.find(key);
@@ -156,7 +156,7 @@ void BaseCIF::setValueWithProperties(const std::string& /*page*/, int /*instance
                                      const TaxValuePtr& value,
                                      const PropertyDict& props) {
   if (!has(props, XMPropsElement::SegmentType)) return;
-  TaxValuePtr v = TxValue_fromProps(value, props);
+  TaxValuePtr v = valueOrScriptText(value, props);
   const std::string lineType = prop(props, XMPropsElement::LineType);
   const bool forced = prop(props, XMPropsElement::SegmentType) == "FormSegment" ||
                       flag(props, XMPropsElement::MandatoryItem) || lineType == "YesButton";
@@ -171,7 +171,7 @@ void BaseCIF::setValueWithProperties(const std::string& /*page*/, int /*instance
       return;
     }
   }
-  CIFSegment::Process_corState_txVal_props(cifStr_, corState_, v, props);
+  CIFSegment::appendRecords(cifStr_, corState_, v, props);
 }
 
 }  // namespace ld

@@ -38,17 +38,17 @@ private:
 class CIFSegment {
 public:
   // Appends the records of one element to text.
-  static void Process_corState_txVal_props(std::string& text, CORState& state, const TaxValuePtr& value,
-                                           const PropertyDict& props);
-  static std::string FormattedSegment_segVal_isSqn_corState(const std::string& lineCode, const std::string& value,
-                                                            bool sequenced, CORState& state);
-  static std::string ProcessGIFINotes_segVal_len_corState(const std::string& lineCode, const std::string& notes,
-                                                          const std::string& length, CORState& state);
-  static std::string ProcessGNote_gifiNote_len_corState(const std::string& lineCode, const std::string& line,
-                                                        int length, CORState& state);
-  static std::string RequriedLengthGNoteString_len(const std::string& line, int length);
+  static void appendRecords(std::string& text, CORState& state, const TaxValuePtr& value,
+                            const PropertyDict& props);
+  static std::string formattedSegment(const std::string& lineCode, const std::string& value,
+                                      bool sequenced, CORState& state);
+  static std::string gifiNotesRecords(const std::string& lineCode, const std::string& notes,
+                                      const std::string& length, CORState& state);
+  static std::string gifiNoteRecords(const std::string& lineCode, const std::string& line,
+                                     int length, CORState& state);
+  static std::string leadingChunk(const std::string& line, int length);
   // The value text by "LineType", "Length" and "AllowNegatives".
-  static std::string FormattedValue_props(const TaxValuePtr& value, const PropertyDict& props);
+  static std::string formattedValue(const TaxValuePtr& value, const PropertyDict& props);
   // A line code that gives a record: one to four decimal digits.
   static bool isRecordLineCode(const std::string& lineCode);
 };
@@ -56,13 +56,13 @@ public:
 // The output document of a ".cor" run: decides which elements give records and collects them.
 class BaseCIF : public MappingOutput {
 public:
-  explicit BaseCIF(CORState& state) : corState_(state) {}  // initWithCORState:
+  explicit BaseCIF(CORState& state) : corState_(state) {}
 
   void setValueWithProperties(const std::string& page, int instance,
                               const std::string& element, const TaxValuePtr& value,
                               const PropertyDict& properties) override;
   // A nil value is replaced by the text of "ProcessScript", "ValueScript" or "Value".
-  static TaxValuePtr TxValue_fromProps(const TaxValuePtr& value, const PropertyDict& props);
+  static TaxValuePtr valueOrScriptText(const TaxValuePtr& value, const PropertyDict& props);
   const std::string& CIFString() const { return cifStr_; }
 
 private:

@@ -60,7 +60,7 @@ void EMessage::processMessage(const pugi::xml_node& node) {
   text_ = all;
 }
 
-void EMessage::directUpdateCode_andDesc(const std::string& code, const std::string& desc) {
+void EMessage::setCodeAndText(const std::string& code, const std::string& desc) {
   code_ = code;
   text_ = desc;
   bullets_ = 0;
@@ -97,9 +97,9 @@ std::string EMessage::replaceTAXvalue(const std::string& text) const {
   return out;
 }
 
-std::optional<std::vector<EMessage>> EMessages::msgFromXMLDoc_forCode_language(const pugi::xml_document* doc,
-                                                                               const std::string& code,
-                                                                               const std::string& language) {
+std::optional<std::vector<EMessage>> EMessages::messagesFromDoc(const pugi::xml_document* doc,
+                                                                const std::string& code,
+                                                                const std::string& language) {
   if (!doc) return std::nullopt;
   std::vector<EMessage> out;
   // The code and language are compared as texts, never put into a query.
@@ -114,12 +114,12 @@ std::optional<std::vector<EMessage>> EMessages::msgFromXMLDoc_forCode_language(c
   return out;
 }
 
-std::optional<std::vector<EMessage>> EMessages::msgFromXMLDoc_forCode(const pugi::xml_document* doc,
-                                                                      const std::string& code) {
-  return msgFromXMLDoc_forCode_language(doc, code, RuntimeOptions::isEnglish() ? "English" : "French");
+std::optional<std::vector<EMessage>> EMessages::messagesFromDoc(const pugi::xml_document* doc,
+                                                                const std::string& code) {
+  return messagesFromDoc(doc, code, RuntimeOptions::isEnglish() ? "English" : "French");
 }
 
-std::optional<std::vector<EMessage>> EMessages::messageForCode_messageType(const std::string& code, int type) {
+std::optional<std::vector<EMessage>> EMessages::messagesForCode(const std::string& code, int type) {
   static const char* const names[] = {"ErrorClueMessages", "EOLMessages", "EOLPlusMessages", "SENDMessages",
                                       "T1013Messages"};
   if (type < 0 || type > 4) return std::nullopt;
@@ -131,7 +131,7 @@ std::optional<std::vector<EMessage>> EMessages::messageForCode_messageType(const
   ss << in.rdbuf();
   pugi::xml_document doc;
   if (!parseXmlText(doc, ss.str())) return std::nullopt;
-  return msgFromXMLDoc_forCode(&doc, code);
+  return messagesFromDoc(&doc, code);
 }
 
 }  // namespace ld

@@ -21,7 +21,7 @@ public:
   EMessage(const pugi::xml_node& node, bool selfContained, SystemValues* activeDocument);
 
   void processMessage(const pugi::xml_node& node);
-  void directUpdateCode_andDesc(const std::string& code, const std::string& desc);
+  void setCodeAndText(const std::string& code, const std::string& desc);
   std::string formattedText() const;
   // The text with its first placeholder filled everywhere it occurs.
   std::string replaceTAXvalue(const std::string& text) const;
@@ -51,12 +51,12 @@ public:
   // The paragraphs of a code in the catalogue of a message type (0 "ErrorClueMessages",
   // 1 "EOLMessages", 2 "EOLPlusMessages", 3 "SENDMessages", 4 "T1013Messages") in the
   // current language; none for another type, a missing or malformed catalogue, or no match.
-  static std::optional<std::vector<EMessage>> messageForCode_messageType(const std::string& code, int type);
-  static std::optional<std::vector<EMessage>> msgFromXMLDoc_forCode(const pugi::xml_document* doc,
-                                                                    const std::string& code);
-  static std::optional<std::vector<EMessage>> msgFromXMLDoc_forCode_language(const pugi::xml_document* doc,
-                                                                             const std::string& code,
-                                                                             const std::string& language);
+  static std::optional<std::vector<EMessage>> messagesForCode(const std::string& code, int type);
+  static std::optional<std::vector<EMessage>> messagesFromDoc(const pugi::xml_document* doc,
+                                                              const std::string& code);
+  static std::optional<std::vector<EMessage>> messagesFromDoc(const pugi::xml_document* doc,
+                                                              const std::string& code,
+                                                              const std::string& language);
 };
 
 }  // namespace ld

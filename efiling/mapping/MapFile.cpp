@@ -19,8 +19,8 @@ namespace {
 
 void addNodes(XElement& parent, const std::vector<MapNodeDef>& nodes) {
   for (const auto& n : nodes) {
-    if (n.group) addNodes(*parent.addGroup_properties(n.name, n.props), n.children);
-    else parent.addElement_properties(n.name, n.props);
+    if (n.group) addNodes(*parent.addGroup(n.name, n.props), n.children);
+    else parent.addElement(n.name, n.props);
   }
 }
 
@@ -48,7 +48,7 @@ bool MapClass::respondsTo(const std::string& op) const {
 }
 
 void MapClass::build(XDocument& doc) const {
-  for (const auto& g : def_->topGroups) addNodes(*doc.addGroup_properties(g.name, g.props), g.children);
+  for (const auto& g : def_->topGroups) addNodes(*doc.addGroup(g.name, g.props), g.children);
 }
 
 std::any MapClass::perform(const std::string& op, const OpArgs& args) {

@@ -14,7 +14,7 @@ bool isTrueFlag(const std::string& text) {
 
 // ---- XProperty ------------------------------------------------------------------------
 
-std::shared_ptr<XProperty> XProperty::initWithName_andVal(const std::string& key, const std::string& text) {
+std::shared_ptr<XProperty> XProperty::makeLiteral(const std::string& key, const std::string& text) {
   auto p = std::make_shared<XProperty>();
   p->propName_ = key;
   p->strVal_ = text;
@@ -22,7 +22,7 @@ std::shared_ptr<XProperty> XProperty::initWithName_andVal(const std::string& key
   return p;
 }
 
-std::shared_ptr<XProperty> XProperty::initWithName_selectorName_classObject(const std::string& key,
+std::shared_ptr<XProperty> XProperty::makeScripted(const std::string& key,
                                                                           const std::string& selector,
                                                                           RegisteredClassPtr cls) {
   auto p = std::make_shared<XProperty>();
@@ -35,7 +35,7 @@ std::shared_ptr<XProperty> XProperty::initWithName_selectorName_classObject(cons
   return p;
 }
 
-TaxValuePtr XProperty::Value_instance_host(const std::string& page, int instance, ScriptHost& host) {
+TaxValuePtr XProperty::valueFor(const std::string& page, int instance, ScriptHost& host) {
   instance_ = instance;
   if (valueType_ != PropertyValueType::Scripted) return TaxValue::initString(strVal_);
   failure_.reset();
@@ -60,20 +60,20 @@ bool XProperty::keepCycling_previousValue(const TaxValuePtr& value, const TaxVal
   return value && value->keepCycling(previous.get());
 }
 
-std::shared_ptr<XMDelegateProperty> XMDelegateProperty::initWithName_selectorName_classObject(
+std::shared_ptr<XMDelegateProperty> XMDelegateProperty::makeScripted(
     const std::string& key, const std::string& selector, RegisteredClassPtr cls) {
   auto p = std::make_shared<XMDelegateProperty>();
-  static_cast<XProperty&>(*p) = std::move(*XProperty::initWithName_selectorName_classObject(key, selector, std::move(cls)));
+  static_cast<XProperty&>(*p) = std::move(*XProperty::makeScripted(key, selector, std::move(cls)));
   return p;
 }
 
 // ---- XProperties ----------------------------------------------------------------------
 
 void XProperties::AddXProperties(const std::map<std::string, IXPropertyPtr>& props) {
-  for (const auto& [k, v] : props) AddProperty_withIXVal(k, v);
+  for (const auto& [k, v] : props) addProperty(k, v);
 }
 
-void XProperties::AddProperty_withIXVal(const std::string& key, IXPropertyPtr prop) {
+void XProperties::addProperty(const std::string& key, IXPropertyPtr prop) {
   if (!prop) {
     props_.erase(key);
     return;
@@ -81,16 +81,16 @@ void XProperties::AddProperty_withIXVal(const std::string& key, IXPropertyPtr pr
   props_[key] = std::move(prop);
 }
 
-void XProperties::AddProperty_withLiteralVal(const std::string& key, const std::string& text) {
-  props_[key] = XProperty::initWithName_andVal(key, text);
+void XProperties::addLiteral(const std::string& key, const std::string& text) {
+  props_[key] = XProperty::makeLiteral(key, text);
 }
 
-void XProperties::AddProperty_withlVal_classObj(const std::string& key, const std::string& text,
-                                                RegisteredClassPtr cls) {
+void XProperties::addScripted(const std::string& key, const std::string& text,
+                              RegisteredClassPtr cls) {
   if (isScriptKey(key))
-    props_[key] = XProperty::initWithName_selectorName_classObject(key, text, std::move(cls));
+    props_[key] = XProperty::makeScripted(key, text, std::move(cls));
   else
-    AddProperty_withLiteralVal(key, text);
+    addLiteral(key, text);
 }
 
 IXPropertyPtr XProperties::GetProperty(const std::string& key) const {
@@ -109,9 +109,9 @@ std::map<std::string, IXPropertyPtr> propertiesFromDict(const PropertyDict& prop
   std::map<std::string, IXPropertyPtr> out;
   for (const auto& [k, v] : props) {
     if (isScriptKey(k))
-      out[k] = XProperty::initWithName_selectorName_classObject(k, v, cls);
+      out[k] = XProperty::makeScripted(k, v, cls);
     else
-      out[k] = XProperty::initWithName_andVal(k, v);
+      out[k] = XProperty::makeLiteral(k, v);
   }
   return out;
 }
@@ -123,25 +123,25 @@ XElement::XElement(std::string name, const std::map<std::string, IXPropertyPtr>&
   xProps_.AddXProperties(props);
 }
 
-std::shared_ptr<XElement> XElement::addGroup_properties(const std::string& name, const PropertyDict& props) {
+std::shared_ptr<XElement> XElement::addGroup(const std::string& name, const PropertyDict& props) {
   auto g = std::make_shared<XElement>(name, propertiesFromDict(props, classObj_), classObj_);
   xmlElements_.push_back(g);
   return g;
 }
 
-void XElement::addElement_properties(const std::string& name, const PropertyDict& props) {
+void XElement::addElement(const std::string& name, const PropertyDict& props) {
   xmlElements_.push_back(std::make_shared<CellElement>(name, propertiesFromDict(props, classObj_), classObj_));
 }
 
-void XElement::AddProperty_stringVal(const std::string& key, const std::optional<std::string>& text) {
-  if (text) xProps_.AddProperty_withLiteralVal(key, *text);
+void XElement::addTextProperty(const std::string& key, const std::optional<std::string>& text) {
+  if (text) xProps_.addLiteral(key, *text);
 }
 
-void XElement::AddProperty_propXVal(const std::string& key, IXPropertyPtr prop) {
-  if (prop) xProps_.AddProperty_withIXVal(key, std::move(prop));
+void XElement::addProperty(const std::string& key, IXPropertyPtr prop) {
+  if (prop) xProps_.addProperty(key, std::move(prop));
 }
 
-XElementPtr XDocument::addGroup_properties(const std::string& name, const PropertyDict& props) {
+XElementPtr XDocument::addGroup(const std::string& name, const PropertyDict& props) {
   auto g = std::make_shared<XElement>(name, propertiesFromDict(props, classObj_), classObj_);
   docList_.push_back(g);
   return g;

@@ -78,7 +78,7 @@ class IXProperty {
 public:
   virtual ~IXProperty() = default;
   // The literal as a text value, the script's result, or nil.
-  virtual TaxValuePtr Value_instance_host(const std::string& page, int instance, ScriptHost& host) = 0;
+  virtual TaxValuePtr valueFor(const std::string& page, int instance, ScriptHost& host) = 0;
   virtual const std::string& propName() const = 0;
   virtual std::optional<std::string> strVal() const = 0;
   virtual PropertyValueType valueType() const = 0;
@@ -91,16 +91,13 @@ using IXPropertyPtr = std::shared_ptr<IXProperty>;
 class XProperty : public IXProperty, public Scriptable {
 public:
   // A literal property.
-  static std::shared_ptr<XProperty> initWithName_andVal(const std::string& key, const std::string& text);
+  static std::shared_ptr<XProperty> makeLiteral(const std::string& key, const std::string& text);
   // A scripted property: the operation is named now and performed on the class when run.
-  static std::shared_ptr<XProperty> initWithName_selectorName_classObject(const std::string& key,
+  static std::shared_ptr<XProperty> makeScripted(const std::string& key,
                                                                         const std::string& selector,
                                                                         RegisteredClassPtr cls);
 
-  TaxValuePtr Value_instance_host(const std::string& page, int instance, ScriptHost& host) override;
-  TaxValuePtr propVal_instance_host(const std::string& page, int instance, ScriptHost& host) {
-    return Value_instance_host(page, instance, host);
-  }
+  TaxValuePtr valueFor(const std::string& page, int instance, ScriptHost& host) override;
   const std::string& propName() const override { return propName_; }
   std::optional<std::string> strVal() const override { return strVal_; }
   PropertyValueType valueType() const override { return valueType_; }
@@ -133,7 +130,7 @@ private:
 // Stands in for a key a node lacks: nil value, no text.
 class XMNullProperty : public IXProperty {
 public:
-  TaxValuePtr Value_instance_host(const std::string&, int, ScriptHost&) override { return TaxValue::initNil(); }
+  TaxValuePtr valueFor(const std::string&, int, ScriptHost&) override { return TaxValue::initNil(); }
   const std::string& propName() const override { return name_; }
   std::optional<std::string> strVal() const override { return std::nullopt; }
   PropertyValueType valueType() const override { return PropertyValueType::Null; }
@@ -146,7 +143,7 @@ private:
 class XMNonScriptedProperty : public IXProperty {
 public:
   XMNonScriptedProperty(std::string key, std::string text) : propName_(std::move(key)), strVal_(std::move(text)) {}
-  TaxValuePtr Value_instance_host(const std::string&, int, ScriptHost&) override { return TaxValue::initString(strVal_); }
+  TaxValuePtr valueFor(const std::string&, int, ScriptHost&) override { return TaxValue::initString(strVal_); }
   const std::string& propName() const override { return propName_; }
   std::optional<std::string> strVal() const override { return strVal_; }
   PropertyValueType valueType() const override { return PropertyValueType::Literal; }
@@ -159,7 +156,7 @@ private:
 // A property that is always run through the host, whatever its operation name.
 class XMDelegateProperty : public XProperty {
 public:
-  static std::shared_ptr<XMDelegateProperty> initWithName_selectorName_classObject(const std::string& key,
+  static std::shared_ptr<XMDelegateProperty> makeScripted(const std::string& key,
                                                                                  const std::string& selector,
                                                                                  RegisteredClassPtr cls);
 };
@@ -168,9 +165,9 @@ class XProperties {
 public:
   void AddXProperties(const std::map<std::string, IXPropertyPtr>& props);
   // Stores under the key; a null object removes the key.
-  void AddProperty_withIXVal(const std::string& key, IXPropertyPtr prop);
-  void AddProperty_withLiteralVal(const std::string& key, const std::string& text);
-  void AddProperty_withlVal_classObj(const std::string& key, const std::string& text, RegisteredClassPtr cls);
+  void addProperty(const std::string& key, IXPropertyPtr prop);
+  void addLiteral(const std::string& key, const std::string& text);
+  void addScripted(const std::string& key, const std::string& text, RegisteredClassPtr cls);
   // The stored property or a null property.
   IXPropertyPtr GetProperty(const std::string& key) const;
   bool HasProperty(const std::string& key) const { return props_.count(key) != 0; }
@@ -193,11 +190,11 @@ public:
   virtual bool isCell() const { return false; }
 
   // Construction (the map class calls these with each parent before its children).
-  std::shared_ptr<XElement> addGroup_properties(const std::string& name, const PropertyDict& props);
-  void addElement_properties(const std::string& name, const PropertyDict& props);
+  std::shared_ptr<XElement> addGroup(const std::string& name, const PropertyDict& props);
+  void addElement(const std::string& name, const PropertyDict& props);
   void AddXmlItem(std::shared_ptr<XElement> node) { xmlElements_.push_back(std::move(node)); }
-  void AddProperty_stringVal(const std::string& key, const std::optional<std::string>& text);
-  void AddProperty_propXVal(const std::string& key, IXPropertyPtr prop);
+  void addTextProperty(const std::string& key, const std::optional<std::string>& text);
+  void addProperty(const std::string& key, IXPropertyPtr prop);
   IXPropertyPtr XGetProperty(const std::string& key) const { return xProps_.GetProperty(key); }
 
   const std::string& name() const { return name_; }
@@ -243,8 +240,8 @@ protected:
 
 class XDocument {
 public:
-  explicit XDocument(RegisteredClassPtr cls) : classObj_(std::move(cls)) {}  // initWithClassID:
-  XElementPtr addGroup_properties(const std::string& name, const PropertyDict& props);
+  explicit XDocument(RegisteredClassPtr cls) : classObj_(std::move(cls)) {}
+  XElementPtr addGroup(const std::string& name, const PropertyDict& props);
   const std::vector<XElementPtr>& docList() const { return docList_; }
   const RegisteredClassPtr& classObj() const { return classObj_; }
 

@@ -33,7 +33,7 @@ std::optional<std::string> mapNameForType(int mappingType) {
 // ---- the walk -------------------------------------------------------------------------
 
 TaxValuePtr XElement::evaluate(const IXPropertyPtr& prop, const std::string& page, int instance, MapRun& run) {
-  TaxValuePtr v = prop->Value_instance_host(page, instance, *run.host);
+  TaxValuePtr v = prop->valueFor(page, instance, *run.host);
   if (auto f = prop->lastFailure()) run.failures.push_back({name_, *f});
   return v ? v : TaxValue::initNil();
 }
@@ -88,7 +88,7 @@ void XElement::ProcessData(int instance, int rhsParentInst, XElement* parent, Ma
             std::string second = rest.substr(0, rest.find(':'));
             if (isTrueFlag(second)) {
               currNS_ = first;
-              xProps_.AddProperty_withLiteralVal(XMPropsGroup::XmlNS, first);
+              xProps_.addLiteral(XMPropsGroup::XmlNS, first);
               propagteNS_ = true;
             }
           }
@@ -118,7 +118,7 @@ void CellElement::ProcessData(int instance, int rhsParentInst, XElement* parent,
   const std::string targetElement = xProps_.literal("TargetElement").value_or(name_);
 
   if (!xProps_.HasProperty(XMPropsElement::XmlNS) && parent && parent->propagateNS())
-    xProps_.AddProperty_withLiteralVal(XMPropsElement::XmlNS, parent->currNS());
+    xProps_.addLiteral(XMPropsElement::XmlNS, parent->currNS());
 
   TaxValuePtr value;
   if (xProps_.HasProperty(XMPropsElement::LiteralValue)) {

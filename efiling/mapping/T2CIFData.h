@@ -33,7 +33,7 @@ std::string latin1FromUtf8(std::string_view utf8);
 
 class T2CIFData {
 public:
-  explicit T2CIFData(ScriptDocument* doc) : lhsDoc_(doc) {}  // initWithDoc:
+  explicit T2CIFData(ScriptDocument* doc) : lhsDoc_(doc) {}
 
   // The records and "EOD" (UTF-8, Latin-1 characters only). Throws CorGenerationError
   // instead of answering a text that is incomplete or cannot be encoded.
@@ -54,7 +54,7 @@ private:
 
 class T2BarcodeData {
 public:
-  explicit T2BarcodeData(ScriptDocument* doc) : lhsDoc_(doc) {}  // initWithDoc:
+  explicit T2BarcodeData(ScriptDocument* doc) : lhsDoc_(doc) {}
 
   // The records, "EOD" and the record separator; the empty text when no record was written.
   // Throws CorGenerationError like T2CIFData.

@@ -33,14 +33,14 @@ BCDrawing::BCDrawing(float xDim, float yDim, float quiteZone_, int32_t nRows_, i
       nRows(nRows_),
       nCols(nCols_) {}
 
-PDF417Image BCDrawing::imageForMatrix_ofSize(const SymbolMatrix& matrix, float width, float height) {
-  PDF417Image image = MemBitmapForMatrix_ofSize(matrix, width, height);
+PDF417Image BCDrawing::imageForMatrix(const SymbolMatrix& matrix, float width, float height) {
+  PDF417Image image = bitmapForMatrix(matrix, width, height);
   image.nominalWidth = width;
   image.nominalHeight = height;
   return image;
 }
 
-PDF417Image BCDrawing::MemBitmapForMatrix_ofSize(const SymbolMatrix& matrix, float width, float height) {
+PDF417Image BCDrawing::bitmapForMatrix(const SymbolMatrix& matrix, float width, float height) {
   dpmX = pixelsPerMil_;
   dpmY = pixelsPerMil_;
   const float w = (2 * quiteZone + width + 20) * dpmX;
@@ -63,23 +63,23 @@ void BCDrawing::CurrentContextDrawMatrix(PDF417Image& bitmap, const SymbolMatrix
   PenLocation pen = start;
   const auto rowHeight = static_cast<float>(roundHalfAway(yDimension * dpmY));
   for (const auto& row : matrix) {
-    for (int32_t pattern : row) DrawSymbolChar_atLocation(bitmap, pattern, pen);
+    for (int32_t pattern : row) drawSymbolChar(bitmap, pattern, pen);
     pen.x = start.x;
     pen.y += rowHeight;
   }
 }
 
-void BCDrawing::DrawSymbolChar_atLocation(PDF417Image& bitmap, int32_t pattern, PenLocation& pen) const {
+void BCDrawing::drawSymbolChar(PDF417Image& bitmap, int32_t pattern, PenLocation& pen) const {
   const auto height = static_cast<float>(roundHalfAway(yDimension * dpmY));
   const std::vector<int32_t> widths = patternWidths(pattern);
   for (size_t i = 0; i < widths.size(); ++i) {
     const auto w = static_cast<float>(roundHalfAway(dpmX * static_cast<float>(widths[i]) * xDimension));
-    DrawCGRect_fillWithColor(bitmap, pen.x, pen.y, w, height, i % 2 == 0 ? kBlack : kWhite);
+    fillRect(bitmap, pen.x, pen.y, w, height, i % 2 == 0 ? kBlack : kWhite);
     pen.x += w;
   }
 }
 
-void BCDrawing::DrawCGRect_fillWithColor(PDF417Image& bitmap, float x, float y, float w, float h, uint8_t grey) {
+void BCDrawing::fillRect(PDF417Image& bitmap, float x, float y, float w, float h, uint8_t grey) {
   // Pixel i is covered when its centre i + 0.5 lies in [x, x + w).
   const auto first = [](float v) { return static_cast<long>(std::ceil(v - 0.5f)); };
   const long x0 = std::max(0L, first(x)), x1 = std::min<long>(bitmap.width, first(x + w));

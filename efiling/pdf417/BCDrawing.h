@@ -39,15 +39,15 @@ public:
 
   // The bitmap of the matrix with its nominal size (width, height in mils). Throws
   // PDF417Error when the bitmap would be unreasonably large.
-  PDF417Image imageForMatrix_ofSize(const SymbolMatrix& matrix, float width, float height);
+  PDF417Image imageForMatrix(const SymbolMatrix& matrix, float width, float height);
   // White bitmap of (2 x quiet zone + size + 20) mils with the symbol drawn from the quiet
   // zone on, row 0 at the top.
-  PDF417Image MemBitmapForMatrix_ofSize(const SymbolMatrix& matrix, float width, float height);
+  PDF417Image bitmapForMatrix(const SymbolMatrix& matrix, float width, float height);
   void CurrentContextDrawMatrix(PDF417Image& bitmap, const SymbolMatrix& matrix) const;
   // Draws one pattern at the pen and moves the pen right past it.
-  void DrawSymbolChar_atLocation(PDF417Image& bitmap, int32_t pattern, PenLocation& pen) const;
+  void drawSymbolChar(PDF417Image& bitmap, int32_t pattern, PenLocation& pen) const;
   // Fills the pixels whose centres lie in the rectangle (clipped to the bitmap).
-  static void DrawCGRect_fillWithColor(PDF417Image& bitmap, float x, float y, float w, float h, uint8_t grey);
+  static void fillRect(PDF417Image& bitmap, float x, float y, float w, float h, uint8_t grey);
 
   // The matrix as rows of modules (true = bar), one row per symbol row.
   static std::vector<std::vector<bool>> moduleRows(const SymbolMatrix& matrix);

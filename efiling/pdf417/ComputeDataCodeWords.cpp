@@ -22,9 +22,9 @@ const std::array<int8_t, 256>& baseClasses() {
     for (int b = 0; b < 256; ++b) {
       if (b >= 65 && b <= 90) t[b] = 0;
       else if (b >= 97 && b <= 122) t[b] = 1;
-      else if (Pdf417Math::InList_existsValue(kMixedList, b)) t[b] = 2;
-      else if (Pdf417Math::InList_existsValue(kPunctList, b)) t[b] = 3;
-      else if (Pdf417Math::InList_existsValue(kDualList, b)) t[b] = 8;
+      else if (Pdf417Math::inList(kMixedList, b)) t[b] = 2;
+      else if (Pdf417Math::inList(kPunctList, b)) t[b] = 3;
+      else if (Pdf417Math::inList(kDualList, b)) t[b] = 8;
       else if (b == 32) t[b] = 9;
       else t[b] = 7;
     }
@@ -107,12 +107,12 @@ ComputeDataCodeWords ComputeDataCodeWords::initWithCompaction(
 ComputeDataCodeWords ComputeDataCodeWords::initWithSourceData(std::string_view text) {
   return initWithCompaction(text, kAutomatic, 0);
 }
-ComputeDataCodeWords ComputeDataCodeWords::initWithSourceData_avlCapacity(std::string_view text,
-                                                                          int32_t budget) {
+ComputeDataCodeWords ComputeDataCodeWords::withCapacity(std::string_view text,
+                                                        int32_t budget) {
   return initWithCompaction(text, kAutomatic, budget);
 }
-ComputeDataCodeWords ComputeDataCodeWords::initWithSourceData_andCompactionMethod(std::string_view text,
-                                                                                  int32_t method) {
+ComputeDataCodeWords ComputeDataCodeWords::withCompaction(std::string_view text,
+                                                          int32_t method) {
   return initWithCompaction(text, method, 0);
 }
 
@@ -162,15 +162,15 @@ bool ComputeDataCodeWords::IsTextCompactable(uint8_t byte) {
   return byte == 9 || byte == 10 || byte == 13 || (byte >= 32 && byte <= 126);
 }
 
-int32_t ComputeDataCodeWords::Base30ValueOf_inTextSubMode(int32_t code, int32_t subMode) {
+int32_t ComputeDataCodeWords::base30Value(int32_t code, int32_t subMode) {
   if (!IsTextMode(subMode)) return 0;
   for (int32_t i = 0; i < 30; ++i)
     if (Base30ValTable[subMode][i] == code) return i;
   return 0;
 }
 
-int32_t ComputeDataCodeWords::GetNoOfCharType_fromPosition_toPosition(int32_t kind, int32_t from,
-                                                                      int32_t to) const {
+int32_t ComputeDataCodeWords::countCharType(int32_t kind, int32_t from,
+                                            int32_t to) const {
   const int32_t end = std::min(to, sourceDataLengthX);
   if (from < 0 || from >= end || kind < 0 || kind > 6) return 0;
   auto byteAt = [&](int32_t p) { return static_cast<uint8_t>(sourceData[p]); };
@@ -182,7 +182,7 @@ int32_t ComputeDataCodeWords::GetNoOfCharType_fromPosition_toPosition(int32_t ki
     case 6:
       while (pos < end && IsTextCompactable(byteAt(pos))) {
         if (isDigit(byteAt(pos))) {
-          const int32_t d = GetNoOfCharType_fromPosition_toPosition(4, pos, end);
+          const int32_t d = countCharType(4, pos, end);
           if (d >= 13) break;
           pos += d;
         } else {
@@ -196,10 +196,10 @@ int32_t ComputeDataCodeWords::GetNoOfCharType_fromPosition_toPosition(int32_t ki
           ++pos;
           continue;
         }
-        const int32_t t = GetNoOfCharType_fromPosition_toPosition(6, pos, sourceDataLengthX);
+        const int32_t t = countCharType(6, pos, sourceDataLengthX);
         if (t >= 6) break;
         pos += t;
-        const int32_t d = GetNoOfCharType_fromPosition_toPosition(4, pos, sourceDataLengthX);
+        const int32_t d = countCharType(4, pos, sourceDataLengthX);
         if (d >= 13) break;
         pos += d;
         if (t == 0 && d == 0) break;
@@ -236,7 +236,7 @@ void ComputeDataCodeWords::GetSourceDataCodeWords() {
   const bool limited = maxCW > 0;
   bool last = false;
   while (curDataPtr < sourceDataLengthX && !last) {
-    int32_t n = GetNoOfCharType_fromPosition_toPosition(4, curDataPtr, sourceDataLengthX);
+    int32_t n = countCharType(4, curDataPtr, sourceDataLengthX);
     if (limited && n >= 13) {
       const auto room = static_cast<int32_t>((maxCW - 1 - curDataCWPtr) * 2.8);
       if (room < 2) break;
@@ -251,7 +251,7 @@ void ComputeDataCodeWords::GetSourceDataCodeWords() {
       NumericCompact(n);
       continue;
     }
-    n = GetNoOfCharType_fromPosition_toPosition(6, curDataPtr, sourceDataLengthX);
+    n = countCharType(6, curDataPtr, sourceDataLengthX);
     if (limited && n >= 5) {
       const auto room = static_cast<int32_t>((maxCW - 1 - curDataCWPtr) * 1.6);
       if (room < 2) break;
@@ -267,7 +267,7 @@ void ComputeDataCodeWords::GetSourceDataCodeWords() {
       TextCompact(n);
       continue;
     }
-    n = GetNoOfCharType_fromPosition_toPosition(5, curDataPtr, sourceDataLengthX);
+    n = countCharType(5, curDataPtr, sourceDataLengthX);
     if (n == 0) break;
     if (limited) {
       const int32_t room = maxCW - curDataCWPtr - 1;
@@ -295,7 +295,7 @@ void ComputeDataCodeWords::NumericCompact(int32_t n) {
     while (number != "0") {
       std::string quotient;
       int32_t rem = 0;
-      Pdf417Math::XDIV_dividedBy_divResult_modResult(number, 900, quotient, rem);
+      Pdf417Math::divideDigits(number, 900, quotient, rem);
       stack.Push(rem);
       number = quotient;
     }
@@ -341,12 +341,12 @@ void ComputeDataCodeWords::AddPadChar() {
 }
 
 void ComputeDataCodeWords::emitSwitch(int32_t code, int32_t newMode) {
-  AddTextCompactChar(Base30ValueOf_inTextSubMode(code, curCompactMode));
+  AddTextCompactChar(base30Value(code, curCompactMode));
   if (code == kTextAS || code == kTextPS) tempShiftMode = newMode;
   else curCompactMode = newMode;
 }
 
-void ComputeDataCodeWords::ChangeCompactModeTo_refNoOfChar(int32_t target, int32_t& count) {
+void ComputeDataCodeWords::changeCompactMode(int32_t target, int32_t& count) {
   const int32_t k = count;
   switch (curCompactMode) {
     case kAlpha:
@@ -397,15 +397,15 @@ void ComputeDataCodeWords::TextCompact(int32_t n) {
       ++curDataPtr;
       continue;
     }
-    int32_t k = GetNoOfCharType_fromPosition_toPosition(t, curDataPtr, end);
-    if (t != curCompactMode) ChangeCompactModeTo_refNoOfChar(t, k);
+    int32_t k = countCharType(t, curDataPtr, end);
+    if (t != curCompactMode) changeCompactMode(t, k);
     for (int32_t i = 0; i < k; ++i) {
       const auto b = static_cast<uint8_t>(sourceData[curDataPtr + i]);
       if (tempShiftMode != 6) {
-        AddTextCompactChar(Base30ValueOf_inTextSubMode(b, tempShiftMode));
+        AddTextCompactChar(base30Value(b, tempShiftMode));
         tempShiftMode = 6;
       } else {
-        AddTextCompactChar(Base30ValueOf_inTextSubMode(b, curCompactMode));
+        AddTextCompactChar(base30Value(b, curCompactMode));
       }
     }
     curDataPtr += k;

@@ -23,9 +23,9 @@ public:
                                                  int32_t method,
                                                  int32_t budget);
   static ComputeDataCodeWords initWithSourceData(std::string_view text);
-  static ComputeDataCodeWords initWithSourceData_avlCapacity(std::string_view text, int32_t budget);
-  static ComputeDataCodeWords initWithSourceData_andCompactionMethod(std::string_view text,
-                                                                     int32_t method);
+  static ComputeDataCodeWords withCapacity(std::string_view text, int32_t budget);
+  static ComputeDataCodeWords withCompaction(std::string_view text,
+                                             int32_t method);
 
   // The codewords (computed on the first call). Method 3: automatic; 0: byte compaction of
   // the whole text without a latch; any other method: none.
@@ -49,11 +49,11 @@ public:
   static bool IsTextCompactable(uint8_t byte);
   static bool IsTextMode(int32_t mode) { return mode >= 0 && mode < 4; }
   // Text value of a character code (or switch code) in a sub-mode; 0 when absent.
-  static int32_t Base30ValueOf_inTextSubMode(int32_t code, int32_t subMode);
+  static int32_t base30Value(int32_t code, int32_t subMode);
 
   // Run length of a kind (0-3 class, 4 digits, 5 byte run, 6 text run) from `from`, below
   // min(to, source length).
-  int32_t GetNoOfCharType_fromPosition_toPosition(int32_t kind, int32_t from, int32_t to) const;
+  int32_t countCharType(int32_t kind, int32_t from, int32_t to) const;
 
 private:
   void GetSourceDataCodeWords();
@@ -61,7 +61,7 @@ private:
   void NumericCompact(int32_t n);
   void TextCompact(int32_t n);
   void ByteCompact(int32_t n);
-  void ChangeCompactModeTo_refNoOfChar(int32_t target, int32_t& count);
+  void changeCompactMode(int32_t target, int32_t& count);
   void emitSwitch(int32_t code, int32_t newMode);
   void AddTextCompactChar(int32_t value);
   void AddPadChar();

@@ -2,8 +2,8 @@
 
 namespace ld {
 
-std::vector<int32_t> DataControlBlock::DCB_fromFileID(int32_t segmentIndex,
-                                                      const std::vector<int32_t>& fileID) {
+std::vector<int32_t> DataControlBlock::controlBlockFor(int32_t segmentIndex,
+                                                       const std::vector<int32_t>& fileID) {
   segmentIndex_ = segmentIndex;
   std::vector<int32_t> block{macroStartCW_, ((segmentIndex + 100000) / 900) % 900,
                              (segmentIndex + 100000) % 900};

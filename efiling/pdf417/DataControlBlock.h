@@ -8,7 +8,7 @@ namespace ld {
 
 class DataControlBlock {
 public:
-  std::vector<int32_t> DCB_fromFileID(int32_t segmentIndex, const std::vector<int32_t>& fileID);
+  std::vector<int32_t> controlBlockFor(int32_t segmentIndex, const std::vector<int32_t>& fileID);
   bool lastSegment() const { return lastSegment_; }
   void setLastSegment(bool last) { lastSegment_ = last; }
   int32_t segmentIndex() const { return segmentIndex_; }

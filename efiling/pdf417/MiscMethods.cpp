@@ -8,8 +8,8 @@ namespace {
 float factor(int32_t units) { return units == 1 ? 393.7f : units == 2 ? 1000.0f : 1.0f; }
 }  // namespace
 
-float MiscMethods::MilsValueOf_fromUnits(float value, int32_t units) { return value * factor(units); }
-float MiscMethods::ValueOfMils_inUnits(float mils, int32_t units) { return mils / factor(units); }
+float MiscMethods::milsFromUnits(float value, int32_t units) { return value * factor(units); }
+float MiscMethods::unitsFromMils(float mils, int32_t units) { return mils / factor(units); }
 
 SymbolMatrix MiscMethods::MatrixAllocLong(int32_t rows, int32_t cols) {
   return SymbolMatrix(std::max(rows, 0), std::vector<int32_t>(std::max(cols, 0), 0));

@@ -12,8 +12,8 @@ using SymbolMatrix = std::vector<std::vector<int32_t>>;
 class MiscMethods {
 public:
   // Unit codes: 1 centimetres, 2 inches, anything else mils.
-  static float MilsValueOf_fromUnits(float value, int32_t units);
-  static float ValueOfMils_inUnits(float mils, int32_t units);
+  static float milsFromUnits(float value, int32_t units);
+  static float unitsFromMils(float mils, int32_t units);
   // Zero-filled rows x columns (negative counts give none).
   static SymbolMatrix MatrixAllocLong(int32_t rows, int32_t cols);
   static SymbolMatrix MatrixAllocInt(int32_t rows, int32_t cols);

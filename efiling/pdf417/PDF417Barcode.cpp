@@ -42,9 +42,9 @@ PDF417Barcode::PDF417Barcode() {
   setMacroDCBFileID("072J");
 }
 
-void PDF417Barcode::setXDimension(float x) { xDim = MiscMethods::MilsValueOf_fromUnits(x, XUnits); }
-void PDF417Barcode::setSymbolHeight(float h) { symbolHeight = MiscMethods::MilsValueOf_fromUnits(h, SymUnits); }
-void PDF417Barcode::setSymbolWidth(float w) { symbolWidth = MiscMethods::MilsValueOf_fromUnits(w, SymUnits); }
+void PDF417Barcode::setXDimension(float x) { xDim = MiscMethods::milsFromUnits(x, XUnits); }
+void PDF417Barcode::setSymbolHeight(float h) { symbolHeight = MiscMethods::milsFromUnits(h, SymUnits); }
+void PDF417Barcode::setSymbolWidth(float w) { symbolWidth = MiscMethods::milsFromUnits(w, SymUnits); }
 
 int32_t PDF417Barcode::NCols() const {
   if (!(xDim > 0)) return -1;
@@ -68,12 +68,12 @@ int32_t PDF417Barcode::NoOfErrorCW() const { return ErrCorLevel <= 8 ? 2 << ErrC
 void PDF417Barcode::checkParameters() const {
   if (aspectRatio != 0) throw PDF417Error(kPDF417NoSymbolSize);
   const BCLimits limits;
-  if (ErrCorLevel > limits.ERROR_COR_LEVEL_maxVal())
+  if (ErrCorLevel > limits.maxErrorLevel())
     throw PDF417Error(kPDF417OutOfRange, "Error correction level is above 8");
   const int32_t rows = NRows(), cols = NCols();
-  if (rows < limits.nROWS_minVal() || rows > limits.nROWS_maxVal())
+  if (rows < limits.minRows() || rows > limits.maxRows())
     throw PDF417Error(kPDF417OutOfRange, "Number of rows " + std::to_string(rows) + " is outside 3 to 90");
-  if (cols < limits.nCOLS_minVal() || cols > limits.nCOLS_maxVal())
+  if (cols < limits.minColumns() || cols > limits.maxColumns())
     throw PDF417Error(kPDF417OutOfRange, "Number of columns " + std::to_string(cols) + " is outside 1 to 30");
   if (CodeWordCapacity() > kMaxCodewords)
     throw PDF417Error(kPDF417OutOfRange, "Codeword capacity is bigger than 928");
@@ -154,10 +154,10 @@ std::vector<SymbolMatrix> PDF417Barcode::symbolsForBytes(const std::string& byte
       }
       pos += used;
       dcb.setLastSegment(pos >= length);
-      matrices.push_back(ComputeCodeWordMatrix(data, dcb.DCB_fromFileID(index, fileID)));
+      matrices.push_back(ComputeCodeWordMatrix(data, dcb.controlBlockFor(index, fileID)));
     }
   }
-  ComputeBarSpaceMatrixFrom_matrixCount(matrices, static_cast<int32_t>(matrices.size()));
+  computeBarSpaceMatrices(matrices, static_cast<int32_t>(matrices.size()));
   matrixListCount_ = static_cast<int32_t>(matrices.size());
   return matrices;
 }
@@ -167,7 +167,7 @@ std::vector<PDF417Image> PDF417Barcode::GetImageListFromMatrixList(const std::ve
   const size_t count = std::min(matrices.size(), static_cast<size_t>(std::max(matrixListCount_, 0)));
   for (size_t i = 0; i < count; ++i) {
     BCDrawing drawer(xDim, yDimension(), static_cast<float>(quiteZone), NRows(), NCols());
-    images.push_back(drawer.imageForMatrix_ofSize(matrices[i], symbolWidth, symbolHeight));
+    images.push_back(drawer.imageForMatrix(matrices[i], symbolWidth, symbolHeight));
   }
   return images;
 }
@@ -240,27 +240,27 @@ int32_t PDF417Barcode::RightRowIndicator(int32_t row) const {
   }
 }
 
-int32_t PDF417Barcode::GetBarSpaceSequence_ofRowNo(int32_t codeword, int32_t row) {
+int32_t PDF417Barcode::barSpaceSequence(int32_t codeword, int32_t row) {
   if (codeword < 0 || codeword > 928 || row < 0)
     throw PDF417Error(kPDF417OutOfRange, "Codeword value outside 0 to 928");
   return PDF417_BITS[row % 3][codeword];
 }
 
-void PDF417Barcode::ComputeBarSpaceMatrixFrom_matrixCount(std::vector<SymbolMatrix>& matrices, int32_t count) {
+void PDF417Barcode::computeBarSpaceMatrices(std::vector<SymbolMatrix>& matrices, int32_t count) {
   const size_t n = std::min(matrices.size(), static_cast<size_t>(std::max(count, 0)));
   for (size_t m = 0; m < n; ++m) {
     auto& matrix = matrices[m];
     for (size_t r = 0; r < matrix.size(); ++r) {
       auto& row = matrix[r];
       for (size_t j = 1; j + 1 < row.size(); ++j)
-        row[j] = GetBarSpaceSequence_ofRowNo(row[j], static_cast<int32_t>(r));
+        row[j] = barSpaceSequence(row[j], static_cast<int32_t>(r));
     }
   }
 }
 
-PDF417Image PDF417Barcode::MemBitmapForMatrix_ofSize(const SymbolMatrix& matrix, float width, float height) const {
+PDF417Image PDF417Barcode::bitmapForMatrix(const SymbolMatrix& matrix, float width, float height) const {
   BCDrawing drawer(xDim, yDimension(), static_cast<float>(quiteZone), NRows(), NCols(), dpmX);
-  return drawer.MemBitmapForMatrix_ofSize(matrix, width, height);
+  return drawer.bitmapForMatrix(matrix, width, height);
 }
 
 PDF417Image PDF417Barcode::CreateMemBitmapOfSize(int32_t width, int32_t height) {
@@ -278,16 +278,16 @@ void PDF417Barcode::CurrentContextDrawMatrix(PDF417Image& bitmap, const SymbolMa
       .CurrentContextDrawMatrix(bitmap, matrix);
 }
 
-void PDF417Barcode::DrawSymbolChar_atLocation(PDF417Image& bitmap, int32_t pattern, PenLocation& pen) const {
+void PDF417Barcode::drawSymbolChar(PDF417Image& bitmap, int32_t pattern, PenLocation& pen) const {
   BCDrawing(xDim, yDimension(), static_cast<float>(quiteZone), NRows(), NCols(), dpmX)
-      .DrawSymbolChar_atLocation(bitmap, pattern, pen);
+      .drawSymbolChar(bitmap, pattern, pen);
 }
 
-void PDF417Barcode::DrawCGRect_fillWithColor(PDF417Image& bitmap, float x, float y, float w, float h, uint8_t grey) {
-  BCDrawing::DrawCGRect_fillWithColor(bitmap, x, y, w, h, grey);
+void PDF417Barcode::fillRect(PDF417Image& bitmap, float x, float y, float w, float h, uint8_t grey) {
+  BCDrawing::fillRect(bitmap, x, y, w, h, grey);
 }
 
-int32_t PDF417Barcode::GetInCapacityChars_avlCapacity(std::string_view text, int32_t capacity) const {
+int32_t PDF417Barcode::charsInCapacity(std::string_view text, int32_t capacity) const {
   const std::string bytes = ComputeDataCodeWords::UnicodeToISO8859(text);
   const auto length = static_cast<int32_t>(bytes.size());
   const size_t whole = compactedSize(bytes);
@@ -306,8 +306,8 @@ int32_t PDF417Barcode::GetInCapacityChars_avlCapacity(std::string_view text, int
   return n;
 }
 
-std::vector<std::string> PDF417Barcode::DisplayMatrix_nrows_ncols(const SymbolMatrix& matrix, int32_t nrows,
-                                                                  int32_t ncols) {
+std::vector<std::string> PDF417Barcode::displayMatrix(const SymbolMatrix& matrix, int32_t nrows,
+                                                      int32_t ncols) {
   std::vector<std::string> lines;
   const size_t rows = std::min(matrix.size(), static_cast<size_t>(std::max(nrows, 0)));
   for (size_t r = 0; r < rows; ++r) {

@@ -39,9 +39,9 @@ public:
   std::vector<int32_t> ComputeErrorCodeWords(const std::vector<int32_t>& sequence) const;
   int32_t LeftRowIndicator(int32_t row) const;
   int32_t RightRowIndicator(int32_t row) const;
-  static int32_t GetBarSpaceSequence_ofRowNo(int32_t codeword, int32_t row);
+  static int32_t barSpaceSequence(int32_t codeword, int32_t row);
   // Replaces columns 1 to C + 2 of every row of the first `count` matrices by their patterns.
-  static void ComputeBarSpaceMatrixFrom_matrixCount(std::vector<SymbolMatrix>& matrices, int32_t count);
+  static void computeBarSpaceMatrices(std::vector<SymbolMatrix>& matrices, int32_t count);
 
   void setXDimension(float x);
   float xDimension() const { return xDim; }
@@ -78,16 +78,16 @@ public:
   // The encoder's own drawing, at 72 pixels per inch: a white bitmap of (2 x quiet zone +
   // size + 20) mils with the matrix drawn, an empty white bitmap of a pixel size, and the
   // drawing steps on a given bitmap.
-  PDF417Image MemBitmapForMatrix_ofSize(const SymbolMatrix& matrix, float width, float height) const;
+  PDF417Image bitmapForMatrix(const SymbolMatrix& matrix, float width, float height) const;
   static PDF417Image CreateMemBitmapOfSize(int32_t width, int32_t height);
   void CurrentContextDrawMatrix(PDF417Image& bitmap, const SymbolMatrix& matrix) const;
-  void DrawSymbolChar_atLocation(PDF417Image& bitmap, int32_t pattern, PenLocation& pen) const;
-  static void DrawCGRect_fillWithColor(PDF417Image& bitmap, float x, float y, float w, float h, uint8_t grey);
+  void drawSymbolChar(PDF417Image& bitmap, int32_t pattern, PenLocation& pen) const;
+  static void fillRect(PDF417Image& bitmap, float x, float y, float w, float h, uint8_t grey);
 
   // Characters of the text's start that fit in `capacity` codewords.
-  int32_t GetInCapacityChars_avlCapacity(std::string_view text, int32_t capacity) const;
+  int32_t charsInCapacity(std::string_view text, int32_t capacity) const;
   // Each row as text: every value appended after two spaces.
-  static std::vector<std::string> DisplayMatrix_nrows_ncols(const SymbolMatrix& matrix, int32_t nrows, int32_t ncols);
+  static std::vector<std::string> displayMatrix(const SymbolMatrix& matrix, int32_t nrows, int32_t ncols);
 
 private:
   std::vector<SymbolMatrix> symbolsForBytes(const std::string& bytes);

@@ -47,8 +47,8 @@ Decimal decimalOf(std::string_view s) {
 
 }  // namespace
 
-int64_t Pdf417Math::LongDivisionN_byDivider_returnVal(std::string_view digits, int64_t divisor,
-                                                      std::string& quotient) {
+int64_t Pdf417Math::longDivision(std::string_view digits, int64_t divisor,
+                                 std::string& quotient) {
   quotient.clear();
   if (divisor <= 0) return 0;
   __int128 rem = 0;
@@ -63,7 +63,7 @@ int64_t Pdf417Math::LongDivisionN_byDivider_returnVal(std::string_view digits, i
   return static_cast<int64_t>(rem);
 }
 
-double Pdf417Math::MOD_byDivider(std::string_view number, int64_t divisor) {
+double Pdf417Math::modulo(std::string_view number, int64_t divisor) {
   if (divisor == 0) throw PDF417Error(kNumericException, kZeroDivider);
   if (number.size() <= 15) {
     double v = 0;
@@ -73,10 +73,10 @@ double Pdf417Math::MOD_byDivider(std::string_view number, int64_t divisor) {
   if (!allDigits(number) || divisor < 0)
     throw PDF417Error(kNumericException, "Invalid Numeric data passed to MOD function");
   std::string q;
-  return static_cast<double>(LongDivisionN_byDivider_returnVal(number, divisor, q));
+  return static_cast<double>(longDivision(number, divisor, q));
 }
 
-std::string Pdf417Math::DIV_byDivider(std::string_view number, int64_t divisor) {
+std::string Pdf417Math::divide(std::string_view number, int64_t divisor) {
   if (divisor == 0) throw PDF417Error(kNumericException, kZeroDivider);
   if (number.size() <= 15) {
     double v = 0;
@@ -88,11 +88,11 @@ std::string Pdf417Math::DIV_byDivider(std::string_view number, int64_t divisor) 
   if (!allDigits(number) || divisor < 0)
     throw PDF417Error(kPDF417FormatException, "Error parsing NSString to double");
   std::string q;
-  LongDivisionN_byDivider_returnVal(number, divisor, q);
+  longDivision(number, divisor, q);
   return q;
 }
 
-std::string Pdf417Math::DIVx_byDivider(std::string_view number, int64_t divisor) {
+std::string Pdf417Math::divideExact(std::string_view number, int64_t divisor) {
   if (divisor == 0) throw PDF417Error(kNumericException, kZeroDivider);
   try {
     return (decimalOf(number) / Decimal(static_cast<long long>(divisor))).rounded(0, RoundingMode::Down).toString();
@@ -101,11 +101,11 @@ std::string Pdf417Math::DIVx_byDivider(std::string_view number, int64_t divisor)
   }
 }
 
-std::string Pdf417Math::MODx_byDivider(std::string_view number, int64_t divisor) {
-  return Modx_byDivider_andDiv(number, divisor, DIVx_byDivider(number, divisor));
+std::string Pdf417Math::moduloExact(std::string_view number, int64_t divisor) {
+  return moduloForQuotient(number, divisor, divideExact(number, divisor));
 }
 
-std::string Pdf417Math::Modx_byDivider_andDiv(std::string_view number, int64_t divisor, std::string_view quotient) {
+std::string Pdf417Math::moduloForQuotient(std::string_view number, int64_t divisor, std::string_view quotient) {
   try {
     return (decimalOf(number) - decimalOf(quotient) * Decimal(static_cast<long long>(divisor))).toString();
   } catch (const DecimalError& e) {
@@ -120,7 +120,7 @@ std::string Pdf417Math::GetNextElement(std::string& list) {
   return element;
 }
 
-bool Pdf417Math::InList_existsValue(std::string_view listText, int32_t value) {
+bool Pdf417Math::inList(std::string_view listText, int32_t value) {
   std::string list(listText);
   while (!list.empty()) {
     const std::string element = GetNextElement(list);
@@ -139,10 +139,10 @@ bool Pdf417Math::InList_existsValue(std::string_view listText, int32_t value) {
   return false;
 }
 
-void Pdf417Math::XDIVNormal_dividedBy_divResult_modResult(std::string_view digits, int32_t divisor,
-                                                          std::string& quotient, int32_t& remainder) {
+void Pdf417Math::divideShortDigits(std::string_view digits, int32_t divisor,
+                                   std::string& quotient, int32_t& remainder) {
   if (digits.size() >= 10) {
-    XDIV_dividedBy_divResult_modResult(digits, divisor, quotient, remainder);
+    divideDigits(digits, divisor, quotient, remainder);
     return;
   }
   quotient.clear();
@@ -154,8 +154,8 @@ void Pdf417Math::XDIVNormal_dividedBy_divResult_modResult(std::string_view digit
   remainder = static_cast<int32_t>(n % divisor);
 }
 
-void Pdf417Math::XDIV_dividedBy_divResult_modResult(std::string_view digits, int32_t divisor,
-                                                    std::string& quotient, int32_t& remainder) {
+void Pdf417Math::divideDigits(std::string_view digits, int32_t divisor,
+                              std::string& quotient, int32_t& remainder) {
   quotient.clear();
   remainder = 0;
   if (divisor <= 0) return;

@@ -64,7 +64,7 @@ SystemValues* DocumentFiledReturn::placeholderSource() { return &doc_; }
 
 // ---- the parser
 
-bool T2CIFResponseParser::stringsEqualNoCase_othrStr(const std::string& a, const std::string& b) {
+bool T2CIFResponseParser::equalsIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
@@ -97,7 +97,7 @@ T2CIFResponse T2CIFResponseParser::parse() {
       desc.clear();
     }
   };
-  auto is = [](const std::string& name, const char* what) { return stringsEqualNoCase_othrStr(name, what); };
+  auto is = [](const std::string& name, const char* what) { return equalsIgnoringCase(name, what); };
   auto elementVal = [&] {
     std::string v = std::move(buffer);
     buffer.clear();
@@ -122,7 +122,7 @@ T2CIFResponse T2CIFResponseParser::parse() {
       if (!OptionsMgr::isEnglish()) desc = elementVal();
     } else if (is(name, "tgif:ErrorMessage")) {
       if (current) {
-        current->directUpdateCode_andDesc(code, desc);
+        current->setCodeAndText(code, desc);
         record.errorMsgList().push_back(std::move(*current));
         current.reset();
       }
@@ -194,7 +194,7 @@ std::string T2CIFResponse::debugDescription() const {
   return out;
 }
 
-void T2CIFResponse::updateInfoPageCell_withVal(const std::string& cell, const std::string& value) {
+void T2CIFResponse::updateInfoPageCell(const std::string& cell, const std::string& value) {
   currDoc_->setInfoCell(kEFileInformationPage, 0, cell, value);
 }
 
@@ -213,10 +213,10 @@ void T2CIFResponse::updateTaxDocWithTransact(const TxRxTransaction& transaction,
   decideStatus();
   const std::string outcome = outcomeText();
   if (!soapFault_) {
-    updateInfoPageCell_withVal("Efile_Date", timeStamp_.value_or(""));
-    updateInfoPageCell_withVal("Efile_Status", statusText());
-    updateInfoPageCell_withVal("EFile_ConfirmationNumber", confirmationNumber_.value_or(""));
-    updateInfoPageCell_withVal("Efile_Errors", outcome);
+    updateInfoPageCell("Efile_Date", timeStamp_.value_or(""));
+    updateInfoPageCell("Efile_Status", statusText());
+    updateInfoPageCell("EFile_ConfirmationNumber", confirmationNumber_.value_or(""));
+    updateInfoPageCell("Efile_Errors", outcome);
   }
   updateHeaderValues();
   logger("transport").info("T2 filing {}{}", (transmStatus_ == 0 ? "accepted" : "rejected"), (soapFault_ ? " (SOAP fault)" : ""));
@@ -225,7 +225,7 @@ void T2CIFResponse::updateTaxDocWithTransact(const TxRxTransaction& transaction,
 
 // ---- the simpler record
 
-void BaseResponse::updateInfoPageCell_withVal(const std::string& cell, const std::string& value) {
+void BaseResponse::updateInfoPageCell(const std::string& cell, const std::string& value) {
   if (!currDoc_) return;
   DocumentFiledReturn target(*currDoc_);
   if (currDoc_->provinceCode() == "13")
@@ -234,7 +234,7 @@ void BaseResponse::updateInfoPageCell_withVal(const std::string& cell, const std
     target.setInfoCell("EFILEInfo", 0, cell, value);
 }
 
-std::string BaseResponse::stringForMessageCode_andEMsgList(const std::string& text, const std::vector<EMessage>& list) {
+std::string BaseResponse::messageText(const std::string& text, const std::vector<EMessage>& list) {
   std::string out = text;
   for (const auto& m : list) out += m.formattedText() + "\n\n";
   return out;

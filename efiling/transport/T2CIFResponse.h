@@ -91,7 +91,7 @@ public:
   void decideStatus();
 
 private:
-  void updateInfoPageCell_withVal(const std::string& cell, const std::string& value);
+  void updateInfoPageCell(const std::string& cell, const std::string& value);
   void updateHeaderValues();
 
   std::optional<std::string> confirmationNumber_;
@@ -114,7 +114,7 @@ public:
   // document type declaration.
   T2CIFResponse parse();
 
-  static bool stringsEqualNoCase_othrStr(const std::string& a, const std::string& b);
+  static bool equalsIgnoringCase(const std::string& a, const std::string& b);
 
 private:
   std::optional<std::string> respString_;
@@ -130,9 +130,9 @@ public:
   std::string debugDescription() const { return std::string(); }
   // Province code "13": page "EFILEInfo_Quebec", cell "EFILEQC" + the name less its first
   // five characters; otherwise page "EFILEInfo" and the name as given.
-  void updateInfoPageCell_withVal(const std::string& cell, const std::string& value);
+  void updateInfoPageCell(const std::string& cell, const std::string& value);
   // The text, then each message's formatted text, each followed by two line feeds.
-  static std::string stringForMessageCode_andEMsgList(const std::string& text, const std::vector<EMessage>& list);
+  static std::string messageText(const std::string& text, const std::vector<EMessage>& list);
   std::string statusText() const;
   bool soapFault() const { return soapFault_; }
   void setSoapFault(bool b) { soapFault_ = b; }

@@ -18,24 +18,24 @@ std::string lower(std::string s) {
   return s;
 }
 
-std::string prop(const PropertyDict& p, const std::string& key) { return XSchemas::PropVal_propName(p, key); }
+std::string prop(const PropertyDict& p, const std::string& key) { return XSchemas::propValue(p, key); }
 
-std::string text(const std::string& v, int n) { return BaseSegments::FormatValue_toFormat_intLength(v, "Text", n); }
+std::string text(const std::string& v, int n) { return BaseSegments::formatValue(v, "Text", n); }
 std::string integral(const std::string& v, int n = 0) {
-  return BaseSegments::FormatValue_toFormat_intLength(v, "Integral", n);
+  return BaseSegments::formatValue(v, "Integral", n);
 }
-std::string withCents(const std::string& v) { return BaseSegments::FormatValue_toFormat_intLength(v, "WithCents", 0); }
+std::string withCents(const std::string& v) { return BaseSegments::formatValue(v, "WithCents", 0); }
 
 // Empty, or made only of zeros.
 bool zeroOnly(const std::string& v) { return Misc::trim(v, U'0').empty(); }
 
-std::string code(const std::string& tag, const std::string& value) { return XSchemas::XmlCode_val(tag, value); }
+std::string code(const std::string& tag, const std::string& value) { return XSchemas::codeElement(tag, value); }
 
 std::string wrap(const std::string& tag, const std::string& children) {
   return "<" + tag + ">\n" + children + "</" + tag + ">\n";
 }
 
-std::string ownTag(const PropertyDict& p) { return XSchemas::NSQualifiedName_tagName(prop(p, "XmlNS"), prop(p, "Name")); }
+std::string ownTag(const PropertyDict& p) { return XSchemas::qualifiedName(prop(p, "XmlNS"), prop(p, "Name")); }
 
 // A code with a year-end amount, suppressed when the code is zero-only.
 std::string codeAndAmount(const std::string& wrapper, const std::string& codeTag, const std::string& codeValue,
@@ -82,11 +82,11 @@ std::string comm::NATelephoneNumber(const PropertyDict& p) {
 }
 
 std::string comm::PersonName(const PropertyDict& p) {
-  return CommName_firstName_lastName(ownTag(p), prop(p, "GivenNameScript"), prop(p, "FamilyNameScript"));
+  return nameElement(ownTag(p), prop(p, "GivenNameScript"), prop(p, "FamilyNameScript"));
 }
 
-std::string comm::CommName_firstName_lastName(const std::string& tag, const std::string& givenName,
-                                              const std::string& familyName) {
+std::string comm::nameElement(const std::string& tag, const std::string& givenName,
+                              const std::string& familyName) {
   return wrap(tag, code("comm:GivenName", text(givenName, 30)) + code("comm:FamilyName", text(familyName, 30)));
 }
 
@@ -105,7 +105,7 @@ std::string sfd::AccountsPayableData(const PropertyDict& p) {
 }
 
 std::string sfd::BusinessAddress(const PropertyDict& p) {
-  return wrap(XSchemas::NSQualifiedName_tagName("sfd", prop(p, "Name")),
+  return wrap(XSchemas::qualifiedName("sfd", prop(p, "Name")),
               code("comm:BusinessAddressStreetText", text(prop(p, "BusinessAddressTextScript"), 60)) +
                   code("comm:AddressPostalCode", text(prop(p, "AddressPostalcodeScript"), 6)));
 }
@@ -171,10 +171,10 @@ std::string sfd::LivestockProductiveCapacityData(const PropertyDict& p) {
 
 std::string sfd::PartnerCoOwnerData(const PropertyDict& p) {
   const std::string percent =
-      BaseSegments::FormatValue_toFormat_intLength(prop(p, "PartnerBusinessOwnershipScript"), "Percent:6:4", 0);
+      BaseSegments::formatValue(prop(p, "PartnerBusinessOwnershipScript"), "Percent:6:4", 0);
   if (percent.empty()) return {};
   return wrap("sfd:PartnerCoOwnerData",
-              comm::CommName_firstName_lastName("sfd:PartnerName", prop(p, "GivenNameScript"),
+              comm::nameElement("sfd:PartnerName", prop(p, "GivenNameScript"),
               prop(p, "FamilyNameScript")) +
                   code("sfd:PartnerPIN", text(prop(p, "PartnerPINScript"), 8)) +
                   code("sfd:PartnerBusinessOwnershipPercent", percent));
@@ -193,19 +193,19 @@ void T1XmlSegment::processMappedValue(
   const std::string format = prop(props, "ValueFormat");
   const std::string type = prop(props, "TypeDef");
   if (format.empty() && type.empty()) return;
-  const std::string out = !type.empty() ? ComplexVal_val_props_type(elementName, value, props, type)
-                                        : BasicVal_val_props_format(elementName, value, props, format);
+  const std::string out = !type.empty() ? complexValue(elementName, value, props, type)
+                                        : basicValue(elementName, value, props, format);
   if (out.empty()) return;
   if (XmlGroup* group = state.CurrentGroup()) group->Append(out);
 }
 
-std::string T1XmlSegment::BasicVal_val_props_format(const std::string& elementName, const TaxValuePtr& value,
-                                                    const PropertyDict& props, const std::string& /*format*/) {
-  return Basic::FormattedXE_forVal_props(elementName, value, props);
+std::string T1XmlSegment::basicValue(const std::string& elementName, const TaxValuePtr& value,
+                                     const PropertyDict& props, const std::string& /*format*/) {
+  return Basic::formattedElement(elementName, value, props);
 }
 
-std::string T1XmlSegment::ComplexVal_val_props_type(const std::string& /*elementName*/, const TaxValuePtr& /*value*/,
-                                                    const PropertyDict& props, const std::string& type) {
+std::string T1XmlSegment::complexValue(const std::string& /*elementName*/, const TaxValuePtr& /*value*/,
+                                       const PropertyDict& props, const std::string& type) {
   using Writer = std::string (*)(const PropertyDict&);
   static const std::map<std::string, Writer> commTypes = {
       {"ReturnLine", &comm::ReturnLine},

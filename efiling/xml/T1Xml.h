@@ -35,8 +35,8 @@ public:
   static std::string NATelephoneNumber(const PropertyDict& props);
   static std::string PersonName(const PropertyDict& props);
   static std::string CanadianMailingAddress(const PropertyDict& props);
-  static std::string CommName_firstName_lastName(const std::string& tag, const std::string& givenName,
-                                                 const std::string& familyName);
+  static std::string nameElement(const std::string& tag, const std::string& givenName,
+                                 const std::string& familyName);
 };
 
 // Complex types of the "sfd" schema (farming and business statements).
@@ -64,23 +64,23 @@ public:
                           const std::string& elementName,
                           const TaxValuePtr& value, const PropertyDict& props,
                           int mappingType, XMLState& state) override;
-  std::string BasicVal_val_props_format(const std::string& elementName, const TaxValuePtr& value,
-                                        const PropertyDict& props, const std::string& format);
-  std::string ComplexVal_val_props_type(const std::string& elementName, const TaxValuePtr& value,
-                                        const PropertyDict& props, const std::string& type);
+  std::string basicValue(const std::string& elementName, const TaxValuePtr& value,
+                         const PropertyDict& props, const std::string& format);
+  std::string complexValue(const std::string& elementName, const TaxValuePtr& value,
+                           const PropertyDict& props, const std::string& type);
 };
 
 class T1XmlDoc : public BaseXmlDoc {
 public:
   static constexpr int kMappingType = 2;
-  explicit T1XmlDoc(const std::string& prefix = "");  // initWithPrefix:
+  explicit T1XmlDoc(const std::string& prefix = "");
   std::string T1XmlString() const { return XmlString(); }
 };
 
 // The return's own XML: one mapping run with map type 2.
 class T1NetEfileGroup {
 public:
-  explicit T1NetEfileGroup(ScriptDocument* document) : lhsDoc_(document) {}  // initWithDocument:
+  explicit T1NetEfileGroup(ScriptDocument* document) : lhsDoc_(document) {}
   std::string DotXmlString();
   void ProcessT1Xml();
 
@@ -102,7 +102,7 @@ public:
 // The EFILE document.
 class T1XmlEOL {
 public:
-  explicit T1XmlEOL(ScriptDocument* document) : lhsDoc_(document) {}  // initWithDocument:
+  explicit T1XmlEOL(ScriptDocument* document) : lhsDoc_(document) {}
   std::string dotXmlString() { return GetDotXmlString(); }
   // The document in the ISO-8859-1 bytes its declaration names (for the file that is sent).
   std::string dotXmlLatin1() { return toDeclaredEncoding(GetDotXmlString()); }
@@ -117,7 +117,7 @@ private:
 // The NETFILE document.
 class T1XmlNetfile {
 public:
-  explicit T1XmlNetfile(ScriptDocument* document) : lhsDoc_(document) {}  // initWithDocument:
+  explicit T1XmlNetfile(ScriptDocument* document) : lhsDoc_(document) {}
   std::string dotXmlString() { return GetDotXmlString(); }
   // The document in the ISO-8859-1 bytes its declaration names (for the file that is sent).
   std::string dotXmlLatin1() { return toDeclaredEncoding(GetDotXmlString()); }

@@ -143,7 +143,7 @@ std::optional<std::vector<EDBRow>> EDB::decode(const std::string& text) {
       auto key = unescapeField(fields[i].substr(0, eq));
       auto value = unescapeField(fields[i].substr(eq + 1));
       if (!key || !value || key->empty()) return std::nullopt;
-      row.addElement_withVal(*key, *value);
+      row.setColumnValue(*key, *value);
     }
     rows.push_back(std::move(row));
   }
@@ -188,7 +188,7 @@ void EDB::addRow(const std::optional<EDBRow>& row) {
   list->push_back(*row);
 }
 
-std::optional<EDBRow> EDB::rowForKey_andVal(const std::string& column, const std::string& value) {
+std::optional<EDBRow> EDB::findRow(const std::string& column, const std::string& value) {
   const auto& list = storeList();
   if (!list) return std::nullopt;
   for (const auto& row : *list)
@@ -236,7 +236,7 @@ std::string TP1Xml::preparerNumber() const {
   return settings_.preparerNumber ? *settings_.preparerNumber : OptionsMgr::shared().quePreparerNumber();
 }
 
-std::string TP1Xml::GetXmlElement_withVal(const std::string& tag, const std::string& value) {
+std::string TP1Xml::xmlElement(const std::string& tag, const std::string& value) {
   return "<" + tag + ">" + xmlEscapeText(value) + "</" + tag + ">";
 }
 
@@ -246,7 +246,7 @@ std::string TP1Xml::ApprovalNo() {
   return Misc::substring(approval, 7, 2);
 }
 
-std::string TP1Xml::SerialNumber_preparer(const std::string& serial, const std::string& preparer) {
+std::string TP1Xml::serialNumberText(const std::string& serial, const std::string& preparer) {
   const std::string padded = Misc::padLeft(serial, U'1', 13);
   const int n = Misc::characterCount(preparer);
   if (n >= 13) return Misc::substring(preparer, 0, 13);
@@ -257,9 +257,9 @@ std::string TP1Xml::NextMRQSequenceNumber() {
   EDB::mountDatabase();
   const std::string number = EDB::nextQuebecSequenceNumber(preparerNumber());
   EDBRow row;
-  row.addElement_withVal(EDBElementName::sin(), sin_);
-  row.addElement_withVal(EDBElementName::dcn(), dcn_);
-  row.addElement_withVal(EDBElementName::quebecSequenceNo(), number);
+  row.setColumnValue(EDBElementName::sin(), sin_);
+  row.setColumnValue(EDBElementName::dcn(), dcn_);
+  row.setColumnValue(EDBElementName::quebecSequenceNo(), number);
   EDB::addRow(row);
   EDB::unmountDatabase();
   return number;
@@ -273,7 +273,7 @@ void TP1Xml::ProcessTP1DSegment() {
 
 void TP1Xml::ProcessTransmissionSegment() {
   const std::string preparer = preparerNumber();
-  auto line = [this](const std::string& tag, const std::string& v) { dotXmlStr_ += GetXmlElement_withVal(tag, v) + "\n"; };
+  auto line = [this](const std::string& tag, const std::string& v) { dotXmlStr_ += xmlElement(tag, v) + "\n"; };
   dotXmlStr_ += "<Transmission>\n";
   line("IndProd", "P");
   line("AdrEmet", preparer);
@@ -288,7 +288,7 @@ void TP1Xml::ProcessTransmissionSegment() {
 void TP1Xml::ProcessDeclarationXML() {
   const std::string returnXml = GetReturnXml();
   const std::string preparer = preparerNumber();
-  auto line = [this](const std::string& tag, const std::string& v) { dotXmlStr_ += GetXmlElement_withVal(tag, v) + "\n"; };
+  auto line = [this](const std::string& tag, const std::string& v) { dotXmlStr_ += xmlElement(tag, v) + "\n"; };
   dotXmlStr_ += "<Declaration noSeqDecl=\"0001\">\n";
   dotXmlStr_ += "<InfoDeclaration>\n";
   line("DateCreatDecl", dateYYYY_MM_DD_);
@@ -297,7 +297,7 @@ void TP1Xml::ProcessDeclarationXML() {
   line("NoReper", Misc::substring(dcn_, 5, 8));
   dotXmlStr_ += "</NoControleDecl>\n";
   line("NoLogcl", "0" + systemText("ProductCode") + OptionsMgr::qProductVersion());
-  line("NoSerieLogcl", SerialNumber_preparer(settings_.serialNumber ? *settings_.serialNumber : QSN::QuebecSN(), preparer));
+  line("NoSerieLogcl", serialNumberText(settings_.serialNumber ? *settings_.serialNumber : QSN::QuebecSN(), preparer));
   line("NoAutorLogcl", ApprovalNo());
   if (lhsDoc_) {
     const auto email = lhsDoc_->value_element("TP1_D", "EMail");

@@ -22,7 +22,7 @@ public:
 
 class EDBRow {
 public:
-  void addElement_withVal(const std::string& column, const std::string& value) { columnValues_[column] = value; }
+  void setColumnValue(const std::string& column, const std::string& value) { columnValues_[column] = value; }
   std::optional<std::string> elementValue(const std::string& column) const;
   bool containsElement(const std::string& column) const { return columnValues_.count(column) != 0; }
   const std::map<std::string, std::string>& columnValues() const { return columnValues_; }
@@ -48,7 +48,7 @@ public:
   // Writes the list atomically; a failure is logged only.
   static void unmountDatabase();
   static void addRow(const std::optional<EDBRow>& row);
-  static std::optional<EDBRow> rowForKey_andVal(const std::string& column, const std::string& value);
+  static std::optional<EDBRow> findRow(const std::string& column, const std::string& value);
   // The next transmission number: 4 characters of the preparer number (index 1) or "0000",
   // then the counter of the last row plus one in 5 digits.
   static std::string nextQuebecSequenceNumber();
@@ -95,7 +95,7 @@ struct TP1Settings {
 
 class TP1Xml {
 public:
-  explicit TP1Xml(ScriptDocument* document, TP1Settings settings = {});  // initWithDocument:
+  explicit TP1Xml(ScriptDocument* document, TP1Settings settings = {});
   std::string dotXmlString() { return GetDotXmlString(); }
   std::string GetDotXmlString();
 
@@ -104,13 +104,13 @@ public:
   void ProcessDeclarationXML();
   std::string GetReturnXml();
   void ProcessTP1DClose();
-  static std::string GetXmlElement_withVal(const std::string& tag, const std::string& value);
+  static std::string xmlElement(const std::string& tag, const std::string& value);
   std::string ApprovalNo();
   std::string NextMRQSequenceNumber();
 
   // The serial padded on the left with "1" to 13 characters, its first characters replaced
   // by the preparer number (one longer than 13 characters is cut to 13).
-  static std::string SerialNumber_preparer(const std::string& serial, const std::string& preparer);
+  static std::string serialNumberText(const std::string& serial, const std::string& preparer);
 
   const std::string& dcn() const { return dcn_; }
   const std::string& isgsControlNumber() const { return isgsControlNumber_; }

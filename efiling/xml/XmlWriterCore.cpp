@@ -94,7 +94,7 @@ XmlGroup* XMLState::CurrentGroup() {
 
 // BaseXmlSegment
 
-TaxValuePtr BaseXmlSegment::TxValue_fromProps(const TaxValuePtr& value, const PropertyDict& props) {
+TaxValuePtr BaseXmlSegment::valueOrScriptText(const TaxValuePtr& value, const PropertyDict& props) {
   if (value && value->kind() != TaxValueKind::Nil) return value;
   for (const char* key : {"ProcessScript", "ValueScript", "Value"}) {
     if (const auto* text = find(props, key)) return TaxValue::initString(*text);
@@ -105,14 +105,14 @@ TaxValuePtr BaseXmlSegment::TxValue_fromProps(const TaxValuePtr& value, const Pr
 void BaseXmlSegment::processMappedValue(
     const std::string& /*page*/, int /*instance*/, const std::string& elementName, const TaxValuePtr& value,
     const PropertyDict& props, int mappingType, XMLState& state) {
-  const TaxValuePtr v = TxValue_fromProps(value, props);
+  const TaxValuePtr v = valueOrScriptText(value, props);
   const auto* segmentType = find(props, "SegmentType");
   if (!segmentType || segmentType->empty()) return;
   const auto parts = splitAtColon(*segmentType);
   if (parts[0] != "FieldSegment") return;
   if (parts.size() > 1 && upper(parts[1]) == "LOOP") return;
 
-  const std::string text = CIFSegment::FormattedValue_props(v, props);
+  const std::string text = CIFSegment::formattedValue(v, props);
   const auto* mandatory = find(props, "MandatoryItem");
   const bool isMandatory = mandatory && upper(*mandatory) == "TRUE";
   if ((text.empty() || text == "0" || text == "0.00") && !isMandatory) return;
@@ -124,25 +124,25 @@ void BaseXmlSegment::processMappedValue(
     const auto* line = find(props, "LineNumber");
     if (line && !line->empty()) tag = *line;
   }
-  if (XmlGroup* group = state.CurrentGroup()) group->Append(XmlSegmentNode_segVal(tag, text));
+  if (XmlGroup* group = state.CurrentGroup()) group->Append(segmentNode(tag, text));
 }
 
-std::string BaseXmlSegment::XmlSegmentNode_segVal(const std::string& tag, const std::string& text) const {
+std::string BaseXmlSegment::segmentNode(const std::string& tag, const std::string& text) const {
   const std::string prefix = schemaPrefix_.empty() ? std::string() : schemaPrefix_ + ":";
   return "<" + prefix + tag + ">" + xmlEscapeText(text) + "</" + prefix + tag + ">\n";
 }
 
 // XSchemas
 
-std::string XSchemas::NSQualifiedName_tagName(const std::string& prefix, const std::string& name) {
+std::string XSchemas::qualifiedName(const std::string& prefix, const std::string& name) {
   return prefix.empty() ? name : prefix + ":" + name;
 }
 
-std::string XSchemas::XmlCode_val(const std::string& tag, const std::string& text) {
+std::string XSchemas::codeElement(const std::string& tag, const std::string& text) {
   return "<" + tag + ">" + xmlEscapeText(text) + "</" + tag + ">\n";
 }
 
-std::string XSchemas::PropVal_propName(const PropertyDict& props, const std::string& key) {
+std::string XSchemas::propValue(const PropertyDict& props, const std::string& key) {
   const auto* v = find(props, key);
   return v ? *v : std::string();
 }
@@ -151,24 +151,24 @@ std::string XSchemas::basicXElement(const std::string& tag, const std::string& v
                                     const std::string& format,
                                     const std::string& length,
                                     const std::string& negAllowed) {
-  return XmlCode_val(tag, BaseSegments::formatValueToTextLength(value, format, length, negAllowed));
+  return codeElement(tag, BaseSegments::formatValueToTextLength(value, format, length, negAllowed));
 }
 
 // Basic
 
-std::string Basic::FormattedXE_forVal_props(const std::string& elementName, const TaxValuePtr& /*value*/,
-                                            const PropertyDict& props) {
-  const std::string ns = XSchemas::PropVal_propName(props, "XmlNS");
-  const std::string tag = XSchemas::NSQualifiedName_tagName(ns, elementName);
-  const std::string text = XSchemas::PropVal_propName(props, "ValueScript");
+std::string Basic::formattedElement(const std::string& elementName, const TaxValuePtr& /*value*/,
+                                    const PropertyDict& props) {
+  const std::string ns = XSchemas::propValue(props, "XmlNS");
+  const std::string tag = XSchemas::qualifiedName(ns, elementName);
+  const std::string text = XSchemas::propValue(props, "ValueScript");
   const bool blank = std::all_of(text.begin(), text.end(), [](char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
   });
-  const bool mandatory = upper(XSchemas::PropVal_propName(props, "MandatoryItem")) == "TRUE";
+  const bool mandatory = upper(XSchemas::propValue(props, "MandatoryItem")) == "TRUE";
   if (!((!blank && text != "0") || mandatory)) return {};
   return XSchemas::basicXElement(
-      tag, text, XSchemas::PropVal_propName(props, "ValueFormat"), XSchemas::PropVal_propName(props, "Length"),
-      XSchemas::PropVal_propName(props, "AllowNegatives"));
+      tag, text, XSchemas::propValue(props, "ValueFormat"), XSchemas::propValue(props, "Length"),
+      XSchemas::propValue(props, "AllowNegatives"));
 }
 
 // BaseXmlDoc
@@ -183,7 +183,7 @@ void BaseXmlDoc::AdjustPropName(PropertyDict& props) const {
   props.erase("NameScript");
 }
 
-bool BaseXmlDoc::IsXmlGroupStart_groupName(PropertyDict& props, const std::string& fallbackName) const {
+bool BaseXmlDoc::isGroupStart(PropertyDict& props, const std::string& fallbackName) const {
   const auto* type = find(props, grpPropName_);
   if (!type) return false;
   const auto parts = splitAtColon(*type);
@@ -197,8 +197,8 @@ bool BaseXmlDoc::IsXmlGroupEnd(const PropertyDict& props) const {
   return type && splitAtColon(*type)[0] == grpEndTag_;
 }
 
-void BaseXmlDoc::ProcessXmlGroupNodeStart_ns(const std::string& name, const std::string& ns) {
-  xmlState_.StartGroup(XmlGroup::initWithGroupName_andPrefix_andParent(name, ns, parentName_));
+void BaseXmlDoc::startGroupNode(const std::string& name, const std::string& ns) {
+  xmlState_.StartGroup(XmlGroup::create(name, ns, parentName_));
 }
 
 void BaseXmlDoc::ProcessXmlGroupNodeEnd() {
@@ -222,11 +222,11 @@ void BaseXmlDoc::setValueWithProperties(const std::string& page, int instance,
   parentName_ = page;
   PropertyDict props = properties;
   AdjustPropName(props);
-  const bool start = IsXmlGroupStart_groupName(props, element);
-  const std::string ns = XSchemas::PropVal_propName(props, "XmlNS");
-  const std::string name = XSchemas::PropVal_propName(props, xeNamePropName_);
+  const bool start = isGroupStart(props, element);
+  const std::string ns = XSchemas::propValue(props, "XmlNS");
+  const std::string name = XSchemas::propValue(props, xeNamePropName_);
   if (start) {
-    ProcessXmlGroupNodeStart_ns(name, ns);
+    startGroupNode(name, ns);
   } else if (IsXmlGroupEnd(props)) {
     ProcessXmlGroupNodeEnd();
   } else {

@@ -19,12 +19,12 @@ class XmlGroup {
 public:
   // The prefix is a namespace prefix without the colon; empty for none.
   XmlGroup(const std::string& name, const std::string& prefix, const std::string& parent);
-  static std::unique_ptr<XmlGroup> initWithGroupName_andPrefix_andParent(const std::string& name,
+  static std::unique_ptr<XmlGroup> create(const std::string& name,
                                                                         const std::string& prefix,
                                                                         const std::string& parent) {
     return std::make_unique<XmlGroup>(name, prefix, parent);
   }
-  static std::unique_ptr<XmlGroup> initWithGroupName_andPrefix(const std::string& name, const std::string& prefix) {
+  static std::unique_ptr<XmlGroup> create(const std::string& name, const std::string& prefix) {
     return std::make_unique<XmlGroup>(name, prefix, "");
   }
 
@@ -64,18 +64,18 @@ private:
 // Writes one element record into the current group.
 class BaseXmlSegment {
 public:
-  explicit BaseXmlSegment(std::string prefix = "") : schemaPrefix_(std::move(prefix)) {}  // initWithPrefix:
+  explicit BaseXmlSegment(std::string prefix = "") : schemaPrefix_(std::move(prefix)) {}
   virtual ~BaseXmlSegment() = default;
 
   // A nil (or missing) value becomes the text of "ProcessScript", "ValueScript" or "Value".
-  static TaxValuePtr TxValue_fromProps(const TaxValuePtr& value, const PropertyDict& props);
+  static TaxValuePtr valueOrScriptText(const TaxValuePtr& value, const PropertyDict& props);
   virtual void processMappedValue(const std::string& page, int instance,
                                   const std::string& elementName,
                                   const TaxValuePtr& value,
                                   const PropertyDict& props, int mappingType,
                                   XMLState& state);
   // "<prefix:tag>text</prefix:tag>\n"; the text is escaped here.
-  std::string XmlSegmentNode_segVal(const std::string& tag, const std::string& text) const;
+  std::string segmentNode(const std::string& tag, const std::string& text) const;
   const std::string& schemaPrefix() const { return schemaPrefix_; }
   const std::string& splitCharStr() const { return splitCharStr_; }
 
@@ -87,11 +87,11 @@ private:
 // Small XML helpers shared by the personal-return writers.
 class XSchemas {
 public:
-  static std::string NSQualifiedName_tagName(const std::string& prefix, const std::string& name);
+  static std::string qualifiedName(const std::string& prefix, const std::string& name);
   // "<tag>text</tag>\n" with the text escaped.
-  static std::string XmlCode_val(const std::string& tag, const std::string& text);
+  static std::string codeElement(const std::string& tag, const std::string& text);
   // The property's value, empty when absent.
-  static std::string PropVal_propName(const PropertyDict& props, const std::string& key);
+  static std::string propValue(const PropertyDict& props, const std::string& key);
   static std::string basicXElement(const std::string& tag, const std::string& value,
                                    const std::string& format,
                                    const std::string& length,
@@ -102,8 +102,8 @@ public:
 class Basic {
 public:
   // Empty when nothing is to be written. The value argument is not read: "ValueScript" is.
-  static std::string FormattedXE_forVal_props(const std::string& elementName, const TaxValuePtr& value,
-                                              const PropertyDict& props);
+  static std::string formattedElement(const std::string& elementName, const TaxValuePtr& value,
+                                      const PropertyDict& props);
 };
 
 // The output document: collects the XML of one mapping run.
@@ -118,9 +118,9 @@ public:
 
   // The steps of one record.
   void AdjustPropName(PropertyDict& props) const;
-  bool IsXmlGroupStart_groupName(PropertyDict& props, const std::string& fallbackName) const;
+  bool isGroupStart(PropertyDict& props, const std::string& fallbackName) const;
   bool IsXmlGroupEnd(const PropertyDict& props) const;
-  void ProcessXmlGroupNodeStart_ns(const std::string& name, const std::string& ns);
+  void startGroupNode(const std::string& name, const std::string& ns);
   void ProcessXmlGroupNodeEnd();
 
   int mappingType() const { return mappingType_; }

@@ -94,7 +94,7 @@ TEST(BarcodeData, RecordsThatFailTheirLengthsAreLeftOut) {
                        fixedStart("4"), {{"LiteralValue", "0000"}}, freeStart("30", "|"), field, freeEnd()};
   BarcodeDataDocument doc;
   doc.barcodeDataStringPxAdd("");
-  for (const auto& p : r) doc.setValue_eleProps("P", p);
+  for (const auto& p : r) doc.setPageValue("P", p);
   EXPECT_EQ(doc.barcodeDataStringListS(),
             (std::vector<std::string>{"0021100ABCDEFGHIJ-EOD", "0021100ABCDEFGHIJ|EOD"}));
   // Without a separator every free field is dropped.
@@ -114,8 +114,8 @@ TEST(BarcodeData, FormatComponents) {
   EXPECT_EQ(two.fieldLength(), 7);
   EXPECT_FALSE(two.defValue());
   EXPECT_FALSE(two.fieldJustify());
-  EXPECT_EQ(BarcodeDataDocument::stringOf_length('x', 3), "xxx");
-  EXPECT_EQ(BarcodeDataDocument::stringOf_length('x', -1), "");
+  EXPECT_EQ(BarcodeDataDocument::repeated('x', 3), "xxx");
+  EXPECT_EQ(BarcodeDataDocument::repeated('x', -1), "");
 }
 
 class BarcodeDataStringTest : public maptest::ReturnFixture {

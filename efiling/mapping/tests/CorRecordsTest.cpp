@@ -88,12 +88,12 @@ TEST(CorRecordsTest, NotesAreWrittenInSequencedChunksAtBlanks) {
   const std::string line100 = seventy + std::string(30, 'b');
   const std::string solid(100, 'c');
   CORState state;
-  std::string out = CIFSegment::ProcessGIFINotes_segVal_len_corState("500", "one\r\ntwo\n\n" + line100 + "\r" + solid,
+  std::string out = CIFSegment::gifiNotesRecords("500", "one\r\ntwo\n\n" + line100 + "\r" + solid,
                                                                     "78", state);
   EXPECT_EQ(out, "500one" + GS + "1\n500two" + GS + "2\n500" + seventy + GS + "3\n500" + std::string(30, 'b') + GS +
             "4\n500" + std::string(78, 'c') + GS + "5\n500" + std::string(22, 'c') + GS + "6\n");
   // A length of 0 cuts at 78; a continuation element goes on with the same numbers.
-  std::string more = CIFSegment::ProcessGIFINotes_segVal_len_corState("500", solid, "0", state);
+  std::string more = CIFSegment::gifiNotesRecords("500", solid, "0", state);
   EXPECT_EQ(more, "500" + std::string(78, 'c') + GS + "7\n500" + std::string(22, 'c') + GS + "8\n");
 }
 

@@ -77,16 +77,16 @@ TEST(BaseSegmentsTest, EachLineTypeFormatsItsValue) {
       {"x", "", 0, "x"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(BaseSegments::FormatValue_toFormat_intLength(c.value, c.lineType, c.length), c.expected)
+    EXPECT_EQ(BaseSegments::formatValue(c.value, c.lineType, c.length), c.expected)
         << c.lineType << " of \"" << c.value << "\" length " << c.length;
 }
 
 TEST(BaseSegmentsTest, LengthAndFlagsComeFromTheProperties) {
   PropertyDict props{{"LineType", "Text"}, {"Length", " 3"}, {"AllowNegatives", "true"}};
-  EXPECT_EQ(CIFSegment::FormattedValue_props(TaxValue::initString("ABCDE"), props), "ABC");
+  EXPECT_EQ(CIFSegment::formattedValue(TaxValue::initString("ABCDE"), props), "ABC");
   props = {{"LineType", "Integral"}};
-  EXPECT_EQ(CIFSegment::FormattedValue_props(TaxValue::initDouble(Decimal::parse("-5")), props), "-5");
-  EXPECT_EQ(CIFSegment::FormattedValue_props(TaxValue::initBool(true), {{"LineType", "YesButton"}}), "1");
+  EXPECT_EQ(CIFSegment::formattedValue(TaxValue::initDouble(Decimal::parse("-5")), props), "-5");
+  EXPECT_EQ(CIFSegment::formattedValue(TaxValue::initBool(true), {{"LineType", "YesButton"}}), "1");
   EXPECT_EQ(BaseSegments::formatValueToTextLength("ABCDE", "Text", "2x", "no"), "AB");
   EXPECT_EQ(BaseSegments::formatValueToTextLength("ABCDE", "Text", "abc", "TRUE"), "");
 }

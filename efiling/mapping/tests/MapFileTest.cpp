@@ -60,13 +60,13 @@ end
   EXPECT_EQ(missing->valueType(), PropertyValueType::Null);
   EXPECT_EQ(missing->strVal(), std::nullopt);
   EXPECT_EQ(missing->propName(), "NullProp");
-  cells[1]->AddProperty_stringVal("Note", std::nullopt);
+  cells[1]->addTextProperty("Note", std::nullopt);
   EXPECT_EQ(cells[1]->XGetProperty("Note")->strVal(), std::optional<std::string>("two words"));
-  auto delegate = XMDelegateProperty::initWithName_selectorName_classObject("PreScript", "X_PreScript:", clsPtr);
+  auto delegate = XMDelegateProperty::makeScripted("PreScript", "X_PreScript:", clsPtr);
   EXPECT_EQ(delegate->valueType(), PropertyValueType::Scripted);
   EXPECT_EQ(delegate->name(), "PreScript");
   EXPECT_EQ(XMNonScriptedProperty("K", "v").strVal(), std::optional<std::string>("v"));
-  cells[0]->AddProperty_stringVal("ProcessScript", "now literal");
+  cells[0]->addTextProperty("ProcessScript", "now literal");
   EXPECT_EQ(cells[0]->XGetProperty("ProcessScript")->valueType(), PropertyValueType::Literal);
 }
 
@@ -219,7 +219,7 @@ TEST(EMessageTest, FormattedTextBulletsAndPlaceholder) {
   }
   // A self-contained message takes its code and text from the reply.
   EMessage reply(pugi::xml_node(), true, &ret);
-  reply.directUpdateCode_andDesc("E12", "Refused");
+  reply.setCodeAndText("E12", "Refused");
   EXPECT_EQ(reply.code(), std::optional<std::string>("E12"));
   EXPECT_EQ(reply.formattedText(), "Refused");
 }
@@ -227,18 +227,18 @@ TEST(EMessageTest, FormattedTextBulletsAndPlaceholder) {
 TEST(EMessageTest, CatalogueGivesCodeParagraphs) {
   pugi::xml_document doc;
   ASSERT_TRUE(parseXmlText(doc, maptest::readDataFile("messages.xml")));
-  auto en = EMessages::msgFromXMLDoc_forCode_language(&doc, "E100", "English");
+  auto en = EMessages::messagesFromDoc(&doc, "E100", "English");
   ASSERT_TRUE(en);
   ASSERT_EQ(en->size(), 2u);
   EXPECT_EQ((*en)[0].text(), "First paragraph");
   EXPECT_EQ((*en)[1].bullets(), 1);
   EXPECT_EQ((*en)[1].tabs(), 1);
   EXPECT_TRUE((*en)[1].bold());
-  EXPECT_EQ(EMessages::msgFromXMLDoc_forCode_language(&doc, "E100", "French")->size(), 1u);
-  EXPECT_EQ(EMessages::msgFromXMLDoc_forCode_language(&doc, "E200", "English"), std::nullopt);
-  EXPECT_EQ(EMessages::msgFromXMLDoc_forCode_language(&doc, "E100' or '1'='1", "English"), std::nullopt);
-  EXPECT_EQ(EMessages::msgFromXMLDoc_forCode(nullptr, "E100"), std::nullopt);
-  EXPECT_EQ(EMessages::messageForCode_messageType("E100", 9), std::nullopt);
+  EXPECT_EQ(EMessages::messagesFromDoc(&doc, "E100", "French")->size(), 1u);
+  EXPECT_EQ(EMessages::messagesFromDoc(&doc, "E200", "English"), std::nullopt);
+  EXPECT_EQ(EMessages::messagesFromDoc(&doc, "E100' or '1'='1", "English"), std::nullopt);
+  EXPECT_EQ(EMessages::messagesFromDoc(nullptr, "E100"), std::nullopt);
+  EXPECT_EQ(EMessages::messagesForCode("E100", 9), std::nullopt);
 }
 
 }  // namespace

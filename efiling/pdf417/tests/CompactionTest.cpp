@@ -83,11 +83,11 @@ TEST(Compaction, BudgetStopsANumericRunEarly) {
 }
 
 TEST(Compaction, BytesOnlyMethodHasNoLatch) {
-  EXPECT_EQ(ComputeDataCodeWords::initWithSourceData_andCompactionMethod("072J", 0).dataCodeWordList(),
+  EXPECT_EQ(ComputeDataCodeWords::withCompaction("072J", 0).dataCodeWordList(),
             (CW{48, 55, 50, 74}));
   EXPECT_EQ(ComputeDataCodeWords("\x80\x81\x82\x83\x84\x85" "A", ComputeDataCodeWords::kBytesOnly).dataCodeWordList(),
             (CW{215, 318, 502, 193, 33, 65}));
-  EXPECT_TRUE(ComputeDataCodeWords::initWithSourceData_andCompactionMethod("abc", 7).dataCodeWordList().empty());
+  EXPECT_TRUE(ComputeDataCodeWords::withCompaction("abc", 7).dataCodeWordList().empty());
 }
 
 TEST(Compaction, ByteStringHelpers) {
@@ -134,12 +134,12 @@ TEST(Compaction, TextTypeDependsOnSubMode) {
 }
 
 TEST(Pdf417MathTest, InListReadsValuesAndRanges) {
-  EXPECT_TRUE(Pdf417Math::InList_existsValue("10,33,62:64", 63));
-  EXPECT_TRUE(Pdf417Math::InList_existsValue("10,33,62:64", 10));
-  EXPECT_FALSE(Pdf417Math::InList_existsValue("10,33,62:64", 65));
-  EXPECT_FALSE(Pdf417Math::InList_existsValue("", 0));
+  EXPECT_TRUE(Pdf417Math::inList("10,33,62:64", 63));
+  EXPECT_TRUE(Pdf417Math::inList("10,33,62:64", 10));
+  EXPECT_FALSE(Pdf417Math::inList("10,33,62:64", 65));
+  EXPECT_FALSE(Pdf417Math::inList("", 0));
   try {
-    Pdf417Math::InList_existsValue("1,a:4", 9);
+    Pdf417Math::inList("1,a:4", 9);
     FAIL() << "no error";
   } catch (const PDF417Error& e) {
     EXPECT_EQ(e.name(), "Format Exception");
@@ -155,33 +155,33 @@ TEST(Pdf417MathTest, LongDivisionIsExact) {
                                        {"1000000000900", 900, "1111111112", 100}}) {
     std::string q;
     int32_t m = -1;
-    Pdf417Math::XDIV_dividedBy_divResult_modResult(r.digits, r.divisor, q, m);
+    Pdf417Math::divideDigits(r.digits, r.divisor, q, m);
     EXPECT_EQ(q, r.quotient) << r.digits;
     EXPECT_EQ(m, r.remainder) << r.digits;
   }
   std::string q = "x";
   int32_t m = 5;
-  Pdf417Math::XDIVNormal_dividedBy_divResult_modResult("123", 0, q, m);
+  Pdf417Math::divideShortDigits("123", 0, q, m);
   EXPECT_EQ(q, "");
   EXPECT_EQ(m, 0);
 }
 
 TEST(Pdf417MathTest, ModAndDivOfNumberTexts) {
-  EXPECT_DOUBLE_EQ(Pdf417Math::MOD_byDivider("1000", 7), 6);
-  EXPECT_DOUBLE_EQ(Pdf417Math::MOD_byDivider("100000000000000000000000000000", 900), 100);
-  EXPECT_EQ(Pdf417Math::DIV_byDivider("1000", 7), "142.000000");
-  EXPECT_EQ(Pdf417Math::DIV_byDivider("100000000000000000000000000000", 900), "111111111111111111111111111");
-  EXPECT_EQ(Pdf417Math::DIVx_byDivider("1000", 7), "142");
-  EXPECT_EQ(Pdf417Math::DIVx_byDivider("-10", 3), "-4");
-  EXPECT_EQ(Pdf417Math::MODx_byDivider("1000", 7), "6");
-  EXPECT_EQ(Pdf417Math::Modx_byDivider_andDiv("1000", 7, "100"), "300");
+  EXPECT_DOUBLE_EQ(Pdf417Math::modulo("1000", 7), 6);
+  EXPECT_DOUBLE_EQ(Pdf417Math::modulo("100000000000000000000000000000", 900), 100);
+  EXPECT_EQ(Pdf417Math::divide("1000", 7), "142.000000");
+  EXPECT_EQ(Pdf417Math::divide("100000000000000000000000000000", 900), "111111111111111111111111111");
+  EXPECT_EQ(Pdf417Math::divideExact("1000", 7), "142");
+  EXPECT_EQ(Pdf417Math::divideExact("-10", 3), "-4");
+  EXPECT_EQ(Pdf417Math::moduloExact("1000", 7), "6");
+  EXPECT_EQ(Pdf417Math::moduloForQuotient("1000", 7, "100"), "300");
   struct Bad { std::function<void()> call; std::string name, reason; };
   for (const Bad& b : std::vector<Bad>{
-           {[] { Pdf417Math::MOD_byDivider("12", 0); }, "Numeric Exception", "0 divider have been passed to MOD function"},
-           {[] { Pdf417Math::MOD_byDivider("12x", 5); }, "Numeric Exception", "Invalid Numeric data passed to MOD function"},
-           {[] { Pdf417Math::DIV_byDivider("12", 0); }, "Numeric Exception", "0 divider have been passed to MOD function"},
-           {[] { Pdf417Math::DIV_byDivider("abc", 5); }, "Format Exception", "Error parsing NSString to double"},
-           {[] { Pdf417Math::DIVx_byDivider("1", 0); }, "Numeric Exception", "0 divider have been passed to MOD function"}}) {
+           {[] { Pdf417Math::modulo("12", 0); }, "Numeric Exception", "0 divider have been passed to MOD function"},
+           {[] { Pdf417Math::modulo("12x", 5); }, "Numeric Exception", "Invalid Numeric data passed to MOD function"},
+           {[] { Pdf417Math::divide("12", 0); }, "Numeric Exception", "0 divider have been passed to MOD function"},
+           {[] { Pdf417Math::divide("abc", 5); }, "Format Exception", "Error parsing NSString to double"},
+           {[] { Pdf417Math::divideExact("1", 0); }, "Numeric Exception", "0 divider have been passed to MOD function"}}) {
     try {
       b.call();
       ADD_FAILURE() << "no error for " << b.reason;

@@ -102,7 +102,7 @@ TEST(Geometry, DefaultsAndUnits) {
   bc.setUnitsOfSym(1);
   bc.setSymbolWidth(10);
   EXPECT_NEAR(bc.SymbolWidth(), 3937, 0.01);
-  EXPECT_NEAR(MiscMethods::ValueOfMils_inUnits(3937, 1), 10, 1e-4);
+  EXPECT_NEAR(MiscMethods::unitsFromMils(3937, 1), 10, 1e-4);
   bc.setUnitsOfX(2);
   bc.setXDimension(0.01f);
   EXPECT_NEAR(bc.xDimension(), 10, 1e-4);
@@ -178,10 +178,10 @@ TEST(Symbols, LoneSymbolCarriesNoControlBlock) {
 
 TEST(ControlBlock, SegmentIndexAndFileID) {
   DataControlBlock dcb;
-  EXPECT_EQ(dcb.DCB_fromFileID(800, {1, 2}), (CW{928, 112, 0, 1, 2}));
+  EXPECT_EQ(dcb.controlBlockFor(800, {1, 2}), (CW{928, 112, 0, 1, 2}));
   EXPECT_EQ(dcb.segmentIndex(), 800);
   dcb.setLastSegment(true);
-  EXPECT_EQ(dcb.DCB_fromFileID(0, {}), (CW{928, 111, 100, 922}));
+  EXPECT_EQ(dcb.controlBlockFor(0, {}), (CW{928, 111, 100, 922}));
   PDF417Barcode bc;
   EXPECT_EQ(bc.DCBFileID(), (CW{48, 55, 50, 74}));
   bc.setMacroDCBFileID("");
@@ -342,7 +342,7 @@ TEST(Image, WiderModulesScale) {
 TEST(Image, EncodersOwnDrawingAt72PixelsPerInch) {
   PDF417Barcode bc;
   const auto matrices = bc.GetSymbolMatrixList("OWN");
-  const PDF417Image img = bc.MemBitmapForMatrix_ofSize(matrices[0], bc.SymbolWidth(), bc.SymbolHeight());
+  const PDF417Image img = bc.bitmapForMatrix(matrices[0], bc.SymbolWidth(), bc.SymbolHeight());
   EXPECT_EQ(img.width, 258);
   EXPECT_EQ(img.height, 145);
   // Pen at 18 pixels; the start bar of 8 modules is round(5.76) = 6 pixels, rows 2 pixels.
@@ -368,15 +368,15 @@ TEST(Image, HugeSizesAreRefused) {
 
 TEST(Capacity, EstimateFindsTheLongestFittingPrefix) {
   PDF417Barcode bc;
-  EXPECT_EQ(bc.GetInCapacityChars_avlCapacity("SHORT", 20), 5);
-  EXPECT_EQ(bc.GetInCapacityChars_avlCapacity(std::string(100, 'A'), 20), 40);
-  EXPECT_EQ(bc.GetInCapacityChars_avlCapacity(std::string(100, 'A') + std::string(100, '\x01'), 60), 110);
+  EXPECT_EQ(bc.charsInCapacity("SHORT", 20), 5);
+  EXPECT_EQ(bc.charsInCapacity(std::string(100, 'A'), 20), 40);
+  EXPECT_EQ(bc.charsInCapacity(std::string(100, 'A') + std::string(100, '\x01'), 60), 110);
 }
 
 TEST(Display, RowsAsText) {
   const SymbolMatrix m{{1, 22}, {333, 4}};
-  EXPECT_EQ(PDF417Barcode::DisplayMatrix_nrows_ncols(m, 2, 2), (std::vector<std::string>{"  1  22", "  333  4"}));
-  EXPECT_EQ(PDF417Barcode::DisplayMatrix_nrows_ncols(m, 5, 1), (std::vector<std::string>{"  1", "  333"}));
+  EXPECT_EQ(PDF417Barcode::displayMatrix(m, 2, 2), (std::vector<std::string>{"  1  22", "  333  4"}));
+  EXPECT_EQ(PDF417Barcode::displayMatrix(m, 5, 1), (std::vector<std::string>{"  1", "  333"}));
 }
 
 }  // namespace

@@ -105,18 +105,18 @@ TEST_F(DocumentReply, SimpleRecordPicksThePageByProvince) {
   r.setTransmStatus(1);
   EXPECT_EQ(r.statusText(), "REJET\xC3\x89" "E");
   EXPECT_EQ(r.debugDescription(), "");
-  r.updateInfoPageCell_withVal("EFILEStatus", "sent");
+  r.updateInfoPageCell("EFILEStatus", "sent");
   EXPECT_EQ(cell(*filed, "EFILEStatus", "EFILEInfo"), "sent");
   other->setSystemValue_value("ProvOfResOn31", "13");
   BaseResponse q(other.get());
-  q.updateInfoPageCell_withVal("EFILEStatus", "envoy\xC3\xA9");
+  q.updateInfoPageCell("EFILEStatus", "envoy\xC3\xA9");
   EXPECT_EQ(cell(*other, "EFILEQCStatus", "EFILEInfo_Quebec"), "envoy\xC3\xA9");
   EXPECT_FALSE(other->ifForm("EFILEInfo"));
-  q.updateInfoPageCell_withVal("abc", "x");  // a name shorter than the prefix: no crash
+  q.updateInfoPageCell("abc", "x");  // a name shorter than the prefix: no crash
   EMessage a(pugi::xml_node(), true, nullptr), b(pugi::xml_node(), true, nullptr);
-  a.directUpdateCode_andDesc("1", "One.");
-  b.directUpdateCode_andDesc("2", "Two.");
-  EXPECT_EQ(BaseResponse::stringForMessageCode_andEMsgList("Head:", {a, b}), "Head:One.\n\nTwo.\n\n");
+  a.setCodeAndText("1", "One.");
+  b.setCodeAndText("2", "Two.");
+  EXPECT_EQ(BaseResponse::messageText("Head:", {a, b}), "Head:One.\n\nTwo.\n\n");
 }
 
 }  // namespace

@@ -141,14 +141,14 @@ TEST(T1XmlSegmentTest, ComplexTypesWriteTheirChildrenOrNothing) {
   };
   T1XmlSegment seg;
   for (const auto& c : cases) {
-    EXPECT_EQ(seg.ComplexVal_val_props_type("E", nullptr, c.props, c.type), c.expected) << c.type;
+    EXPECT_EQ(seg.complexValue("E", nullptr, c.props, c.type), c.expected) << c.type;
   }
 }
 
 TEST(T1XmlSegmentTest, ShortTrimmedTelephoneFailsElement) {
   T1XmlSegment seg;
-  EXPECT_THROW(seg.ComplexVal_val_props_type("E", nullptr, {{"TelephoneNumberScript", "--613555---"}},
-                                             "comm:NATelephoneNumber"),
+  EXPECT_THROW(seg.complexValue("E", nullptr, {{"TelephoneNumberScript", "--613555---"}},
+                                "comm:NATelephoneNumber"),
                XmlElementError);
 }
 

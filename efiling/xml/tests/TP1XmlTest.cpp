@@ -36,7 +36,7 @@ protected:
   }
   void storeLast(const std::string& number) {
     EDBRow row;
-    row.addElement_withVal("QuebecSequenceNo", number);
+    row.setColumnValue("QuebecSequenceNo", number);
     EDB::mountDatabase();
     EDB::addRow(row);
     EDB::unmountDatabase();
@@ -97,7 +97,7 @@ TEST_F(MRQStoreTest, CorruptStoreGivesFreshNumberKeptAside) {
 
 TEST_F(MRQStoreTest, ValuesWithSeparatorsSurviveTheFile) {
   EDBRow row;
-  row.addElement_withVal("SIN", "a=b\tc\n%d\xC3\xA9");
+  row.setColumnValue("SIN", "a=b\tc\n%d\xC3\xA9");
   EDB::mountDatabase();
   EDB::addRow(row);
   EDB::addRow(std::nullopt);
@@ -105,14 +105,14 @@ TEST_F(MRQStoreTest, ValuesWithSeparatorsSurviveTheFile) {
   auto rows = reread();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0], row);
-  EXPECT_TRUE(EDB::rowForKey_andVal("SIN", "a=b\tc\n%d\xC3\xA9").has_value());
-  EXPECT_FALSE(EDB::rowForKey_andVal("SIN", "x").has_value());
+  EXPECT_TRUE(EDB::findRow("SIN", "a=b\tc\n%d\xC3\xA9").has_value());
+  EXPECT_FALSE(EDB::findRow("SIN", "x").has_value());
 }
 
 TEST(TP1XmlTest, SerialNumberStartsWithPreparerNumber) {
-  EXPECT_EQ(TP1Xml::SerialNumber_preparer("123456789", "ABC"), "ABC1123456789");
-  EXPECT_EQ(TP1Xml::SerialNumber_preparer("1234567890", ""), "1111234567890");
-  EXPECT_EQ(TP1Xml::SerialNumber_preparer("1234567890", "ABCDEFGHIJKLMNOP"), "ABCDEFGHIJKLM");
+  EXPECT_EQ(TP1Xml::serialNumberText("123456789", "ABC"), "ABC1123456789");
+  EXPECT_EQ(TP1Xml::serialNumberText("1234567890", ""), "1111234567890");
+  EXPECT_EQ(TP1Xml::serialNumberText("1234567890", "ABCDEFGHIJKLMNOP"), "ABCDEFGHIJKLM");
 }
 
 class TP1DocumentTest : public MRQStoreTest {};

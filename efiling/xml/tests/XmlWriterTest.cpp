@@ -64,8 +64,8 @@ TEST(BaseXmlSegmentTest, FieldsWrittenOrSkippedByProperties) {
 
 TEST(BaseXmlSegmentTest, PrefixIsPutBeforeEveryTag) {
   BaseXmlSegment seg("t1");
-  EXPECT_EQ(seg.XmlSegmentNode_segVal("Line", "a>b"), "<t1:Line>a&gt;b</t1:Line>\n");
-  EXPECT_EQ(BaseXmlSegment().XmlSegmentNode_segVal("Line", ""), "<Line></Line>\n");
+  EXPECT_EQ(seg.segmentNode("Line", "a>b"), "<t1:Line>a&gt;b</t1:Line>\n");
+  EXPECT_EQ(BaseXmlSegment().segmentNode("Line", ""), "<Line></Line>\n");
 }
 
 // Records of a small map, in the order the engine sends them.
@@ -133,9 +133,9 @@ TEST(BaseXmlDocTest, InnerGroupWithoutParentNameIsDropped) {
 }
 
 TEST(XSchemasTest, HelpersAndBasicElements) {
-  EXPECT_EQ(XSchemas::NSQualifiedName_tagName("t1", "Line"), "t1:Line");
-  EXPECT_EQ(XSchemas::NSQualifiedName_tagName("", "Line"), "Line");
-  EXPECT_EQ(XSchemas::PropVal_propName({{"a", "b"}}, "c"), "");
+  EXPECT_EQ(XSchemas::qualifiedName("t1", "Line"), "t1:Line");
+  EXPECT_EQ(XSchemas::qualifiedName("", "Line"), "Line");
+  EXPECT_EQ(XSchemas::propValue({{"a", "b"}}, "c"), "");
 
   struct Case {
     PropertyDict props;
@@ -153,9 +153,9 @@ TEST(XSchemasTest, HelpersAndBasicElements) {
   for (const auto& c : cases) {
     PropertyDict p = c.props;
     p["XmlNS"] = "t1";
-    EXPECT_EQ(Basic::FormattedXE_forVal_props("Amt", TaxValue::initString("ignored"), p), c.expected);
+    EXPECT_EQ(Basic::formattedElement("Amt", TaxValue::initString("ignored"), p), c.expected);
   }
-  EXPECT_EQ(Basic::FormattedXE_forVal_props("Amt", nullptr, {{"ValueScript", "5"}, {"ValueFormat", "Integral"}}),
+  EXPECT_EQ(Basic::formattedElement("Amt", nullptr, {{"ValueScript", "5"}, {"ValueFormat", "Integral"}}),
             "<Amt>5</Amt>\n");
 }
 
