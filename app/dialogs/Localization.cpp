@@ -91,7 +91,7 @@ const StringTable& TaxLocalization::table(const std::string& language) {
 
 void TaxLocalization::reload() { tables().clear(); }
 
-QString TaxLocalization::textForId_inPage(const std::string& id, const std::string& page) {
+QString TaxLocalization::textForId(const std::string& id, const std::string& page) {
   auto text = table(currentLanguage()).find(page, id);
   return QString::fromStdString(text ? *text : id);
 }
@@ -102,7 +102,7 @@ TaxMessageBox::Answerer TaxMessageBox::answerer_;
 int TaxMessageBox::lastCode_ = 0;
 QWidget* TaxMessageBox::parent_ = nullptr;
 
-QString TaxMessageBox::textForMessageID(const std::string& id) { return TaxLocalization::textForId_inPage(id, "TaxMessages"); }
+QString TaxMessageBox::textForMessageID(const std::string& id) { return TaxLocalization::textForId(id, "TaxMessages"); }
 
 void TaxMessageBox::setAnswerer(Answerer a) { answerer_ = std::move(a); }
 
@@ -120,7 +120,7 @@ int TaxMessageBox::showMessageWithDetail(const std::string& id, const std::strin
   return run(Kind::Message, withDetail(id, detail));
 }
 int TaxMessageBox::showErrorText(const QString& text) { return run(Kind::Error, text); }
-int TaxMessageBox::showMessWithCancel_showCancelButton(const std::string& idOrText, bool showCancel) {
+int TaxMessageBox::showMessageWithCancel(const std::string& idOrText, bool showCancel) {
   return run(showCancel ? Kind::OkCancel : Kind::Message, textForMessageID(idOrText));
 }
 int TaxMessageBox::askSave(const QString& text) { return run(Kind::SaveQuestion, text); }

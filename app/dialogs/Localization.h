@@ -34,13 +34,13 @@ private:
 class TaxLocalization {
 public:
   // The id's text in the page's table of the current language; the id itself when missing.
-  static QString textForId_inPage(const std::string& id, const std::string& page);
+  static QString textForId(const std::string& id, const std::string& page);
   // The language's table, read once per language (reload() forgets them).
   static const StringTable& table(const std::string& language);
   static void reload();
 };
 
-inline QString tr2(const char* id, const char* page = "MainController") { return TaxLocalization::textForId_inPage(id, page); }
+inline QString tr2(const char* id, const char* page = "MainController") { return TaxLocalization::textForId(id, page); }
 
 // Alerts by message id. Every alert goes through the answerer, so tests answer without a window.
 class TaxMessageBox {
@@ -64,7 +64,7 @@ public:
   static int showMessageWithDetail(const std::string& id, const std::string& detail);
   // A text already in the user's language, shown as it stands.
   static int showErrorText(const QString& text);
-  static int showMessWithCancel_showCancelButton(const std::string& idOrText, bool showCancel);
+  static int showMessageWithCancel(const std::string& idOrText, bool showCancel);
   // Save / Don't save / Cancel for a changed return; `text` is already looked up.
   static int askSave(const QString& text);
   // A question with the buttons Yes (OK) and No (Cancel); the text as it stands.

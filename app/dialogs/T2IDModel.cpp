@@ -267,7 +267,7 @@ bool T2IDModel::validateDate(const std::string& slashed) {
   return y > 1800 && m >= 1 && m <= 12 && d >= 1 && d < 32;
 }
 
-int T2IDModel::calNoOfDaysInFiscalYr_to(double from, double to) {
+int T2IDModel::daysInFiscalYear(double from, double to) {
   auto a = DateConversions::getDTFromDouble(from);
   auto b = DateConversions::getDTFromDouble(to);
   if (!a || !b || DateConversions::isNoDate(from) || DateConversions::isNoDate(to)) return 0;
@@ -358,7 +358,7 @@ void T2IDModel::setFiscalYrVals() {
   int days = 0;
   bool leap = false;
   if (haveFrom && haveTo && *from <= *to) {
-    days = calNoOfDaysInFiscalYr_to(fromDoubleDate_, toDoubleDate_);
+    days = daysInFiscalYear(fromDoubleDate_, toDoubleDate_);
     for (int y = from->year; y <= to->year && !leap; ++y) {
       CivilDate feb29{y, 2, 29};
       leap = isLeapYear(y) && *from <= feb29 && feb29 <= *to;
@@ -400,7 +400,7 @@ void T2IDModel::validateProvOfRet() {
 }
 
 void T2IDModel::validateFinancialYr() {
-  int days = calNoOfDaysInFiscalYr_to(fromDoubleDate_, toDoubleDate_);
+  int days = daysInFiscalYear(fromDoubleDate_, toDoubleDate_);
   valid_[FiscalYear] = fromDoubleDate_ != 0 && toDoubleDate_ != 0 && days >= 1 && days < 372;
 }
 

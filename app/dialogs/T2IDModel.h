@@ -107,7 +107,7 @@ public:
   double maxDateFromAndTo();
 
   // Days from the first to the second date, both counted; 0 when either is no date.
-  static int calNoOfDaysInFiscalYr_to(double from, double to);
+  static int daysInFiscalYear(double from, double to);
   // Three "/" parts: year above 1800, month not above 12, day below 32.
   static bool validateDate(const std::string& slashed);
 

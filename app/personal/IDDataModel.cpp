@@ -94,7 +94,7 @@ void IDDataModel::setLinkWithSpouse(bool) {
   setSpouseDocument(spouse);
 }
 
-void IDDataModel::createSpouseReturn_nrProvince(const std::string& provinceName, const std::string& nrProvinceName) {
+void IDDataModel::createSpouseReturn(const std::string& provinceName, const std::string& nrProvinceName) {
   if (!doc_ || !host_.createReturn) return;
   if (host_.beginLoading) host_.beginLoading();
   PersonalReturn* spouse = host_.createReturn();
@@ -110,7 +110,7 @@ void IDDataModel::createSpouseReturn_nrProvince(const std::string& provinceName,
   if (changed) changed();
 }
 
-void IDDataModel::provinceOfReturnSelected_lastProvince(PersonalReturn& doc, const std::string& lastProvince) {
+void IDDataModel::provinceOfReturnSelected(PersonalReturn& doc, const std::string& lastProvince) {
   const bool loading = host_.isLoading && host_.isLoading();
   if (!loading && host_.loadReturn) host_.loadReturn(doc, lastProvince);
   if (host_.isStepsMode && host_.isStepsMode() && changed) changed();

@@ -89,8 +89,8 @@ public:
 
   void tpMaritalStatusChanged();
   void setLinkWithSpouse(bool);
-  void createSpouseReturn_nrProvince(const std::string& provinceName, const std::string& nrProvinceName);
-  void provinceOfReturnSelected_lastProvince(PersonalReturn& doc, const std::string& lastProvince);
+  void createSpouseReturn(const std::string& provinceName, const std::string& nrProvinceName);
+  void provinceOfReturnSelected(PersonalReturn& doc, const std::string& lastProvince);
   void setSpouseDocument(PersonalReturn* spouse);
   void unlink() { setSpouseDocument(nullptr); }
   void setLinked(bool b);

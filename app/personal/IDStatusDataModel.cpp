@@ -180,8 +180,8 @@ void IDStatusDataModel::setProvinceOfReturnSelectedItem(const ComboItemPtr& item
   nonResiTypeIsNonResi_ = code(nrType_) == kReturnTypeNonResident && c == kProvinceNonResident;
   bool created = false;
   if (c > 0 && !doc_ && parent_) {
-    parent_->createSpouseReturn_nrProvince(neutralProvinceName(column(item, Col3)),
-                                           neutralProvinceName(column(nrProvince_, Col3)));
+    parent_->createSpouseReturn(neutralProvinceName(column(item, Col3)),
+                                neutralProvinceName(column(nrProvince_, Col3)));
     created = doc_ != nullptr;
   }
   setProvinceOfReturnValues(item);
@@ -189,7 +189,7 @@ void IDStatusDataModel::setProvinceOfReturnSelectedItem(const ComboItemPtr& item
   if (doc_) setDict("ProvinceText", column(item, Col3));
   if (c > 0 && doc_ && !created) {
     if (previousCode > 0) uncommitBoth();
-    if (parent_) parent_->provinceOfReturnSelected_lastProvince(*doc_, previousAbbr);
+    if (parent_) parent_->provinceOfReturnSelected(*doc_, previousAbbr);
   }
   validateProvOfReturn();
   validateResidencyStatus();
@@ -202,10 +202,10 @@ void IDStatusDataModel::setNonResiProvinceOfReturnSelectedItem(const ComboItemPt
   if (doc_) setDict("NonResiProvince", ProvinceCodeMapping::getProvinceCode(column(item, Col3)));
   if (code(item) > 0 && parent_) {
     if (doc_)
-      parent_->provinceOfReturnSelected_lastProvince(*doc_, column(provinceOfReturn_, Col2));
+      parent_->provinceOfReturnSelected(*doc_, column(provinceOfReturn_, Col2));
     else
-      parent_->createSpouseReturn_nrProvince(neutralProvinceName(column(provinceOfReturn_, Col3)),
-                                             neutralProvinceName(column(item, Col3)));
+      parent_->createSpouseReturn(neutralProvinceName(column(provinceOfReturn_, Col3)),
+                                  neutralProvinceName(column(item, Col3)));
   }
   validateNRProvOfResi();
   notify();

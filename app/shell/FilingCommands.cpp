@@ -140,7 +140,7 @@ std::optional<std::string> MainController::createCorFile() {
     return std::nullopt;
   }
   if ((!doc.legOverriddenElements().empty() || !doc.illegOverriddenElements().empty()) &&
-      TaxMessageBox::showMessWithCancel_showCancelButton("overriddenValuesWarning", true) == TaxMessageBox::Cancel)
+      TaxMessageBox::showMessageWithCancel("overriddenValuesWarning", true) == TaxMessageBox::Cancel)
     return std::nullopt;
   std::string cor;
   try {
@@ -311,7 +311,7 @@ std::optional<std::string> MainController::eFile() {
 #endif
 }
 
-bool MainController::saveMRQString_toFile(const std::string& text, const std::string& fileName) {
+bool MainController::saveMrqText(const std::string& text, const std::string& fileName) {
   const fs::path folder = fs::path(OptionsMgr::dotTaxFilesFolder()) / "MRQ";
   auto path = writeInFolder(folder, fileName, text);
   if (!path) {
@@ -319,10 +319,10 @@ bool MainController::saveMRQString_toFile(const std::string& text, const std::st
     TaxMessageBox::showErrorWithDetail("MrqNotWritten", folder.string());
     return false;
   }
-  return showNetOrEfileInfo_isMrq(*path, true);
+  return showNetOrEfileInfo(*path, true);
 }
 
-bool MainController::showNetOrEfileInfo_isMrq(const std::string& path, bool isMrq) {
+bool MainController::showNetOrEfileInfo(const std::string& path, bool isMrq) {
   auto doc = currentActiveDocument();
   auto& hook = ShellHooks::shared().showNetOrEfileInfo;
   if (!doc) return false;
@@ -425,7 +425,7 @@ void MainController::printTaxReturn() {
   docs->forceExecution(doc);
   doc.calculateAll();
   if ((!doc.legOverriddenElements().empty() || !doc.illegOverriddenElements().empty()) &&
-      TaxMessageBox::showMessWithCancel_showCancelButton("overriddenValuesWarning", true) == TaxMessageBox::Cancel)
+      TaxMessageBox::showMessageWithCancel("overriddenValuesWarning", true) == TaxMessageBox::Cancel)
     return;
   hook(this, doc, v->currentForm());
 }

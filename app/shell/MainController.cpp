@@ -130,7 +130,7 @@ public:
       chosen = hook(folder, proposed);
     } else {
       const QString start = qs((fs::path(folder) / proposed).string());
-      const QString file = QFileDialog::getSaveFileName(c_, TaxLocalization::textForId_inPage("saveReturnTitle", "MainController"),
+      const QString file = QFileDialog::getSaveFileName(c_, TaxLocalization::textForId("saveReturnTitle", "MainController"),
                                                         start, qs("(*." + ext + ")"));
       if (!file.isEmpty()) chosen = file.toStdString();
     }
@@ -1058,7 +1058,7 @@ void MainController::removeAllOverrides() {
   ReturnView* v = currentTaxReturnView();
   if (!v) return;
   v->commitEditing();
-  if (TaxMessageBox::showMessWithCancel_showCancelButton("removeAllOverridesQuestion", true) == TaxMessageBox::Cancel)
+  if (TaxMessageBox::showMessageWithCancel("removeAllOverridesQuestion", true) == TaxMessageBox::Cancel)
     return;
   v->document().removeAllOverrides();
   v->document().setDirty(true);
@@ -1087,20 +1087,20 @@ void MainController::setFocusToDocument(const std::string& documentID, const std
   ReturnView* v = taxReturnViewForDocumentID(documentID);
   if (!v) return;
   selectReturn(documentID);
-  v->setFocusToForm_pageName_elementName(form, page, element);
+  v->focusFormCell(form, page, element);
 }
 
 void MainController::showTaxMessageDialog(const std::string& key, const std::vector<std::string>& arguments) {
   auto known = TaxLocalization::table(OptionsMgr::isEnglish() ? "English" : "French").find("TaxMessages", key);
   if (!known) {
     // Not a message id: the text is shown as it stands, never as a format.
-    TaxMessageBox::showMessWithCancel_showCancelButton(key, false);
+    TaxMessageBox::showMessageWithCancel(key, false);
     return;
   }
   QString text = qs(*known);
   if (!arguments.empty()) text.replace("%@", qs(arguments.front()));
   else text.replace(" (%@)", QString()).replace("%@", QString());
-  TaxMessageBox::showMessWithCancel_showCancelButton(text.toStdString(), false);
+  TaxMessageBox::showMessageWithCancel(text.toStdString(), false);
 }
 
 // ---- recent files ------------------------------------------------------------------------------

@@ -170,10 +170,10 @@ public:
   std::optional<std::string> eFile();
   // Writes the text into the "MRQ" folder of the tax-files folder, then shows the filing
   // information for it; false when nothing was written (told) or the user did not connect.
-  bool saveMRQString_toFile(const std::string& text, const std::string& fileName);
+  bool saveMrqText(const std::string& text, const std::string& fileName);
   // The personal filing information dialog for a written file; true when the user chose to
   // connect. False without the dialog's library (its hook unset).
-  bool showNetOrEfileInfo_isMrq(const std::string& path, bool isMrq);
+  bool showNetOrEfileInfo(const std::string& path, bool isMrq);
   bool showNetfileValidityPage() { return showValidityPage("E1", false); }
   bool showMrqValidityPage() { return showValidityPage("QC_Valid", true); }
   // The page named like the form, copy 0, in the page viewer (modal); OK only while the

@@ -293,7 +293,7 @@ bool FormTab::addCopyAt(int instance) {
 void FormTab::removeCopy() {
   FormDocElement* form = doc_.findForm(formName_);
   if (!form || form->instanceCount() <= 1) return;
-  if (TaxMessageBox::showMessWithCancel_showCancelButton("removeCopyQuestion", true) == TaxMessageBox::Cancel) return;
+  if (TaxMessageBox::showMessageWithCancel("removeCopyQuestion", true) == TaxMessageBox::Cancel) return;
   std::vector<CellState> values;
   if (undo_)
     for (CellState& c : undo_->formValues(formName_))
@@ -704,7 +704,7 @@ bool ReturnView::removeForm(const std::string& formName, bool confirm) {
   if (formName.empty() || !doc_->isFormLoaded(formName)) return false;
   auto entry = catalogueEntry(*doc_, formName);
   if (entry && entry->isRequired()) return false;
-  if (confirm && TaxMessageBox::showMessWithCancel_showCancelButton("removeFormQuestion", true) == TaxMessageBox::Cancel)
+  if (confirm && TaxMessageBox::showMessageWithCancel("removeFormQuestion", true) == TaxMessageBox::Cancel)
     return false;
   std::vector<std::string> members;
   if (auto groups = ServiceContainer::container().groups())
@@ -756,7 +756,7 @@ bool ReturnView::setProvinceOfReturn(int code, bool confirm) {
   if (name.empty() || !cat || !cat->package(name)) return false;
   if (name == formsProvince_ && name == doc_->province()) return true;
   if (confirm && !doc_->loadedForms().empty() &&
-      TaxMessageBox::showMessWithCancel_showCancelButton("changeProvinceQuestion", true) == TaxMessageBox::Cancel)
+      TaxMessageBox::showMessageWithCancel("changeProvinceQuestion", true) == TaxMessageBox::Cancel)
     return false;
   writeProvince(code, name);
   if (doc_->systemText("CountryCode").empty()) doc_->setAppSystemValue_withValue("CountryCode", "CA");
@@ -806,11 +806,11 @@ void ReturnView::redrawCurrentForm() {
 void ReturnView::jump(const QString& page, const QString& element, int instance) {
   auto form = doc_->findFormName(page.toStdString());
   if (!form || form->empty()) return;
-  setFocusToForm_pageName_elementName(*form, page.toStdString(), element.toStdString(), instance);
+  focusFormCell(*form, page.toStdString(), element.toStdString(), instance);
 }
 
-void ReturnView::setFocusToForm_pageName_elementName(const std::string& form, const std::string& page,
-                                                     const std::string& element, int instance) {
+void ReturnView::focusFormCell(const std::string& form, const std::string& page,
+                               const std::string& element, int instance) {
   if (!formTab(form)) {
     if (!doc_->isFormLoaded(form)) return;
     addTabsForLoadedForms();
@@ -968,7 +968,7 @@ void ReturnView::focusRequested(const Notification& note) {
   const std::string page = text("PageName");
   if (form.empty()) form = doc_->findFormName(page).value_or(std::string());
   if (form.empty()) return;
-  setFocusToForm_pageName_elementName(form, page, text("ElementName"), std::max(0, instance));
+  focusFormCell(form, page, text("ElementName"), std::max(0, instance));
 }
 
 void ReturnView::setShowDiagnostics(bool show) {

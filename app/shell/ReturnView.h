@@ -124,8 +124,8 @@ public:
   // Repaints the pages of the shown form (after the preferences changed).
   void redrawCurrentForm();
 
-  void setFocusToForm_pageName_elementName(const std::string& form, const std::string& page,
-                                           const std::string& element, int instance = 0);
+  void focusFormCell(const std::string& form, const std::string& page,
+                     const std::string& element, int instance = 0);
   void updateCurrentActiveForm();
   void refreshDiagnostics();
   void refreshOverrideIcons();

@@ -51,7 +51,7 @@ void SummaryTableDataSource::setTaxDocument(DocumentImpl* doc) {
   reload();
 }
 
-QString SummaryTableDataSource::label(const char* id) { return TaxLocalization::textForId_inPage(id, "ID"); }
+QString SummaryTableDataSource::label(const char* id) { return TaxLocalization::textForId(id, "ID"); }
 
 int SummaryTableDataSource::numberOfRows() const { return doc_ ? 5 : 0; }
 

@@ -259,7 +259,7 @@ PensionHooks documentPensionHooks(Documents* documents) {
 
 namespace {
 
-QString text(const char* id) { return TaxLocalization::textForId_inPage(id, "PensionOptimization"); }
+QString text(const char* id) { return TaxLocalization::textForId(id, "PensionOptimization"); }
 
 }  // namespace
 
@@ -339,7 +339,7 @@ PensionOptimizationController::~PensionOptimizationController() = default;
 void PensionOptimizationController::refresh() {
   refreshing_ = true;
   PensionOptimizationModel& m = *model_;
-  setWindowTitle(TaxLocalization::textForId_inPage(m.titlePensionOptimizationId(), "PensionOptimization"));
+  setWindowTitle(TaxLocalization::textForId(m.titlePensionOptimizationId(), "PensionOptimization"));
   title_->setText(text("titleElectedSplit"));
   slider_->setRange(0, static_cast<int>(std::trunc(m.sliderMaximum())));
   slider_->setValue(m.sliderValue());
@@ -349,7 +349,7 @@ void PensionOptimizationController::refresh() {
                                 &m.after().spNetIncome, &m.after().tpTaxPayable, &m.after().spTaxPayable,
                                 &m.after().totalPayable, &m.totalSaving()};
   for (int i = 0; i < 11; ++i) values_[i]->setText(qs(*texts[i]));
-  optimize_->setText(TaxLocalization::textForId_inPage(m.titleOptimizeId(), "PensionOptimization"));
+  optimize_->setText(TaxLocalization::textForId(m.titleOptimizeId(), "PensionOptimization"));
   quebec_->setVisible(m.showQuebecButton());
   refreshing_ = false;
 }

@@ -356,7 +356,7 @@ void SlipsControl::formChanged(const Notification& note) {
   if (state == 1) {
     const int instance = static_cast<int>(field("formInstance") ? field("formInstance")->asInteger().value_or(0) : 0);
     if (taxDocument_)
-      for (const auto& page : taxDocument_->copyPages(currentForm_, instance)) current_->addPage_Instance(page, instance);
+      for (const auto& page : taxDocument_->copyPages(currentForm_, instance)) current_->addPageView(page, instance);
   } else if (state == 0) {
     removeFormObserver();
     clearShown();

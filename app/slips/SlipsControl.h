@@ -142,7 +142,7 @@ public:
     if (controller_) controller_->updateView();
   }
   void drawCellRect(QPainter&, const QRectF&, bool, bool) override {}
-  void printMe_HasPdf(TaxPagePrintingProxy&, bool) override {}
+  void printTo(TaxPagePrintingProxy&, bool) override {}
   void adjustProperties() override {}
   SlipsControl* controller() const { return controller_; }
   void setController(SlipsControl* c) { controller_ = c; }

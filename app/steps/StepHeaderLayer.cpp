@@ -27,7 +27,7 @@ StepHeaderLayer::StepHeaderLayer(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void StepHeaderLayer::setupSublayers_taxDocument(const QRectF& rect, DocumentImpl* doc) {
+void StepHeaderLayer::setupSublayers(const QRectF& rect, DocumentImpl* doc) {
   taxDocument_ = doc;
   frame_ = rect;
   setGeometry(rect.toRect());
@@ -82,8 +82,8 @@ QString StepHeaderLayer::refund() const {
 }
 
 QString StepHeaderLayer::summaryText() const { return balanceDue() ? summaryTableBalance() : summaryTableRefund(); }
-QString StepHeaderLayer::summaryTableBalance() { return TaxLocalization::textForId_inPage("summaryTableBalance", "ID"); }
-QString StepHeaderLayer::summaryTableRefund() { return TaxLocalization::textForId_inPage("summaryTableRefund", "ID"); }
+QString StepHeaderLayer::summaryTableBalance() { return TaxLocalization::textForId("summaryTableBalance", "ID"); }
+QString StepHeaderLayer::summaryTableRefund() { return TaxLocalization::textForId("summaryTableRefund", "ID"); }
 
 QFont StepHeaderLayer::textAttributes() {
   QFont f;

@@ -23,7 +23,7 @@ public:
   explicit StepHeaderLayer(QWidget* parent = nullptr);
 
   // Remembers the return, takes the rectangle as its frame and builds the title and the box.
-  void setupSublayers_taxDocument(const QRectF& rect, DocumentImpl* doc);
+  void setupSublayers(const QRectF& rect, DocumentImpl* doc);
   void setHeaderTitle(const QString& title);
   // Lays out and fills the amount box; nothing while a file loads.
   void updateSummary();

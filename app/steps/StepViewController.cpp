@@ -89,8 +89,8 @@ StepViewController::StepViewController(const std::string& sectionName, StepSecti
 
   previousButton_ = new StepButton(QStringLiteral("<"), footerView_);
   nextButton_ = new StepButton(QStringLiteral(">"), footerView_);
-  btnPrint_ = new StepButton(TaxLocalization::textForId_inPage("titlePrint", "ID"), footerView_);
-  btnFile_ = new StepButton(TaxLocalization::textForId_inPage("titleFile", "ID"), footerView_);
+  btnPrint_ = new StepButton(TaxLocalization::textForId("titlePrint", "ID"), footerView_);
+  btnFile_ = new StepButton(TaxLocalization::textForId("titleFile", "ID"), footerView_);
   btnMrq_ = new StepButton(QStringLiteral("MRQ"), footerView_);
   connect(previousButton_, &QPushButton::clicked, this, &StepViewController::performPrevious);
   connect(nextButton_, &QPushButton::clicked, this, &StepViewController::performNext);
@@ -101,7 +101,7 @@ StepViewController::StepViewController(const std::string& sectionName, StepSecti
   btnFile_->hide();
   btnMrq_->hide();
 
-  headerLayer_->setupSublayers_taxDocument(headerFrame_, host_ ? host_->taxDocument() : nullptr);
+  headerLayer_->setupSublayers(headerFrame_, host_ ? host_->taxDocument() : nullptr);
   container_->setShowImage(true);
   footerView_->setShowImage(true);
   bodyView_->setShowImage(false);
@@ -113,12 +113,12 @@ StepViewController::StepViewController(const std::string& sectionName, StepSecti
 
 StepViewController::~StepViewController() = default;
 
-QString StepViewController::titleTooltipPrevious() { return TaxLocalization::textForId_inPage("titleTooltipPrevious", "ID"); }
-QString StepViewController::titleTooltipNext() { return TaxLocalization::textForId_inPage("titleTooltipNext", "ID"); }
-QString StepViewController::titleTooltipPrint() { return TaxLocalization::textForId_inPage("titleTooltipPrint", "ID"); }
-QString StepViewController::titleTooltipMrq() { return TaxLocalization::textForId_inPage("titleTooltipMrq", "ID"); }
+QString StepViewController::titleTooltipPrevious() { return TaxLocalization::textForId("titleTooltipPrevious", "ID"); }
+QString StepViewController::titleTooltipNext() { return TaxLocalization::textForId("titleTooltipNext", "ID"); }
+QString StepViewController::titleTooltipPrint() { return TaxLocalization::textForId("titleTooltipPrint", "ID"); }
+QString StepViewController::titleTooltipMrq() { return TaxLocalization::textForId("titleTooltipMrq", "ID"); }
 QString StepViewController::titleTooltipNetfile() {
-  return TaxLocalization::textForId_inPage(OptionsMgr::isNetFile() ? "titleTooltipNetfile" : "titleTooltipEfile", "ID");
+  return TaxLocalization::textForId(OptionsMgr::isNetFile() ? "titleTooltipNetfile" : "titleTooltipEfile", "ID");
 }
 
 void StepViewController::languageChanged() {
@@ -164,7 +164,7 @@ QFont StepViewController::textAttributes() {
   return f;
 }
 
-float StepViewController::scale_forView(float value, const StepView* view) {
+float StepViewController::scaleForView(float value, const StepView* view) {
   // A drawn step page scales with the steps; a hosted controller's view does not.
   return view && !view->slipsController() ? value + PageView::stepScaleFactor() : value;
 }
@@ -206,7 +206,7 @@ void StepViewController::setCurrentStepDocument(TaxStepDocument* step) {
     btnMrq_->hide();
     nextButton_->show();
   }
-  if (!view->slipsController()) view->setScale(scale_forView(1.0f, view));
+  if (!view->slipsController()) view->setScale(scaleForView(1.0f, view));
   delete currentStep_;
   currentStep_ = view;
   view->setParent(bodyView_);
@@ -226,7 +226,7 @@ void StepViewController::updateViewLayout() {
   double w = v->width();
   if (w0 > w) w = w0 - 20;
   const bool slips = v->slipsController() != nullptr;
-  const double s = slips ? 1.0 : scale_forView(1.0f, v);
+  const double s = slips ? 1.0 : scaleForView(1.0f, v);
   double cw = v->contentSize().width();
   const double ch = v->contentSize().height();
   double b, width;

@@ -67,7 +67,7 @@ public:
   QIcon icon() const;
   bool validateCurrentStep();
   void updateHeaderLayer(const QRectF& = {});
-  static float scale_forView(float value, const StepView* view);
+  static float scaleForView(float value, const StepView* view);
   static QFont textAttributes();
 
   // Tool tips of the buttons.

@@ -33,20 +33,20 @@ void StepBackgroundImageView::setShowImage(bool b) {
 
 void StepBackgroundImageView::setResourceFolder(const std::string& folder) { resourceFolderSetting() = folder; }
 
-std::string StepBackgroundImageView::resourceFilePathInFormsFor_ofType(const std::string& name,
-                                                                       const std::string& type) {
+std::string StepBackgroundImageView::formsResourcePath(const std::string& name,
+                                                       const std::string& type) {
   const std::filesystem::path folder =
       resourceFolderSetting().empty() ? resourceFolder() : std::filesystem::path(resourceFolderSetting());
   return (folder / (name + "." + type)).string();
 }
 
 const QImage& StepBackgroundImageView::stepImage(const std::string& name) {
-  static const QImage image(QString::fromStdString(resourceFilePathInFormsFor_ofType(name, "png")));
+  static const QImage image(QString::fromStdString(formsResourcePath(name, "png")));
   return image;
 }
 
-void StepBackgroundImageView::drawImage_targetRect_isBackground(QPainter& painter, const QImage& image,
-                                                                const QRectF& target, bool isBackground) {
+void StepBackgroundImageView::drawStepImage(QPainter& painter, const QImage& image,
+                                            const QRectF& target, bool isBackground) {
   if (image.isNull()) return;
   painter.save();
   double sourceHeight = image.height();
@@ -62,7 +62,7 @@ void StepBackgroundImageView::drawImage_targetRect_isBackground(QPainter& painte
 void StepBackgroundImageView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), backColor_);
-  if (showImage_) drawImage_targetRect_isBackground(p, stepImage("StepBackground"), rect(), true);
+  if (showImage_) drawStepImage(p, stepImage("StepBackground"), rect(), true);
 }
 
 StepButton::StepButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {

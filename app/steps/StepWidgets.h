@@ -20,11 +20,11 @@ public:
   // file is missing.
   static const QImage& stepImage(const std::string& name);
   // The path of a resource at the top of the tax year's resource folder.
-  static std::string resourceFilePathInFormsFor_ofType(const std::string& name, const std::string& type);
+  static std::string formsResourcePath(const std::string& name, const std::string& type);
   // The folder resources are looked up in; the program's resource folder unless set.
   static void setResourceFolder(const std::string& folder);
-  void drawImage_targetRect_isBackground(QPainter& painter, const QImage& image, const QRectF& target,
-                                         bool isBackground);
+  void drawStepImage(QPainter& painter, const QImage& image, const QRectF& target,
+                     bool isBackground);
 
   float parentHeight() const { return parentHeight_; }
   void setParentHeight(float h) { parentHeight_ = h; }

@@ -64,7 +64,7 @@ void StepsSections::selectStepSection(const std::string& section) {
     }
 }
 
-void StepsSections::setCurrentStep_forSection(TaxStepDocument* page, const std::string& section) {
+void StepsSections::setSectionCurrentStep(TaxStepDocument* page, const std::string& section) {
   if (StepViewController* c = controller(section)) c->setCurrentStepDocument(page);
 }
 

@@ -43,7 +43,7 @@ public:
 
   // StepUI
   void selectStepSection(const std::string& section) override;
-  void setCurrentStep_forSection(TaxStepDocument* page, const std::string& section) override;
+  void setSectionCurrentStep(TaxStepDocument* page, const std::string& section) override;
 
   // StepSectionHost
   DocumentImpl* taxDocument() override { return &doc_; }

@@ -1406,7 +1406,7 @@ TEST_F(ShellTest, QuebecFileWrittenThenInfoShown) {
   for (bool answer : {true, false}) {
     connect = answer;
     shown.clear();
-    EXPECT_EQ(window->saveMRQString_toFile("<tp1>é</tp1>", "../../TP1-" + std::to_string(answer) + ".xml"), answer);
+    EXPECT_EQ(window->saveMrqText("<tp1>é</tp1>", "../../TP1-" + std::to_string(answer) + ".xml"), answer);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(fs::path(shown[0]).parent_path(), mrq);
     EXPECT_EQ(slurp(shown[0]), "<tp1>é</tp1>");
@@ -1418,7 +1418,7 @@ TEST_F(ShellTest, QuebecFileWrittenThenInfoShown) {
   OptionsMgr::setDotTaxFilesFolder(blocked);
   shown.clear();
   alerts.clear();
-  EXPECT_FALSE(window->saveMRQString_toFile("x", "TP1.xml"));
+  EXPECT_FALSE(window->saveMrqText("x", "TP1.xml"));
   OptionsMgr::setDotTaxFilesFolder(before);
   EXPECT_TRUE(shown.empty());
   ASSERT_EQ(alerts.size(), 1u);
@@ -1437,7 +1437,7 @@ TEST_F(ShellTest, QuebecFileWrittenThenInfoShown) {
         d->connectToCRABtn()->click();
       },
       &seen);
-  EXPECT_TRUE(window->saveMRQString_toFile("<tp1/>", "TP1.xml"));
+  EXPECT_TRUE(window->saveMrqText("<tp1/>", "TP1.xml"));
   EXPECT_TRUE(seen);
   EXPECT_EQ(location, (mrq / "TP1.xml").string());
 #endif
@@ -1623,7 +1623,7 @@ TEST_F(ShellTest, FieldReachedByTabOrJumpIsScrolledTo) {
     return area->viewport()->rect().contains(onViewport);
   };
   area->verticalScrollBar()->setValue(0);
-  v->setFocusToForm_pageName_elementName(form, "T2_3", "Line370", 0);
+  v->focusFormCell(form, "T2_3", "Line370", 0);
   ASSERT_NE(t23->editingField(), nullptr);
   EXPECT_TRUE(shown());
   area->verticalScrollBar()->setValue(0);

@@ -21,7 +21,7 @@ FormDocElement* DocumentImpl::formOfPage(const std::string& page) {
 TaxValuePtr DocumentImpl::value_element(const std::string& page, const std::string& element) {
   FormDocElement* form = formOfPage(page);
   if (!form || form->instanceCount() == 0) return TaxValue::initNil();
-  TaxValuePtr v = form->value_instance_elementName(page, form->instanceCount() - 1, element);
+  TaxValuePtr v = form->copyValue(page, form->instanceCount() - 1, element);
   return v ? v : TaxValue::initNil();
 }
 
@@ -30,7 +30,7 @@ TaxValuePtr DocumentImpl::valueForInstance_instance_element(const std::string& p
   if (instance == -1) return TaxValue::initNil();
   FormDocElement* form = formOfPage(page);
   if (!form) return TaxValue::initNil();
-  TaxValuePtr v = form->value_instance_elementName(page, instance, element);
+  TaxValuePtr v = form->copyValue(page, instance, element);
   return v ? v : TaxValue::initNil();
 }
 
@@ -38,7 +38,7 @@ TaxValuePtr DocumentImpl::rawValue_instance_element(const std::string& page, int
                                                     const std::string& element) {
   if (instance == -1) return nullptr;
   FormDocElement* form = formOfPage(page);
-  return form ? form->rawValue_instance_elementName(page, instance, element) : nullptr;
+  return form ? form->rawCopyValue(page, instance, element) : nullptr;
 }
 
 TaxValuePtr DocumentImpl::data_datasource_recNumber_fieldNumber(const std::string& page, const std::string& group,
@@ -55,9 +55,9 @@ bool DocumentImpl::isValueEnteredOnPage(const std::string& page,
   return form && form->isCopyValueEntered(page, instance, element, checkCyclic);
 }
 
-void DocumentImpl::setupLink_element_linkNode_linkNodeType(const std::string& page, const std::string& element,
-                                                           const LinkNodePtr& node, int type) {
-  if (FormDocElement* form = formOfPage(page)) form->setupLink_element_linkNode_linkNodeType(page, element, node, type);
+void DocumentImpl::setupCellLink(const std::string& page, const std::string& element,
+                                 const LinkNodePtr& node, int type) {
+  if (FormDocElement* form = formOfPage(page)) form->setupCellLink(page, element, node, type);
 }
 
 void DocumentImpl::setValue_instance_element_value(const std::string& page, int instance, const std::string& element,

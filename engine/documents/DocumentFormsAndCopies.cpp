@@ -70,7 +70,7 @@ FormDocElementPtr DocumentImpl::loadForm_Instance_generateView_stepMode(const Fo
   form->setFormViewElement(view);
   formSet_[entry->name()] = form;
   noteValueChange();
-  loadPagesForForm_formview_pages_instance(*form, view.get(), entry->allPageNames(), 0);
+  loadFormPages(*form, view.get(), entry->allPageNames(), 0);
   if (auto docs = openReturns())
     docs->setupSpouseLinkingFormForm_formElement(*this, LoadedFormInfo{form->name(), form->allPageNames(),
                                                  form->multiple()});
@@ -78,15 +78,15 @@ FormDocElementPtr DocumentImpl::loadForm_Instance_generateView_stepMode(const Fo
   return form;
 }
 
-void DocumentImpl::loadPagesForForm_formview_pages_instance(FormDocElement& form, FormViewElement* view,
-                                                            const std::vector<std::string>& pages, int instance) {
+void DocumentImpl::loadFormPages(FormDocElement& form, FormViewElement* view,
+                                 const std::vector<std::string>& pages, int instance) {
   for (const auto& pageName : pages) {
     auto page = GenHelper::shared().buildPage(*this, pageName, view != nullptr, instance, &form);
     if (!page) continue;  // logged by the builder
     if (!page->pageObj()) page->setPageObj(ServiceContainer::boundClass(pageName));
-    form.addInnerElement_Instance(page, instance);
+    form.addInnerElement(page, instance);
     if (view && (view->isVisibleForm() || form.name() == "BCR_2") && page->pageView())
-      view->addPage_Instance(page->pageView(), instance);
+      view->addPageView(page->pageView(), instance);
     if (instance == 0) pageToFormName_[pageName] = form.name();
     if (auto refs = ServiceContainer::container().referenceManager()) refs->loadPageRefs(pageName);
   }
@@ -197,7 +197,7 @@ void DocumentImpl::removeForm_mode_runPageFunctions(const std::string& formName,
   auto it = formSet_.find(formName);
   if (it == formSet_.end()) return;
   if (mode == 2 && !stepAdded(*it->second)) return;
-  it->second->raiseFormChangeEvent_instance(FormChangeEventInfo::FormRemoved, 0);
+  it->second->raiseFormChangeEvent(FormChangeEventInfo::FormRemoved, 0);
   FormDocElementPtr form = it->second;  // alive to the end of this operation
   formSet_.erase(it);
   noteValueChange();
@@ -267,7 +267,7 @@ std::shared_ptr<FormViewElement> DocumentImpl::addSlipToReturn_addedThroughSteps
   if (!view) return nullptr;
   for (int i = 0; i < form->instanceCount(); ++i)
     for (const auto& page : pages)
-      if (auto pageView = stepPageView(page, i, *form)) view->addPage_Instance(pageView, i);
+      if (auto pageView = stepPageView(page, i, *form)) view->addPageView(pageView, i);
   view->updateView();
   return view;
 }
@@ -290,7 +290,7 @@ std::vector<LoadedFormInfo> DocumentImpl::loadedFormsInfo() {
   return out;
 }
 
-void DocumentImpl::focusElement_element_instance(const std::string& page, const std::string& element, int instance) {
+void DocumentImpl::focusCell(const std::string& page, const std::string& element, int instance) {
   auto formName = findFormName(page);
   if (!formName || formName->empty()) return;
   if (!isFormLoaded(*formName)) {

@@ -35,23 +35,23 @@ ReturnStepsFactory& DocumentImpl::stepsFactory() {
 
 void DocumentImpl::setStepsFactory(ReturnStepsFactory factory) { stepsFactory() = std::move(factory); }
 
-TaxValuePtr DocumentImpl::stepValue_element(const std::string& step, const std::string& element) {
-  return steps_ ? steps_->stepValue_element(step, element) : nullptr;
+TaxValuePtr DocumentImpl::stepValue(const std::string& step, const std::string& element) {
+  return steps_ ? steps_->stepValue(step, element) : nullptr;
 }
-bool DocumentImpl::isValueEntered_element(const std::string& step, const std::string& element) {
-  return steps_ && steps_->isValueEntered_element(step, element);
+bool DocumentImpl::isStepValueEntered(const std::string& step, const std::string& element) {
+  return steps_ && steps_->isStepValueEntered(step, element);
 }
-void DocumentImpl::setNextStep_steps_callerInstance(bool flag, const std::vector<std::string>& steps,
-                                                    int callerInstance) {
-  if (steps_) steps_->setNextStep_steps_callerInstance(flag, steps, callerInstance);
+void DocumentImpl::setNextSteps(bool flag, const std::vector<std::string>& steps,
+                                int callerInstance) {
+  if (steps_) steps_->setNextSteps(flag, steps, callerInstance);
 }
-void DocumentImpl::setGroups_groups(bool flag, const std::vector<std::string>& groups) {
-  if (steps_) steps_->setGroups_groups(flag, groups);
+void DocumentImpl::setGroups(bool flag, const std::vector<std::string>& groups) {
+  if (steps_) steps_->setGroups(flag, groups);
 }
-void DocumentImpl::setSequence_form_steps_callerInstance(bool flag, const std::string& form,
-                                                         const std::vector<std::string>& steps,
-                                                         int callerInstance) {
-  if (steps_) steps_->setSequence_form_steps_callerInstance(flag, form, steps, callerInstance);
+void DocumentImpl::setSequence(bool flag, const std::string& form,
+                               const std::vector<std::string>& steps,
+                               int callerInstance) {
+  if (steps_) steps_->setSequence(flag, form, steps, callerInstance);
 }
 void DocumentImpl::setMultiSequence(bool flag, const std::string& form,
                                     const std::string& summaryStep,

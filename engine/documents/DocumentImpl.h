@@ -68,13 +68,13 @@ public:
   ReturnStepsAttachment* steps() const { return steps_.get(); }
 
   // ---- interview steps (StepRequests): forwarded to the step document
-  TaxValuePtr stepValue_element(const std::string& step, const std::string& element) override;
-  bool isValueEntered_element(const std::string& step, const std::string& element) override;
-  void setNextStep_steps_callerInstance(bool flag, const std::vector<std::string>& steps,
-                                        int callerInstance) override;
-  void setGroups_groups(bool flag, const std::vector<std::string>& groups) override;
-  void setSequence_form_steps_callerInstance(bool flag, const std::string& form,
-                                             const std::vector<std::string>& steps, int callerInstance) override;
+  TaxValuePtr stepValue(const std::string& step, const std::string& element) override;
+  bool isStepValueEntered(const std::string& step, const std::string& element) override;
+  void setNextSteps(bool flag, const std::vector<std::string>& steps,
+                    int callerInstance) override;
+  void setGroups(bool flag, const std::vector<std::string>& groups) override;
+  void setSequence(bool flag, const std::string& form,
+                   const std::vector<std::string>& steps, int callerInstance) override;
   void setMultiSequence(bool flag, const std::string& form,
                         const std::string& summaryStep,
                         const std::vector<std::string>& steps,
@@ -130,8 +130,8 @@ public:
                                                    int field) override;
   bool isValueEnteredOnPage(const std::string& page, const std::string& element,
                             int instance, bool checkCyclic) override;
-  void setupLink_element_linkNode_linkNodeType(const std::string& page, const std::string& element,
-                                               const LinkNodePtr& node, int type);
+  void setupCellLink(const std::string& page, const std::string& element,
+                     const LinkNodePtr& node, int type);
   // A value set from outside (e-filing reply): stored as an override, no update event.
   void setValue_instance_element_value(const std::string& page, int instance, const std::string& element,
                                        const TaxValuePtr& value);
@@ -182,19 +182,19 @@ public:
                             const std::string& element,
                             PageDocument* pageDoc,
                             bool legitimate) override;
-  void removeOverriddenForForm_instance(const std::string& form, int instance) override;
+  void removeCopyOverrides(const std::string& form, int instance) override;
   bool hasOverridesForForm(const std::string& form) const override;
   int illegtimateOverridenCellsCount() const;
   std::vector<BaseDocElement*> allOverrides(const OverrideRegistry& registry) const;
   void removeAllOverrides();
 
   // ---- page functions
-  void registerPageFunction_instance(NullDocElement* element, int instance) override;
+  void registerPageFunction(NullDocElement* element, int instance) override;
   void executePageFunctions() override;
   void executePageFunctions(const std::vector<std::string>* pages);
   // The page functions of the pages listed, only in the copies listed with each.
   void executePageFunctions(const ReachedPages& pages);
-  void removePageFunctions_forInstance(const std::string& page, int instance) override;
+  void removePageFunctions(const std::string& page, int instance) override;
 
   // ---- diagnostics
   void registerCopyDiagnostics(const std::string& page,
@@ -209,8 +209,8 @@ public:
                                                                  bool generateView, bool stepMode);
   FormDocElementPtr loadForm_Instance_generateView_stepMode(const FormCataloguePtr& entry, int instance,
                                                             bool generateView, bool stepMode);
-  void loadPagesForForm_formview_pages_instance(FormDocElement& form, FormViewElement* view,
-                                                const std::vector<std::string>& pages, int instance) override;
+  void loadFormPages(FormDocElement& form, FormViewElement* view,
+                     const std::vector<std::string>& pages, int instance) override;
   std::optional<std::string> findFormName(const std::string& name);
   FormDocElement* findForm(const std::string& formName) const;
   bool isFormLoaded(const std::string& formName) const { return formSet_.count(formName) != 0; }
@@ -235,7 +235,7 @@ public:
   // The steps pane's view of one page copy, drawn by the page's class (null without one).
   std::shared_ptr<PageViewSpec> stepPageView(const std::string& page, int instance, FormDocElement& form);
   std::vector<LoadedFormInfo> loadedFormsInfo() override;
-  void focusElement_element_instance(const std::string& page, const std::string& element, int instance) override;
+  void focusCell(const std::string& page, const std::string& element, int instance) override;
 
   // ---- saving and loading
   // Walks the return into the cursor (control number first); the set of open returns

@@ -88,7 +88,7 @@ void DocumentImpl::removeOverriddenCell(
   publishIllegitimateCount(false);
 }
 
-void DocumentImpl::removeOverriddenForForm_instance(const std::string& form, int instance) {
+void DocumentImpl::removeCopyOverrides(const std::string& form, int instance) {
   overrides_.removeCopy(form, instance);
   publishIllegitimateCount(true);
 }

@@ -74,7 +74,7 @@ void PageFunctions::runCopies(const std::string& page, const std::function<bool(
 
 // ---- the return's page functions -------------------------------------------------------------
 
-void DocumentImpl::registerPageFunction_instance(NullDocElement* element, int instance) {
+void DocumentImpl::registerPageFunction(NullDocElement* element, int instance) {
   pageFunctions_.add(element, instance);
 }
 
@@ -89,7 +89,7 @@ void DocumentImpl::executePageFunctions(const std::vector<std::string>* pages) {
 
 void DocumentImpl::executePageFunctions(const ReachedPages& pages) { pageFunctions_.run(pages); }
 
-void DocumentImpl::removePageFunctions_forInstance(const std::string& page, int instance) {
+void DocumentImpl::removePageFunctions(const std::string& page, int instance) {
   pageFunctions_.removeCopy(page, instance);
 }
 

@@ -38,7 +38,7 @@ void DocumentImpl::saveDataToSaveable(Saveable& cursor) {
   for (const auto& [name, form] : formSet_) {
     bool visible = mainUI_ ? mainUI_->isFormVisibleInTabs(name) : true;
     cursor.startFormDataInTab(name, visible, form->includedThroughStep());
-    form->save_Instance(cursor, -1);
+    form->saveCopy(cursor, -1);
     cursor.endFormData();
   }
   if (steps_) steps_->saveSteps(cursor);
@@ -48,7 +48,7 @@ void DocumentImpl::loadForm_fromLoadable(const std::string& formName, Loadable& 
   FormDocElement* form = findForm(formName);
   if (!form) return;
   cursor.startFormData(formName);
-  form->load_Instance(cursor, 0);
+  form->loadCopy(cursor, 0);
   cursor.endFormData();
   // Forms read without views do not file their overrides themselves: file every cell read
   // back as overridden in the registry that typing the override files it in.

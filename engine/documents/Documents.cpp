@@ -383,8 +383,8 @@ void Documents::forceExecution(ScriptDocument& doc) {
   doc.forceExecution();
 }
 
-void Documents::addInstanceToLinkedReturn_formName(ScriptDocument& doc, const std::string& formName) {
-  if (auto* d = dynamic_cast<ReturnDocument*>(&doc)) addInstanceToLinkedReturn_formName(*d, formName);
+void Documents::addCopyToLinkedReturn(ScriptDocument& doc, const std::string& formName) {
+  if (auto* d = dynamic_cast<ReturnDocument*>(&doc)) addCopyToLinkedReturn(*d, formName);
 }
 
 void Documents::removeCopyFromLinkedReturn(ScriptDocument& doc, const std::string& formName,
@@ -429,7 +429,7 @@ void Documents::setupSpouseLinkingFormForm_formElement(ReturnDocument& doc, cons
   if (auto p = pairOf(doc)) p->setupSpouseLinking(doc, form, true);
 }
 
-void Documents::addInstanceToLinkedReturn_formName(ReturnDocument& doc, const std::string& formName) {
+void Documents::addCopyToLinkedReturn(ReturnDocument& doc, const std::string& formName) {
   if (bLinking_) return;
   auto p = pairOf(doc);
   if (p && p->isLinked() && p->spouseLinkManager() && p->spouseLinkManager()->isShareAllForm(formName))

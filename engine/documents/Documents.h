@@ -172,10 +172,10 @@ public:
   void setDirty(ReturnDocument& doc);
   Color backColorForDocument(ReturnDocument& doc) const;
   void setupSpouseLinkingFormForm_formElement(ReturnDocument& doc, const LoadedFormInfo& form);
-  void addInstanceToLinkedReturn_formName(ReturnDocument& doc, const std::string& formName);
+  void addCopyToLinkedReturn(ReturnDocument& doc, const std::string& formName);
   void removeCopyFromLinkedReturn(ReturnDocument& doc, const std::string& formName, int instance);
   // InstanceLinking: the same for a form that gained or lost a copy.
-  void addInstanceToLinkedReturn_formName(ScriptDocument& doc, const std::string& formName) override;
+  void addCopyToLinkedReturn(ScriptDocument& doc, const std::string& formName) override;
   void removeCopyFromLinkedReturn(ScriptDocument& doc, const std::string& formName,
                                   int instance) override;
   bool showPensionOptimization(ReturnDocument& doc);

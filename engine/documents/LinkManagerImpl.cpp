@@ -349,7 +349,7 @@ void LinkManagerImpl::removeCopyFromLinkedReturn(ReturnDocument* doc,
 void LinkManagerImpl::unLink(ReturnDocument* doc) {
   for (auto& [page, nodes] : links_)
     for (auto& [element, node] : nodes)
-      if (node) node->unLink_instance(scriptOf(doc), -1);
+      if (node) node->unlinkCopy(scriptOf(doc), -1);
 }
 
 void LinkManagerImpl::forceExecution() {
@@ -389,7 +389,7 @@ int LinkManagerImpl::setupConditionalLinking(ScriptDocument* doc, const std::str
       n->setConditionalLinkNode(std::static_pointer_cast<ConditionNode>(node.shared_from_this()));
       n->setupLink_scriptHost_linkingDocument(scriptOf(other), *linkingHost_, *linkingDocument_);
       n->setupLink_scriptHost_linkingDocument(doc, *linkingHost_, *linkingDocument_);
-      n->setMasterDocument_element(doc, std::string());
+      n->setMasterDocument(doc, std::string());
     }
   }
   return answer;

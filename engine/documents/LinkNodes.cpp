@@ -44,7 +44,7 @@ private:
 
 void registerOn(ScriptDocument* doc, const std::string& page, const std::string& element, const LinkNodePtr& node,
                 int type) {
-  if (auto* d = dynamic_cast<DocumentImpl*>(doc)) d->setupLink_element_linkNode_linkNodeType(page, element, node, type);
+  if (auto* d = dynamic_cast<DocumentImpl*>(doc)) d->setupCellLink(page, element, node, type);
 }
 
 int toInt(const std::string& s, int fallback = -1) {
@@ -138,7 +138,7 @@ TaxValuePtr LinkNodeImpl::targetValue(const std::string& page,
   return v ? v : stored;
 }
 
-void LinkNodeImpl::setMasterDocument_element(ScriptDocument* doc, const std::string& element) {
+void LinkNodeImpl::setMasterDocument(ScriptDocument* doc, const std::string& element) {
   masterDocument_ = doc;
   if (!element.empty())
     masterElement_ = element;
@@ -173,11 +173,11 @@ bool LinkNodeImpl::setTargetDirty(
   return true;
 }
 
-bool LinkNodeImpl::isLinked_instance_isCalculated(ScriptDocument* doc, int instance, bool calculated) {
+bool LinkNodeImpl::isLinkedCopy(ScriptDocument* doc, int instance, bool calculated) {
   if (!linkActive_) return false;
   if (!isScripted() && calculated) return false;
   auto cond = conditionalLinkNode();
-  const bool condYes = !cond || cond->isLinked_instance_isCalculated(doc, instance, calculated);
+  const bool condYes = !cond || cond->isLinkedCopy(doc, instance, calculated);
   if (scrDelegateCondition_.empty()) return condYes;
   if (!condYes) return false;
   FlagGuard flag(bExecuteConditionScript_);
@@ -300,7 +300,7 @@ TaxValuePtr ConditionNode::targetValue(const std::string&,
                                        const TaxValuePtr&) {
   throw NotImplementedError();
 }
-void ConditionNode::setMasterDocument_element(ScriptDocument*, const std::string&) { throw NotImplementedError(); }
+void ConditionNode::setMasterDocument(ScriptDocument*, const std::string&) { throw NotImplementedError(); }
 bool ConditionNode::isTargetValueEntered(const std::string&,
                                          const std::string&, int,
                                          ScriptDocument*) {
@@ -321,7 +321,7 @@ int ConditionNode::mappedInstance_instance(ScriptDocument* doc, int instance) co
   return -1;
 }
 
-bool ConditionNode::isLinked_instance_isCalculated(ScriptDocument* doc, int instance, bool) {
+bool ConditionNode::isLinkedCopy(ScriptDocument* doc, int instance, bool) {
   return changeSourceDocument_ && mappedInstance_instance(doc, instance) != -1;
 }
 
@@ -366,7 +366,7 @@ void ConditionNode::setupLink_scriptHost_linkingDocument(ScriptDocument* doc, Sc
   host.execute_scriptableElement_cycleCount("ConditionNodeForm_" + formName_, *this, 0);
 }
 
-void ConditionNode::unLink_instance(ScriptDocument* doc, int instance) {
+void ConditionNode::unlinkCopy(ScriptDocument* doc, int instance) {
   if (instance == -1) {
     instanceMap_.clear();
     condScriptPrevResult1_.clear();

@@ -56,16 +56,16 @@ public:
                           const std::string& element, int instance,
                           ScriptDocument* doc,
                           const TaxValuePtr& stored) override;
-  void setMasterDocument_element(ScriptDocument* doc, const std::string& element) override;
+  void setMasterDocument(ScriptDocument* doc, const std::string& element) override;
   bool setTargetDirty(
       const std::string& page, const std::string& element, int instance, ScriptDocument* doc,
       const TaxValuePtr& value, bool force) override;
-  bool isLinked_instance_isCalculated(ScriptDocument* doc, int instance, bool calculated) override;
+  bool isLinkedCopy(ScriptDocument* doc, int instance, bool calculated) override;
   bool isEditable() const override { return bEditable_; }
   bool isTargetValueEntered(const std::string& page,
                             const std::string& element, int instance,
                             ScriptDocument* doc) override;
-  void unLink_instance(ScriptDocument*, int) override { linkActive_ = false; }
+  void unlinkCopy(ScriptDocument*, int) override { linkActive_ = false; }
 
   // ---- ReturnLinkNode
   void setupLink_scriptHost_linkingDocument(ScriptDocument* doc, ScriptHost& host, LinkingDocument& rec) override;
@@ -152,16 +152,16 @@ public:
   // ---- LinkNode (the cell operations raise NotImplementedError)
   TaxValuePtr targetValue(const std::string&, const std::string&, int,
                           ScriptDocument*, const TaxValuePtr&) override;
-  void setMasterDocument_element(ScriptDocument*, const std::string&) override;
+  void setMasterDocument(ScriptDocument*, const std::string&) override;
   // Evaluates the condition for the copy (only when forced); answers NO.
   bool setTargetDirty(
       const std::string& page, const std::string& element, int instance, ScriptDocument* doc,
       const TaxValuePtr& value, bool force) override;
-  bool isLinked_instance_isCalculated(ScriptDocument* doc, int instance, bool calculated) override;
+  bool isLinkedCopy(ScriptDocument* doc, int instance, bool calculated) override;
   bool isEditable() const override { return true; }
   bool isTargetValueEntered(const std::string&, const std::string&, int,
                             ScriptDocument*) override;
-  void unLink_instance(ScriptDocument* doc, int instance) override;
+  void unlinkCopy(ScriptDocument* doc, int instance) override;
   bool isConditionNode() const override { return true; }
 
   // ---- ReturnLinkNode

@@ -47,7 +47,7 @@ std::unique_ptr<PageCopyPaste> PageCopyPasteMgr::creatCopyPaste() const {
 void PageCopyPasteMgr::copyFormInstance(FormDocElement& form, int instance) {
   pcp_ = creatCopyPaste();
   pcp_->startFormDataInTab(form.name(), false, nullptr);
-  form.save_Instance(*pcp_, instance);
+  form.saveCopy(*pcp_, instance);
 }
 
 bool PageCopyPasteMgr::pasteFormInstance(FormDocElement& form, int instance) {
@@ -68,7 +68,7 @@ bool PageCopyPasteMgr::pasteFormInstance(FormDocElement& form, int instance) {
 void PageCopyPasteMgr::copyPage(PageDocument& page) {
   pcp_ = creatCopyPaste();
   pcp_->startPageData(page.name());
-  page.save_Instance(*pcp_, page.instance());
+  page.saveCopy(*pcp_, page.instance());
   pcp_->endPageData();
 }
 
@@ -88,7 +88,7 @@ void PageCopyPasteMgr::pasteInto(PageDocument& page) {
   for (const auto& [name, cell] : page.elements())
     if (cell) previous[name] = cell->prevYearValue();
   pcp_->startPageDataLoadable(page.name());
-  page.load_Instance(*pcp_, page.instance());
+  page.loadCopy(*pcp_, page.instance());
   pcp_->endPageData();
   for (auto& line : pcp_->takeRefused()) refused_.push_back(std::move(line));
   for (const auto& [name, cell] : page.elements())

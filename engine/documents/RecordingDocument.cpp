@@ -17,7 +17,7 @@ Role* roleOf(ScriptDocument* doc) {
 void LinkingDocumentImpl::record(const std::string& page, const std::string& element) {
   LinkNodePtr node = linkNode_.lock();
   if (!node) return;
-  if (auto* d = roleOf<DocumentImpl>(document_)) d->setupLink_element_linkNode_linkNodeType(page, element, node, 1);
+  if (auto* d = roleOf<DocumentImpl>(document_)) d->setupCellLink(page, element, node, 1);
 }
 
 TaxValuePtr LinkingDocumentImpl::value_element(const std::string& page, const std::string& element) {
@@ -78,9 +78,9 @@ TaxValuePtr LinkingDocumentImpl::data_datasource_recNumber_fieldNumber(const std
   return r ? r->data_datasource_recNumber_fieldNumber(page, group, record, field) : TaxValue::initNil();
 }
 
-bool LinkingDocumentImpl::isValueEntered_element(const std::string& step, const std::string& element) {
+bool LinkingDocumentImpl::isStepValueEntered(const std::string& step, const std::string& element) {
   auto* r = roleOf<StepRequests>(document_);
-  return r && r->isValueEntered_element(step, element);
+  return r && r->isStepValueEntered(step, element);
 }
 
 void LinkingDocumentImpl::setSystemValue_value(const std::string&, const std::optional<std::string>&) {
@@ -95,8 +95,8 @@ TaxValuePtr LinkingDocumentImpl::functionValueOf(const std::string&,
                                                  const std::string&, int) {
   throw NotImplementedError();
 }
-void LinkingDocumentImpl::setupLink_element_linkNode_linkNodeType(const std::string&, const std::string&,
-                                                                  const LinkNodePtr&, int) {
+void LinkingDocumentImpl::setupCellLink(const std::string&, const std::string&,
+                                        const LinkNodePtr&, int) {
   throw NotImplementedError();
 }
 

@@ -51,10 +51,10 @@ public:
   std::string caisText(const std::string& code) override;
   TaxValuePtr data_datasource_recNumber_fieldNumber(const std::string& page, const std::string& group, int record,
                                                    int field) override;
-  bool isValueEntered_element(const std::string& step, const std::string& element) override;
+  bool isStepValueEntered(const std::string& step, const std::string& element) override;
 
   // ---- answered with 0 or NO, changing nothing
-  TaxValuePtr stepValue_element(const std::string&, const std::string&) override { return TaxValue::initDoubleZero(); }
+  TaxValuePtr stepValue(const std::string&, const std::string&) override { return TaxValue::initDoubleZero(); }
   bool includePage(const std::string&) override { return false; }
   bool includeMultiples_instance(const std::string&, int) override { return false; }
   bool includeInstance_instance(const std::string&, int) { return false; }
@@ -72,9 +72,9 @@ public:
   void setReferencesDirty_element_dirtyPages(const std::string&, const std::optional<std::string>&,
                                              std::vector<std::string>*) override {}
   void showDialog(const std::string&) {}
-  void setGroups_groups(bool, const std::vector<std::string>&) override {}
-  void setSequence_form_steps_callerInstance(bool, const std::string&, const std::vector<std::string>&, int) override {}
-  void setNextStep_steps_callerInstance(bool, const std::vector<std::string>&, int) override {}
+  void setGroups(bool, const std::vector<std::string>&) override {}
+  void setSequence(bool, const std::string&, const std::vector<std::string>&, int) override {}
+  void setNextSteps(bool, const std::vector<std::string>&, int) override {}
   bool setElementDirty_element_fromLinkNode(const std::string&, const std::string&, bool) override { return false; }
   void removeForm_mode_runPageFunctions(const std::string&, int, bool) {}
 
@@ -83,7 +83,7 @@ public:
   void setMultiSequence(bool, const std::string&, const std::string&,
                         const std::vector<std::string>&, int) override;
   TaxValuePtr functionValueOf(const std::string&, const std::string&, int) override;
-  void setupLink_element_linkNode_linkNodeType(const std::string&, const std::string&, const LinkNodePtr&, int);
+  void setupCellLink(const std::string&, const std::string&, const LinkNodePtr&, int);
 
   // ---- the host's hooks
   double currentExecutionID() override;

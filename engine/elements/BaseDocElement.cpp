@@ -103,7 +103,7 @@ std::vector<LinkNodePtr> BaseDocElement::notifyLinks() const {
 
 bool BaseDocElement::isLinkTarget() const {
   auto* f = taxForm();
-  return f && f->isLinkTarget_Instance_IsCalculated(name_, instance(), isCalculated_);
+  return f && f->isLinkTargetCopy(name_, instance(), isCalculated_);
 }
 
 Scriptable* BaseDocElement::stalePreviousCopy() {
@@ -117,7 +117,7 @@ Scriptable* BaseDocElement::stalePreviousCopy() {
 }
 
 bool BaseDocElement::hasScript() const {
-  if (auto* link = sourceLink(); link && link->isLinked_instance_isCalculated(taxDocument_, instance(), isCalculated_))
+  if (auto* link = sourceLink(); link && link->isLinkedCopy(taxDocument_, instance(), isCalculated_))
     return false;
   return scriptDefined_;
 }
@@ -181,7 +181,7 @@ void BaseDocElement::setValue(const TaxValuePtr& v) {
   if (auto* p = dynamic_cast<BaseDocElement*>(parent_)) p->setIsDirty(true);
   const std::string pageName = parent_ ? parent_->name() : std::string();
   if (auto* link = sourceLink()) {
-    link->setMasterDocument_element(taxDocument_, name_);
+    link->setMasterDocument(taxDocument_, name_);
     link->setTargetDirty(
         pageName, name_, instance(), taxDocument_, objValue_, true);
   }
@@ -213,7 +213,7 @@ bool BaseDocElement::setCellDirty(const std::optional<std::string>&,
 }
 
 bool BaseDocElement::formatterSaysNil(const TaxValue* v, bool overridden) const {
-  if (formatter_) return formatter_->isNilValue_overridden(v, overridden);
+  if (formatter_) return formatter_->isNilValue(v, overridden);
   if (!v || v->isNil() || v->isElementMissing()) return true;
   return v->isString() && v->stringValue().empty();
 }
@@ -249,7 +249,7 @@ bool BaseDocElement::keepCycling_previousValue(const TaxValuePtr& value, const T
 TaxValuePtr BaseDocElement::runScript(const TaxFormatter* formatter) {
   auto* pg = page();
   if (!pg) return TaxValue::initNil();
-  TaxValuePtr v = pg->executeScript_Format(*this, formatter);
+  TaxValuePtr v = pg->executeFormatScript(*this, formatter);
   return v ? v : TaxValue::initNil();
 }
 
@@ -292,7 +292,7 @@ void BaseDocElement::applyOverrideCode(const std::string& text) {
 void BaseDocElement::setFormatedValueFromObject(ElementData data) {
   const std::string& text = data.value();
   if (formatter_) {
-    formatter_->formatValueFromSaved_AssignTo_isBoolean(text, *objValue_, isBool());
+    formatter_->assignFromSaved(text, *objValue_, isBool());
   } else if (isBool()) {
     objValue_->setBoolValue(TaxValue::boolFromString(text));
   } else {
@@ -301,14 +301,14 @@ void BaseDocElement::setFormatedValueFromObject(ElementData data) {
   applyOverrideCode(data.items.size() > 1 ? data.overrideCode() : std::string("0"));
 }
 
-void BaseDocElement::save_Instance(Saveable& cursor, int) {
+void BaseDocElement::saveCopy(Saveable& cursor, int) {
   if (canSetValue()) {
     if (auto data = formatedValueObject()) cursor.setElementData(name_, *data);
   }
   if (prevYearValue_) cursor.setElementDataPrevious(name_, *prevYearValue_);
 }
 
-void BaseDocElement::load_Instance(Loadable& cursor, int) {
+void BaseDocElement::loadCopy(Loadable& cursor, int) {
   noteValueChange();
   if (canSetValue()) {
     if (auto data = cursor.elementData(name_)) {

@@ -26,8 +26,8 @@ public:
   virtual void setFormView(std::shared_ptr<ViewSpec> view) = 0;
   virtual ViewSpec* formView() const = 0;
 
-  virtual TaxValuePtr value_instance_elementName(const std::string& /*page*/, int /*instance*/,
-                                                 const std::string& /*element*/) {
+  virtual TaxValuePtr copyValue(const std::string& /*page*/, int /*instance*/,
+                                const std::string& /*element*/) {
     return nullptr;
   }
   virtual void setCopyValue(const std::string& /*page*/, int /*instance*/,
@@ -36,20 +36,20 @@ public:
   virtual TaxValuePtr value() = 0;
   virtual void setValue(const TaxValuePtr& v) = 0;
   virtual bool canHaveInnerElements() const { return false; }
-  virtual TaxValuePtr defaultValue_elementName(const std::string& /*page*/, const std::string& /*element*/) {
+  virtual TaxValuePtr cellDefaultValue(const std::string& /*page*/, const std::string& /*element*/) {
     return TaxValue::initNil();
   }
   virtual bool setCellDirty(const std::optional<std::string>& page,
                             const std::optional<std::string>& element,
                             bool fromLink) = 0;
-  virtual void setupLink_element_linkNode_linkNodeType(const std::string& /*page*/, const std::string& /*element*/,
-                                                       const LinkNodePtr& /*node*/, int /*type*/) {}
-  virtual TaxValuePtr rawValue_instance_elementName(const std::string& page, int instance,
-                                                    const std::string& element) = 0;
+  virtual void setupCellLink(const std::string& /*page*/, const std::string& /*element*/,
+                             const LinkNodePtr& /*node*/, int /*type*/) {}
+  virtual TaxValuePtr rawCopyValue(const std::string& page, int instance,
+                                   const std::string& element) = 0;
   virtual bool isCopyValueEntered(const std::string& page, int instance,
                                   const std::string& element, bool checkCyclic) = 0;
-  virtual TaxValuePtr displayValue_instance_elementName(const std::string& /*page*/, int /*instance*/,
-                                                        const std::string& /*element*/) {
+  virtual TaxValuePtr displayCopyValue(const std::string& /*page*/, int /*instance*/,
+                                       const std::string& /*element*/) {
     return nullptr;
   }
   virtual TaxValuePtr data_datasource_recNumber_fieldNumber(const std::string& /*page*/, const std::string& /*group*/,
@@ -83,7 +83,7 @@ public:
   void setValue(const TaxValuePtr& v) override;
   bool setCellDirty(const std::optional<std::string>& page,
                     const std::optional<std::string>& element, bool fromLink) override;
-  TaxValuePtr rawValue_instance_elementName(const std::string&, int, const std::string&) override { return objValue_; }
+  TaxValuePtr rawCopyValue(const std::string&, int, const std::string&) override { return objValue_; }
   bool isCopyValueEntered(const std::string&, int, const std::string&,
                           bool checkCyclic) override {
     return isValueEntered(checkCyclic);
@@ -110,8 +110,8 @@ public:
   virtual bool readComputesStale() const { return scriptDefined_ && !isCurrent(); }
 
   // Cursors. A page saves and loads all its cells.
-  virtual void save_Instance(Saveable& cursor, int instance);
-  virtual void load_Instance(Loadable& cursor, int instance);
+  virtual void saveCopy(Saveable& cursor, int instance);
+  virtual void loadCopy(Loadable& cursor, int instance);
 
   // Stored value without side effects.
   const TaxValuePtr& objValue() const { return objValue_; }

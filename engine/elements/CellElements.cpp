@@ -253,14 +253,14 @@ TaxValuePtr RadioButtonDocElement::value() {
   return objValue_;
 }
 
-void RadioButtonDocElement::setBoolValue_UpdateAll(bool b, bool fromUser) {
+void RadioButtonDocElement::setRadioValue(bool b, bool fromUser) {
   setOverRidden(fromUser);
   registerAsOverridenCell();
   BaseDocElement::setValue(TaxValue::initBool(b));
   // Also when it was on already: it may have been on by its script only, the others not
   // yet settled by the user.
   if (b && fromUser) {
-    if (auto* pg = page()) pg->updateRadioGroup_value_Group(name_, true, groupName_);
+    if (auto* pg = page()) pg->updateRadioGroup(name_, true, groupName_);
   }
 }
 
@@ -272,7 +272,7 @@ DonotPrintLine::DonotPrintLine(float locY, PageDocument* page, const std::string
 TaxValuePtr DonotPrintLine::value(PageDocument* page) {
   parDoc_ = page;
   if (!page) return TaxValue::initNil();
-  TaxValuePtr v = page->executeScript_Format(*this, nullptr);
+  TaxValuePtr v = page->executeFormatScript(*this, nullptr);
   return v ? v : TaxValue::initNil();
 }
 

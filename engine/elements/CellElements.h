@@ -134,7 +134,7 @@ public:
   ViewSpec* view() const { return formView(); }
   TaxValuePtr value() override;
   // A click (fromUser YES) or a group update (NO).
-  void setBoolValue_UpdateAll(bool b, bool fromUser);
+  void setRadioValue(bool b, bool fromUser);
 
   const std::string& groupName() const { return groupName_; }
   void setGroupName(const std::string& g) { groupName_ = g; }

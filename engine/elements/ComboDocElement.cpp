@@ -80,7 +80,7 @@ std::string ComboDocElement::displayValueAtIndex(int index) {
 
 int ComboDocElement::indexOfItemWithStringValue(const std::string& text) {
   initDS();
-  auto item = PickList::findItem_value_index(dataSource_, text, valueIndex_);
+  auto item = PickList::findItemByColumn(dataSource_, text, valueIndex_);
   if (!item) return -1;
   for (size_t i = 0; i < dataSource_.size(); ++i)
     if (dataSource_[i] == item) return static_cast<int>(i);
@@ -89,7 +89,7 @@ int ComboDocElement::indexOfItemWithStringValue(const std::string& text) {
 
 std::optional<std::string> ComboDocElement::nestedPathOfValue(const std::string& text) {
   initDS();
-  auto item = PickList::findItem_value_index(dataSource_, text, valueIndex_);
+  auto item = PickList::findItemByColumn(dataSource_, text, valueIndex_);
   if (!item || !item->parent() || item->childeren()) return std::nullopt;
   return item->complexValue();
 }
@@ -144,7 +144,7 @@ TaxValuePtr ComboDocElement::formatScriptValue(const TaxValuePtr& v) {
   if (!v) return v;
   initDS();
   const std::string text = v->stringValue();
-  auto item = PickList::findItem_value_index(dataSource_, text, valueIndex_);
+  auto item = PickList::findItemByColumn(dataSource_, text, valueIndex_);
   comboValue_ = item ? item->text() : std::nullopt;
   return TaxValue::initString(text);
 }
@@ -158,8 +158,8 @@ TaxValuePtr ComboDocElement::value() {
     setObjValue(v);
     if (v && !v->isNil()) {
       const std::string text = v->stringValue();
-      auto item = PickList::findItem_value_index(dataSource_, text, valueIndex_);
-      if (!item) item = PickList::findItem_value_index(dataSource_, text, displayIndex_);
+      auto item = PickList::findItemByColumn(dataSource_, text, valueIndex_);
+      if (!item) item = PickList::findItemByColumn(dataSource_, text, displayIndex_);
       // A scripted value that is in no entry is shown as it is.
       comboValue_ = item ? item->text().value_or(text) : text;
     }

@@ -74,7 +74,7 @@ public:
   void setDisplayIndex(int index) override { displayIndex_ = index; }
 
   TaxValuePtr value() override;
-  TaxValuePtr displayValue_instance_elementName(const std::string&, int, const std::string&) override {
+  TaxValuePtr displayCopyValue(const std::string&, int, const std::string&) override {
     return TaxValue::initString(displayString());
   }
   TaxValuePtr formatScriptValue(const TaxValuePtr& v) override;

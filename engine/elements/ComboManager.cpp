@@ -49,8 +49,8 @@ public:
     if (!kids.empty()) {
       std::optional<std::string> caption;
       if (!texts.empty()) caption = fs::trim(fs::removeAll(texts.front(), '"'));
-      auto heading = ComboItem::initWithData_column2_column3_text_parent(nameOf(e), std::nullopt, std::nullopt,
-                                                                         caption, parent);
+      auto heading = ComboItem::makeComboItem(nameOf(e), std::nullopt, std::nullopt,
+                                              caption, parent);
       list.push_back(heading);
       ComboItems& children = heading->makeHeading();
       for (const auto& k : kids) read(k, children, heading, depth + 1);
@@ -59,8 +59,8 @@ public:
     ComboItems* target = &list;
     ComboItemPtr entryParent = parent;
     if (parent) {
-      auto group = ComboItem::initWithData_column2_column3_text_parent(nameOf(e), std::nullopt, std::nullopt,
-                                                                       std::nullopt, parent);
+      auto group = ComboItem::makeComboItem(nameOf(e), std::nullopt, std::nullopt,
+                                            std::nullopt, parent);
       list.push_back(group);
       target = &group->makeHeading();
       entryParent = group;
@@ -82,7 +82,7 @@ private:
       if (i < parts.size()) return parts[i];
       return std::nullopt;
     };
-    auto item = ComboItem::initWithData_column2_column3_text_parent(part(0).value_or(""), part(1), part(2), t, parent);
+    auto item = ComboItem::makeComboItem(part(0).value_or(""), part(1), part(2), t, parent);
     if (!hasTopColumn(*item)) {
       list.push_back(item);
       return;
@@ -121,10 +121,10 @@ std::string ComboManager::language() const {
 std::string ComboManager::comboXml(const std::string& name) { return comboXml(name, language()); }
 
 ComboItems ComboManager::dsFromXml(const std::string& xml) {
-  return dsFromXml_language(xml, language() == "English" ? Language::English : Language::French);
+  return comboItemsFromXml(xml, language() == "English" ? Language::English : Language::French);
 }
 
-ComboItems ComboManager::dsFromXml_language(const std::string& xml, Language lang) {
+ComboItems ComboManager::comboItemsFromXml(const std::string& xml, Language lang) {
   ComboItems items;
   if (xml.empty()) return items;
   pugi::xml_document doc;
@@ -153,11 +153,11 @@ ComboItems ComboManager::dsFromXml_language(const std::string& xml, Language lan
   if (first.col3()) col3 = nothing;
   ComboItemPtr none;
   if (first.col2()) {
-    none = ComboItem::initWithData_column2_column3_text_parent("0", nothing, col3, "\"0\", \"" + nothing + "\"",
-                                                               nullptr);
+    none = ComboItem::makeComboItem("0", nothing, col3, "\"0\", \"" + nothing + "\"",
+                                    nullptr);
   } else {
-    none = ComboItem::initWithData_column2_column3_text_parent(nothing, std::nullopt, col3, "\"" + nothing + "\"",
-                                                               nullptr);
+    none = ComboItem::makeComboItem(nothing, std::nullopt, col3, "\"" + nothing + "\"",
+                                    nullptr);
   }
   for (const auto& item : items) {
     if (item->col1() == none->col1()) return items;
@@ -169,7 +169,7 @@ ComboItems ComboManager::dsFromXml_language(const std::string& xml, Language lan
 std::string ComboManager::displayTextForValue(const std::string& name, const std::string& value, int valueIndex,
                                               int displayIndex) {
   const ComboItems items = itemsOfList(name);
-  const auto item = PickList::findItem_value_index(items, value, valueIndex);
+  const auto item = PickList::findItemByColumn(items, value, valueIndex);
   if (!item) return value;
   return item->column(displayIndex).value_or(value);
 }
@@ -177,7 +177,7 @@ std::string ComboManager::displayTextForValue(const std::string& name, const std
 std::string ComboManager::valueForDisplayText(const std::string& name, const std::string& text, int valueIndex,
                                               int displayIndex) {
   const ComboItems items = itemsOfList(name);
-  const auto item = PickList::findItem_value_index(items, text, displayIndex);
+  const auto item = PickList::findItemByColumn(items, text, displayIndex);
   if (!item) return text;
   return item->column(valueIndex).value_or(text);
 }

@@ -45,7 +45,7 @@ public:
   std::string comboXml(const std::string& name);
   // The item tree of a list's XML; empty for a text without entries or that does not parse.
   ComboItems dsFromXml(const std::string& xml);
-  ComboItems dsFromXml_language(const std::string& xml, Language language);
+  ComboItems comboItemsFromXml(const std::string& xml, Language language);
   // The item tree of a named list in the user's language.
   ComboItems itemsOfList(const std::string& name) { return dsFromXml(comboXml(name)); }
 

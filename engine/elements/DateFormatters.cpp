@@ -77,8 +77,8 @@ std::shared_ptr<DateFormatter> DateFormatter::makeDateFormatter(const std::strin
 
 bool DateFormatter::notAllowedChar(char32_t c) const { return !fs::isDigit(c); }
 
-bool DateFormatter::validateAll_proposedSelectedRange(const std::u32string& text, TextRange& selection,
-                                                      const FormatContext&) const {
+bool DateFormatter::validateText(const std::u32string& text, TextRange& selection,
+                                 const FormatContext&) const {
   if (text.size() < 8) return true;
   if (!validYearAndMonth(text, selection)) return false;
   const int day = digitsValue(text, 6, 2);
@@ -104,8 +104,8 @@ double DateFormatter::validateValue(double value, const FormatContext& ctx) cons
   return refuseOutside(value, ctx);
 }
 
-void DateFormatter::formatValueFromSaved_AssignTo_isBoolean(const std::optional<std::string>& saved,
-                                                            TaxValue& target, bool) const {
+void DateFormatter::assignFromSaved(const std::optional<std::string>& saved,
+                                    TaxValue& target, bool) const {
   try {
     const auto d = saved ? fs::parseWholeNumber(*saved) : std::nullopt;
     Decimal v;
@@ -143,9 +143,9 @@ TaxValuePtr DateFormatter::taxValueFromControl(ControlValue& control,
   }
 }
 
-bool DateFormatter::isNilValue_overridden(const TaxValue* value, bool overridden) const {
+bool DateFormatter::isNilValue(const TaxValue* value, bool overridden) const {
   if (overridden) return false;
-  if (DefaultFormatter::isNilValue_overridden(value, false)) return true;
+  if (DefaultFormatter::isNilValue(value, false)) return true;
   return value->isDouble() && value->doubleValue() == Decimal::parse("1800.001");
 }
 
@@ -174,8 +174,8 @@ std::shared_ptr<DateYearMonthFormatter> DateYearMonthFormatter::makeYearMonthSep
 
 bool DateYearMonthFormatter::notAllowedChar(char32_t c) const { return !fs::isDigit(c); }
 
-bool DateYearMonthFormatter::validateAll_proposedSelectedRange(const std::u32string& text, TextRange& selection,
-                                                               const FormatContext&) const {
+bool DateYearMonthFormatter::validateText(const std::u32string& text, TextRange& selection,
+                                          const FormatContext&) const {
   if (text.size() <= 5) return true;
   return validYearAndMonth(text, selection);
 }
@@ -200,8 +200,8 @@ double DateYearMonthFormatter::validateValue(double value, const FormatContext& 
   return refuseOutside(value, ctx);
 }
 
-void DateYearMonthFormatter::formatValueFromSaved_AssignTo_isBoolean(const std::optional<std::string>& saved,
-                                                                     TaxValue& target, bool) const {
+void DateYearMonthFormatter::assignFromSaved(const std::optional<std::string>& saved,
+                                             TaxValue& target, bool) const {
   try {
     const auto d = saved ? fs::parseWholeNumber(*saved) : std::nullopt;
     TaxValue::assignValueTo_From(target, *TaxValue::initDouble(d ? *d : Decimal(0)));
@@ -238,8 +238,8 @@ TaxValuePtr DateYearMonthFormatter::taxValueFromControl(ControlValue& control,
 
 // ---- DateYearFormatter ----
 
-std::shared_ptr<DateYearFormatter> DateYearFormatter::initDateYearFormatterFormatter_HAlign(const std::string& name,
-                                                                                            std::uint32_t hAlign) {
+std::shared_ptr<DateYearFormatter> DateYearFormatter::withAlign(const std::string& name,
+                                                                std::uint32_t hAlign) {
   try {
     auto f = std::make_shared<DateYearFormatter>();
     f->setFormatterName(name);
@@ -253,8 +253,8 @@ std::shared_ptr<DateYearFormatter> DateYearFormatter::initDateYearFormatterForma
 
 bool DateYearFormatter::notAllowedChar(char32_t c) const { return !fs::isDigit(c); }
 
-bool DateYearFormatter::validateAll_proposedSelectedRange(const std::u32string& text, TextRange& selection,
-                                                          const FormatContext& ctx) const {
+bool DateYearFormatter::validateText(const std::u32string& text, TextRange& selection,
+                                     const FormatContext& ctx) const {
   if (text.size() <= 3) return true;
   const int year = digitsValue(text, 0, 4);
   if (text.size() == 4 && year > 1800 && year <= ctx.yearOfReturn) return true;

@@ -26,17 +26,17 @@ public:
   std::string placeholderString() const override { return "yyyyMMdd"; }
   int validLength() const override { return 8; }
   bool notAllowedChar(char32_t c) const override;
-  bool validateAll_proposedSelectedRange(const std::u32string& text, TextRange& selection,
-                                         const FormatContext& ctx) const override;
+  bool validateText(const std::u32string& text, TextRange& selection,
+                    const FormatContext& ctx) const override;
   std::string formatStringForDisplay(const std::string& text, const FormatContext& ctx) const override;
   double validateValue(double value, const FormatContext& ctx) const override;
-  void formatValueFromSaved_AssignTo_isBoolean(const std::optional<std::string>& saved, TaxValue& target,
-                                               bool isBoolean) const override;
+  void assignFromSaved(const std::optional<std::string>& saved, TaxValue& target,
+                       bool isBoolean) const override;
   void setControlValue(ControlValue& control, const TaxValue& value, bool displayZero,
                        bool isBoolean, const FormatContext& ctx) const override;
   TaxValuePtr taxValueFromControl(ControlValue& control, const TaxValue* original,
                                   bool isBoolean, const FormatContext& ctx) const override;
-  bool isNilValue_overridden(const TaxValue* value, bool overridden) const override;
+  bool isNilValue(const TaxValue* value, bool overridden) const override;
 
 private:
   std::string separator_;
@@ -57,13 +57,13 @@ public:
   std::string placeholderString() const override { return "yyyyMM"; }
   int validLength() const override { return 6; }
   bool notAllowedChar(char32_t c) const override;
-  bool validateAll_proposedSelectedRange(const std::u32string& text, TextRange& selection,
-                                         const FormatContext& ctx) const override;
+  bool validateText(const std::u32string& text, TextRange& selection,
+                    const FormatContext& ctx) const override;
   std::string formatStringForEditing(const std::string& text, const FormatContext& ctx) const override;
   std::string formatStringForDisplay(const std::string& text, const FormatContext& ctx) const override;
   double validateValue(double value, const FormatContext& ctx) const override;
-  void formatValueFromSaved_AssignTo_isBoolean(const std::optional<std::string>& saved, TaxValue& target,
-                                               bool isBoolean) const override;
+  void assignFromSaved(const std::optional<std::string>& saved, TaxValue& target,
+                       bool isBoolean) const override;
   void setControlValue(ControlValue& control, const TaxValue& value, bool displayZero,
                        bool isBoolean, const FormatContext& ctx) const override;
   TaxValuePtr taxValueFromControl(ControlValue& control, const TaxValue* original,
@@ -76,14 +76,14 @@ private:
 // A four-digit year, no later than the year of return.
 class DateYearFormatter : public DefaultFormatter {
 public:
-  static std::shared_ptr<DateYearFormatter> initDateYearFormatterFormatter_HAlign(const std::string& name,
-                                                                                  std::uint32_t hAlign);
+  static std::shared_ptr<DateYearFormatter> withAlign(const std::string& name,
+                                                      std::uint32_t hAlign);
 
   std::string placeholderString() const override { return "yyyy"; }
   int validLength() const override { return 4; }
   bool notAllowedChar(char32_t c) const override;
-  bool validateAll_proposedSelectedRange(const std::u32string& text, TextRange& selection,
-                                         const FormatContext& ctx) const override;
+  bool validateText(const std::u32string& text, TextRange& selection,
+                    const FormatContext& ctx) const override;
   std::string formatStringForDisplayFromNumber(const Decimal& number, const FormatContext& ctx) const override;
   ControlValue objectValueFromEditString(const std::string& text, const FormatContext& ctx) const override;
 };

@@ -37,7 +37,7 @@ void FormatContext::message(const std::string& messageId) const {
 
 // ---- DefaultFormatter ----
 
-std::shared_ptr<DefaultFormatter> DefaultFormatter::initDefaultFormatterFormatter_HAlign(const std::string& name,
+std::shared_ptr<DefaultFormatter> DefaultFormatter::withAlign(const std::string& name,
                                                                                         std::uint32_t hAlign) {
   try {
     auto f = std::make_shared<DefaultFormatter>();
@@ -52,14 +52,14 @@ std::shared_ptr<DefaultFormatter> DefaultFormatter::initDefaultFormatterFormatte
 
 std::shared_ptr<DefaultFormatter> DefaultFormatter::makeAlbertaBusinessNumberFormatter(
     const std::string& name, std::uint32_t hAlign) {
-  auto f = initDefaultFormatterFormatter_HAlign(name, hAlign);
+  auto f = withAlign(name, hAlign);
   if (f) f->setMaxNoOfCharacters(14);
   return f;
 }
 
 std::shared_ptr<DefaultFormatter> DefaultFormatter::makeOntarioBusinessNumberFormatter(
     const std::string& name, std::uint32_t hAlign) {
-  auto f = initDefaultFormatterFormatter_HAlign(name, hAlign);
+  auto f = withAlign(name, hAlign);
   if (f) f->setMaxNoOfCharacters(15);
   return f;
 }
@@ -70,8 +70,8 @@ void assign(TaxValue& target, const TaxValuePtr& source) { TaxValue::assignValue
 
 }  // namespace
 
-void DefaultFormatter::formatValueFromSaved_AssignTo_isBoolean(const std::optional<std::string>& saved,
-                                                               TaxValue& target, bool isBoolean) const {
+void DefaultFormatter::assignFromSaved(const std::optional<std::string>& saved,
+                                       TaxValue& target, bool isBoolean) const {
   try {
     if (isStringFormatter()) {
       if (!saved || saved->empty()) {
@@ -153,7 +153,7 @@ TaxValuePtr DefaultFormatter::taxValueFromControl(ControlValue& control,
   }
 }
 
-bool DefaultFormatter::isNilValue_overridden(const TaxValue* value, bool overridden) const {
+bool DefaultFormatter::isNilValue(const TaxValue* value, bool overridden) const {
   if (overridden) return false;
   if (!value || value->isNil()) return true;
   if (value->isString()) return fs::trim(value->stringValue()).empty();
@@ -171,7 +171,7 @@ std::string DefaultFormatter::editingStringForObjectValue(const ControlValue& ob
   return object.isNumber() ? formatStringForEditing(object.numberValue().toString(), ctx) : std::string();
 }
 
-ControlValue DefaultFormatter::getObjectValue_forString(const std::string& text, const FormatContext& ctx) const {
+ControlValue DefaultFormatter::valueFromText(const std::string& text, const FormatContext& ctx) const {
   return objectValueFromEditString(text, ctx);
 }
 
@@ -189,19 +189,19 @@ EditCheck DefaultFormatter::checkByHooks(const std::string& proposed, TextRange&
     if (notAllowedChar(c)) return EditCheck::Refused;
   }
   for (std::size_t p = 1; p <= t.size(); ++p) {
-    if (!validChar_atPosition_inString(t[p - 1], static_cast<int>(p), t, ctx)) return EditCheck::Refused;
+    if (!isValidCharAt(t[p - 1], static_cast<int>(p), t, ctx)) return EditCheck::Refused;
   }
   const TextRange before = selection;
-  if (validateAll_proposedSelectedRange(t, selection, ctx)) return EditCheck::Accepted;
+  if (validateText(t, selection, ctx)) return EditCheck::Accepted;
   if (selection != before) return EditCheck::RefusedSelect;
   return EditCheck::Refused;
 }
 
-bool DefaultFormatter::validChar_atPosition_inString(char32_t, int, const std::u32string&, const FormatContext&) const {
+bool DefaultFormatter::isValidCharAt(char32_t, int, const std::u32string&, const FormatContext&) const {
   return true;
 }
 
-bool DefaultFormatter::validateAll_proposedSelectedRange(const std::u32string&, TextRange&, const FormatContext&) const {
+bool DefaultFormatter::validateText(const std::u32string&, TextRange&, const FormatContext&) const {
   return true;
 }
 

@@ -12,7 +12,7 @@ public:
   DefaultFormatter() = default;  // init
 
   // A plain formatter with the alignment and the kind name; nullptr on failure.
-  static std::shared_ptr<DefaultFormatter> initDefaultFormatterFormatter_HAlign(const std::string& name,
+  static std::shared_ptr<DefaultFormatter> withAlign(const std::string& name,
                                                                                std::uint32_t hAlign);
   // Business numbers of Alberta (14 characters) and Ontario (15): plain formatters with that
   // longest text, which no check reads.
@@ -22,13 +22,13 @@ public:
                                                                               std::uint32_t hAlign);
 
   // Role operations.
-  void formatValueFromSaved_AssignTo_isBoolean(const std::optional<std::string>& saved, TaxValue& target,
-                                               bool isBoolean) const override;
+  void assignFromSaved(const std::optional<std::string>& saved, TaxValue& target,
+                       bool isBoolean) const override;
   void setControlValue(ControlValue& control, const TaxValue& value, bool displayZero,
                        bool isBoolean, const FormatContext& ctx) const override;
   TaxValuePtr taxValueFromControl(ControlValue& control, const TaxValue* original,
                                   bool isBoolean, const FormatContext& ctx) const override;
-  bool isNilValue_overridden(const TaxValue* value, bool overridden) const override;
+  bool isNilValue(const TaxValue* value, bool overridden) const override;
   std::string placeholderString() const override { return std::string(); }
   TaxValue& roundValue(TaxValue& value) const override { return value; }
 
@@ -42,7 +42,7 @@ public:
   // Toolkit operations.
   std::string stringForObjectValue(const ControlValue& object, const FormatContext& ctx) const override;
   std::string editingStringForObjectValue(const ControlValue& object, const FormatContext& ctx) const override;
-  ControlValue getObjectValue_forString(const std::string& text, const FormatContext& ctx) const override;
+  ControlValue valueFromText(const std::string& text, const FormatContext& ctx) const override;
   EditCheck isPartialStringValid(const std::string& proposed, TextRange& proposedSelection,
                                  const FormatContext& ctx) const override;
 
@@ -51,10 +51,10 @@ public:
   virtual int validLength() const { return 0; }  // 0: no length check
   virtual bool notAllowedChar(char32_t) const { return false; }
   // c is the character at 1-based position `position` of `text`.
-  virtual bool validChar_atPosition_inString(char32_t c, int position, const std::u32string& text,
-                                             const FormatContext& ctx) const;
-  virtual bool validateAll_proposedSelectedRange(const std::u32string& text, TextRange& selection,
-                                                 const FormatContext& ctx) const;
+  virtual bool isValidCharAt(char32_t c, int position, const std::u32string& text,
+                             const FormatContext& ctx) const;
+  virtual bool validateText(const std::u32string& text, TextRange& selection,
+                            const FormatContext& ctx) const;
   virtual std::string formatStringForEditing(const std::string& text, const FormatContext& ctx) const;
   virtual std::string formatStringForDisplay(const std::string& text, const FormatContext& ctx) const;
   virtual std::string formatStringForDisplayFromNumber(const Decimal& number, const FormatContext& ctx) const;

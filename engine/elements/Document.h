@@ -22,7 +22,7 @@ struct PageViewSpec;
 class FormViewElement {
 public:
   virtual ~FormViewElement() = default;
-  virtual void addPage_Instance(const std::shared_ptr<PageViewSpec>& pageView, int instance) = 0;
+  virtual void addPageView(const std::shared_ptr<PageViewSpec>& pageView, int instance) = 0;
   virtual bool isVisibleForm() const { return true; }
   virtual void updateView() {}
 };
@@ -59,16 +59,16 @@ public:
                                   const std::string& element,
                                   int instance, ScriptDocument* doc,
                                   const TaxValuePtr& stored) = 0;
-  virtual void setMasterDocument_element(ScriptDocument* doc, const std::string& element) = 0;
+  virtual void setMasterDocument(ScriptDocument* doc, const std::string& element) = 0;
   virtual bool setTargetDirty(
       const std::string& page, const std::string& element, int instance, ScriptDocument* doc,
       const TaxValuePtr& value, bool force) = 0;
-  virtual bool isLinked_instance_isCalculated(ScriptDocument* doc, int instance, bool calculated) = 0;
+  virtual bool isLinkedCopy(ScriptDocument* doc, int instance, bool calculated) = 0;
   virtual bool isEditable() const = 0;
   virtual bool isTargetValueEntered(const std::string& page,
                                     const std::string& element, int instance,
                                     ScriptDocument* doc) = 0;
-  virtual void unLink_instance(ScriptDocument* doc, int instance) = 0;
+  virtual void unlinkCopy(ScriptDocument* doc, int instance) = 0;
   virtual bool isConditionNode() const { return false; }
 };
 using LinkNodePtr = std::shared_ptr<LinkNode>;
@@ -77,7 +77,7 @@ using LinkNodePtr = std::shared_ptr<LinkNode>;
 class InstanceLinking {
 public:
   virtual ~InstanceLinking() = default;
-  virtual void addInstanceToLinkedReturn_formName(ScriptDocument& doc, const std::string& form) = 0;
+  virtual void addCopyToLinkedReturn(ScriptDocument& doc, const std::string& form) = 0;
   virtual void removeCopyFromLinkedReturn(ScriptDocument& doc, const std::string& form,
                                           int instance) = 0;
 };
@@ -96,13 +96,13 @@ public:
       const std::string& form, const std::string& page, const std::string& element, PageDocument* pageDoc,
       bool legitimate) = 0;
   // Drops the overrides of a removed copy and renumbers the later ones.
-  virtual void removeOverriddenForForm_instance(const std::string& /*form*/, int /*instance*/) {}
+  virtual void removeCopyOverrides(const std::string& /*form*/, int /*instance*/) {}
   // Whether either registry holds the form.
   virtual bool hasOverridesForForm(const std::string& /*form*/) const { return false; }
 
   // Page functions the return reruns whenever their page changes.
-  virtual void registerPageFunction_instance(NullDocElement* /*element*/, int /*instance*/) {}
-  virtual void removePageFunctions_forInstance(const std::string& /*page*/, int /*instance*/) {}
+  virtual void registerPageFunction(NullDocElement* /*element*/, int /*instance*/) {}
+  virtual void removePageFunctions(const std::string& /*page*/, int /*instance*/) {}
 
   // Marks every cell that reads the form stale (after a copy was added or removed).
   virtual void setFormReferencesDirty(const std::string& /*form*/) {}
@@ -119,12 +119,12 @@ public:
 
   // Builds the pages of one copy of a form. The default builds them through the shared page
   // builder, without views when no form view is given.
-  virtual void loadPagesForForm_formview_pages_instance(FormDocElement& form, FormViewElement* view,
-                                                        const std::vector<std::string>& pages, int instance);
+  virtual void loadFormPages(FormDocElement& form, FormViewElement* view,
+                             const std::vector<std::string>& pages, int instance);
 
   // Asked by jump buttons.
-  virtual void focusElement_element_instance(const std::string& /*page*/, const std::string& /*element*/,
-                                             int /*instance*/) {}
+  virtual void focusCell(const std::string& /*page*/, const std::string& /*element*/,
+                         int /*instance*/) {}
 };
 
 }  // namespace ld

@@ -104,7 +104,7 @@ bool isDateKind(const TaxFormatter& f) { return dynamic_cast<const DateFormatter
 // Whether the field's saved texts read as numbers (amounts, percentages, dates), not as text.
 bool holdsNumbers(const TaxFormatter& f) {
   TaxValuePtr probe = TaxValue::initNil();
-  f.formatValueFromSaved_AssignTo_isBoolean(std::string("0"), *probe, false);
+  f.assignFromSaved(std::string("0"), *probe, false);
   return probe->isDouble();
 }
 
@@ -138,7 +138,7 @@ std::optional<std::string> FieldEditor::checkTyped(const std::string& typed, Tax
   // A message of the formatter (a date that does not exist or is out of bounds) refuses.
   FormatContext checked = context_;
   checked.showMessage = [&messageId](const std::string& id) { messageId = id; };
-  ControlValue control = f->getObjectValue_forString(typed, checked);
+  ControlValue control = f->valueFromText(typed, checked);
   next = f->taxValueFromControl(control, current.get(), false, checked);
   // An emptied date reads as 0; on a computed cell it gives the cell back to its script, as
   // an emptied amount does, instead of standing as a typed date of 0.
@@ -188,7 +188,7 @@ std::optional<std::string> FieldEditor::savedValueRefusal(const std::string& sav
   if (digits > Decimal::kMaxDigits) return "has more digits than an amount can hold";
   // The value as the saved-value reading makes it, and the text the field would be typed with.
   TaxValuePtr value = TaxValue::initNil();
-  f->formatValueFromSaved_AssignTo_isBoolean(saved, *value, false);
+  f->assignFromSaved(saved, *value, false);
   if (isDateKind(*f) && value->doubleValue().isZero()) return "is not a date";
   ControlValue control;
   f->setControlValue(control, *value, true, false, context_);
@@ -315,7 +315,7 @@ void commitCheckBoxClick(CheckboxDocElement& box, bool state) {
 }
 
 void commitRadioClick(RadioButtonDocElement& button, bool state) {
-  button.setBoolValue_UpdateAll(state, true);
+  button.setRadioValue(state, true);
   raiseElementUpdate(button);
 }
 

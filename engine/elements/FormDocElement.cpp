@@ -18,15 +18,15 @@ std::vector<PageDocument*> buildFormInstancePages(Document& doc, FormDocElement&
     auto page = GenHelper::shared().buildPage(doc, pageName, view != nullptr, instance, &form);
     if (!page) continue;
     PageDocument* raw = page.get();
-    form.addInnerElement_Instance(page, instance);
-    if (view && raw->pageView()) view->addPage_Instance(raw->pageView(), instance);
+    form.addInnerElement(page, instance);
+    if (view && raw->pageView()) view->addPageView(raw->pageView(), instance);
     built.push_back(raw);
   }
   return built;
 }
 
-void Document::loadPagesForForm_formview_pages_instance(FormDocElement& form, FormViewElement* view,
-                                                        const std::vector<std::string>& pages, int instance) {
+void Document::loadFormPages(FormDocElement& form, FormViewElement* view,
+                             const std::vector<std::string>& pages, int instance) {
   buildFormInstancePages(*this, form, view, pages, instance);
 }
 
@@ -49,7 +49,7 @@ std::vector<std::string> FormDocElement::allPageNames() const {
 
 // ---- instances -------------------------------------------------------------------------
 
-void FormDocElement::addInnerElement_Instance(PageDocumentPtr page, int instance) {
+void FormDocElement::addInnerElement(PageDocumentPtr page, int instance) {
   if (!page) return;
   if (taxDocument_) taxDocument_->noteValueChange();
   page->setParent(this);
@@ -77,18 +77,18 @@ void FormDocElement::addFormInstance(bool markDependents, int firstAdded) {
       auto page = GenHelper::shared().buildPage(*taxDocument_, pageName, true, n, this);
       if (!page) continue;
       auto view = page->pageView();
-      addInnerElement_Instance(page, n);
-      if (formViewElement_ && view) formViewElement_->addPage_Instance(view, n);
+      addInnerElement(page, n);
+      if (formViewElement_ && view) formViewElement_->addPageView(view, n);
     }
     // A copy without any page still counts, so that copy numbers stay dense.
     innerElements_.try_emplace(n);
     if (markDependents) taxDocument_->setFormReferencesDirtyForCopies(name_, std::min(firstAdded, n), n);
     if (auto links = std::dynamic_pointer_cast<InstanceLinking>(ServiceContainer::container().documents()))
-      links->addInstanceToLinkedReturn_formName(*taxDocument_, name_);
+      links->addCopyToLinkedReturn(*taxDocument_, name_);
   } else {
     innerElements_.try_emplace(n);
   }
-  raiseFormChangeEvent_instance(FormChangeEventInfo::InstanceAdded, n);
+  raiseFormChangeEvent(FormChangeEventInfo::InstanceAdded, n);
 }
 
 bool FormDocElement::includeFormInstance(int instance) {
@@ -107,7 +107,7 @@ bool FormDocElement::includeFormInstance(int instance) {
 void FormDocElement::removeInstance(int k) {
   if (k < 0 || k >= instanceCount()) return;
   if (taxDocument_) taxDocument_->noteValueChange();
-  raiseFormChangeEvent_instance(FormChangeEventInfo::InstanceWillBeRemoved, k);
+  raiseFormChangeEvent(FormChangeEventInfo::InstanceWillBeRemoved, k);
   InstanceMap next;
   for (auto& [number, pages] : innerElements_) {
     if (number < k) {
@@ -116,7 +116,7 @@ void FormDocElement::removeInstance(int k) {
       if (taxDocument_)
         for (auto& [pageName, page] : pages) {
           taxDocument_->unRegisterPageDiagnostics_instance(pageName, k);
-          taxDocument_->removePageFunctions_forInstance(pageName, k);
+          taxDocument_->removePageFunctions(pageName, k);
         }
     } else {
       for (auto& [pageName, page] : pages) page->changeInstance(number - 1);
@@ -129,30 +129,30 @@ void FormDocElement::removeInstance(int k) {
   innerElements_ = std::move(next);
   removed.clear();
   if (taxDocument_) {
-    taxDocument_->removeOverriddenForForm_instance(name_, k);
+    taxDocument_->removeCopyOverrides(name_, k);
     if (auto links = std::dynamic_pointer_cast<InstanceLinking>(ServiceContainer::container().documents()))
       links->removeCopyFromLinkedReturn(*taxDocument_, name_, k);
     taxDocument_->setFormReferencesDirty(name_);
   }
-  raiseFormChangeEvent_instance(FormChangeEventInfo::InstanceRemoved, k);
+  raiseFormChangeEvent(FormChangeEventInfo::InstanceRemoved, k);
 }
 
 // ---- cell access -----------------------------------------------------------------------
 
-TaxValuePtr FormDocElement::value_instance_elementName(const std::string& page, int instance,
-                                                       const std::string& element) {
+TaxValuePtr FormDocElement::copyValue(const std::string& page, int instance,
+                                      const std::string& element) {
   if (instance >= 10000) {
     const int n = instance - 10000;
     if (n < instanceCount()) {
-      if (auto* p = findElementInstance(page, n)) return p->displayValue_instance_elementName(page, n, element);
+      if (auto* p = findElementInstance(page, n)) return p->displayCopyValue(page, n, element);
       return TaxValue::initMissingElement("Missing Page:" + page);
     }
   } else if (instance >= 0 && instance < instanceCount()) {
-    if (auto* p = findElementInstance(page, instance)) return p->value_instance_elementName(page, instance, element);
+    if (auto* p = findElementInstance(page, instance)) return p->copyValue(page, instance, element);
     return TaxValue::initMissingElement("Missing Page:" + page);
   }
   auto* first = findElementInstance(page, 0);
-  return first ? first->defaultValue_elementName(page, element) : nullptr;
+  return first ? first->cellDefaultValue(page, element) : nullptr;
 }
 
 void FormDocElement::setCopyValue(const std::string& page, int instance,
@@ -166,10 +166,10 @@ void FormDocElement::setCopyValue(const std::string& page, int instance,
   if (!dynamic_cast<UserEntryDocElement*>(cell)) cell->setOverRidden(isOverride);
 }
 
-TaxValuePtr FormDocElement::rawValue_instance_elementName(const std::string& page, int instance,
-                                                          const std::string& element) {
+TaxValuePtr FormDocElement::rawCopyValue(const std::string& page, int instance,
+                                         const std::string& element) {
   auto* p = findElementInstance(page, instance);
-  return p ? p->rawValue_instance_elementName(page, instance, element) : nullptr;
+  return p ? p->rawCopyValue(page, instance, element) : nullptr;
 }
 
 bool FormDocElement::isCopyValueEntered(const std::string& page, int instance,
@@ -203,7 +203,7 @@ TaxValuePtr FormDocElement::data_datasource_recNumber_fieldNumber(const std::str
   std::string element;
   if (auto r = g->second.find(within); r != g->second.end())
     if (auto f = r->second.find(field); f != r->second.end()) element = f->second;
-  return value_instance_elementName(page, copy, element);
+  return copyValue(page, copy, element);
 }
 
 // ---- recalculation ---------------------------------------------------------------------
@@ -250,7 +250,7 @@ void FormDocElement::calculateAll() {
 void FormDocElement::removeAllOverridenCells() {
   if (!taxDocument_) return;
   // From the last copy down: removing a copy's records renumbers the later ones.
-  for (int i = instanceCount() - 1; i >= 0; --i) taxDocument_->removeOverriddenForForm_instance(name_, i);
+  for (int i = instanceCount() - 1; i >= 0; --i) taxDocument_->removeCopyOverrides(name_, i);
 }
 
 // ---- links -----------------------------------------------------------------------------
@@ -276,15 +276,15 @@ int FormDocElement::linkType(const std::string& element) const {
   return 4;
 }
 
-bool FormDocElement::isLinkTarget_Instance_IsCalculated(const std::string& element, int instance,
-                                                        bool calculated) const {
+bool FormDocElement::isLinkTargetCopy(const std::string& element, int instance,
+                                      bool calculated) const {
   const int type = linkType(element);
   if (type != 2 && type != 3) return false;
-  return sourceLink(element)->isLinked_instance_isCalculated(taxDocument_, instance, calculated);
+  return sourceLink(element)->isLinkedCopy(taxDocument_, instance, calculated);
 }
 
-void FormDocElement::setupLink_element_linkNode_linkNodeType(const std::string&, const std::string& element,
-                                                             const LinkNodePtr& node, int type) {
+void FormDocElement::setupCellLink(const std::string&, const std::string& element,
+                                   const LinkNodePtr& node, int type) {
   if (!node) return;
   if (type == 1) {
     if (!notifyLinkNodes_) notifyLinkNodes_.emplace();
@@ -294,16 +294,16 @@ void FormDocElement::setupLink_element_linkNode_linkNodeType(const std::string&,
     if (!sourceLinkNodes_) sourceLinkNodes_.emplace();
     sourceLinkNodes_->try_emplace(element, node);
   }
-  if (type == 1 && linkType(element) == 3) sourceLink(element)->setMasterDocument_element(taxDocument_, element);
+  if (type == 1 && linkType(element) == 3) sourceLink(element)->setMasterDocument(taxDocument_, element);
 }
 
 void FormDocElement::removeLinking() {
   if (sourceLinkNodes_)
-    for (auto& [element, node] : *sourceLinkNodes_) node->unLink_instance(taxDocument_, -1);
+    for (auto& [element, node] : *sourceLinkNodes_) node->unlinkCopy(taxDocument_, -1);
   if (notifyLinkNodes_)
     for (auto& [element, list] : *notifyLinkNodes_)
       for (auto& node : list)
-        if (node->isConditionNode()) node->unLink_instance(taxDocument_, -1);
+        if (node->isConditionNode()) node->unlinkCopy(taxDocument_, -1);
   unLinkForm();
 }
 
@@ -323,7 +323,7 @@ std::vector<PageDocument*> FormDocElement::getPrintablePages(bool printAlways) c
   return out;
 }
 
-bool FormDocElement::isValidityCellDefined_validityElement(std::string& page, std::string& element) const {
+bool FormDocElement::hasValidityCell(std::string& page, std::string& element) const {
   auto it = innerElements_.find(0);
   if (it == innerElements_.end()) return false;
   for (auto& [name, p] : it->second) {
@@ -340,10 +340,10 @@ bool FormDocElement::isValidityCellDefined_validityElement(std::string& page, st
 
 bool FormDocElement::hasAnyDataEnteredToSkipSteps(int instance) const {
   std::string page, element;
-  if (isValidityCellDefined_validityElement(page, element)) {
+  if (hasValidityCell(page, element)) {
     auto* p = findElementInstance(page, instance);
     if (!p) return true;
-    TaxValuePtr v = p->displayValue_instance_elementName(page, instance, element);
+    TaxValuePtr v = p->displayCopyValue(page, instance, element);
     return v && v->boolValue();
   }
   if (taxDocument_ && taxDocument_->hasOverridesForForm(name_)) return true;
@@ -355,7 +355,7 @@ bool FormDocElement::hasAnyDataEnteredToSkipSteps(int instance) const {
   return count == 0;
 }
 
-void FormDocElement::raiseFormChangeEvent_instance(int state, int instance) {
+void FormDocElement::raiseFormChangeEvent(int state, int instance) {
   PlistDict info{{"formName", PlistValue(name_)}, {"formChangeState", PlistValue(state)},
                  {"formInstance", PlistValue(instance)}};
   NotificationCenter::defaultCenter().post(kFormChangedEvt, this,
@@ -364,20 +364,20 @@ void FormDocElement::raiseFormChangeEvent_instance(int state, int instance) {
 
 // ---- saving and loading ----------------------------------------------------------------
 
-void FormDocElement::save_Instance(Saveable& cursor, int instance) {
+void FormDocElement::saveCopy(Saveable& cursor, int instance) {
   for (auto& [number, pages] : innerElements_) {
     if (instance != -1 && number != instance) continue;
     cursor.startFormInstanceData(number);
     for (auto& [pageName, page] : pages) {
       cursor.startPageData(pageName);
-      page->save_Instance(cursor, number);
+      page->saveCopy(cursor, number);
       cursor.endPageData();
     }
     cursor.endFormInstanceData();
   }
 }
 
-void FormDocElement::load_Instance(Loadable& cursor, int) {
+void FormDocElement::loadCopy(Loadable& cursor, int) {
   auto keys = cursor.instancesForForm();
   if (!keys || keys->empty()) return;
   auto steps = cursor.addedThroughStepsForForm(name_);
@@ -396,14 +396,14 @@ void FormDocElement::load_Instance(Loadable& cursor, int) {
   std::stable_sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first < b.first; });
   if (taxDocument_)
     for (int i = std::max(1, instanceCount()); i < static_cast<int>(sorted.size()); ++i)
-      taxDocument_->loadPagesForForm_formview_pages_instance(*this, formViewElement_.get(), allPageNames(), i);
+      taxDocument_->loadFormPages(*this, formViewElement_.get(), allPageNames(), i);
   for (size_t k = 0; k < sorted.size(); ++k) {
     cursor.startFormInstanceData(sorted[k].first);
     auto it = innerElements_.find(static_cast<int>(k));
     if (it != innerElements_.end()) {
       for (auto& [pageName, page] : it->second) {
         cursor.startPageDataLoadable(pageName);
-        page->load_Instance(cursor, static_cast<int>(k));
+        page->loadCopy(cursor, static_cast<int>(k));
         cursor.endPageData();
       }
     }

@@ -38,8 +38,8 @@ public:
   TaxValuePtr value() override { return TaxValue::initNil(); }
   void setValue(const TaxValuePtr&) override {}
   bool canHaveInnerElements() const override { return true; }
-  TaxValuePtr defaultValue_elementName(const std::string&, const std::string&) override { return nullptr; }
-  TaxValuePtr displayValue_instance_elementName(const std::string&, int, const std::string&) override {
+  TaxValuePtr cellDefaultValue(const std::string&, const std::string&) override { return nullptr; }
+  TaxValuePtr displayCopyValue(const std::string&, int, const std::string&) override {
     return TaxValue::initNil();
   }
   std::optional<std::string> updatePageName() const override { return std::nullopt; }
@@ -53,7 +53,7 @@ public:
   bool keepCycling_previousValue(const TaxValuePtr&, const TaxValuePtr&) override { return false; }
 
   // Instances and pages.
-  void addInnerElement_Instance(PageDocumentPtr page, int instance);
+  void addInnerElement(PageDocumentPtr page, int instance);
   // Instance -1: the last one.
   PageDocument* findElementInstance(const std::string& page, int instance) const;
   void addFormInstance();
@@ -66,12 +66,12 @@ public:
   void removeInstance(int instance);
 
   // Cell access by address. Instance 10000 + n asks for the displayed value of copy n.
-  TaxValuePtr value_instance_elementName(const std::string& page, int instance, const std::string& element) override;
+  TaxValuePtr copyValue(const std::string& page, int instance, const std::string& element) override;
   void setCopyValue(const std::string& page, int instance,
                     const std::string& element, const TaxValuePtr& value,
                     bool isOverride) override;
-  TaxValuePtr rawValue_instance_elementName(const std::string& page, int instance,
-                                            const std::string& element) override;
+  TaxValuePtr rawCopyValue(const std::string& page, int instance,
+                           const std::string& element) override;
   bool isCopyValueEntered(const std::string& page, int instance,
                           const std::string& element, bool checkCyclic) override;
   TaxValuePtr data_datasource_recNumber_fieldNumber(const std::string& page, const std::string& group, int record,
@@ -94,9 +94,9 @@ public:
   LinkNode* sourceLink(const std::string& element) const;
   std::vector<LinkNodePtr> notifyLinks(const std::string& element) const;
   int linkType(const std::string& element) const;
-  bool isLinkTarget_Instance_IsCalculated(const std::string& element, int instance, bool calculated) const;
-  void setupLink_element_linkNode_linkNodeType(const std::string& page, const std::string& element,
-                                               const LinkNodePtr& node, int type) override;
+  bool isLinkTargetCopy(const std::string& element, int instance, bool calculated) const;
+  void setupCellLink(const std::string& page, const std::string& element,
+                     const LinkNodePtr& node, int type) override;
   void removeLinking();
   void unLinkForm();
 
@@ -104,16 +104,16 @@ public:
   std::vector<PageDocument*> getPrintablePages(bool printAlways) const;
 
   // Interview steps.
-  bool isValidityCellDefined_validityElement(std::string& page, std::string& element) const;
+  bool hasValidityCell(std::string& page, std::string& element) const;
   bool hasAnyDataEnteredToSkipSteps(int instance) const;
 
   // kFormChangedEvt through the default notification centre, the form as sender and under
   // kFormInfo a dictionary of formName, formChangeState and formInstance.
-  void raiseFormChangeEvent_instance(int state, int instance);
+  void raiseFormChangeEvent(int state, int instance);
 
   // Cursors; instance -1 saves every copy.
-  void save_Instance(Saveable& cursor, int instance);
-  void load_Instance(Loadable& cursor, int instance);
+  void saveCopy(Saveable& cursor, int instance);
+  void loadCopy(Loadable& cursor, int instance);
 
   // Accessors.
   bool multiple() const { return multiple_; }

@@ -251,7 +251,7 @@ TaxFont GenHelper::cachedFont(const std::string& styleName) {
   return font;
 }
 
-TaxFont GenHelper::initFont_Size_Bold_Underline(const std::string& name, float size, bool bold, bool underline) {
+TaxFont GenHelper::makeTaxFont(const std::string& name, float size, bool bold, bool underline) {
   TaxFont f;
   f.family = name.empty() ? std::string("Lucida Grande") : name;
   f.size = size;
@@ -403,7 +403,7 @@ void GenHelper::userEntryField(const UserEntryFieldArgs& a, const DataGroupArgs*
     e->setDataEntry(a.DataEntry);
     e->setLegitOverride(a.Legitimate);
     element = e.get();
-    pageDocument_->addInnerElement_Instance(e, instance_);
+    pageDocument_->addInnerElement(e, instance_);
   } else {
     element = pageDocument_->findElementInstance(a.Name);
   }
@@ -469,7 +469,7 @@ void GenHelper::addScriptLabel(
     auto e = std::make_shared<LabelDocElement>(a.Name, pageDocument_->taxDocument(), pageDocument_.get(), a.ScriptSel,
                                                a.FrScriptSel, a.Text, a.FrText, formatter);
     element = e.get();
-    pageDocument_->addInnerElement_Instance(e, instance_);
+    pageDocument_->addInnerElement(e, instance_);
   } else {
     element = pageDocument_->findElementInstance(a.Name);
   }
@@ -498,9 +498,9 @@ void GenHelper::nullDocument(const NullDocumentArgs& a, const DataGroupArgs* g, 
                                             formatterNamed(a.TaxFormat));
   if (pageFunction) e->setIsPageFunction(true);
   NullDocElement* raw = e.get();
-  pageDocument_->addInnerElement_Instance(e, instance_);
+  pageDocument_->addInnerElement(e, instance_);
   if (pageFunction && reg && pageDocument_->taxDocument())
-    pageDocument_->taxDocument()->registerPageFunction_instance(raw, instance_);
+    pageDocument_->taxDocument()->registerPageFunction(raw, instance_);
   registerGroup(a.Name, g);
 }
 
@@ -537,7 +537,7 @@ void GenHelper::checkBox(const CheckBoxArgs& a, const DataGroupArgs* g) {
     e->setScriptDefined(!a.Script.empty());
     e->setDataEntry(a.DataEntry);
     element = e.get();
-    pageDocument_->addInnerElement_Instance(e, instance_);
+    pageDocument_->addInnerElement(e, instance_);
     registerGroupWithPageForm(a.Name, g);
   } else {
     element = pageDocument_->findElementInstance(a.Name);
@@ -580,7 +580,7 @@ void GenHelper::radioButton(const RadioButtonArgs& a, const DataGroupArgs* g) {
     e->setScriptDefined(!a.Script.empty());
     e->setDataEntry(a.DataEntry);
     element = e.get();
-    pageDocument_->addInnerElement_Instance(e, instance_);
+    pageDocument_->addInnerElement(e, instance_);
     if (!a.GroupName.empty()) pageDocument_->addRadio(e.get());
     registerGroupWithPageForm(a.Name, g);
   } else {
@@ -626,7 +626,7 @@ void GenHelper::combobox(const ComboboxArgs& a, const DataGroupArgs* g) {
     e->setDataEntry(true);
     e->setKerning(a.Kerning);
     element = e.get();
-    pageDocument_->addInnerElement_Instance(e, instance_);
+    pageDocument_->addInnerElement(e, instance_);
   } else {
     element = pageDocument_->findElementInstance(a.Name);
   }

@@ -144,7 +144,7 @@ public:
   const TaxFormatter* formatterNamed(const std::string& name) const;
   // The cached font of a field or label: 1.0435 times the size on "BCR" pages.
   TaxFont cachedFont(const std::string& styleName);
-  static TaxFont initFont_Size_Bold_Underline(const std::string& name, float size, bool bold, bool underline);
+  static TaxFont makeTaxFont(const std::string& name, float size, bool bold, bool underline);
 
   // Factories of the other tax-year tables.
   static ReferenceList makeList(const std::vector<std::string>& flat);
@@ -207,8 +207,8 @@ public:
       const std::any& stepPage, const std::any& document, const std::string& name, const std::string& engErrMsg,
       const std::string& frErrMsg, const std::string& scriptSel, const std::string& taxFormat);
   void initSummaryDocument(const std::any& page, const std::any& document, const SummaryDocumentArgs& a);
-  void initSlipCtrl_Document_name_text(const std::any& page, const std::any& document, const std::string& name,
-                                       const std::string& text);
+  void initSlipControl(const std::any& page, const std::any& document, const std::string& name,
+                       const std::string& text);
   void addSlipControl(const std::any&, const std::any&, const std::string&,
                       const std::string&, const std::string&) {}
   void addShowPage(const std::any& page, const std::any& document,

@@ -257,8 +257,8 @@ void GenHelper::initSummaryDocument(const std::any&, const std::any&, const Summ
   pv->summaries.push_back(std::move(table));
 }
 
-void GenHelper::initSlipCtrl_Document_name_text(const std::any&, const std::any&, const std::string&,
-                                                const std::string& text) {
+void GenHelper::initSlipControl(const std::any&, const std::any&, const std::string&,
+                                const std::string& text) {
   PageViewSpec* pv = generateView_ ? targetView() : nullptr;
   if (!pv) return;
   std::vector<std::string> names;

@@ -35,8 +35,8 @@ bool selectAllAndRefuse(const std::u32string& text, TextRange& selection) {
 
 bool DigitsFormatter::notAllowedChar(char32_t c) const { return !fs::isDigit(c); }
 
-bool DigitsFormatter::validateAll_proposedSelectedRange(const std::u32string& text, TextRange& selection,
-                                                        const FormatContext&) const {
+bool DigitsFormatter::validateText(const std::u32string& text, TextRange& selection,
+                                   const FormatContext&) const {
   if (text.size() != static_cast<std::size_t>(length())) return true;
   return validComplete(fs::toUtf8(text)) || selectAllAndRefuse(text, selection);
 }
@@ -55,14 +55,14 @@ CanadianPostalCodeFormatter::makePostalCodeFormatter(const std::string& name,
   return f;
 }
 
-bool CanadianPostalCodeFormatter::validChar_atPosition_inString(char32_t c, int position, const std::u32string&,
-                                                                const FormatContext&) const {
+bool CanadianPostalCodeFormatter::isValidCharAt(char32_t c, int position, const std::u32string&,
+                                                const FormatContext&) const {
   if (position > 6) return false;
   return position % 2 == 1 ? fs::isAsciiLetter(c) : fs::isDigit(c);
 }
 
-bool CanadianPostalCodeFormatter::validateAll_proposedSelectedRange(const std::u32string& text, TextRange& selection,
-                                                                    const FormatContext&) const {
+bool CanadianPostalCodeFormatter::validateText(const std::u32string& text, TextRange& selection,
+                                               const FormatContext&) const {
   if (text.size() < 6) return true;
   return fs::validatePostalCode(fs::toUtf8(text)) || selectAllAndRefuse(text, selection);
 }
@@ -83,8 +83,8 @@ std::string CanadianPostalCodeFormatter::stripInvalidCharacters(const std::strin
   return fs::charCount(text) < 6 ? std::string() : fs::upper(fs::removeBlanks(text));
 }
 
-void CanadianPostalCodeFormatter::formatValueFromSaved_AssignTo_isBoolean(const std::optional<std::string>& saved,
-                                                                          TaxValue& target, bool) const {
+void CanadianPostalCodeFormatter::assignFromSaved(const std::optional<std::string>& saved,
+                                                  TaxValue& target, bool) const {
   TaxValue::assignValueTo_From(target, *TaxValue::initString(fs::upper(fs::removeBlanks(saved.value_or("")))));
 }
 
@@ -101,9 +101,9 @@ bool FederalBusinessNumberFormatter::notAllowedChar(char32_t c) const {
   return !(fs::isAsciiLetter(c) || fs::isDigit(c) || c == U' ');
 }
 
-bool FederalBusinessNumberFormatter::validChar_atPosition_inString(char32_t c, int position,
-                                                                   const std::u32string& text,
-                                                                   const FormatContext&) const {
+bool FederalBusinessNumberFormatter::isValidCharAt(char32_t c, int position,
+                                                   const std::u32string& text,
+                                                   const FormatContext&) const {
   if (position > 15) return false;
   const bool startsN = !text.empty() && (text[0] == U'N' || text[0] == U'n');
   if (position == 1 && (c == U'N' || c == U'n')) return true;
@@ -133,15 +133,15 @@ ControlValue FederalBusinessNumberFormatter::objectValueFromEditString(const std
 
 // ---- SIN, PIN, Quebec enterprise numbers, account numbers ----
 
-std::shared_ptr<SINFormatter> SINFormatter::initSINFormatterFormatter_HAlign(const std::string& name,
-                                                                             std::uint32_t hAlign) {
+std::shared_ptr<SINFormatter> SINFormatter::withAlign(const std::string& name,
+                                                      std::uint32_t hAlign) {
   return make<SINFormatter>(name, hAlign, "Exception thrown in initSINFormatterFormatter : ");
 }
 
 bool SINFormatter::validComplete(const std::string& text) const { return fs::validateSIN(text); }
 
-std::shared_ptr<PINFormatter> PINFormatter::initPINFormatterFormatter_HAlign(const std::string& name,
-                                                                             std::uint32_t hAlign) {
+std::shared_ptr<PINFormatter> PINFormatter::withAlign(const std::string& name,
+                                                      std::uint32_t hAlign) {
   return make<PINFormatter>(name, hAlign, "Exception thrown in initPINFormatterFormatter: ");
 }
 
@@ -156,13 +156,13 @@ NEQBusinessNumberFormatter::makeNeqBusinessNumberFormatter(const std::string& na
 
 bool NEQBusinessNumberFormatter::notAllowedChar(char32_t c) const { return !(fs::isAsciiLetter(c) || fs::isDigit(c)); }
 
-bool NEQBusinessNumberFormatter::validChar_atPosition_inString(char32_t c, int position, const std::u32string&,
-                                                               const FormatContext&) const {
+bool NEQBusinessNumberFormatter::isValidCharAt(char32_t c, int position, const std::u32string&,
+                                               const FormatContext&) const {
   return position <= 2 ? fs::isAsciiLetter(c) : fs::isDigit(c);
 }
 
-bool NEQBusinessNumberFormatter::validateAll_proposedSelectedRange(const std::u32string& text, TextRange& selection,
-                                                                   const FormatContext&) const {
+bool NEQBusinessNumberFormatter::validateText(const std::u32string& text, TextRange& selection,
+                                              const FormatContext&) const {
   if (text.size() != 10) return true;
   return fs::validateNEQBusinessNumber(fs::toUtf8(text)) || selectAllAndRefuse(text, selection);
 }
@@ -178,25 +178,25 @@ bool NEQBusinessNumber8Formatter::validComplete(const std::string& text) const {
   return fs::validateNEQBusinessNumber(text);
 }
 
-std::shared_ptr<RCAccountFormatter> RCAccountFormatter::initRCAccountFormatter_HAlign(const std::string& name,
-                                                                                      std::uint32_t hAlign) {
+std::shared_ptr<RCAccountFormatter> RCAccountFormatter::withAlign(const std::string& name,
+                                                                  std::uint32_t hAlign) {
   return make<RCAccountFormatter>(name, hAlign, "Exception thrown in initRCAccountFormatter : ");
 }
 
-std::shared_ptr<EfileNumberFormatter> EfileNumberFormatter::initEfileNumberFormatter_HAlign(const std::string& name,
-                                                                                            std::uint32_t hAlign) {
+std::shared_ptr<EfileNumberFormatter> EfileNumberFormatter::withAlign(const std::string& name,
+                                                                      std::uint32_t hAlign) {
   return make<EfileNumberFormatter>(name, hAlign, "Exception thrown in initEfileNumberFormatter : ");
 }
 
-bool EfileNumberFormatter::validChar_atPosition_inString(char32_t c, int position, const std::u32string&,
-                                                         const FormatContext&) const {
+bool EfileNumberFormatter::isValidCharAt(char32_t c, int position, const std::u32string&,
+                                         const FormatContext&) const {
   if (position > 5) return false;
   return position == 1 ? fs::isAsciiLetter(c) : fs::isDigit(c);
 }
 
 // ---- TelePhoneFormatter ----
 
-std::shared_ptr<TelePhoneFormatter> TelePhoneFormatter::initTelephoneFormatterFormatter_HAlign(const std::string& name,
+std::shared_ptr<TelePhoneFormatter> TelePhoneFormatter::withAlign(const std::string& name,
                                                                                               std::uint32_t hAlign) {
   return makeTelephoneFormatter(name, hAlign, std::string());
 }
@@ -238,13 +238,13 @@ TaxValuePtr TelePhoneFormatter::taxValueFromControl(ControlValue& control,
 
 // ---- Free-text kinds ----
 
-std::shared_ptr<NameFormatter> NameFormatter::initNameFormatterFormatter_HAlign(const std::string& name,
-                                                                                std::uint32_t hAlign) {
+std::shared_ptr<NameFormatter> NameFormatter::withAlign(const std::string& name,
+                                                        std::uint32_t hAlign) {
   return make<NameFormatter>(name, hAlign, "Exception thrown in initNameFormatterFormatter : ");
 }
 
-bool NameFormatter::validChar_atPosition_inString(char32_t c, int position, const std::u32string&,
-                                                  const FormatContext&) const {
+bool NameFormatter::isValidCharAt(char32_t c, int position, const std::u32string&,
+                                  const FormatContext&) const {
   if (position == 1 && c == U'.') return false;
   return fs::isValidForNameField(c);
 }
@@ -253,13 +253,13 @@ std::string NameFormatter::stripInvalidCharacters(const std::string& text) const
   return fs::removeAllInvalidFromName(text);
 }
 
-std::shared_ptr<StreetFormatter> StreetFormatter::initStreetFormatterFormatter_HAlign(const std::string& name,
-                                                                                      std::uint32_t hAlign) {
+std::shared_ptr<StreetFormatter> StreetFormatter::withAlign(const std::string& name,
+                                                            std::uint32_t hAlign) {
   return make<StreetFormatter>(name, hAlign, "Exception thrown in initStreetFormatterFormatter : ");
 }
 
-bool StreetFormatter::validChar_atPosition_inString(char32_t c, int, const std::u32string&,
-                                                    const FormatContext&) const {
+bool StreetFormatter::isValidCharAt(char32_t c, int, const std::u32string&,
+                                    const FormatContext&) const {
   return fs::isValidForStreetField(c);
 }
 
@@ -267,12 +267,12 @@ std::string StreetFormatter::stripInvalidCharacters(const std::string& text) con
   return fs::removeAllInvalidFromStreet(text);
 }
 
-std::shared_ptr<CityFormatter> CityFormatter::initCityFormatterFormatter_HAlign(const std::string& name,
-                                                                                std::uint32_t hAlign) {
+std::shared_ptr<CityFormatter> CityFormatter::withAlign(const std::string& name,
+                                                        std::uint32_t hAlign) {
   return make<CityFormatter>(name, hAlign, "Exception thrown in initCityFormatterFormatter: ");
 }
 
-bool CityFormatter::validChar_atPosition_inString(char32_t c, int, const std::u32string&, const FormatContext&) const {
+bool CityFormatter::isValidCharAt(char32_t c, int, const std::u32string&, const FormatContext&) const {
   return fs::isValidForCityField(c);
 }
 
@@ -280,28 +280,28 @@ std::string CityFormatter::stripInvalidCharacters(const std::string& text) const
   return fs::removeAllInvalidFromStreet(text);
 }
 
-std::shared_ptr<ProvinceFormatter> ProvinceFormatter::initProvinceFormatterFormatter_HAlign(const std::string& name,
-                                                                                            std::uint32_t hAlign) {
+std::shared_ptr<ProvinceFormatter> ProvinceFormatter::withAlign(const std::string& name,
+                                                                std::uint32_t hAlign) {
   return make<ProvinceFormatter>(name, hAlign, "Exception thrown in initProvinceFormatterFormatter: ");
 }
 
-bool ProvinceFormatter::validChar_atPosition_inString(char32_t c, int, const std::u32string&,
-                                                      const FormatContext&) const {
+bool ProvinceFormatter::isValidCharAt(char32_t c, int, const std::u32string&,
+                                      const FormatContext&) const {
   return fs::isValidForProvinceField(c);
 }
 
-std::shared_ptr<BussPartnerFormatter> BussPartnerFormatter::initBussPartnerFormatterFormatter_HAlign(
+std::shared_ptr<BussPartnerFormatter> BussPartnerFormatter::withAlign(
     const std::string& name, std::uint32_t hAlign) {
   return make<BussPartnerFormatter>(name, hAlign, "Exception thrown in initBussPartnerFormatterFormatter: ");
 }
 
-bool BussPartnerFormatter::validChar_atPosition_inString(char32_t c, int, const std::u32string&,
-                                                         const FormatContext&) const {
+bool BussPartnerFormatter::isValidCharAt(char32_t c, int, const std::u32string&,
+                                         const FormatContext&) const {
   return fs::isValidForBussField(c);
 }
 
-bool AddressFormatter::validChar_atPosition_inString(char32_t c, int, const std::u32string&,
-                                                     const FormatContext&) const {
+bool AddressFormatter::isValidCharAt(char32_t c, int, const std::u32string&,
+                                     const FormatContext&) const {
   return fs::isValidForAddressField(c);
 }
 
@@ -315,8 +315,8 @@ std::string AddressFormatter::stripInvalidCharacters(const std::string& text) co
   return fs::toUtf8(t);
 }
 
-bool CareOfFormatter::validChar_atPosition_inString(char32_t c, int, const std::u32string&,
-                                                    const FormatContext&) const {
+bool CareOfFormatter::isValidCharAt(char32_t c, int, const std::u32string&,
+                                    const FormatContext&) const {
   return fs::isValidForCareOfField(c);
 }
 

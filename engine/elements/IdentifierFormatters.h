@@ -19,8 +19,8 @@ class DigitsFormatter : public TextValuedFormatter {
 public:
   int validLength() const override { return length(); }
   bool notAllowedChar(char32_t c) const override;
-  bool validateAll_proposedSelectedRange(const std::u32string& text, TextRange& selection,
-                                         const FormatContext& ctx) const override;
+  bool validateText(const std::u32string& text, TextRange& selection,
+                    const FormatContext& ctx) const override;
 
 protected:
   virtual int length() const = 0;
@@ -36,15 +36,15 @@ public:
   const std::string& separator() const { return separator_; }
 
   int validLength() const override { return 6; }
-  bool validChar_atPosition_inString(char32_t c, int position, const std::u32string& text,
-                                     const FormatContext& ctx) const override;
-  bool validateAll_proposedSelectedRange(const std::u32string& text, TextRange& selection,
-                                         const FormatContext& ctx) const override;
+  bool isValidCharAt(char32_t c, int position, const std::u32string& text,
+                     const FormatContext& ctx) const override;
+  bool validateText(const std::u32string& text, TextRange& selection,
+                    const FormatContext& ctx) const override;
   std::string formatStringForEditing(const std::string& text, const FormatContext& ctx) const override;
   std::string formatStringForDisplay(const std::string& text, const FormatContext& ctx) const override;
   std::string stripInvalidCharacters(const std::string& text) const override;
-  void formatValueFromSaved_AssignTo_isBoolean(const std::optional<std::string>& saved, TaxValue& target,
-                                               bool isBoolean) const override;
+  void assignFromSaved(const std::optional<std::string>& saved, TaxValue& target,
+                       bool isBoolean) const override;
 
 private:
   std::string separator_;
@@ -58,15 +58,15 @@ public:
 
   int validLength() const override { return 15; }
   bool notAllowedChar(char32_t c) const override;
-  bool validChar_atPosition_inString(char32_t c, int position, const std::u32string& text,
-                                     const FormatContext& ctx) const override;
+  bool isValidCharAt(char32_t c, int position, const std::u32string& text,
+                     const FormatContext& ctx) const override;
   std::string formatStringForDisplay(const std::string& text, const FormatContext& ctx) const override;
   ControlValue objectValueFromEditString(const std::string& text, const FormatContext& ctx) const override;
 };
 
 class SINFormatter : public DigitsFormatter {
 public:
-  static std::shared_ptr<SINFormatter> initSINFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<SINFormatter> withAlign(const std::string& name, std::uint32_t hAlign);
 
 protected:
   int length() const override { return 9; }
@@ -75,7 +75,7 @@ protected:
 
 class PINFormatter : public DigitsFormatter {
 public:
-  static std::shared_ptr<PINFormatter> initPINFormatterFormatter_HAlign(const std::string& name, std::uint32_t hAlign);
+  static std::shared_ptr<PINFormatter> withAlign(const std::string& name, std::uint32_t hAlign);
 
 protected:
   int length() const override { return 8; }
@@ -90,10 +90,10 @@ public:
 
   int validLength() const override { return 10; }
   bool notAllowedChar(char32_t c) const override;
-  bool validChar_atPosition_inString(char32_t c, int position, const std::u32string& text,
-                                     const FormatContext& ctx) const override;
-  bool validateAll_proposedSelectedRange(const std::u32string& text, TextRange& selection,
-                                         const FormatContext& ctx) const override;
+  bool isValidCharAt(char32_t c, int position, const std::u32string& text,
+                     const FormatContext& ctx) const override;
+  bool validateText(const std::u32string& text, TextRange& selection,
+                    const FormatContext& ctx) const override;
 };
 
 // Quebec enterprise number of eight digits.
@@ -109,8 +109,8 @@ protected:
 
 class RCAccountFormatter : public DigitsFormatter {
 public:
-  static std::shared_ptr<RCAccountFormatter> initRCAccountFormatter_HAlign(const std::string& name,
-                                                                           std::uint32_t hAlign);
+  static std::shared_ptr<RCAccountFormatter> withAlign(const std::string& name,
+                                                       std::uint32_t hAlign);
 
 protected:
   int length() const override { return 5; }
@@ -120,18 +120,18 @@ protected:
 class EfileNumberFormatter : public TextValuedFormatter {
 public:
   EfileNumberFormatter() { setMaxNoOfCharacters(5); }
-  static std::shared_ptr<EfileNumberFormatter> initEfileNumberFormatter_HAlign(const std::string& name,
-                                                                               std::uint32_t hAlign);
-  bool validChar_atPosition_inString(char32_t c, int position, const std::u32string& text,
-                                     const FormatContext& ctx) const override;
+  static std::shared_ptr<EfileNumberFormatter> withAlign(const std::string& name,
+                                                         std::uint32_t hAlign);
+  bool isValidCharAt(char32_t c, int position, const std::u32string& text,
+                     const FormatContext& ctx) const override;
 };
 
 // Ten digits shown 613-555-0123.
 class TelePhoneFormatter : public TextValuedFormatter {
 public:
   TelePhoneFormatter() { setMaxNoOfCharacters(10); }
-  static std::shared_ptr<TelePhoneFormatter> initTelephoneFormatterFormatter_HAlign(const std::string& name,
-                                                                                    std::uint32_t hAlign);
+  static std::shared_ptr<TelePhoneFormatter> withAlign(const std::string& name,
+                                                       std::uint32_t hAlign);
   static std::shared_ptr<TelePhoneFormatter> makeTelephoneFormatter(
       const std::string& name, std::uint32_t hAlign, const std::string& separator);
   const std::string& separator() const { return separator_; }
@@ -150,67 +150,67 @@ private:
 // Free texts whose characters pass a field rule; the text is cleaned when it is read back.
 class NameFormatter : public TextValuedFormatter {
 public:
-  static std::shared_ptr<NameFormatter> initNameFormatterFormatter_HAlign(const std::string& name,
-                                                                          std::uint32_t hAlign);
+  static std::shared_ptr<NameFormatter> withAlign(const std::string& name,
+                                                  std::uint32_t hAlign);
   int validLength() const override { return maxNoOfCharacters(); }
-  bool validChar_atPosition_inString(char32_t c, int position, const std::u32string& text,
-                                     const FormatContext& ctx) const override;
+  bool isValidCharAt(char32_t c, int position, const std::u32string& text,
+                     const FormatContext& ctx) const override;
   std::string stripInvalidCharacters(const std::string& text) const override;
 };
 
 class StreetFormatter : public TextValuedFormatter {
 public:
-  static std::shared_ptr<StreetFormatter> initStreetFormatterFormatter_HAlign(const std::string& name,
-                                                                              std::uint32_t hAlign);
+  static std::shared_ptr<StreetFormatter> withAlign(const std::string& name,
+                                                    std::uint32_t hAlign);
   int validLength() const override { return maxNoOfCharacters(); }
-  bool validChar_atPosition_inString(char32_t c, int position, const std::u32string& text,
-                                     const FormatContext& ctx) const override;
+  bool isValidCharAt(char32_t c, int position, const std::u32string& text,
+                     const FormatContext& ctx) const override;
   std::string stripInvalidCharacters(const std::string& text) const override;
 };
 
 class CityFormatter : public TextValuedFormatter {
 public:
   CityFormatter() { setMaxNoOfCharacters(256); }
-  static std::shared_ptr<CityFormatter> initCityFormatterFormatter_HAlign(const std::string& name,
-                                                                          std::uint32_t hAlign);
+  static std::shared_ptr<CityFormatter> withAlign(const std::string& name,
+                                                  std::uint32_t hAlign);
   int validLength() const override { return 256; }
-  bool validChar_atPosition_inString(char32_t c, int position, const std::u32string& text,
-                                     const FormatContext& ctx) const override;
+  bool isValidCharAt(char32_t c, int position, const std::u32string& text,
+                     const FormatContext& ctx) const override;
   std::string stripInvalidCharacters(const std::string& text) const override;
 };
 
 class ProvinceFormatter : public TextValuedFormatter {
 public:
-  static std::shared_ptr<ProvinceFormatter> initProvinceFormatterFormatter_HAlign(const std::string& name,
-                                                                                  std::uint32_t hAlign);
-  bool validChar_atPosition_inString(char32_t c, int position, const std::u32string& text,
-                                     const FormatContext& ctx) const override;
+  static std::shared_ptr<ProvinceFormatter> withAlign(const std::string& name,
+                                                      std::uint32_t hAlign);
+  bool isValidCharAt(char32_t c, int position, const std::u32string& text,
+                     const FormatContext& ctx) const override;
 };
 
 // Business-partner names.
 class BussPartnerFormatter : public TextValuedFormatter {
 public:
   BussPartnerFormatter() { setMaxNoOfCharacters(10); }
-  static std::shared_ptr<BussPartnerFormatter> initBussPartnerFormatterFormatter_HAlign(const std::string& name,
-                                                                                        std::uint32_t hAlign);
-  bool validChar_atPosition_inString(char32_t c, int position, const std::u32string& text,
-                                     const FormatContext& ctx) const override;
+  static std::shared_ptr<BussPartnerFormatter> withAlign(const std::string& name,
+                                                         std::uint32_t hAlign);
+  bool isValidCharAt(char32_t c, int position, const std::u32string& text,
+                     const FormatContext& ctx) const override;
 };
 
 class AddressFormatter : public TextValuedFormatter {
 public:
   AddressFormatter() = default;
   explicit AddressFormatter(std::uint32_t alignment) { setTextAlignment(alignment); }  // initWithProps:
-  bool validChar_atPosition_inString(char32_t c, int position, const std::u32string& text,
-                                     const FormatContext& ctx) const override;
+  bool isValidCharAt(char32_t c, int position, const std::u32string& text,
+                     const FormatContext& ctx) const override;
   // Trailing characters other than a blank, a digit or a letter are removed.
   std::string stripInvalidCharacters(const std::string& text) const override;
 };
 
 class CareOfFormatter : public TextValuedFormatter {
 public:
-  bool validChar_atPosition_inString(char32_t c, int position, const std::u32string& text,
-                                     const FormatContext& ctx) const override;
+  bool isValidCharAt(char32_t c, int position, const std::u32string& text,
+                     const FormatContext& ctx) const override;
   ControlValue objectValueFromEditString(const std::string& text, const FormatContext& ctx) const override;
 };
 

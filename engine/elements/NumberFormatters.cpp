@@ -232,8 +232,8 @@ PercentFormatter::makeUnsignedPercentFormatter(
 
 bool PercentFormatter::notAllowedChar(char32_t c) const { return !(c == U'.' || fs::isDigit(c)); }
 
-bool PercentFormatter::validateAll_proposedSelectedRange(const std::u32string& text, TextRange&,
-                                                         const FormatContext&) const {
+bool PercentFormatter::validateText(const std::u32string& text, TextRange&,
+                                    const FormatContext&) const {
   const std::size_t dot = text.find(U'.');
   if (dot != std::u32string::npos && text.find(U'.', dot + 1) != std::u32string::npos) return false;
   const std::string before = fs::toUtf8(text.substr(0, dot));
@@ -256,8 +256,8 @@ std::string PercentFormatter::formatStringForEditing(const std::string& text, co
   return fs::removeAll(text, '%');
 }
 
-void PercentFormatter::formatValueFromSaved_AssignTo_isBoolean(const std::optional<std::string>& saved,
-                                                               TaxValue& target, bool) const {
+void PercentFormatter::assignFromSaved(const std::optional<std::string>& saved,
+                                       TaxValue& target, bool) const {
   // The cell keeps the fraction as a number.
   const auto d = saved ? fs::parseWholeNumber(*saved) : std::nullopt;
   if (d) {

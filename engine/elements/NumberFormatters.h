@@ -120,12 +120,12 @@ public:
   bool isStringFormatter() const override { return true; }
   int validLength() const override { return decPlaces_ + 3; }
   bool notAllowedChar(char32_t c) const override;
-  bool validateAll_proposedSelectedRange(const std::u32string& text, TextRange& selection,
-                                         const FormatContext& ctx) const override;
+  bool validateText(const std::u32string& text, TextRange& selection,
+                    const FormatContext& ctx) const override;
   std::string formatStringForDisplay(const std::string& text, const FormatContext& ctx) const override;
   std::string formatStringForEditing(const std::string& text, const FormatContext& ctx) const override;
-  void formatValueFromSaved_AssignTo_isBoolean(const std::optional<std::string>& saved, TaxValue& target,
-                                               bool isBoolean) const override;
+  void assignFromSaved(const std::optional<std::string>& saved, TaxValue& target,
+                       bool isBoolean) const override;
   void setControlValue(ControlValue& control, const TaxValue& value, bool displayZero,
                        bool isBoolean, const FormatContext& ctx) const override;
   TaxValuePtr taxValueFromControl(ControlValue& control, const TaxValue* original,

@@ -25,7 +25,7 @@ PageDocument::~PageDocument() {
 
 FormDocElement* PageDocument::form() const { return dynamic_cast<FormDocElement*>(parent_); }
 
-void PageDocument::addInnerElement_Instance(std::shared_ptr<BaseDocElement> element, int) {
+void PageDocument::addInnerElement(std::shared_ptr<BaseDocElement> element, int) {
   if (!element) return;
   // A replaced radio button leaves its group.
   if (auto it = elements_.find(element->name()); it != elements_.end()) {
@@ -42,26 +42,26 @@ BaseDocElement* PageDocument::findElementInstance(const std::string& name, int) 
   return it == elements_.end() ? nullptr : it->second.get();
 }
 
-TaxValuePtr PageDocument::executeScript_Format(Scriptable& element, const TaxFormatter*) {
+TaxValuePtr PageDocument::executeFormatScript(Scriptable& element, const TaxFormatter*) {
   if (!taxDocument_) return TaxValue::initNil();
   return taxDocument_->executeScript_element(name_, element);
 }
 
-TaxValuePtr PageDocument::value_instance_elementName(const std::string&, int, const std::string& element) {
+TaxValuePtr PageDocument::copyValue(const std::string&, int, const std::string& element) {
   if (auto* e = findElementInstance(element)) return e->value();
   return TaxValue::initMissingElement("Missing Element:" + element);
 }
 
-TaxValuePtr PageDocument::displayValue_instance_elementName(const std::string& page, int instance,
-                                                            const std::string& element) {
+TaxValuePtr PageDocument::displayCopyValue(const std::string& page, int instance,
+                                           const std::string& element) {
   auto* e = findElementInstance(element);
-  return e ? e->displayValue_instance_elementName(page, instance, element) : nullptr;
+  return e ? e->displayCopyValue(page, instance, element) : nullptr;
 }
 
-TaxValuePtr PageDocument::rawValue_instance_elementName(const std::string& page, int instance,
-                                                        const std::string& element) {
+TaxValuePtr PageDocument::rawCopyValue(const std::string& page, int instance,
+                                       const std::string& element) {
   auto* e = findElementInstance(element);
-  return e ? e->rawValue_instance_elementName(page, instance, element) : nullptr;
+  return e ? e->rawCopyValue(page, instance, element) : nullptr;
 }
 
 bool PageDocument::isCopyValueEntered(const std::string& page, int instance,
@@ -119,7 +119,7 @@ void PageDocument::addRadio(RadioButtonDocElement* radio) {
   radioColl_[radio->groupName()].push_back(radio);
 }
 
-void PageDocument::updateRadioGroup_value_Group(const std::string& buttonName, bool state, const std::string& group) {
+void PageDocument::updateRadioGroup(const std::string& buttonName, bool state, const std::string& group) {
   auto it = radioColl_.find(group);
   if (it == radioColl_.end()) return;
   auto buttons = it->second;
@@ -127,7 +127,7 @@ void PageDocument::updateRadioGroup_value_Group(const std::string& buttonName, b
     if (b->name() == buttonName) continue;
     // A typed-into button whose script proposes its state keeps the user's choice as an
     // override: handed back to its script, it could turn itself on again beside the clicked one.
-    b->setBoolValue_UpdateAll(!state, b->dataEntry() && b->hasScript());
+    b->setRadioValue(!state, b->dataEntry() && b->hasScript());
     if (taxDocument_) {
       std::vector<std::string> dirtyPages;
       taxDocument_->setReferencesDirty_element_dirtyPages(name_, b->name(), &dirtyPages);
@@ -135,12 +135,12 @@ void PageDocument::updateRadioGroup_value_Group(const std::string& buttonName, b
   }
 }
 
-void PageDocument::save_Instance(Saveable& cursor, int instance) {
-  for (auto& [name, e] : elements_) e->save_Instance(cursor, instance);
+void PageDocument::saveCopy(Saveable& cursor, int instance) {
+  for (auto& [name, e] : elements_) e->saveCopy(cursor, instance);
 }
 
-void PageDocument::load_Instance(Loadable& cursor, int instance) {
-  for (auto& [name, e] : elements_) e->load_Instance(cursor, instance);
+void PageDocument::loadCopy(Loadable& cursor, int instance) {
+  for (auto& [name, e] : elements_) e->loadCopy(cursor, instance);
 }
 
 }  // namespace ld

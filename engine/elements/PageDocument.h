@@ -24,7 +24,7 @@ public:
   ~PageDocument() override;
 
   // Files the cell under its name (a later cell of the same name replaces the earlier).
-  void addInnerElement_Instance(std::shared_ptr<BaseDocElement> element, int instance);
+  void addInnerElement(std::shared_ptr<BaseDocElement> element, int instance);
   BaseDocElement* findElementInstance(const std::string& name, int instance = 0) const;
   template <class T>
   T* find(const std::string& name) const {
@@ -32,13 +32,13 @@ public:
   }
 
   // Runs a cell's script through the return's host; a nil value without a return.
-  TaxValuePtr executeScript_Format(Scriptable& element, const TaxFormatter* formatter);
+  TaxValuePtr executeFormatScript(Scriptable& element, const TaxFormatter* formatter);
 
-  TaxValuePtr value_instance_elementName(const std::string& page, int instance, const std::string& element) override;
-  TaxValuePtr displayValue_instance_elementName(const std::string& page, int instance,
-                                                const std::string& element) override;
-  TaxValuePtr rawValue_instance_elementName(const std::string& page, int instance,
-                                            const std::string& element) override;
+  TaxValuePtr copyValue(const std::string& page, int instance, const std::string& element) override;
+  TaxValuePtr displayCopyValue(const std::string& page, int instance,
+                               const std::string& element) override;
+  TaxValuePtr rawCopyValue(const std::string& page, int instance,
+                           const std::string& element) override;
   bool isCopyValueEntered(const std::string& page, int instance,
                           const std::string& element, bool checkCyclic) override;
   bool setCellDirty(const std::optional<std::string>& page,
@@ -48,10 +48,10 @@ public:
   void changeInstance(int instance);
   bool isPageValid(int& count);
   void addRadio(RadioButtonDocElement* radio);
-  void updateRadioGroup_value_Group(const std::string& buttonName, bool state, const std::string& group);
+  void updateRadioGroup(const std::string& buttonName, bool state, const std::string& group);
 
-  void save_Instance(Saveable& cursor, int instance) override;
-  void load_Instance(Loadable& cursor, int instance) override;
+  void saveCopy(Saveable& cursor, int instance) override;
+  void loadCopy(Loadable& cursor, int instance) override;
   bool canHaveInnerElements() const override { return true; }
   // A page stores no value of its own.
   TaxValuePtr value() override { return objValue_; }

@@ -28,7 +28,7 @@ bool sortsFirstByColumn3(const ComboItem& item) {
 
 }  // namespace
 
-ComboItemPtr ComboItem::initWithData_column2_column3_text_parent(const std::optional<std::string>& col1,
+ComboItemPtr ComboItem::makeComboItem(const std::optional<std::string>& col1,
                                                                 const std::optional<std::string>& col2,
                                                                 const std::optional<std::string>& col3,
                                                                 const std::optional<std::string>& text,
@@ -114,10 +114,10 @@ std::string lastPathPart(const std::string& path) {
   return at == std::string::npos ? path : path.substr(at + 1);
 }
 
-ComboItemPtr findItem_value_index(const ComboItems& items, const std::string& value, int column) {
+ComboItemPtr findItemByColumn(const ComboItems& items, const std::string& value, int column) {
   for (const auto& item : items) {
     if (const ComboItems* children = item->childeren()) {
-      if (auto found = findItem_value_index(*children, value, column)) return found;
+      if (auto found = findItemByColumn(*children, value, column)) return found;
     }
     const auto& c = item->column(column);
     if (c && *c == value) return item;
@@ -125,7 +125,7 @@ ComboItemPtr findItem_value_index(const ComboItems& items, const std::string& va
   return nullptr;
 }
 
-std::string scriptValueFromText_text(const ComboItems& items, const std::string& text, int valueIndex) {
+std::string scriptValueOfText(const ComboItems& items, const std::string& text, int valueIndex) {
   const std::string t = fs::trim(text);
   for (const auto& item : items) {
     if (item->text() && *item->text() == t) return item->column(valueIndex).value_or("");
@@ -133,7 +133,7 @@ std::string scriptValueFromText_text(const ComboItems& items, const std::string&
   // Not on this level: search under each heading in turn.
   for (const auto& item : items) {
     if (!item->hasChildren()) continue;
-    const std::string v = scriptValueFromText_text(*item->childeren(), t, valueIndex);
+    const std::string v = scriptValueOfText(*item->childeren(), t, valueIndex);
     if (!v.empty()) return v;
   }
   return std::string();
@@ -158,7 +158,7 @@ std::string formatScriptValueString(const ComboItems& items, const std::string& 
       }
     }
   }
-  return scriptValueFromText_text(*level, parts.back(), valueIndex);
+  return scriptValueOfText(*level, parts.back(), valueIndex);
 }
 
 void sortItems(ComboItems& items, int column) {
@@ -178,16 +178,16 @@ Choice choiceFromSaved(const ComboItems& items, const std::string& saved, int va
   ComboItemPtr item;
   if (parts.size() < 2) {
     choice.value = parts.empty() ? std::string() : parts.back();
-    item = findItem_value_index(items, choice.value, valueIndex);
-    if (!item) item = findItem_value_index(items, choice.value, displayIndex);
+    item = findItemByColumn(items, choice.value, valueIndex);
+    if (!item) item = findItemByColumn(items, choice.value, displayIndex);
   } else {
     const auto at = [&parts](int i) -> std::optional<std::string> {
       if (i < 0 || static_cast<std::size_t>(i) >= parts.size()) return std::nullopt;
       return parts[static_cast<std::size_t>(i)];
     };
     choice.value = at(valueIndex).value_or(parts.front());
-    if (at(valueIndex)) item = findItem_value_index(items, *at(valueIndex), valueIndex);
-    if (!item && at(displayIndex)) item = findItem_value_index(items, *at(displayIndex), displayIndex);
+    if (at(valueIndex)) item = findItemByColumn(items, *at(valueIndex), valueIndex);
+    if (!item && at(displayIndex)) item = findItemByColumn(items, *at(displayIndex), displayIndex);
   }
   if (item) {
     choice.inList = true;

@@ -18,7 +18,7 @@ public:
   // The four texts are trimmed of blanks and line
   // breaks at both ends. The parent is held weakly: an item kept after its tree is dropped
   // simply has no parent.
-  static ComboItemPtr initWithData_column2_column3_text_parent(const std::optional<std::string>& col1,
+  static ComboItemPtr makeComboItem(const std::optional<std::string>& col1,
                                                               const std::optional<std::string>& col2,
                                                               const std::optional<std::string>& col3,
                                                               const std::optional<std::string>& text,
@@ -71,10 +71,10 @@ std::vector<std::string> splitEntryText(const std::string& text);
 std::string lastPathPart(const std::string& path);
 
 // Depth first, children before the item itself: the first item whose column equals value.
-ComboItemPtr findItem_value_index(const ComboItems& items, const std::string& value, int column);
+ComboItemPtr findItemByColumn(const ComboItems& items, const std::string& value, int column);
 // The value column of the first item of the level whose text equals the trimmed text, else
 // the search below the first item that has children; "" when nothing matches.
-std::string scriptValueFromText_text(const ComboItems& items, const std::string& text, int valueIndex);
+std::string scriptValueOfText(const ComboItems& items, const std::string& text, int valueIndex);
 // The value of a multi-level path such as NAICS2#NAICS21#"211113", "Oil and gas": each part
 // but the last chooses a heading by col1.
 std::string formatScriptValueString(const ComboItems& items, const std::string& path, int valueIndex);

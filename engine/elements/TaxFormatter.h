@@ -8,10 +8,10 @@
 //             stringForObjectValue(control) is the text shown;
 //   editing:  editingStringForObjectValue(control) is the text put into the editor, and
 //             isPartialStringValid(proposed text, selection) judges every change;
-//   end:      control = getObjectValue_forString(edited text), then
+//   end:      control = valueFromText(edited text), then
 //             taxValueFromControl(control, cell value, ...) gives the
 //             value to store (nullptr: unchanged).
-// Loading a saved return calls formatValueFromSaved_AssignTo_isBoolean on the cell's value.
+// Loading a saved return calls assignFromSaved on the cell's value.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,8 +27,8 @@ public:
   virtual ~TaxFormatter() = default;
 
   // Parses a saved text into the cell's value object (which keeps its identity).
-  virtual void formatValueFromSaved_AssignTo_isBoolean(const std::optional<std::string>& saved,
-                                                       TaxValue& target, bool isBoolean) const = 0;
+  virtual void assignFromSaved(const std::optional<std::string>& saved,
+                               TaxValue& target, bool isBoolean) const = 0;
   // Puts a value into a control.
   virtual void setControlValue(ControlValue& control, const TaxValue& value,
                                bool displayZero, bool isBoolean,
@@ -39,7 +39,7 @@ public:
                                           const TaxValue* original, bool isBoolean,
                                           const FormatContext& ctx) const = 0;
   // Whether the value counts as empty (null counts as empty).
-  virtual bool isNilValue_overridden(const TaxValue* value, bool overridden) const = 0;
+  virtual bool isNilValue(const TaxValue* value, bool overridden) const = 0;
   virtual std::string placeholderString() const = 0;
   // Rounds the value in place to the kind's precision and answers it.
   virtual TaxValue& roundValue(TaxValue& value) const = 0;
@@ -55,7 +55,7 @@ public:
   // Text put into the field when editing starts.
   virtual std::string editingStringForObjectValue(const ControlValue& object, const FormatContext& ctx) const = 0;
   // Edited text to the field's object value; never fails.
-  virtual ControlValue getObjectValue_forString(const std::string& text, const FormatContext& ctx) const = 0;
+  virtual ControlValue valueFromText(const std::string& text, const FormatContext& ctx) const = 0;
   // Keystroke check of the whole proposed text. On RefusedSelect, `proposedSelection` holds the
   // part to select.
   virtual EditCheck isPartialStringValid(const std::string& proposed, TextRange& proposedSelection,

@@ -9,7 +9,7 @@ CalendarDateFormatter& TaxFormatters::dateFormatter() {
 
 const void* TaxFormatters::numberFormatter() { return nullptr; }
 
-std::string TaxFormatters::formatDate_pattern(const CivilDate& date, const std::string& pattern) {
+std::string TaxFormatters::formatDate(const CivilDate& date, const std::string& pattern) {
   CalendarDateFormatter& f = dateFormatter();
   f.setDateFormat(pattern);
   return f.stringFromDate(date);

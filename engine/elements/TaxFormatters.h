@@ -15,7 +15,7 @@ public:
   // No shared number formatter is kept: the number kinds make theirs per use. Answers null.
   static const void* numberFormatter();
   // Sets the pattern and formats the date with the shared formatter.
-  static std::string formatDate_pattern(const CivilDate& date, const std::string& pattern);
+  static std::string formatDate(const CivilDate& date, const std::string& pattern);
 };
 
 }  // namespace ld

@@ -85,13 +85,13 @@ class StepRequests {
 public:
   virtual ~StepRequests() = default;
   // Null when the step document does not know the step or element.
-  virtual TaxValuePtr stepValue_element(const std::string& step, const std::string& element) = 0;
-  virtual bool isValueEntered_element(const std::string& step, const std::string& element) = 0;
-  virtual void setNextStep_steps_callerInstance(bool flag, const std::vector<std::string>& steps,
-                                                int callerInstance) = 0;
-  virtual void setGroups_groups(bool flag, const std::vector<std::string>& groups) = 0;
-  virtual void setSequence_form_steps_callerInstance(bool flag, const std::string& form,
-                                                     const std::vector<std::string>& steps, int callerInstance) = 0;
+  virtual TaxValuePtr stepValue(const std::string& step, const std::string& element) = 0;
+  virtual bool isStepValueEntered(const std::string& step, const std::string& element) = 0;
+  virtual void setNextSteps(bool flag, const std::vector<std::string>& steps,
+                            int callerInstance) = 0;
+  virtual void setGroups(bool flag, const std::vector<std::string>& groups) = 0;
+  virtual void setSequence(bool flag, const std::string& form,
+                           const std::vector<std::string>& steps, int callerInstance) = 0;
   virtual void setMultiSequence(bool flag, const std::string& form,
                                 const std::string& summaryStep,
                                 const std::vector<std::string>& steps,

@@ -18,7 +18,7 @@ StepRequests* steps(CurrentContext& cc, const char* selector) {
 
 TaxValuePtr stepValue(ScriptCallContext& ctx, const Args& a) {
   StepRequests* s = steps(context(ctx), "GetStepValueS:S1:");
-  return s ? s->stepValue_element(str(a, 0), str(a, 1)) : nullptr;
+  return s ? s->stepValue(str(a, 0), str(a, 1)) : nullptr;
 }
 
 // A name of a request; an absent one is a failure.
@@ -41,7 +41,7 @@ std::vector<std::string> nonEmpty(const std::vector<TaxValuePtr>& list, size_t f
 void nextStep(ScriptCallContext& ctx, bool flag, const TaxValuePtr& step) {
   CurrentContext& cc = context(ctx);
   std::vector<std::string> list{name(step)};
-  if (StepRequests* s = steps(cc, "SetNextStep:")) s->setNextStep_steps_callerInstance(flag, list, cc.CurrentMultiple());
+  if (StepRequests* s = steps(cc, "SetNextStep:")) s->setNextSteps(flag, list, cc.CurrentMultiple());
 }
 
 // Runs a list-building request; a failure is logged and sends nothing.
@@ -59,7 +59,7 @@ void groups(ScriptCallContext& ctx, const Args& a) {
   std::vector<TaxValuePtr> items = listFrom(a, 0);
   std::vector<std::string> list{name(arg(items, 0))};  // the first group is kept even when empty
   for (auto& n : nonEmpty(items, 1)) list.push_back(n);
-  if (StepRequests* s = steps(context(ctx), "SetGroupsS:")) s->setGroups_groups(true, list);
+  if (StepRequests* s = steps(context(ctx), "SetGroupsS:")) s->setGroups(true, list);
 }
 
 void groupsIf(ScriptCallContext& ctx, const Args& a) {
@@ -67,7 +67,7 @@ void groupsIf(ScriptCallContext& ctx, const Args& a) {
   bool flag = !items.empty() && items[0]->boolValue();
   std::vector<std::string> list = nonEmpty(items, 1);
   if (list.empty()) return;
-  if (StepRequests* s = steps(context(ctx), "SetGroupsIfB:")) s->setGroups_groups(flag, list);
+  if (StepRequests* s = steps(context(ctx), "SetGroupsIfB:")) s->setGroups(flag, list);
 }
 
 // Form, then steps, from position `from` of the list.
@@ -77,7 +77,7 @@ void sequence(ScriptCallContext& ctx, const std::vector<TaxValuePtr>& items, siz
   std::vector<std::string> list = nonEmpty(items, from + 1);
   if (list.empty()) return;
   if (StepRequests* s = steps(cc, "SetSequenceS:"))
-    s->setSequence_form_steps_callerInstance(true, form.value_or(std::string()), list, cc.CurrentMultiple());
+    s->setSequence(true, form.value_or(std::string()), list, cc.CurrentMultiple());
 }
 
 // Form, summary step, then steps, from position `from`; nothing without a summary step
@@ -120,7 +120,7 @@ void registerStepFunctions(ScriptFunctionTable& t) {
   for (const char* sel : {"IsValueEnteredSS:SS1:", "IsValueEnteredS:S1:"})
     reg(t, sel, [](ScriptCallContext& ctx, const Args& a) {
       StepRequests* s = steps(context(ctx), "IsValueEnteredS:S1:");
-      return boolResult(s && s->isValueEntered_element(str(a, 0), str(a, 1)));
+      return boolResult(s && s->isStepValueEntered(str(a, 0), str(a, 1)));
     });
   for (const char* sel : {"ShowDialogSS:", "ShowDialogS:"})
     reg(t, sel, [](ScriptCallContext&, const Args&) -> TaxValuePtr { return nullptr; });

@@ -84,7 +84,7 @@ void DocumentStepHost::setCellBoolValue(const std::string& page, int instance, c
                                         bool updateAll, bool radio) {
   BaseDocElement* c = cell(page, instance, element);
   if (auto* r = dynamic_cast<RadioButtonDocElement*>(c); r && radio)
-    r->setBoolValue_UpdateAll(value, updateAll);
+    r->setRadioValue(value, updateAll);
   else if (auto* b = dynamic_cast<CheckboxDocElement*>(c))
     b->setBoolValue(value);
   else if (c)

@@ -52,7 +52,7 @@ FormCataloguePtr StepsCatalogue::stepFormCatalogue(const std::string& step) cons
 
 std::vector<FormCataloguePtr> StepsCatalogue::requiredForms() const { return order_; }
 
-int StepsCatalogue::getStepIndex_steps(const std::string& name, const std::vector<std::string>& steps) {
+int StepsCatalogue::stepIndex(const std::string& name, const std::vector<std::string>& steps) {
   for (size_t i = 0; i < steps.size(); ++i)
     if (steps[i] == name) return static_cast<int>(i);
   return 0;
@@ -108,31 +108,31 @@ void StepsSection::setCurrentStep(ITaxStep* shell) {
   if (currentStep_) currentStep_->setIsCurrent(true);
 }
 
-void StepsSection::setCurrentStep_docElement(ITaxStep* shell, const TaxStepDocumentPtr& page) {
+void StepsSection::setCurrentStepPage(ITaxStep* shell, const TaxStepDocumentPtr& page) {
   setCurrentStep(shell);
   currentTaxStep_ = page;
-  stepDocument_->setCurrentStep_forSection(page.get(), sectionName_);
+  stepDocument_->setSectionCurrentStep(page.get(), sectionName_);
 }
 
-void StepsSection::setCurrentGroup_currentStep_docElement(ITaxStep* group, ITaxStep* shell,
+void StepsSection::setCurrentGroupStep(ITaxStep* group, ITaxStep* shell,
                                                            const TaxStepDocumentPtr& page) {
   int i = -1;
   for (size_t k = 0; k < groups_.size(); ++k)
     if (groups_[k].get() == group) i = static_cast<int>(k);
   if (i < 0) return;
   if (i == currentGroupIndex_) {
-    setCurrentStep_docElement(shell, page);
+    setCurrentStepPage(shell, page);
   } else if (i < currentGroupIndex_) {
     for (int k = std::min(currentGroupIndex_, static_cast<int>(groups_.size()) - 1); k > i; --k)
       groups_[k]->setState(None);
     currentGroupIndex_ = i;
-    setCurrentStep_docElement(shell, page);
+    setCurrentStepPage(shell, page);
   } else {
     group->setState(None);
   }
 }
 
-TaxStepDocumentPtr StepsSection::setUnCommiting_docElement(bool b, TaxStepDocumentPtr page) {
+TaxStepDocumentPtr StepsSection::setUnCommitingPage(bool b, TaxStepDocumentPtr page) {
   stepDocument_->setUnCommiting(b);
   TaxStepDocumentPtr previous = currentTaxStep_;
   currentTaxStep_ = std::move(page);
@@ -155,7 +155,7 @@ bool StepsSection::setDirty(const std::string& stepName) {
   return false;
 }
 
-void StepsSection::cacheDocuments_steps(int instance, std::vector<TaxStepDocumentPtr>& pages) {
+void StepsSection::cacheStepPages(int instance, std::vector<TaxStepDocumentPtr>& pages) {
   if (!releasing_)
     for (auto& p : pages) {
       if (!p || p->view().bShowPage) continue;
@@ -165,7 +165,7 @@ void StepsSection::cacheDocuments_steps(int instance, std::vector<TaxStepDocumen
   pages.clear();
 }
 
-TaxStepDocumentPtr StepsSection::loadStepDocument_instance_formName(const std::string& step, int instance,
+TaxStepDocumentPtr StepsSection::loadStepPage(const std::string& step, int instance,
                                                                    const std::optional<std::string>& form) {
   TaxStepDocumentPtr page;
   auto it = docCache_.find(step);
@@ -178,7 +178,7 @@ TaxStepDocumentPtr StepsSection::loadStepDocument_instance_formName(const std::s
       page->setInstance(instance);
     }
   }
-  if (!page) page = stepDocument_->loadStepDocument_instance(step, instance);
+  if (!page) page = stepDocument_->loadStepPage(step, instance);
   if (!page) return nullptr;
   if (form) page->setFormName(*form);
   page->initializeDocument();
@@ -186,11 +186,11 @@ TaxStepDocumentPtr StepsSection::loadStepDocument_instance_formName(const std::s
   return page;
 }
 
-std::vector<TaxStepDocumentPtr> StepsSection::loadStepDocumentList_stepNames(int instance,
-                                                                             const std::vector<std::string>& names) {
+std::vector<TaxStepDocumentPtr> StepsSection::loadStepPages(int instance,
+                                                            const std::vector<std::string>& names) {
   std::vector<TaxStepDocumentPtr> out;
   for (const auto& n : names)
-    if (auto p = loadStepDocument_instance_formName(n, instance, std::nullopt)) out.push_back(p);
+    if (auto p = loadStepPage(n, instance, std::nullopt)) out.push_back(p);
   return out;
 }
 
@@ -200,7 +200,7 @@ ITaxStepPtr StepsSection::findGroup(const std::string& rawName) const {
   return nullptr;
 }
 
-void StepsSection::setGroup_groupName_isForward(bool flag, const std::string& group, bool forward) {
+void StepsSection::setGroupOf(bool flag, const std::string& group, bool forward) {
   if (unCommiting()) {
     if (flag) return;
     if (ITaxStepPtr g = findGroup(group)) markedForUncommingGroups_.push_back(g);
@@ -213,7 +213,7 @@ void StepsSection::setGroup_groupName_isForward(bool flag, const std::string& gr
       tempGroups_.push_back(g);
       return;
     }
-    TaxStepDocumentPtr page = loadStepDocument_instance_formName(group, 0, std::nullopt);
+    TaxStepDocumentPtr page = loadStepPage(group, 0, std::nullopt);
     if (!page) return;
     auto shell = std::make_shared<TaxStepShell>(this, nullptr, page);
     if (currentGroupIndex_ > static_cast<int>(tempGroups_.size()))
@@ -240,12 +240,12 @@ bool StepsSection::setNextStepOf(bool flag, const std::string& step, bool forwar
     return true;
   }
   if (!forward) return true;
-  TaxStepDocumentPtr page = loadStepDocument_instance_formName(step, caller, std::nullopt);
+  TaxStepDocumentPtr page = loadStepPage(step, caller, std::nullopt);
   if (!page || !group) return true;
   return group->setNextStep(page);
 }
 
-const void* StepsSection::formDocument_added(const std::string& form, bool* added) {
+const void* StepsSection::includeStepForm(const std::string& form, bool* added) {
   StepHost* host = stepDocument_->host();
   if (!host) return nullptr;
   const bool had = host->ifForm(form);
@@ -268,14 +268,14 @@ void StepsSection::setSequenceForward(bool flag, const std::string& form,
   std::string formName = form;
   bool added = false;
   try {
-    if (!formDocument_added(form, &added)) throw std::invalid_argument(form);
+    if (!includeStepForm(form, &added)) throw std::invalid_argument(form);
   } catch (const std::exception&) {
     logger("steps").warn("Invalid form name {} in script set sequence.", form);
     formName.clear();
     added = false;
   }
-  auto pages = loadStepDocumentList_stepNames(caller, steps);
-  if (group) group->setSequence_steps_formAdded(formName, pages, added);
+  auto pages = loadStepPages(caller, steps);
+  if (group) group->setShellSequence(formName, pages, added);
 }
 
 void StepsSection::setMultiSequenceForward(
@@ -291,14 +291,14 @@ void StepsSection::setMultiSequenceForward(
   std::string formName = form;
   bool added = false;
   try {
-    if (!formDocument_added(form, &added)) throw std::invalid_argument(form);
+    if (!includeStepForm(form, &added)) throw std::invalid_argument(form);
   } catch (const std::exception&) {
     logger("steps").warn("Invalid form name {} in script set setMultiSequence.", form);
     formName.clear();
     added = false;
   }
-  auto pages = loadStepDocumentList_stepNames(caller, steps);
-  TaxStepDocumentPtr sum = loadStepDocument_instance_formName(summary, caller, formName);
+  auto pages = loadStepPages(caller, steps);
+  TaxStepDocumentPtr sum = loadStepPage(summary, caller, formName);
   if (group) group->setShellMultiSequence(formName, pages, sum, added);
 }
 
@@ -315,13 +315,13 @@ void StepsSection::uncommitAll() {
   for (auto it = groups_.rbegin(); it != groups_.rend(); ++it) (*it)->unCommit(false);
   currentGroupIndex_ = -1;
   groups_.clear();
-  setCurrentStep_docElement(nullptr, nullptr);
+  setCurrentStepPage(nullptr, nullptr);
 }
 
 void StepsSection::showStep() {
   const int n = static_cast<int>(groups_.size());
   if (sectionName_ == steps::Identification && currentGroupIndex_ == -1 && n == 0) {
-    TaxStepDocumentPtr page = loadStepDocument_instance_formName(steps::StartStep, 0, std::nullopt);
+    TaxStepDocumentPtr page = loadStepPage(steps::StartStep, 0, std::nullopt);
     if (!page) return;
     groups_.push_back(std::make_shared<TaxStepShell>(this, nullptr, page));
     currentGroupIndex_ = 0;
@@ -337,7 +337,7 @@ void StepsSection::showStep() {
   }
 }
 
-void StepsSection::btn_NextPressed() {
+void StepsSection::nextPressed() {
   stepDocument_->setIsForwardButtonPressed(true);
   if (groups_.empty()) return;
   if (currentGroupIndex_ == -1) currentGroupIndex_ = 0;
@@ -354,7 +354,7 @@ void StepsSection::btn_NextPressed() {
   --currentGroupIndex_;
 }
 
-void StepsSection::btn__PreviousPressed() {
+void StepsSection::previousPressed() {
   stepDocument_->setIsForwardButtonPressed(false);
   if (groups_.empty()) return;
   if (currentGroupIndex_ >= static_cast<int>(groups_.size()) || currentGroupIndex_ < 0)
@@ -372,13 +372,13 @@ void StepsSection::btn__PreviousPressed() {
   currentGroupIndex_ = 0;
 }
 
-TaxValuePtr StepsSection::valueFromStep_elementName(const std::string& step, const std::string& element) {
+TaxValuePtr StepsSection::valueInStep(const std::string& step, const std::string& element) {
   if (currentTaxStep_ && currentTaxStep_->name() == step)
-    return currentTaxStep_->valueFromStep_elementName(step, element);
+    return currentTaxStep_->valueInStep(step, element);
   return TaxValue::initDoubleZero();
 }
 
-bool StepsSection::isValueEnetered_elementName(const std::string& step, const std::string& element) {
+bool StepsSection::isValueEnteredInStep(const std::string& step, const std::string& element) {
   return currentTaxStep_ && currentTaxStep_->name() == step && currentTaxStep_->isValueEntered(element);
 }
 
@@ -387,7 +387,7 @@ std::string StepsSection::getXML(StepPageCollection& docs) {
   auto root = manager.ensureRootItem("Section", sectionName_);
   root->addProperty("Version", steps::kSectionVersion);
   root->addProperty("GroupIndex", intText(currentGroupIndex_));
-  for (size_t i = 0; i < groups_.size(); ++i) groups_[i]->getXml_formDocs_arrayIndex(*root, docs, static_cast<int>(i));
+  for (size_t i = 0; i < groups_.size(); ++i) groups_[i]->saveXml(*root, docs, static_cast<int>(i));
   return manager.xml();
 }
 
@@ -405,7 +405,7 @@ void StepsSection::saveSteps(Saveable& cursor) {
       const int inst = textInt(key, 0);
       cursor.startFormInstanceData(inst);
       cursor.startPageData(page->name());
-      page->save_Instance(cursor, inst);
+      page->saveCopy(cursor, inst);
       cursor.endPageData();
       cursor.endFormInstanceData();
     }
@@ -428,14 +428,14 @@ void StepsSection::loadStepsFromLoadable(Loadable& cursor) {
     if (keys)
       for (const auto& key : *keys) {
         const int inst = textInt(key, 0);
-        TaxStepDocumentPtr page = stepDocument_->loadStepDocument_instance(formName, inst);
+        TaxStepDocumentPtr page = stepDocument_->loadStepPage(formName, inst);
         if (!page) {
           logger("steps").warn("Step Document  is nil...From StepSection loading");
           continue;
         }
         cursor.startFormInstanceData(inst);
         cursor.startPageDataLoadable(formName);
-        page->load_Instance(cursor, inst);
+        page->loadCopy(cursor, inst);
         docs[formName][key] = page;
         cursor.endPageData();
         cursor.endFormInstanceData();
@@ -446,7 +446,7 @@ void StepsSection::loadStepsFromLoadable(Loadable& cursor) {
   std::map<std::string, ITaxStepPtr> byKey;
   for (const auto& child : root->childItems()) {
     auto shell = std::make_shared<TaxStepShell>(this, nullptr);
-    shell->loadFromXml_formDocs(*child, docs);
+    shell->loadXml(*child, docs);
     byKey[child->propertyValue("ArrayIndex", "0")] = shell;
   }
   if (byKey.empty()) return;
@@ -485,27 +485,27 @@ std::optional<std::string> StepDocumentImpl::sectionName(const std::string& step
   return entry->EnglishSectionName();
 }
 
-TaxValuePtr StepDocumentImpl::valueFromStep_elementName(const std::string& step, const std::string& element) {
+TaxValuePtr StepDocumentImpl::valueInStep(const std::string& step, const std::string& element) {
   auto name = sectionName(step);
   StepsSection* s = name ? section(*name) : nullptr;
   if (!s) {
     logger("steps").warn("Failed valueFromStep {}", step);
     return nullptr;
   }
-  return s->valueFromStep_elementName(step, element);
+  return s->valueInStep(step, element);
 }
 
-bool StepDocumentImpl::isValueEntered_elementName(const std::string& step, const std::string& element) {
+bool StepDocumentImpl::isValueEnteredInStep(const std::string& step, const std::string& element) {
   auto name = sectionName(step);
   StepsSection* s = name ? section(*name) : nullptr;
   if (!s) {
     logger("steps").warn("Failed isValueEntered {}", step);
     return false;
   }
-  return s->isValueEnetered_elementName(step, element);
+  return s->isValueEnteredInStep(step, element);
 }
 
-void StepDocumentImpl::setGroups_groups(bool flag, const std::vector<std::string>& groups) {
+void StepDocumentImpl::setGroups(bool flag, const std::vector<std::string>& groups) {
   for (const auto& g : groups) {
     auto name = sectionName(g);
     StepsSection* s = name ? section(*name) : nullptr;
@@ -513,11 +513,11 @@ void StepDocumentImpl::setGroups_groups(bool flag, const std::vector<std::string
       logger("steps").warn("Failed to set group {}", g);
       continue;
     }
-    s->setGroup_groupName_isForward(flag, g, isForwardButtonPressed_);
+    s->setGroupOf(flag, g, isForwardButtonPressed_);
   }
 }
 
-void StepDocumentImpl::setNextStep_stepName_callerInstance(bool flag, const std::string& step, int caller) {
+void StepDocumentImpl::setNextStep(bool flag, const std::string& step, int caller) {
   auto name = sectionName(step);
   StepsSection* s = name ? section(*name) : nullptr;
   if (!s) {
@@ -527,8 +527,8 @@ void StepDocumentImpl::setNextStep_stepName_callerInstance(bool flag, const std:
   s->setNextStepOf(flag, step, isForwardButtonPressed_, caller);
 }
 
-void StepDocumentImpl::setNextStep_steps_callerInstance(bool flag, const std::vector<std::string>& steps, int caller) {
-  for (const auto& s : steps) setNextStep_stepName_callerInstance(flag, s, caller);
+void StepDocumentImpl::setNextSteps(bool flag, const std::vector<std::string>& steps, int caller) {
+  for (const auto& s : steps) setNextStep(flag, s, caller);
 }
 
 void StepDocumentImpl::setSequenceOf(bool flag, const std::string& form,
@@ -564,14 +564,14 @@ bool StepDocumentImpl::loadSteps(Loadable& cursor) {
 void StepDocumentImpl::moveNext(const std::string& name) {
   if (StepsSection* s = section(name)) {
     currentStepSection_ = s;
-    s->btn_NextPressed();
+    s->nextPressed();
   }
 }
 
 void StepDocumentImpl::movePrevious(const std::string& name) {
   if (StepsSection* s = section(name)) {
     currentStepSection_ = s;
-    s->btn__PreviousPressed();
+    s->previousPressed();
   }
 }
 
@@ -587,7 +587,7 @@ bool StepDocumentImpl::isStepAvailable(const std::string& name) const {
   return s && !s->groups().empty();
 }
 
-std::string StepDocumentImpl::nextSectionName_bNext(const std::string& name, bool next) const {
+std::string StepDocumentImpl::adjacentSectionName(const std::string& name, bool next) const {
   std::string n = next ? SectionNames::nextSection(name) : SectionNames::previousSection(name);
   while (!n.empty()) {
     if (isStepAvailable(n)) return n;
@@ -597,7 +597,7 @@ std::string StepDocumentImpl::nextSectionName_bNext(const std::string& name, boo
 }
 
 bool StepDocumentImpl::handleMoveNext(const std::string& name) {
-  const std::string target = nextSectionName_bNext(name, true);
+  const std::string target = adjacentSectionName(name, true);
   if (target.empty()) return false;
   currentStepSection_ = section(target);
   currentStepSection_->showStep();
@@ -606,7 +606,7 @@ bool StepDocumentImpl::handleMoveNext(const std::string& name) {
 }
 
 bool StepDocumentImpl::handleMovePrevious(const std::string& name) {
-  const std::string target = nextSectionName_bNext(name, false);
+  const std::string target = adjacentSectionName(name, false);
   if (target.empty()) return false;
   currentStepSection_ = section(target);
   if (stepUI_) stepUI_->selectStepSection(target);
@@ -624,12 +624,12 @@ void StepDocumentImpl::removeFormCallFromSteps(const std::string& form) {
 
 bool StepDocumentImpl::ifForm(const std::string& form) { return host_ && host_->ifForm(form); }
 
-const void* StepDocumentImpl::formDocument_bAdded(const std::string& form, bool* added) {
+const void* StepDocumentImpl::includeFormThroughSteps(const std::string& form, bool* added) {
   return host_ ? host_->formDocument_addedThroughSteps(form, added) : nullptr;
 }
 
-void StepDocumentImpl::setCurrentStep_forSection(TaxStepDocument* page, const std::string& name) {
-  if (stepUI_) stepUI_->setCurrentStep_forSection(page, name);
+void StepDocumentImpl::setSectionCurrentStep(TaxStepDocument* page, const std::string& name) {
+  if (stepUI_) stepUI_->setSectionCurrentStep(page, name);
 }
 
 void StepDocumentImpl::uncommitAll() {
@@ -657,14 +657,14 @@ void StepDocumentImpl::uncommitAll() {
   if (host_) host_->executePageFunctions();
 }
 
-TaxStepDocumentPtr StepDocumentImpl::loadStepDocument_instance(const std::string& step, int instance) {
+TaxStepDocumentPtr StepDocumentImpl::loadStepPage(const std::string& step, int instance) {
   auto cat = catalogue();
   FormCataloguePtr entry = cat ? cat->stepFormCatalogue(step) : nullptr;
   if (!entry) return nullptr;
-  return loadStep_Instance(entry, instance);
+  return loadStepEntry(entry, instance);
 }
 
-TaxStepDocumentPtr StepDocumentImpl::loadStep_Instance(const FormCataloguePtr& entry, int instance) {
+TaxStepDocumentPtr StepDocumentImpl::loadStepEntry(const FormCataloguePtr& entry, int instance) {
   const std::string& name = entry->name();
   RegisteredClassPtr cls = ServiceContainer::boundClass(name);
   StepPageBuilder builder(host_, instance);

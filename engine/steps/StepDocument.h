@@ -23,7 +23,7 @@ class StepUI {
 public:
   virtual ~StepUI() = default;
   virtual void selectStepSection(const std::string& section) = 0;
-  virtual void setCurrentStep_forSection(TaxStepDocument* page, const std::string& section) = 0;
+  virtual void setSectionCurrentStep(TaxStepDocument* page, const std::string& section) = 0;
 };
 
 // The steps package of the tax year: its step pages by section.
@@ -37,7 +37,7 @@ public:
 
   FormCataloguePtr stepFormCatalogue(const std::string& step) const;
   std::vector<FormCataloguePtr> requiredForms() const;
-  static int getStepIndex_steps(const std::string& name, const std::vector<std::string>& steps);
+  static int stepIndex(const std::string& name, const std::vector<std::string>& steps);
   // section -> step names, in package order.
   const std::map<std::string, std::vector<std::string>>& allSectionToSteps() const { return secToStepsMap_; }
   std::map<std::string, std::vector<std::string>> requiredSectionToSteps() const;
@@ -63,9 +63,9 @@ public:
   ITaxStep* currentGroup() const;
   ITaxStep* currentStep() const { return currentStep_.get(); }
   void setCurrentStep(ITaxStep* shell);
-  void setCurrentStep_docElement(ITaxStep* shell, const TaxStepDocumentPtr& page);
-  void setCurrentGroup_currentStep_docElement(ITaxStep* group, ITaxStep* shell, const TaxStepDocumentPtr& page);
-  TaxStepDocumentPtr setUnCommiting_docElement(bool b, TaxStepDocumentPtr page);
+  void setCurrentStepPage(ITaxStep* shell, const TaxStepDocumentPtr& page);
+  void setCurrentGroupStep(ITaxStep* group, ITaxStep* shell, const TaxStepDocumentPtr& page);
+  TaxStepDocumentPtr setUnCommitingPage(bool b, TaxStepDocumentPtr page);
   bool unCommiting() const;
   void setUnCommiting(bool b);
   void commitUncommitChangesAll();
@@ -74,12 +74,12 @@ public:
   bool ifForm(const std::string& form);
   bool validateStepData(std::string& messages);
   bool setDirty(const std::string& stepName);
-  void cacheDocuments_steps(int instance, std::vector<TaxStepDocumentPtr>& pages);
-  TaxStepDocumentPtr loadStepDocument_instance_formName(const std::string& step, int instance,
+  void cacheStepPages(int instance, std::vector<TaxStepDocumentPtr>& pages);
+  TaxStepDocumentPtr loadStepPage(const std::string& step, int instance,
                                                        const std::optional<std::string>& form);
-  std::vector<TaxStepDocumentPtr> loadStepDocumentList_stepNames(int instance, const std::vector<std::string>& names);
+  std::vector<TaxStepDocumentPtr> loadStepPages(int instance, const std::vector<std::string>& names);
 
-  void setGroup_groupName_isForward(bool flag, const std::string& group, bool forward);
+  void setGroupOf(bool flag, const std::string& group, bool forward);
   bool setNextStepOf(bool flag, const std::string& step, bool forward, int caller);
   void setSequenceForward(bool flag, const std::string& form,
                           const std::vector<std::string>& steps, bool forward,
@@ -89,14 +89,14 @@ public:
                                const std::string& summary, bool forward,
                                int caller);
   // The sender of the form's notifications; *added only when this call added it.
-  const void* formDocument_added(const std::string& form, bool* added);
+  const void* includeStepForm(const std::string& form, bool* added);
   void commitUncommitChanges();
   void uncommitAll();
   void showStep();
-  void btn_NextPressed();
-  void btn__PreviousPressed();
-  TaxValuePtr valueFromStep_elementName(const std::string& step, const std::string& element);
-  bool isValueEnetered_elementName(const std::string& step, const std::string& element);
+  void nextPressed();
+  void previousPressed();
+  TaxValuePtr valueInStep(const std::string& step, const std::string& element);
+  bool isValueEnteredInStep(const std::string& step, const std::string& element);
   std::string getXML(StepPageCollection& docs);
   void saveSteps(Saveable& cursor);
   void loadStepsFromLoadable(Loadable& cursor);
@@ -134,10 +134,10 @@ public:
   StepDocumentImpl& operator=(const StepDocumentImpl&) = delete;
 
   // ---- StepDocument
-  TaxValuePtr valueFromStep_elementName(const std::string& step, const std::string& element);
-  bool isValueEntered_elementName(const std::string& step, const std::string& element);
-  void setGroups_groups(bool flag, const std::vector<std::string>& groups) override;
-  void setNextStep_stepName_callerInstance(bool flag, const std::string& step, int caller);
+  TaxValuePtr valueInStep(const std::string& step, const std::string& element);
+  bool isValueEnteredInStep(const std::string& step, const std::string& element);
+  void setGroups(bool flag, const std::vector<std::string>& groups) override;
+  void setNextStep(bool flag, const std::string& step, int caller);
   void setSequenceOf(bool flag, const std::string& form,
                      const std::vector<std::string>& steps, int caller);
   void setMultiSequenceOf(bool flag, const std::string& form,
@@ -154,15 +154,15 @@ public:
   void setStepUI(StepUI* ui) { stepUI_ = ui; }
 
   // ---- StepRequests (the script functions' road in)
-  TaxValuePtr stepValue_element(const std::string& step, const std::string& element) override {
-    return valueFromStep_elementName(step, element);
+  TaxValuePtr stepValue(const std::string& step, const std::string& element) override {
+    return valueInStep(step, element);
   }
-  bool isValueEntered_element(const std::string& step, const std::string& element) override {
-    return isValueEntered_elementName(step, element);
+  bool isStepValueEntered(const std::string& step, const std::string& element) override {
+    return isValueEnteredInStep(step, element);
   }
-  void setNextStep_steps_callerInstance(bool flag, const std::vector<std::string>& steps, int caller) override;
-  void setSequence_form_steps_callerInstance(bool flag, const std::string& form, const std::vector<std::string>& steps,
-                                             int caller) override {
+  void setNextSteps(bool flag, const std::vector<std::string>& steps, int caller) override;
+  void setSequence(bool flag, const std::string& form, const std::vector<std::string>& steps,
+                   int caller) override {
     setSequenceOf(flag, form, steps, caller);
   }
   void setMultiSequence(bool flag, const std::string& form,
@@ -174,17 +174,17 @@ public:
 
   // ---- further operations
   std::optional<std::string> sectionName(const std::string& step) const;
-  std::string nextSectionName_bNext(const std::string& section, bool next) const;
+  std::string adjacentSectionName(const std::string& section, bool next) const;
   bool handleMoveNext(const std::string& section);
   bool handleMovePrevious(const std::string& section);
   void commitUnCommitChanges();
   void removeFormCallFromSteps(const std::string& form);
   void commitActiveStep() {}
   bool ifForm(const std::string& form);
-  const void* formDocument_bAdded(const std::string& form, bool* added);
-  void setCurrentStep_forSection(TaxStepDocument* page, const std::string& section);
-  TaxStepDocumentPtr loadStepDocument_instance(const std::string& step, int instance);
-  TaxStepDocumentPtr loadStep_Instance(const FormCataloguePtr& entry, int instance);
+  const void* includeFormThroughSteps(const std::string& form, bool* added);
+  void setSectionCurrentStep(TaxStepDocument* page, const std::string& section);
+  TaxStepDocumentPtr loadStepPage(const std::string& step, int instance);
+  TaxStepDocumentPtr loadStepEntry(const FormCataloguePtr& entry, int instance);
 
   bool isForwardButtonPressed() const { return isForwardButtonPressed_; }
   void setIsForwardButtonPressed(bool b) { isForwardButtonPressed_ = b; }

@@ -61,7 +61,7 @@ void TaxStepDocument::setSummaryTable(std::unique_ptr<StepSummaryTable> t) { sum
 TaxValuePtr TaxStepDocument::runSelector(const std::string& selector) {
   currentScriptSelector_ = selector;
   if (taxDocument_) {
-    TaxValuePtr v = executeScript_Format(*this, formatter_);
+    TaxValuePtr v = executeFormatScript(*this, formatter_);
     setObjValue(v);
     return objValue_;
   }
@@ -87,13 +87,13 @@ std::string TaxStepDocument::title(const std::string& defaultTitle) {
   return textOf(v);
 }
 
-TaxValuePtr TaxStepDocument::value_instance_elementName(const std::string&, int, const std::string& element) {
+TaxValuePtr TaxStepDocument::copyValue(const std::string&, int, const std::string& element) {
   if (auto* e = findElementInstance(element)) return e->value();
   return TaxValue::initDoubleZero();
 }
 
-TaxValuePtr TaxStepDocument::valueFromStep_elementName(const std::string&, const std::string& element) {
-  return value_instance_elementName(std::string(), instance(), element);
+TaxValuePtr TaxStepDocument::valueInStep(const std::string&, const std::string& element) {
+  return copyValue(std::string(), instance(), element);
 }
 
 bool TaxStepDocument::isValueEntered(const std::string& element) {
@@ -224,7 +224,7 @@ void WrapDocElement::setValue(const TaxValuePtr& v) {
   setTaxStepDocumentDirty();
 }
 
-void WrapDocElement::setBoolValue_UpdateAll(bool b, bool all) {
+void WrapDocElement::setRadioValue(bool b, bool all) {
   if (localValue_ && !localValue_->isNil() && localValue_->boolValue() == b) return;
   localValue_ = TaxValue::initBool(b);
   if (checkCell()) host()->setCellBoolValue(linkedPageName_, wrapInstance(), linkedEleName_, b, all, true);
@@ -367,7 +367,7 @@ TaxValuePtr WrapDocElement::textValue(const std::string& text) const {
   if (wrapDocType_ == AppCombo) return TaxValue::initString(text);
   if (formatter_) {
     TaxValuePtr v = TaxValue::initNil();
-    formatter_->formatValueFromSaved_AssignTo_isBoolean(text, *v, false);
+    formatter_->assignFromSaved(text, *v, false);
     return v;
   }
   return TaxValue::initString(text);
@@ -421,7 +421,7 @@ int StepSummaryTable::numberOfInstances() const {
   return h && page_ ? h->formInstanceCount(page_->formName()) : 0;
 }
 
-std::string StepSummaryTable::format_formatter(const TaxValuePtr& value, const std::string& formatter) {
+std::string StepSummaryTable::formatValue(const TaxValuePtr& value, const std::string& formatter) {
   if (!value || value->isNil()) return {};
   if (formatter == "Date") {
     auto d = DateConversions::getDTFromDouble(value->doubleValue().toDouble());
@@ -449,7 +449,7 @@ StepSummaryTable::Size StepSummaryTable::prepare() {
       TaxValuePtr v = h ? h->valueForInstance_instance_element(columns_[c].valueSourcePageName, r,
                                                                  columns_[c].valueSourceElementName)
                         : nullptr;
-      texts.push_back(format_formatter(v, columns_[c].formatter));
+      texts.push_back(formatValue(v, columns_[c].formatter));
     }
   }
   rowHeight_ = 0;
@@ -510,7 +510,7 @@ StepValidator* newStepValidator(TaxStepDocument& page, int instance, const std::
                                 const std::string& script, const TaxFormatter* format, const std::string& engErrMsg,
                                 const std::string& frErrMsg) {
   auto v = std::make_shared<StepValidator>(name, script, page.taxDocument(), &page, format, engErrMsg, frErrMsg);
-  page.addInnerElement_Instance(v, instance);
+  page.addInnerElement(v, instance);
   page.addStepValidator(v.get());
   return v.get();
 }
@@ -529,7 +529,7 @@ WrapDocElement* newWrapElement(TaxStepDocument& page, int instance, const std::s
                                             linkedPage);
   w->setWrapDocType(wrapType);
   w->setDataEntry(true);
-  page.addInnerElement_Instance(w, instance);
+  page.addInnerElement(w, instance);
   page.addWrapElement(w.get());
   return w.get();
 }
@@ -538,7 +538,7 @@ StepSummaryNullDocElement* newSummaryElement(TaxStepDocument& page, int instance
                                              std::vector<StepSummaryColumnInfo> columns) {
   auto element = std::make_shared<StepSummaryNullDocElement>(name, std::string(), page.taxDocument(), &page, nullptr);
   element->setFormName(page.formName());
-  page.addInnerElement_Instance(element, instance);
+  page.addInnerElement(element, instance);
   page.setSummaryTable(std::make_unique<StepSummaryTable>(&page, std::move(columns)));
   return element.get();
 }
@@ -548,8 +548,8 @@ void setShowPage(TaxStepDocument& page, const std::string& pageName) {
   page.view().showPageName = pageName;
 }
 
-TaxStepDocument* StepPageBuilder::initStepDocument_page(Document* doc, const std::string& page, float width,
-                                                        float height, const StepViewInfo& texts) {
+TaxStepDocument* StepPageBuilder::initStepDocument(Document* doc, const std::string& page, float width,
+                                                   float height, const StepViewInfo& texts) {
   const StepPageTexts t{texts.title,         texts.contextHelp,   texts.shortDesc, texts.frTitle,
                         texts.frContextHelp, texts.frShortDesc, texts.helpid};
   page_ = newStepDocument(doc, host_, page, instance_, t, width * 0.75f, height * 0.75f);

@@ -57,8 +57,8 @@ public:
   // The step's title; the default text without a title operation.
   std::string title(const std::string& defaultTitle);
   // The value of the page's element of that name; numeric zero when there is none.
-  TaxValuePtr value_instance_elementName(const std::string& page, int instance, const std::string& element) override;
-  TaxValuePtr valueFromStep_elementName(const std::string& step, const std::string& element);
+  TaxValuePtr copyValue(const std::string& page, int instance, const std::string& element) override;
+  TaxValuePtr valueInStep(const std::string& step, const std::string& element);
   bool isValueEntered(const std::string& element);
   // Runs the validators; appends each failing one's message and "\n" to messages.
   bool validateStepData(std::string& messages);
@@ -140,7 +140,7 @@ public:
   TaxValuePtr value() override;
   void setValue(const TaxValuePtr& v) override;
   void setBoolValue(bool b) { setValue(TaxValue::initBool(b)); }
-  void setBoolValue_UpdateAll(bool b, bool all);
+  void setRadioValue(bool b, bool all);
   void setMultiLevelValue(const std::string& text);
   void setSelectedValueIndex(int index);
   int selectedValueIndex() const;
@@ -219,7 +219,7 @@ public:
   void editInstance(int tag);
   void deleteInstance(int tag);
   void addInstance();
-  static std::string format_formatter(const TaxValuePtr& value, const std::string& formatter);
+  static std::string formatValue(const TaxValuePtr& value, const std::string& formatter);
   // true: right aligned.
   static bool alignmentFromFormatString(const std::string& formatter);
 
@@ -269,8 +269,8 @@ class StepPageBuilder {
 public:
   StepPageBuilder(StepHost* host, int instance) : host_(host), instance_(instance) {}
 
-  TaxStepDocument* initStepDocument_page(Document* doc, const std::string& page, float width, float height,
-                                         const StepViewInfo& texts);
+  TaxStepDocument* initStepDocument(Document* doc, const std::string& page, float width, float height,
+                                    const StepViewInfo& texts);
   StepValidator* initStepValidator(const std::string& name, const std::string& engErrMsg,
                                    const std::string& frErrMsg, const std::string& scriptSel,
                                    const TaxFormatter* format = nullptr);

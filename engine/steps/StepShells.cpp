@@ -75,7 +75,7 @@ TaxStepShell::TaxStepShell(bool added, const std::string& form, StepsSection* se
 
 TaxStepShell::~TaxStepShell() {
   formObserver_.reset();
-  if (stepSection_) stepSection_->cacheDocuments_steps(instance_, steps_);
+  if (stepSection_) stepSection_->cacheStepPages(instance_, steps_);
 }
 
 std::string TaxStepShell::name() const {
@@ -85,7 +85,7 @@ std::string TaxStepShell::name() const {
 
 void TaxStepShell::show(int index) {
   if (!stepSection_ || index < 0 || index >= static_cast<int>(steps_.size())) return;
-  stepSection_->setCurrentStep_docElement(this, steps_[index]);
+  stepSection_->setCurrentStepPage(this, steps_[index]);
 }
 
 void TaxStepShell::observeForm(const void* formSender) {
@@ -206,14 +206,14 @@ bool TaxStepShell::setNextStep(const TaxStepDocumentPtr& page) {
   return children_[currChildIndex_]->setNextStep(page);
 }
 
-bool TaxStepShell::setSequence_steps_formAdded(const std::string& form, const std::vector<TaxStepDocumentPtr>& steps,
-                                               bool added) {
+bool TaxStepShell::setShellSequence(const std::string& form, const std::vector<TaxStepDocumentPtr>& steps,
+                                    bool added) {
   if (curState_ == Current) {
-    addChild(getStepShell_formName_steps_formAdded(instance_, form, steps, added));
+    addChild(formStepShell(instance_, form, steps, added));
     return true;
   }
   if (children_.empty() || static_cast<unsigned>(currChildIndex_) >= children_.size()) return false;
-  return children_[currChildIndex_]->setSequence_steps_formAdded(form, steps, added);
+  return children_[currChildIndex_]->setShellSequence(form, steps, added);
 }
 
 bool TaxStepShell::setShellMultiSequence(const std::string& form,
@@ -227,7 +227,7 @@ bool TaxStepShell::setShellMultiSequence(const std::string& form,
   return children_[currChildIndex_]->setShellMultiSequence(form, steps, summary, added);
 }
 
-ITaxStepPtr TaxStepShell::findStep_inDocArray(const std::string& name, const std::vector<ITaxStepPtr>& list) {
+ITaxStepPtr TaxStepShell::findStep(const std::string& name, const std::vector<ITaxStepPtr>& list) {
   for (const auto& s : list) {
     auto* shell = dynamic_cast<TaxStepShell*>(s.get());
     if (shell && shell->steps_.size() == 1 && shell->steps_[0] && shell->steps_[0]->name() == name) return s;
@@ -235,8 +235,8 @@ ITaxStepPtr TaxStepShell::findStep_inDocArray(const std::string& name, const std
   return nullptr;
 }
 
-ITaxStepPtr TaxStepShell::findSteps_inDocArray(const std::vector<std::string>& names,
-                                               const std::vector<ITaxStepPtr>& list) {
+ITaxStepPtr TaxStepShell::findStepAmong(const std::vector<std::string>& names,
+                                        const std::vector<ITaxStepPtr>& list) {
   for (const auto& s : list)
     if (s->doContainTheseSteps(names)) return s;
   return nullptr;
@@ -253,17 +253,17 @@ void takeOut(std::vector<ITaxStepPtr>& list, const ITaxStepPtr& s) {
 }  // namespace
 
 ITaxStepPtr TaxStepShell::getStepShell(const TaxStepDocumentPtr& page) {
-  if (ITaxStepPtr kept = findStep_inDocArray(page->name(), doNotUnCommitList_)) {
+  if (ITaxStepPtr kept = findStep(page->name(), doNotUnCommitList_)) {
     takeOut(doNotUnCommitList_, kept);
     return kept;
   }
   return std::make_shared<TaxStepShell>(stepSection_, this, page);
 }
 
-ITaxStepPtr TaxStepShell::getStepShell_formName_steps_formAdded(int instance, const std::string& form,
-                                                                const std::vector<TaxStepDocumentPtr>& steps,
-                                                                bool added) {
-  if (ITaxStepPtr kept = findSteps_inDocArray(pageNames(steps), doNotUnCommitList_)) {
+ITaxStepPtr TaxStepShell::formStepShell(int instance, const std::string& form,
+                                        const std::vector<TaxStepDocumentPtr>& steps,
+                                        bool added) {
+  if (ITaxStepPtr kept = findStepAmong(pageNames(steps), doNotUnCommitList_)) {
     takeOut(doNotUnCommitList_, kept);
     return kept;
   }
@@ -271,18 +271,18 @@ ITaxStepPtr TaxStepShell::getStepShell_formName_steps_formAdded(int instance, co
   bFormAdded_ = added;
   formName_ = form;
   bool dummy = false;
-  const void* sender = stepSection_ ? stepSection_->formDocument_added(form, &dummy) : nullptr;
+  const void* sender = stepSection_ ? stepSection_->includeStepForm(form, &dummy) : nullptr;
   auto shell = std::make_shared<TaxStepShell>(added, form, stepSection_, this, instance, steps);
   if (sender) shell->observeForm(sender);
   return shell;
 }
 
-std::vector<TaxStepDocumentPtr> TaxStepShell::clone_stepDocs(int instance, const std::vector<TaxStepDocumentPtr>& pages) {
+std::vector<TaxStepDocumentPtr> TaxStepShell::cloneStepPages(int instance, const std::vector<TaxStepDocumentPtr>& pages) {
   std::vector<TaxStepDocumentPtr> out;
   if (!stepSection_) return out;
   for (const auto& p : pages) {
     if (!p) continue;
-    if (auto copy = stepSection_->loadStepDocument_instance_formName(p->name(), instance, std::nullopt)) {
+    if (auto copy = stepSection_->loadStepPage(p->name(), instance, std::nullopt)) {
       copy->setInstance(instance);
       out.push_back(copy);
     }
@@ -291,7 +291,7 @@ std::vector<TaxStepDocumentPtr> TaxStepShell::clone_stepDocs(int instance, const
 }
 
 ITaxStepPtr TaxStepShell::clone(int instance) {
-  return getStepShell_formName_steps_formAdded(instance, formName_, clone_stepDocs(instance, steps_), false);
+  return formStepShell(instance, formName_, cloneStepPages(instance, steps_), false);
 }
 
 ITaxStepPtr TaxStepShell::taxStepMultiShell(const std::string& form,
@@ -302,7 +302,7 @@ ITaxStepPtr TaxStepShell::taxStepMultiShell(const std::string& form,
   const void* sender = nullptr;
   if (!form.empty() && stepSection_) {
     bool dummy = false;
-    sender = stepSection_->formDocument_added(form, &dummy);
+    sender = stepSection_->includeStepForm(form, &dummy);
   }
   bFormAdded_ = added;
   const int n = host && !form.empty() ? host->formInstanceCount(form) : 0;
@@ -311,14 +311,14 @@ ITaxStepPtr TaxStepShell::taxStepMultiShell(const std::string& form,
   multi->addInner(std::make_shared<TaxStepShell>(false, std::string(), stepSection_, multi.get(), 0, steps));
   for (int i = 1; i < n; ++i)
     multi->addInner(
-        std::make_shared<TaxStepShell>(false, std::string(), stepSection_, multi.get(), i, clone_stepDocs(i, steps)));
+        std::make_shared<TaxStepShell>(false, std::string(), stepSection_, multi.get(), i, cloneStepPages(i, steps)));
   if (host && sender && host->documentIsLinked() && host->hasAnyDataEnteredToSkipSteps(form, 0)) multi->setSkipSteps();
   return multi;
 }
 
 void TaxStepShell::setDoNotUnCommitNextStep(const std::string& name) {
   if (curState_ == Current) {
-    if (ITaxStepPtr s = findStep_inDocArray(name, children_)) {
+    if (ITaxStepPtr s = findStep(name, children_)) {
       takeOut(children_, s);
       doNotUnCommitList_.push_back(s);
     }
@@ -330,7 +330,7 @@ void TaxStepShell::setDoNotUnCommitNextStep(const std::string& name) {
 
 void TaxStepShell::setDoNotUnCommitSequence(const std::vector<std::string>& names) {
   if (curState_ != Current) return;
-  if (ITaxStepPtr s = findSteps_inDocArray(names, children_)) {
+  if (ITaxStepPtr s = findStepAmong(names, children_)) {
     takeOut(children_, s);
     doNotUnCommitList_.push_back(s);
   }
@@ -367,9 +367,9 @@ void TaxStepShell::unCommit(bool formGone) {
   try {
     if (stepSection_ && !steps_.empty()) {
       const bool was = stepSection_->unCommiting();
-      TaxStepDocumentPtr replaced = stepSection_->setUnCommiting_docElement(true, steps_.back());
+      TaxStepDocumentPtr replaced = stepSection_->setUnCommitingPage(true, steps_.back());
       steps_.back()->value();
-      stepSection_->setUnCommiting_docElement(was, replaced);
+      stepSection_->setUnCommitingPage(was, replaced);
     }
     while (!children_.empty()) {
       ITaxStepPtr last = children_.back();
@@ -441,7 +441,7 @@ void TaxStepShell::removeMe(ITaxStep* child) {
   setState(Current);
   if (steps_.empty()) return;
   steps_.back()->setIsDirty(true);
-  if (stepSection_) stepSection_->setCurrentGroup_currentStep_docElement(rootOf(this), this, steps_.back());
+  if (stepSection_) stepSection_->setCurrentGroupStep(rootOf(this), this, steps_.back());
 }
 
 void TaxStepShell::onFormChanged(const Notification& note) {
@@ -487,7 +487,7 @@ void TaxStepShell::onLanguageChange() {
   for (auto& c : children_) c->onLanguageChange();
 }
 
-void TaxStepShell::getXml_formDocs_arrayIndex(XmldockItem& parentItem, StepPageCollection& docs, int index) {
+void TaxStepShell::saveXml(XmldockItem& parentItem, StepPageCollection& docs, int index) {
   auto item = parentItem.addChildItem("TaxStepShell", name());
   item->appendProperty("ArrayIndex", intText(index));
   item->appendProperty("Instance", intText(instance_));
@@ -507,10 +507,10 @@ void TaxStepShell::getXml_formDocs_arrayIndex(XmldockItem& parentItem, StepPageC
     docs[steps_[i]->name()][intText(instance_)] = steps_[i];
   }
   for (size_t i = 0; i < children_.size(); ++i)
-    children_[i]->getXml_formDocs_arrayIndex(*item, docs, static_cast<int>(i));
+    children_[i]->saveXml(*item, docs, static_cast<int>(i));
 }
 
-void TaxStepShell::loadFromXml_formDocs(const XmldockItem& item, StepPageCollection& docs) {
+void TaxStepShell::loadXml(const XmldockItem& item, StepPageCollection& docs) {
   instance_ = textInt(item.propertyValue("Instance", "0"), 0);
   const bool current = item.propertyValue("IsCurrent", "False") == "True";
   currStepIndex_ = textInt(item.propertyValue("StepIndex", "0"), 0);
@@ -521,7 +521,7 @@ void TaxStepShell::loadFromXml_formDocs(const XmldockItem& item, StepPageCollect
   if (!formName_.empty()) {
     bFormAdded_ = item.propertyValue("FormAdded", "False") == "True";
     bool dummy = false;
-    const void* sender = stepSection_ ? stepSection_->stepDocument()->formDocument_bAdded(formName_, &dummy) : nullptr;
+    const void* sender = stepSection_ ? stepSection_->stepDocument()->includeFormThroughSteps(formName_, &dummy) : nullptr;
     observeForm(sender);
   }
   std::map<std::string, ITaxStepPtr> byKey;
@@ -536,7 +536,7 @@ void TaxStepShell::loadFromXml_formDocs(const XmldockItem& item, StepPageCollect
           auto byInst = byName->second.find(intText(instance_));
           if (byInst != byName->second.end()) page = byInst->second;
         }
-        if (!page && stepSection_) page = stepSection_->stepDocument()->loadStepDocument_instance(stepName, instance_);
+        if (!page && stepSection_) page = stepSection_->stepDocument()->loadStepPage(stepName, instance_);
         if (page) steps_.push_back(page);
       }
       continue;
@@ -546,7 +546,7 @@ void TaxStepShell::loadFromXml_formDocs(const XmldockItem& item, StepPageCollect
       shell = std::make_shared<TaxStepShell>(stepSection_, this);
     else
       shell = std::make_shared<TaxStepMultiShell>(stepSection_, this);
-    shell->loadFromXml_formDocs(*child, docs);
+    shell->loadXml(*child, docs);
     byKey[child->propertyValue("ArrayIndex", "0")] = shell;
   }
   for (auto& c : inIndexOrder(byKey)) children_.push_back(c);
@@ -596,7 +596,7 @@ TaxStepShell* TaxStepMultiShell::currentInner() const {
 
 bool TaxStepMultiShell::showSummary() {
   bIsShowingSummary_ = true;
-  if (stepSection_ && summaryPannel_) stepSection_->setCurrentStep_docElement(this, summaryPannel_);
+  if (stepSection_ && summaryPannel_) stepSection_->setCurrentStepPage(this, summaryPannel_);
   return true;
 }
 
@@ -654,10 +654,10 @@ bool TaxStepMultiShell::movePrevious() {
   return showSummary();
 }
 
-bool TaxStepMultiShell::setSequence_steps_formAdded(const std::string& form,
-                                                    const std::vector<TaxStepDocumentPtr>& steps, bool added) {
+bool TaxStepMultiShell::setShellSequence(const std::string& form,
+                                         const std::vector<TaxStepDocumentPtr>& steps, bool added) {
   TaxStepShell* inner = currentInner();
-  return inner && inner->setSequence_steps_formAdded(form, steps, added);
+  return inner && inner->setShellSequence(form, steps, added);
 }
 
 bool TaxStepMultiShell::setShellMultiSequence(const std::string& form,
@@ -833,7 +833,7 @@ bool TaxStepMultiShell::rewindAndShow(bool flag) {
   return true;
 }
 
-void TaxStepMultiShell::getXml_formDocs_arrayIndex(XmldockItem& parentItem, StepPageCollection& docs, int index) {
+void TaxStepMultiShell::saveXml(XmldockItem& parentItem, StepPageCollection& docs, int index) {
   auto item = parentItem.addChildItem("TaxStepMultiShell", "");
   item->appendProperty("ArrayIndex", intText(index));
   item->appendProperty("SumPannel", summaryPannel_ ? summaryPannel_->name() : std::string());
@@ -845,10 +845,10 @@ void TaxStepMultiShell::getXml_formDocs_arrayIndex(XmldockItem& parentItem, Step
     item->appendProperty("FormAdded", boolText(bFormAdded_));
     item->appendProperty("FormName", formName_);
   }
-  for (size_t i = 0; i < steps_.size(); ++i) steps_[i]->getXml_formDocs_arrayIndex(*item, docs, static_cast<int>(i));
+  for (size_t i = 0; i < steps_.size(); ++i) steps_[i]->saveXml(*item, docs, static_cast<int>(i));
 }
 
-void TaxStepMultiShell::loadFromXml_formDocs(const XmldockItem& item, StepPageCollection& docs) {
+void TaxStepMultiShell::loadXml(const XmldockItem& item, StepPageCollection& docs) {
   const bool current = item.propertyValue("IsCurrent", "False") == "True";
   currStepIndex_ = textInt(item.propertyValue("StepIndex", "0"), 0);
   curState_ = StepEnumConversions::stringToeCurrentState(item.propertyValue("State", "None"));
@@ -856,19 +856,19 @@ void TaxStepMultiShell::loadFromXml_formDocs(const XmldockItem& item, StepPageCo
   if (!formName_.empty()) {
     bFormAdded_ = item.propertyValue("FormAdded", "False") == "True";
     bool added = false;
-    const void* sender = stepSection_ ? stepSection_->formDocument_added(formName_, &added) : nullptr;
+    const void* sender = stepSection_ ? stepSection_->includeStepForm(formName_, &added) : nullptr;
     bFormAdded_ = added;
     observeForm(sender);
   }
   bIsShowingSummary_ = item.propertyValue("SumShowing", "False") == "True";
   if (stepSection_)
-    setSummary(stepSection_->stepDocument()->loadStepDocument_instance(
+    setSummary(stepSection_->stepDocument()->loadStepPage(
         item.propertyValue("SumPannel", ""), 0));
   std::map<std::string, std::shared_ptr<TaxStepShell>> byKey;
   for (const auto& child : item.childItems()) {
     if (child->type() != "TaxStepShell") continue;
     auto shell = std::make_shared<TaxStepShell>(stepSection_, this);
-    shell->loadFromXml_formDocs(*child, docs);
+    shell->loadXml(*child, docs);
     byKey[child->propertyValue("ArrayIndex", "0")] = shell;
   }
   steps_ = inIndexOrder(byKey);

@@ -30,8 +30,8 @@ public:
 class ITaxStep : public std::enable_shared_from_this<ITaxStep> {
 public:
   virtual ~ITaxStep() = default;
-  virtual bool setSequence_steps_formAdded(const std::string& form, const std::vector<TaxStepDocumentPtr>& steps,
-                                           bool added) = 0;
+  virtual bool setShellSequence(const std::string& form, const std::vector<TaxStepDocumentPtr>& steps,
+                                bool added) = 0;
   virtual bool setShellMultiSequence(const std::string& form,
                                      const std::vector<TaxStepDocumentPtr>& steps,
                                      const TaxStepDocumentPtr& summary, bool added) = 0;
@@ -43,8 +43,8 @@ public:
   virtual bool isCurrent() const = 0;
   virtual void setIsCurrent(bool b) = 0;
   virtual void setState(int state) = 0;
-  virtual void getXml_formDocs_arrayIndex(XmldockItem& parentItem, StepPageCollection& docs, int index) = 0;
-  virtual void loadFromXml_formDocs(const XmldockItem& item, StepPageCollection& docs) = 0;
+  virtual void saveXml(XmldockItem& parentItem, StepPageCollection& docs, int index) = 0;
+  virtual void loadXml(const XmldockItem& item, StepPageCollection& docs) = 0;
   virtual bool rewindAndShow(bool flag) = 0;
   virtual void decrementInstance(int removed) = 0;
   virtual bool setDirty(const std::string& stepName) = 0;
@@ -68,8 +68,8 @@ public:
                std::vector<TaxStepDocumentPtr> steps);
   ~TaxStepShell() override;
 
-  bool setSequence_steps_formAdded(const std::string& form, const std::vector<TaxStepDocumentPtr>& steps,
-                                   bool added) override;
+  bool setShellSequence(const std::string& form, const std::vector<TaxStepDocumentPtr>& steps,
+                        bool added) override;
   bool setShellMultiSequence(const std::string& form,
                              const std::vector<TaxStepDocumentPtr>& steps,
                              const TaxStepDocumentPtr& summary, bool added) override;
@@ -81,8 +81,8 @@ public:
   bool isCurrent() const override { return isCurrent_; }
   void setIsCurrent(bool b) override { isCurrent_ = b; }
   void setState(int state) override;
-  void getXml_formDocs_arrayIndex(XmldockItem& parentItem, StepPageCollection& docs, int index) override;
-  void loadFromXml_formDocs(const XmldockItem& item, StepPageCollection& docs) override;
+  void saveXml(XmldockItem& parentItem, StepPageCollection& docs, int index) override;
+  void loadXml(const XmldockItem& item, StepPageCollection& docs) override;
   bool rewindAndShow(bool flag) override;
   void decrementInstance(int removed) override;
   bool setDirty(const std::string& stepName) override;
@@ -99,15 +99,15 @@ public:
   void removeMe(ITaxStep* child) override;
   void setParentState(int state) override;
 
-  static ITaxStepPtr findStep_inDocArray(const std::string& name, const std::vector<ITaxStepPtr>& list);
-  static ITaxStepPtr findSteps_inDocArray(const std::vector<std::string>& names, const std::vector<ITaxStepPtr>& list);
+  static ITaxStepPtr findStep(const std::string& name, const std::vector<ITaxStepPtr>& list);
+  static ITaxStepPtr findStepAmong(const std::vector<std::string>& names, const std::vector<ITaxStepPtr>& list);
   ITaxStepPtr getStepShell(const TaxStepDocumentPtr& page);
-  ITaxStepPtr getStepShell_formName_steps_formAdded(int instance, const std::string& form,
-                                                    const std::vector<TaxStepDocumentPtr>& steps, bool added);
+  ITaxStepPtr formStepShell(int instance, const std::string& form,
+                            const std::vector<TaxStepDocumentPtr>& steps, bool added);
   ITaxStepPtr taxStepMultiShell(const std::string& form,
                                 const std::vector<TaxStepDocumentPtr>& steps,
                                 const TaxStepDocumentPtr& summary, bool added);
-  std::vector<TaxStepDocumentPtr> clone_stepDocs(int instance, const std::vector<TaxStepDocumentPtr>& pages);
+  std::vector<TaxStepDocumentPtr> cloneStepPages(int instance, const std::vector<TaxStepDocumentPtr>& pages);
   void unCommitSelf(const TaxStepDocumentPtr& page);
   void onFormChanged(const Notification& note);
   // Observes kFormChangedEvt of that form.
@@ -155,8 +155,8 @@ public:
 
   void addInner(std::shared_ptr<TaxStepShell> shell) { steps_.push_back(std::move(shell)); }
 
-  bool setSequence_steps_formAdded(const std::string& form, const std::vector<TaxStepDocumentPtr>& steps,
-                                   bool added) override;
+  bool setShellSequence(const std::string& form, const std::vector<TaxStepDocumentPtr>& steps,
+                        bool added) override;
   bool setShellMultiSequence(const std::string& form,
                              const std::vector<TaxStepDocumentPtr>& steps,
                              const TaxStepDocumentPtr& summary, bool added) override;
@@ -168,8 +168,8 @@ public:
   bool isCurrent() const override { return isCurrent_; }
   void setIsCurrent(bool b) override { isCurrent_ = b; }
   void setState(int state) override;
-  void getXml_formDocs_arrayIndex(XmldockItem& parentItem, StepPageCollection& docs, int index) override;
-  void loadFromXml_formDocs(const XmldockItem& item, StepPageCollection& docs) override;
+  void saveXml(XmldockItem& parentItem, StepPageCollection& docs, int index) override;
+  void loadXml(const XmldockItem& item, StepPageCollection& docs) override;
   bool rewindAndShow(bool flag) override;
   void decrementInstance(int) override {}
   bool setDirty(const std::string& stepName) override;

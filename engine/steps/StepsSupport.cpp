@@ -13,21 +13,21 @@ public:
   explicit ReturnStepsAttachmentImpl(DocumentImpl& doc) : steps_(doc) {}
 
   void saveSteps(Saveable& cursor) override { steps_.saveSteps(cursor); }
-  TaxValuePtr stepValue_element(const std::string& step, const std::string& element) override {
-    return doc().stepValue_element(step, element);
+  TaxValuePtr stepValue(const std::string& step, const std::string& element) override {
+    return doc().stepValue(step, element);
   }
-  bool isValueEntered_element(const std::string& step, const std::string& element) override {
-    return doc().isValueEntered_element(step, element);
+  bool isStepValueEntered(const std::string& step, const std::string& element) override {
+    return doc().isStepValueEntered(step, element);
   }
-  void setNextStep_steps_callerInstance(bool flag, const std::vector<std::string>& steps, int callerInstance) override {
-    doc().setNextStep_steps_callerInstance(flag, steps, callerInstance);
+  void setNextSteps(bool flag, const std::vector<std::string>& steps, int callerInstance) override {
+    doc().setNextSteps(flag, steps, callerInstance);
   }
-  void setGroups_groups(bool flag, const std::vector<std::string>& groups) override {
-    doc().setGroups_groups(flag, groups);
+  void setGroups(bool flag, const std::vector<std::string>& groups) override {
+    doc().setGroups(flag, groups);
   }
-  void setSequence_form_steps_callerInstance(bool flag, const std::string& form, const std::vector<std::string>& steps,
-                                             int callerInstance) override {
-    doc().setSequence_form_steps_callerInstance(flag, form, steps, callerInstance);
+  void setSequence(bool flag, const std::string& form, const std::vector<std::string>& steps,
+                   int callerInstance) override {
+    doc().setSequence(flag, form, steps, callerInstance);
   }
   void setMultiSequence(bool flag, const std::string& form,
                         const std::string& summaryStep,

@@ -241,8 +241,8 @@ QRectF UserEntryView::jumpButtonRect() const {
   return QRectF(f.x(), f.y(), 6, 8);
 }
 
-void UserEntryView::drawText_view_frame_foreColor(QPainter& painter, const std::string& text, const QRectF& frame,
-                                                  const QColor& color, int k) const {
+void UserEntryView::drawFrameText(QPainter& painter, const std::string& text, const QRectF& frame,
+                                  const QColor& color, int k) const {
   SavedState saved(painter);
   const QFont font = qFontFor(fontOf(*spec_), painter.device());
   painter.setFont(font);
@@ -352,10 +352,10 @@ void UserEntryView::paint(QPainter& painter, bool focused) {
   if (!isEditing_) {
     const std::string text = displayValue();
     if (!text.empty()) {
-      drawText_view_frame_foreColor(painter, text, frame, colorForText(), kerning());
+      drawFrameText(painter, text, frame, colorForText(), kerning());
     } else if (spec_->formatter && !spec_->formatter->placeholderString().empty()) {
-      drawText_view_frame_foreColor(painter, spec_->formatter->placeholderString(), frame.translated(2, -2),
-                                    QColor(Qt::gray), 0);
+      drawFrameText(painter, spec_->formatter->placeholderString(), frame.translated(2, -2),
+                    QColor(Qt::gray), 0);
     }
   }
   if (hasJumpButton()) {
@@ -373,7 +373,7 @@ void UserEntryView::paint(QPainter& painter, bool focused) {
   if (focused && !isEditing_) drawFocusRing(painter, frame);
 }
 
-void UserEntryView::printMe_HasPdf(TaxPagePrintingProxy& proxy, bool) {
+void UserEntryView::printTo(TaxPagePrintingProxy& proxy, bool) {
   if (!proxy.painter()) return;
   QRectF box = currentRect();
   QPointF origin = box.topLeft();
@@ -408,7 +408,7 @@ void UserEntryView::printMe_HasPdf(TaxPagePrintingProxy& proxy, bool) {
     }
   }
   box.moveTopLeft(origin);
-  drawText_view_frame_foreColor(*proxy.painter(), t, box, QColor(Qt::black), k);
+  drawFrameText(*proxy.painter(), t, box, QColor(Qt::black), k);
 }
 
 // ---- check boxes and radio buttons -----------------------------------------------------
@@ -430,7 +430,7 @@ bool BooleanButtonView::isTicked() const {
   return v && v->boolValue();
 }
 
-void BooleanButtonView::printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf) {
+void BooleanButtonView::printTo(TaxPagePrintingProxy& proxy, bool hasPdf) {
   if (!proxy.painter()) return;
   QRectF box = currentRect();
   QPointF origin = box.topLeft();
@@ -518,7 +518,7 @@ void ComboView::paint(QPainter& painter, bool focused) {
   if (focused) drawFocusRing(painter, box);
 }
 
-void ComboView::printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf) {
+void ComboView::printTo(TaxPagePrintingProxy& proxy, bool hasPdf) {
   if (!proxy.painter()) return;
   QRectF box = currentRect();
   QPointF origin = box.topLeft();

@@ -42,7 +42,7 @@ public:
   UserEntryView(ViewSpecPtr spec, PageView* page);
 
   void updateView() override {}
-  void printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf) override;
+  void printTo(TaxPagePrintingProxy& proxy, bool hasPdf) override;
   void adjustProperties() override {}
   bool isEnabled() const override { return isEditable(); }
   void activate() override;
@@ -66,8 +66,8 @@ public:
   // The notice of the last commit (an amount far beyond any return's); empty when none.
   const std::string& lastNotice() const { return lastNotice_; }
   // Draws a text in the field's manner (plain or comb) in the frame.
-  void drawText_view_frame_foreColor(QPainter& painter, const std::string& text, const QRectF& frame,
-                                     const QColor& color, int kerning) const;
+  void drawFrameText(QPainter& painter, const std::string& text, const QRectF& frame,
+                     const QColor& color, int kerning) const;
 
   // Where a comb field puts each character: a box (width above 0, the character centred)
   // or a point (width 0, the character at its own size).
@@ -112,7 +112,7 @@ private:
 class BooleanButtonView : public ControlView {
 public:
   using ControlView::ControlView;
-  void printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf) override;
+  void printTo(TaxPagePrintingProxy& proxy, bool hasPdf) override;
   bool isEnabled() const override;
   void activate() override { clicked(); }
   // The element's value as a tick.
@@ -140,7 +140,7 @@ public:
 class ComboView : public ControlView {
 public:
   using ControlView::ControlView;
-  void printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf) override;
+  void printTo(TaxPagePrintingProxy& proxy, bool hasPdf) override;
   bool isEnabled() const override { return element() != nullptr; }
   void activate() override;
   void paint(QPainter& painter, bool focused) override;

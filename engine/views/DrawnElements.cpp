@@ -94,10 +94,10 @@ void LabelView::drawCellRect(QPainter& painter, const QRectF& dirty, bool hasPdf
   if (hasPdf && !isPdfText()) return;
   const QRectF box = currentRect();
   if (!box.intersects(dirty) && !dirty.contains(box.topLeft())) return;
-  if (auto t = textToDraw()) drawText_inRect(painter, *t, box);
+  if (auto t = textToDraw()) drawTextInBox(painter, *t, box);
 }
 
-void LabelView::printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf) {
+void LabelView::printTo(TaxPagePrintingProxy& proxy, bool hasPdf) {
   if (hasPdf && !isPdfText()) return;
   auto t = textToDraw();
   if (!t || !proxy.painter()) return;
@@ -105,7 +105,7 @@ void LabelView::printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf) {
   QPointF origin = box.topLeft();
   if (!proxy.getPrintableLocation(origin)) return;
   box.moveTopLeft(origin);
-  drawText_inRect(*proxy.painter(), *t, box);
+  drawTextInBox(*proxy.painter(), *t, box);
 }
 
 QRectF LabelView::textBoxFor(QPainter& painter, const std::string& text, const QRectF& box) const {
@@ -135,7 +135,7 @@ QRectF LabelView::textBoxFor(QPainter& painter, const std::string& text, const Q
   return QRectF(x, y + offset, w, h - offset);
 }
 
-QRectF LabelView::drawText_inRect(QPainter& painter, const std::string& text, const QRectF& box) const {
+QRectF LabelView::drawTextInBox(QPainter& painter, const std::string& text, const QRectF& box) const {
   SavedState saved(painter);
   const TaxFont& tf = fontOf(*spec_);
   const QFont font = qFontFor(tf, painter.device());
@@ -201,7 +201,7 @@ void LineView::drawCellRect(QPainter& painter, const QRectF&, bool, bool) {
   painter.drawLine(start(), end());
 }
 
-void LineView::printMe_HasPdf(TaxPagePrintingProxy& proxy, bool) {
+void LineView::printTo(TaxPagePrintingProxy& proxy, bool) {
   if (!proxy.painter()) return;
   QPointF a = start(), b = end();
   if (!proxy.getPrintableLocation(a)) return;
@@ -230,7 +230,7 @@ void RectView::drawCellRect(QPainter& painter, const QRectF&, bool, bool) {
   drawRect(painter, currentRect());
 }
 
-void RectView::printMe_HasPdf(TaxPagePrintingProxy& proxy, bool) {
+void RectView::printTo(TaxPagePrintingProxy& proxy, bool) {
   if (!proxy.painter()) return;
   QRectF box = currentRect();
   QPointF origin = box.topLeft();
@@ -347,12 +347,12 @@ void RectViewEx::drawCellRect(QPainter& painter, const QRectF&, bool, bool) {
   drawShape(painter, currentRect(), false);
 }
 
-void RectViewEx::printMe_HasPdf(TaxPagePrintingProxy& proxy, bool) {
+void RectViewEx::printTo(TaxPagePrintingProxy& proxy, bool) {
   if (!proxy.painter()) return;
   QRectF box = currentRect();
   QPointF origin = box.topLeft();
   int height = static_cast<int>(box.height());
-  if (!proxy.getPrintableLocation_height(origin, height)) return;
+  if (!proxy.printableLocation(origin, height)) return;
   drawShape(*proxy.painter(), QRectF(origin.x(), origin.y(), box.width(), height), true);
 }
 
@@ -374,7 +374,7 @@ void Pdf417View::drawCellRect(QPainter& painter, const QRectF&, bool, bool) {
   painter.drawImage(toQRect(spec_->english), bcImage_);
 }
 
-void Pdf417View::printMe_HasPdf(TaxPagePrintingProxy& proxy, bool) {
+void Pdf417View::printTo(TaxPagePrintingProxy& proxy, bool) {
   if (!proxy.painter()) return;
   QRectF box = toQRect(spec_->english);
   QPointF origin = box.topLeft();

@@ -20,15 +20,15 @@ public:
 
   void drawCellRect(QPainter& painter, const QRectF& dirty, bool hasPdf,
                     bool isPrinting) override;
-  void printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf) override;
+  void printTo(TaxPagePrintingProxy& proxy, bool hasPdf) override;
   // The text of the current language, or the element's value for a scripted label; none
   // when there is nothing to draw.
   std::optional<std::string> textToDraw() const;
   // Draws the text in the box; answers the text box used (for tests of the layout).
-  QRectF drawText_inRect(QPainter& painter, const std::string& text, const QRectF& box) const;
+  QRectF drawTextInBox(QPainter& painter, const std::string& text, const QRectF& box) const;
   // The text box the text takes in the box, measured on the painter's device.
   QRectF textBoxFor(QPainter& painter, const std::string& text, const QRectF& box) const;
-  // The rectangles the text's lines cover as drawText_inRect draws them in the box.
+  // The rectangles the text's lines cover as drawTextInBox draws them in the box.
   std::vector<QRectF> inkBoxes(QPainter& painter, const std::string& text, const QRectF& box) const;
 
   bool isInverted() const { return spec_->inverted; }
@@ -43,7 +43,7 @@ public:
   LineView(ViewSpecPtr spec, PageView* page) : ViewElement(std::move(spec), page) {}
   void drawCellRect(QPainter& painter, const QRectF& dirty, bool hasPdf,
                     bool isPrinting) override;
-  void printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf) override;
+  void printTo(TaxPagePrintingProxy& proxy, bool hasPdf) override;
   QPointF start() const;
   QPointF end() const;
 };
@@ -53,7 +53,7 @@ public:
   RectView(ViewSpecPtr spec, PageView* page) : ViewElement(std::move(spec), page) {}
   void drawCellRect(QPainter& painter, const QRectF& dirty, bool hasPdf,
                     bool isPrinting) override;
-  void printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf) override;
+  void printTo(TaxPagePrintingProxy& proxy, bool hasPdf) override;
   static void drawRect(QPainter& painter, const QRectF& box);
 };
 
@@ -62,7 +62,7 @@ public:
   RectViewEx(ViewSpecPtr spec, PageView* page);
   void drawCellRect(QPainter& painter, const QRectF& dirty, bool hasPdf,
                     bool isPrinting) override;
-  void printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf) override;
+  void printTo(TaxPagePrintingProxy& proxy, bool hasPdf) override;
 
   // The box's outline path of kinds 1 and 2 (kind 2 leaves the caption gap), and the caption
   // rectangle; `captionSize` is the caption's measured size.
@@ -95,7 +95,7 @@ public:
   void updateView() override;
   void drawCellRect(QPainter& painter, const QRectF& dirty, bool hasPdf,
                     bool isPrinting) override;
-  void printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf) override;
+  void printTo(TaxPagePrintingProxy& proxy, bool hasPdf) override;
   // The barcode number within the return: the builder's index plus 8 per page copy.
   int index() const { return index_; }
   void setInstBasedIndex(int copy) { index_ = spec_->pdf417Index + 8 * copy; }

@@ -370,7 +370,7 @@ QTransform PageView::printTransform(const TaxPagePrintingProxy& proxy, bool hasP
   return t;
 }
 
-void PageView::printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf) {
+void PageView::printTo(TaxPagePrintingProxy& proxy, bool hasPdf) {
   const auto& markers = viewIsEnglish() ? spec_->engDNPrintLineLocs : spec_->frDNPrintLineLocs;
   if (markers) {
     std::vector<std::shared_ptr<DonotPrintLine>> sorted = *markers;
@@ -386,8 +386,8 @@ void PageView::printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf) {
   if (hasPdf) drawPdf(*painter);
   printHeader(proxy);
   const bool pdf = this->hasPdf();
-  for (auto& l : labels_) l->printMe_HasPdf(proxy, pdf);
-  for (auto& c : controls_) c->printMe_HasPdf(proxy, pdf);
+  for (auto& l : labels_) l->printTo(proxy, pdf);
+  for (auto& c : controls_) c->printTo(proxy, pdf);
   painter->restore();
 }
 
@@ -434,7 +434,7 @@ std::optional<PageHeaderInfo> PageView::headerInfo(Document* doc) {
   return info;
 }
 
-std::string PageView::jumpDescription_element(const std::string& page, const std::string& element) {
+std::string PageView::jumpDescription(const std::string& page, const std::string& element) {
   if (descriptionSource()) {
     std::string d = descriptionSource()(page, element);
     if (!d.empty()) return d;
@@ -610,7 +610,7 @@ bool PageView::beginEditing(UserEntryView* field) {
   Q_EMIT aboutToChange(qs(field->spec().elementName));
   if ((field->calculated() || field->hasScript()) && field->overridable() && field->element() &&
       !field->element()->overRidden()) {
-    const QString name = qs(jumpDescription_element(spec_->pageName, field->spec().elementName));
+    const QString name = qs(jumpDescription(spec_->pageName, field->spec().elementName));
     Q_EMIT statusMessage(viewIsEnglish()
                              ? QString("%1 is calculated: a value typed here overrides it.").arg(name)
                              : QString("%1 est calculée : une valeur tapée ici la remplace.").arg(name));
@@ -671,7 +671,7 @@ bool PageView::commitEditing() {
   committing_ = false;
   if (stored) Q_EMIT elementCommitted(qs(field->spec().elementName));
   if (stored && !field->lastNotice().empty()) {
-    const QString name = qs(jumpDescription_element(spec_->pageName, field->spec().elementName));
+    const QString name = qs(jumpDescription(spec_->pageName, field->spec().elementName));
     Q_EMIT statusMessage(viewIsEnglish()
                              ? QString("The amount in %1 is far beyond the amounts of any return; check it.").arg(name)
                              : QString("Le montant de %1 dépasse de loin ceux de toute déclaration; vérifiez-le.").arg(name));
@@ -779,7 +779,7 @@ void PageView::clickAt(const QPointF& p) {
 QString PageView::refusalText(UserEntryView* field) const {
   if (!field || field->isEditable() || !field->element()) return QString();
   const bool english = viewIsEnglish();
-  const QString name = qs(jumpDescription_element(spec_->pageName, field->spec().elementName));
+  const QString name = qs(jumpDescription(spec_->pageName, field->spec().elementName));
   if (!field->calculated() && !field->hasScript())
     return english ? QString("%1 cannot be typed into.").arg(name) : QString("%1 ne peut pas être saisie.").arg(name);
   if (field->overridable())
@@ -870,7 +870,7 @@ QMenu* PageView::jumpButtonClicked(UserEntryView* field) {
     const auto dot = t.find('.');
     const std::string page = withoutSpaces(t.substr(0, dot));
     const std::string cell = dot == std::string::npos ? std::string() : withoutSpaces(t.substr(dot + 1));
-    menu->addAction(qs(jumpDescription_element(page, cell)), [self, t] {
+    menu->addAction(qs(jumpDescription(page, cell)), [self, t] {
       if (self) self->jumpTo(t);
     });
   }
@@ -888,7 +888,7 @@ void PageView::jumpTo(const std::string& target) {
     Q_EMIT jumpRequested(qs(page), qs(cell), 0);
     return;
   }
-  if (Document* doc = taxDocument()) doc->focusElement_element_instance(page, cell, 0);
+  if (Document* doc = taxDocument()) doc->focusCell(page, cell, 0);
 }
 
 }  // namespace ld

@@ -90,7 +90,7 @@ public:
   QImage renderToImage(double zoom);
 
   // Printing.
-  void printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf);
+  void printTo(TaxPagePrintingProxy& proxy, bool hasPdf);
   void printHeader(TaxPagePrintingProxy& proxy);
   // Whether the slice prints as a background page (both files named, no logo page).
   bool printsAsPdfPage(bool hasPdf) const;
@@ -158,7 +158,7 @@ public:
   static void setComboControlSource(ComboControlSource s);
   static QImage barcodeImage(Document* doc, int index, bool printing);
   static std::optional<PageHeaderInfo> headerInfo(Document* doc);
-  static std::string jumpDescription_element(const std::string& page, const std::string& element);
+  static std::string jumpDescription(const std::string& page, const std::string& element);
 
 Q_SIGNALS:
   // A jump button asks for a cell of another (or this) page; copy 0.

@@ -100,7 +100,7 @@ void TaxComboViewController::showDetails() {
   if (!e->overRidden()) e->value();  // a scripted choice is looked up when the value is read
   TaxComboWindowController& popup = TaxComboWindowController::shared();
   popup.setTaxCombo(this);
-  popup.loadData_select_displayIndex(collectionName_, e->currentComboValue(), e->displayIndex());
+  popup.loadComboData(collectionName_, e->currentComboValue(), e->displayIndex());
   TaxComboWindow* w = popup.window();
   // The pop-up's top-right corner at the control's bottom-right corner.
   const QPoint corner = parentWidget() ? parentWidget()->mapToGlobal(geometry().bottomRight() + QPoint(1, 1))
@@ -189,7 +189,7 @@ void TaxComboView::setTaxValue(const std::string& value) {
   if (page_) page_->elementChanged(this);
 }
 
-void TaxComboView::printMe_HasPdf(TaxPagePrintingProxy& proxy, bool) {
+void TaxComboView::printTo(TaxPagePrintingProxy& proxy, bool) {
   QPainter* p = proxy.painter();
   ComboDocElement* e = element();
   if (!p || !e) return;
@@ -294,15 +294,15 @@ void TaxComboWindowController::hide() {
 
 bool TaxComboWindowController::isShown() const { return window_ && window_->isVisible(); }
 
-ComboItems TaxComboWindowController::sort_selector(ComboItems items, int displayIndex) {
+ComboItems TaxComboWindowController::sortItems(ComboItems items, int displayIndex) {
   PickList::sortItems(items, displayIndex == 0 ? 1 : displayIndex == 1 ? 2 : 3);
   for (auto& item : items)
-    if (ComboItems* kids = item->childeren()) *kids = sort_selector(*kids, displayIndex);
+    if (ComboItems* kids = item->childeren()) *kids = sortItems(*kids, displayIndex);
   return items;
 }
 
-ComboItems TaxComboWindowController::sort1_selector(ComboItems items, int displayIndex, bool english) {
-  items = sort_selector(std::move(items), displayIndex);
+ComboItems TaxComboWindowController::sortItemsByLanguage(ComboItems items, int displayIndex, bool english) {
+  items = sortItems(std::move(items), displayIndex);
   const std::string placeholder = english ? "Select" : "Sans objet";
   auto it = std::find_if(items.begin(), items.end(),
                          [&](const ComboItemPtr& i) { return i->col2() && *i->col2() == placeholder; });
@@ -310,9 +310,9 @@ ComboItems TaxComboWindowController::sort1_selector(ComboItems items, int displa
   return items;
 }
 
-void TaxComboWindowController::loadData_select_displayIndex(const std::string& name,
-                                                            const std::optional<std::string>& value,
-                                                            int displayIndex) {
+void TaxComboWindowController::loadComboData(const std::string& name,
+                                             const std::optional<std::string>& value,
+                                             int displayIndex) {
   {
     QSignalBlocker block(searchField_);
     searchField_->clear();
@@ -321,7 +321,7 @@ void TaxComboWindowController::loadData_select_displayIndex(const std::string& n
   displayIndex_ = displayIndex;
   auto manager = ComboDocElement::comboManager();
   ComboItems items = manager ? manager->dsFromXml(manager->comboXml(name)) : ComboItems();
-  dataSourceMaster_ = sort1_selector(std::move(items), displayIndex, viewIsEnglish());
+  dataSourceMaster_ = sortItemsByLanguage(std::move(items), displayIndex, viewIsEnglish());
   dataSource_ = dataSourceMaster_;
   reloadOutline();
   int row = 0;
@@ -432,11 +432,11 @@ void TaxComboWindowController::outlineViewSelectionDidChange(QTreeWidgetItem* ro
   if (served && served->taxComboView()) served->taxComboView()->setTaxValue(value);
 }
 
-bool TaxComboWindowController::findIn_text(const ComboItem& item, const std::string& word) {
+bool TaxComboWindowController::itemContainsWord(const ComboItem& item, const std::string& word) {
   if (lowered(item.complexValue()).find(lowered(word)) != std::string::npos) return true;
   if (const ComboItems* kids = item.childeren())
     for (const ComboItemPtr& k : *kids)
-      if (findIn_text(*k, word)) return true;
+      if (itemContainsWord(*k, word)) return true;
   return false;
 }
 
@@ -454,7 +454,7 @@ void TaxComboWindowController::searchFilterChanged() {
     const std::string word = ss(w);
     for (const ComboItemPtr& c : candidates) {
       auto at = std::find(result.begin(), result.end(), c);
-      if (!findIn_text(*c, word)) {
+      if (!itemContainsWord(*c, word)) {
         if (c != first && at != result.end()) result.erase(at);
       } else if (at == result.end()) {
         result.push_back(c);

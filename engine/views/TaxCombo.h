@@ -71,7 +71,7 @@ public:
   ~TaxComboView() override;
 
   void updateView() override;
-  void printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf) override;
+  void printTo(TaxPagePrintingProxy& proxy, bool hasPdf) override;
   void adjustProperties() override {}
   void zoomChanged() override;
   // The click or the keyboard on the control opens the pop-up.
@@ -128,12 +128,12 @@ public:
   int displayIndex() const { return displayIndex_; }
 
   // Fills the outline from the named list and selects the current choice.
-  void loadData_select_displayIndex(const std::string& name, const std::optional<std::string>& value,
-                                    int displayIndex);
+  void loadComboData(const std::string& name, const std::optional<std::string>& value,
+                     int displayIndex);
   // The items sorted at every level by the comparison of a display column (0, 1, other).
-  static ComboItems sort_selector(ComboItems items, int displayIndex);
+  static ComboItems sortItems(ComboItems items, int displayIndex);
   // Sorted as above, then the placeholder line of the language first.
-  static ComboItems sort1_selector(ComboItems items, int displayIndex, bool english);
+  static ComboItems sortItemsByLanguage(ComboItems items, int displayIndex, bool english);
 
   // The outline's data source; a null item is the root.
   bool isItemExpandable(const ComboItem* item) const;
@@ -148,7 +148,7 @@ public:
 
   // Filters the master list by the words of the search field.
   void searchFilterChanged();
-  static bool findIn_text(const ComboItem& item, const std::string& word);
+  static bool itemContainsWord(const ComboItem& item, const std::string& word);
   void itemDoubleClick() { hide(); }
   void hide();
   bool isShown() const;

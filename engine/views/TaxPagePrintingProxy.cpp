@@ -34,10 +34,10 @@ void PrintbleLocationFinder::defineNonPrintableAreas() {
 
 bool PrintbleLocationFinder::getPrintableLocation(QPointF& point) const {
   int height = 0;
-  return getPrintableLocation_height(point, height);
+  return printableLocation(point, height);
 }
 
-bool PrintbleLocationFinder::getPrintableLocation_height(QPointF& point, int& height) const {
+bool PrintbleLocationFinder::printableLocation(QPointF& point, int& height) const {
   if (startSkipping_) return false;
   double shift = 0, shorten = 0;
   const double y = point.y();
@@ -61,7 +61,7 @@ bool PrintbleLocationFinder::updateLocationForStartStop(QPointF& point) const {
   return false;
 }
 
-void PrintbleLocationFinder::setPrintLimits_stopPrinting_header(int start, int stop, int header) {
+void PrintbleLocationFinder::setPrintLimits(int start, int stop, int header) {
   startPrinting_ = start;
   stopPrinting_ = stop;
   header_ = header;
@@ -84,12 +84,12 @@ TaxPagePrintingProxy::TaxPagePrintingProxy(PageView* view, int begin, int end, i
     }
   }
   if (!landscape) pagePrintableRect_ = QRectF(0, begin, 612, end);
-  locFounder_->setPrintLimits_stopPrinting_header(begin, end, header);
+  locFounder_->setPrintLimits(begin, end, header);
   effectiveHeight_ = view ? view->printingDepth() : 0;
 }
 
 void TaxPagePrintingProxy::printView() {
-  if (innerPageView_) innerPageView_->printMe_HasPdf(*this, innerPageView_->hasPdf());
+  if (innerPageView_) innerPageView_->printTo(*this, innerPageView_->hasPdf());
 }
 
 int TaxPagePrintingProxy::printableDepth() const {

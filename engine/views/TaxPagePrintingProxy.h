@@ -27,9 +27,9 @@ public:
   // Whether an element at the point prints; moves the point to its place on the sheet.
   bool getPrintableLocation(QPointF& point) const;
   // The same, and shortens the height by the bands that end within it.
-  bool getPrintableLocation_height(QPointF& point, int& height) const;
+  bool printableLocation(QPointF& point, int& height) const;
   bool updateLocationForStartStop(QPointF& point) const;
-  void setPrintLimits_stopPrinting_header(int start, int stop, int header);
+  void setPrintLimits(int start, int stop, int header);
   void clearAll() {}
 
   bool startSkipping() const { return startSkipping_; }
@@ -66,13 +66,13 @@ public:
   void foundDoNotPrintLine(const QPointF& point);
   void defineNonPrintableAreas() { locFounder_->defineNonPrintableAreas(); }
   bool getPrintableLocation(QPointF& point) const { return locFounder_->getPrintableLocation(point); }
-  bool getPrintableLocation_height(QPointF& point, int& height) const {
-    return locFounder_->getPrintableLocation_height(point, height);
+  bool printableLocation(QPointF& point, int& height) const {
+    return locFounder_->printableLocation(point, height);
   }
   void skipNextDoNotPrintLine() { locFounder_->skipNextDoNotPrintLine(); }
   bool updateLocationForStartStop(QPointF& point) const { return locFounder_->updateLocationForStartStop(point); }
-  void setPrintLimits_stopPrinting_header(int start, int stop, int header) {
-    locFounder_->setPrintLimits_stopPrinting_header(start, stop, header);
+  void setPrintLimits(int start, int stop, int header) {
+    locFounder_->setPrintLimits(start, stop, header);
   }
   void clearAll() { locFounder_->clearAll(); }
 

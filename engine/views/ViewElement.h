@@ -28,7 +28,7 @@ public:
   virtual void drawCellRect(QPainter& painter, const QRectF& dirty, bool hasPdf,
                             bool isPrinting) = 0;
   // Drawing on the printed sheet through the proxy's painter.
-  virtual void printMe_HasPdf(TaxPagePrintingProxy& proxy, bool hasPdf) = 0;
+  virtual void printTo(TaxPagePrintingProxy& proxy, bool hasPdf) = 0;
   virtual void adjustProperties() {}
 
   BaseDocElement* elementDoc() const { return spec_->elementDoc; }

@@ -220,7 +220,7 @@ const std::map<std::string, KindSpec>& kindSpecs() {
   using S = const FormatterStyle&;
   static const std::map<std::string, KindSpec> specs = {
       {"DefaultFormatter",
-       {{"align"}, [](S s) { return DefaultFormatter::initDefaultFormatterFormatter_HAlign(s.kind, s.hAlign); }}},
+       {{"align"}, [](S s) { return DefaultFormatter::withAlign(s.kind, s.hAlign); }}},
       {"FederalBusinessNumberFormatter",
        {{"align"},
         [](S s) {
@@ -232,11 +232,11 @@ const std::map<std::string, KindSpec>& kindSpecs() {
       {"AlbertaBusinessNumberFormatter",
        {{"align"},
         [](S s) { return DefaultFormatter::makeAlbertaBusinessNumberFormatter(s.kind, s.hAlign); }}},
-      {"SINFormatter", {{"align"}, [](S s) { return SINFormatter::initSINFormatterFormatter_HAlign(s.kind, s.hAlign); }}},
+      {"SINFormatter", {{"align"}, [](S s) { return SINFormatter::withAlign(s.kind, s.hAlign); }}},
       {"DateYearFormatter",
-       {{"align"}, [](S s) { return DateYearFormatter::initDateYearFormatterFormatter_HAlign(s.kind, s.hAlign); }}},
+       {{"align"}, [](S s) { return DateYearFormatter::withAlign(s.kind, s.hAlign); }}},
       {"NameFormatter",
-       {{"align"}, [](S s) { return NameFormatter::initNameFormatterFormatter_HAlign(s.kind, s.hAlign); }}},
+       {{"align"}, [](S s) { return NameFormatter::withAlign(s.kind, s.hAlign); }}},
       {"DateFormatter",
        {{"align", "sep"},
         [](S s) {

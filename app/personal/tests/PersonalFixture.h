@@ -38,7 +38,7 @@ public:
 };
 
 inline ComboItemPtr item(const char* c1, const char* c2, const char* c3 = nullptr) {
-  return ComboItem::initWithData_column2_column3_text_parent(
+  return ComboItem::makeComboItem(
       c1, c2, c3 ? std::optional<std::string>(c3) : std::nullopt, std::string(c1), nullptr);
 }
 

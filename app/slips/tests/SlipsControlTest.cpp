@@ -22,7 +22,7 @@ QApplication& application() { return slipstest::app(); }
 class FakeFormView : public QWidget, public FormViewElement {
 public:
   std::vector<int> pagesAdded;  // copy of each page added
-  void addPage_Instance(const std::shared_ptr<PageViewSpec>&, int instance) override { pagesAdded.push_back(instance); }
+  void addPageView(const std::shared_ptr<PageViewSpec>&, int instance) override { pagesAdded.push_back(instance); }
 };
 
 struct FakeSlipForm {

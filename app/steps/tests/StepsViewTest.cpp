@@ -102,7 +102,7 @@ TEST(StepHeader, AmountBoxFollowsTheMeasuredAmount) {
   app();
   DocumentImpl doc;
   StepHeaderLayer header;
-  header.setupSublayers_taxDocument(QRectF(0, 0, 800, 81), &doc);
+  header.setupSublayers(QRectF(0, 0, 800, 81), &doc);
   EXPECT_EQ(header.titleFrame(), QRectF(30, -25, 800, 81));
   EXPECT_EQ(header.summaryFrame(), QRectF(600, 0, 140, 73));
   EXPECT_EQ(header.titleText(), "Test");
@@ -156,7 +156,7 @@ protected:
     host.addForm("S1", 1, false, {"S1"});
     std::vector<steptest::StepDef> defs;
     defs.push_back({"FirstPage", "Identification", nullptr, [this] {
-                      steps->setNextStep_stepName_callerInstance(true, "Second", 0);
+                      steps->setNextStep(true, "Second", 0);
                     }, {}});
     defs.push_back({"Second", "Identification",
                     [](StepPageBuilder& b) {
@@ -308,7 +308,7 @@ TEST_F(SectionsFixture, ReviewStepHidesNextAndOffersPrintAndFile) {
   StepViewController& review = section("Print & File");
   review.setVisibleSizeForTesting(QSizeF(800, 600));
   steps->setIsForwardButtonPressed(true);
-  steps->setGroups_groups(true, {"FilePrint"});
+  steps->setGroups(true, {"FilePrint"});
   steps->commitUnCommitChanges();
   steps->showStep("Print & File");
   ASSERT_NE(review.currentStep(), nullptr);

@@ -566,7 +566,7 @@ TEST_F(DocumentImplTest, FormsAddedByTheStepsAreRemovedByTheSteps) {
 class CollectingView : public FormViewElement {
 public:
   std::vector<std::pair<std::string, int>> pages;
-  void addPage_Instance(const std::shared_ptr<PageViewSpec>& view, int instance) override {
+  void addPageView(const std::shared_ptr<PageViewSpec>& view, int instance) override {
     pages.emplace_back(view->pageName, instance);
   }
 };
@@ -608,11 +608,11 @@ TEST_F(DocumentImplTest, JumpIncludesFormUpdatesReachWindow) {
   auto ui = std::make_shared<FocusUI>();
   auto d = std::make_shared<DocumentImpl>(ui);
   d->setSystemValue_value("ProvinceText", "Ontario");
-  d->focusElement_element_instance("S1_2", "Memo", 0);
+  d->focusCell("S1_2", "Memo", 0);
   EXPECT_TRUE(d->isFormLoaded("S1"));
   EXPECT_EQ(ui->focus, (std::vector<std::string>{"S1", "S1_2", "Memo"}));
   ui->focus.clear();
-  d->focusElement_element_instance("S1_2", "NoSuchCell", 0);
+  d->focusCell("S1_2", "NoSuchCell", 0);
   EXPECT_TRUE(ui->focus.empty());
   struct Quiet : EventObserver {
     void updateYourSelf(ScriptDocument&) override {}

@@ -160,7 +160,7 @@ TEST_F(LinkedReturnsTest, ReopenedLinkedPairKeepsRolesAndData) {
   EXPECT_EQ(number(*a, "S1", 0, "Carried"), Decimal(7));
   auto node = manager->links()["S1"]["Carried"];
   ASSERT_TRUE(node->linkActive());
-  node->setMasterDocument_element(a.get(), "");
+  node->setMasterDocument(a.get(), "");
   EXPECT_EQ(node->masterElement(), "Carried");
 
   auto cond = manager->conditionNodes()["S2"];

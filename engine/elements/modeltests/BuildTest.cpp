@@ -260,7 +260,7 @@ TEST_F(PageBuildTest, StylesComeFromTheYearsStyleClasses) {
     return std::any(f);
   });
   auto fonts = registerPageClass("TaxFonts");
-  fonts->addOp("Font4", [](const OpArgs&) { return std::any(GenHelper::initFont_Size_Bold_Underline("Arial", 9, true, false)); });
+  fonts->addOp("Font4", [](const OpArgs&) { return std::any(GenHelper::makeTaxFont("Arial", 9, true, false)); });
   StyleResolver styles = GenHelper::defaultStyleResolver();
   const TaxFormatter* f = styles.formatter("CurrencyFormatter2");
   ASSERT_NE(f, nullptr);

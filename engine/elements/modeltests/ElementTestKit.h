@@ -34,11 +34,11 @@ public:
     for (auto& p : pages) pageToForm[p] = name;
     if (views && !view) {
       struct Sink : FormViewElement {
-        void addPage_Instance(const std::shared_ptr<PageViewSpec>&, int) override {}
+        void addPageView(const std::shared_ptr<PageViewSpec>&, int) override {}
       };
       form->setFormViewElement(std::make_shared<Sink>());
     }
-    loadPagesForForm_formview_pages_instance(*form, form->formViewElement(), pages, 0);
+    loadFormPages(*form, form->formViewElement(), pages, 0);
     return *form;
   }
   FormDocElement* formOfPage(const std::string& page) const {
@@ -58,16 +58,16 @@ public:
   TaxValuePtr value_element(const std::string& page, const std::string& element) override {
     auto* f = formOfPage(page);
     if (!f || f->instanceCount() == 0) return TaxValue::initNil();
-    return f->value_instance_elementName(page, f->instanceCount() - 1, element);
+    return f->copyValue(page, f->instanceCount() - 1, element);
   }
   TaxValuePtr valueForInstance_instance_element(const std::string& page, int instance,
                                                 const std::string& element) override {
     auto* f = formOfPage(page);
-    return f ? f->value_instance_elementName(page, instance, element) : TaxValue::initNil();
+    return f ? f->copyValue(page, instance, element) : TaxValue::initNil();
   }
   TaxValuePtr rawValue_instance_element(const std::string& page, int instance, const std::string& element) override {
     auto* f = formOfPage(page);
-    return f ? f->rawValue_instance_elementName(page, instance, element) : nullptr;
+    return f ? f->rawCopyValue(page, instance, element) : nullptr;
   }
   int pageInstanceCount(const std::string& page) override {
     auto* f = formOfPage(page);
@@ -109,7 +109,7 @@ public:
                             bool legit) override {
     overrides.erase({form, pageDoc ? pageDoc->instance() : 0, page, element, legit});
   }
-  void registerPageFunction_instance(NullDocElement* e, int instance) override {
+  void registerPageFunction(NullDocElement* e, int instance) override {
     pageFunctions.emplace_back(e, instance);
   }
   void setFormReferencesDirty(const std::string& form) override { formReferencesDirty.push_back(form); }
@@ -118,7 +118,7 @@ public:
                                int instance) override {
     diagnostics.push_back({page, instance, diags.size()});
   }
-  void removeOverriddenForForm_instance(const std::string& form, int instance) override {
+  void removeCopyOverrides(const std::string& form, int instance) override {
     removedOverrideCopies.emplace_back(form, instance);
   }
 

@@ -21,7 +21,7 @@ protected:
     return form->findElementInstance("T1", copy)->find<UserEntryDocElement>(name);
   }
   long long number(const std::string& name, int copy) {
-    return form->value_instance_elementName("T1", copy, name)->doubleValue().toInt64();
+    return form->copyValue("T1", copy, name)->doubleValue().toInt64();
   }
 
   TestDocument doc;
@@ -80,11 +80,11 @@ TEST_F(FormCopiesTest, ReadsByAddress) {
   auto* combo = form->findElementInstance("T1", 1)->find<ComboDocElement>("Refund");
   combo->setMultiLevelValue("\"1\", \"Refund\"");
   // 10000 + n asks for the displayed value of copy n.
-  EXPECT_EQ(form->value_instance_elementName("T1", 10001, "Refund")->stringValue(), "Refund");
-  EXPECT_TRUE(form->value_instance_elementName("T1", 10002, "Refund")->isNil());
-  EXPECT_TRUE(form->value_instance_elementName("T1", 5, "In")->isNil());
-  EXPECT_TRUE(form->value_instance_elementName("Nope", 0, "In")->isElementMissing());
-  EXPECT_TRUE(form->value_instance_elementName("T1", 0, "Nope")->isElementMissing());
+  EXPECT_EQ(form->copyValue("T1", 10001, "Refund")->stringValue(), "Refund");
+  EXPECT_TRUE(form->copyValue("T1", 10002, "Refund")->isNil());
+  EXPECT_TRUE(form->copyValue("T1", 5, "In")->isNil());
+  EXPECT_TRUE(form->copyValue("Nope", 0, "In")->isElementMissing());
+  EXPECT_TRUE(form->copyValue("T1", 0, "Nope")->isElementMissing());
 }
 
 TEST_F(FormCopiesTest, RowGroupsReadAcrossCopies) {

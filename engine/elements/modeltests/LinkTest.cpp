@@ -13,7 +13,7 @@ public:
                           ScriptDocument*, const TaxValuePtr&) override {
     return linked;
   }
-  void setMasterDocument_element(ScriptDocument*, const std::string& element) override {
+  void setMasterDocument(ScriptDocument*, const std::string& element) override {
     calls.push_back("master " + element);
   }
   bool setTargetDirty(
@@ -21,13 +21,13 @@ public:
     calls.push_back(std::string(force ? "force " : "dirty ") + element);
     return true;
   }
-  bool isLinked_instance_isCalculated(ScriptDocument*, int, bool) override { return true; }
+  bool isLinkedCopy(ScriptDocument*, int, bool) override { return true; }
   bool isEditable() const override { return editable; }
   bool isTargetValueEntered(const std::string&, const std::string&, int,
                             ScriptDocument*) override {
     return true;
   }
-  void unLink_instance(ScriptDocument*, int instance) override { calls.push_back("unlink " + std::to_string(instance)); }
+  void unlinkCopy(ScriptDocument*, int instance) override { calls.push_back("unlink " + std::to_string(instance)); }
 };
 
 class CellLinkTest : public ElementTest {
@@ -49,7 +49,7 @@ TEST_F(CellLinkTest, NoLinksMeansNoLinkTargets) {
 
 TEST_F(CellLinkTest, ALinkedCellTakesTheRelatedValue) {
   auto link = std::make_shared<FakeLink>();
-  form->setupLink_element_linkNode_linkNodeType("T1", "Calc", link, 2);
+  form->setupCellLink("T1", "Calc", link, 2);
   auto* calc = doc.cell<UserEntryDocElement>("T1", "Calc");
   EXPECT_EQ(form->linkType("Calc"), 2);
   EXPECT_TRUE(calc->isLinkTarget());
@@ -71,10 +71,10 @@ TEST_F(CellLinkTest, ALinkedCellTakesTheRelatedValue) {
 TEST_F(CellLinkTest, StoringTellsTheLinks) {
   auto source = std::make_shared<FakeLink>();
   auto notify = std::make_shared<FakeLink>();
-  form->setupLink_element_linkNode_linkNodeType("T1", "In", notify, 1);
-  form->setupLink_element_linkNode_linkNodeType("T1", "In", notify, 1);  // once
+  form->setupCellLink("T1", "In", notify, 1);
+  form->setupCellLink("T1", "In", notify, 1);  // once
   EXPECT_EQ(form->notifyLinks("In").size(), 1u);
-  form->setupLink_element_linkNode_linkNodeType("T1", "In", source, 2);
+  form->setupCellLink("T1", "In", source, 2);
   EXPECT_EQ(form->linkType("In"), 3);
   source->editable = true;
   EXPECT_TRUE(doc.cell("T1", "In")->allowEditingWhenLinked());

@@ -106,7 +106,7 @@ TEST_F(CellSaveLoadTest, CellsHandOverTheirElementData) {
   doc.cell<UserEntryDocElement>("T1", "Calc")->setValue(TaxValue::initDouble(99));
   doc.cell<UserEntryDocElement>("T1", "In", 1)->setValue(TaxValue::initDouble(8));
   MemorySaver saver;
-  form.save_Instance(saver, -1);
+  form.saveCopy(saver, -1);
   auto& copy0 = saver.store.copies["0"]["T1"];
   EXPECT_EQ(copy0["In"].items, (std::vector<std::string>{"two@NL@lines", "0"}));
   EXPECT_EQ(copy0["Calc"].items, (std::vector<std::string>{"99", "1"}));
@@ -117,7 +117,7 @@ TEST_F(CellSaveLoadTest, CellsHandOverTheirElementData) {
 
   // Saving one copy only.
   MemorySaver one;
-  form.save_Instance(one, 1);
+  form.saveCopy(one, 1);
   EXPECT_EQ(one.store.copies.size(), 1u);
   EXPECT_EQ(one.store.copies.count("1"), 1u);
 }
@@ -167,7 +167,7 @@ TEST_F(CellSaveLoadTest, SavedCopiesAreRenumberedInOrder) {
   TestDocument doc;
   auto& form = newForm(doc);
   MemoryLoader loader(store);
-  form.load_Instance(loader, -1);
+  form.loadCopy(loader, -1);
   ASSERT_EQ(form.instanceCount(), 3);
   EXPECT_EQ(loader.opened, (std::vector<int>{0, 3, 7}));
   const long long expected[] = {1, 30, 70};
@@ -184,12 +184,12 @@ TEST_F(CellSaveLoadTest, RoundTripKeepsValuesAndOverrides) {
   a.cell<UserEntryDocElement>("T1", "Calc", 1)->setValue(TaxValue::initDouble(77));
   a.cell<CheckboxDocElement>("T1", "Box")->setBoolValue(true);
   MemorySaver saver;
-  fa.save_Instance(saver, -1);
+  fa.saveCopy(saver, -1);
 
   TestDocument b;
   auto& fb = newForm(b);
   MemoryLoader loader(saver.store);
-  fb.load_Instance(loader, -1);
+  fb.loadCopy(loader, -1);
   ASSERT_EQ(fb.instanceCount(), 2);
   EXPECT_EQ(b.cell<UserEntryDocElement>("T1", "In")->value()->doubleValue().toInt64(), 4);
   EXPECT_EQ(b.cell<UserEntryDocElement>("T1", "Calc")->value()->doubleValue().toInt64(), 8);

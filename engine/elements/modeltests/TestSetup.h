@@ -21,7 +21,7 @@ protected:
     EventManager::reset();
     registerSamplePages();
     sampleRuns().clear();
-    formatter = DefaultFormatter::initDefaultFormatterFormatter_HAlign("Fmt", 3);
+    formatter = DefaultFormatter::withAlign("Fmt", 3);
     StyleResolver styles;
     styles.formatter = [this](const std::string& name) -> const TaxFormatter* {
       return name == "Fmt" ? formatter.get() : nullptr;

@@ -27,7 +27,7 @@ const DateYearMonthFormatter& yearMonth() {
   return *f;
 }
 const DateYearFormatter& year() {
-  static const auto f = DateYearFormatter::initDateYearFormatterFormatter_HAlign("DateYearFormatter", 2);
+  static const auto f = DateYearFormatter::withAlign("DateYearFormatter", 2);
   return *f;
 }
 
@@ -46,8 +46,8 @@ struct Recorder {
 TEST(TaxFormatters, OneDateFormatterPatternSetEachUse) {
   EXPECT_EQ(&TaxFormatters::dateFormatter(), &TaxFormatters::dateFormatter());
   const CivilDate d{2013, 4, 1};
-  EXPECT_EQ(TaxFormatters::formatDate_pattern(d, "%Y/%m/%d"), "2013/04/01");
-  EXPECT_EQ(TaxFormatters::formatDate_pattern(d, "%Y"), "2013");
+  EXPECT_EQ(TaxFormatters::formatDate(d, "%Y/%m/%d"), "2013/04/01");
+  EXPECT_EQ(TaxFormatters::formatDate(d, "%Y"), "2013");
   EXPECT_EQ(TaxFormatters::dateFormatter().dateFormat(), "%Y");
   EXPECT_EQ(TaxFormatters::numberFormatter(), nullptr);
 }
@@ -192,10 +192,10 @@ TEST(DateFormatters, SavedDates) {
 }
 
 TEST(DateFormatters, NoDateIsEmpty) {
-  EXPECT_TRUE(date().isNilValue_overridden(number("1800.001").get(), false));
-  EXPECT_TRUE(date().isNilValue_overridden(number("0").get(), false));
-  EXPECT_FALSE(date().isNilValue_overridden(number("1800.001").get(), true));
-  EXPECT_FALSE(date().isNilValue_overridden(number("2013.001").get(), false));
+  EXPECT_TRUE(date().isNilValue(number("1800.001").get(), false));
+  EXPECT_TRUE(date().isNilValue(number("0").get(), false));
+  EXPECT_FALSE(date().isNilValue(number("1800.001").get(), true));
+  EXPECT_FALSE(date().isNilValue(number("2013.001").get(), false));
 }
 
 }  // namespace

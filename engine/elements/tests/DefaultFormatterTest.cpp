@@ -11,7 +11,7 @@ using namespace testkit;
 
 // A plain formatter is number-valued; a text formatter stands for the text-valued kinds.
 const DefaultFormatter& plain() {
-  static const auto f = DefaultFormatter::initDefaultFormatterFormatter_HAlign("DefaultFormatter", 2);
+  static const auto f = DefaultFormatter::withAlign("DefaultFormatter", 2);
   return *f;
 }
 const DefaultFormatter& text() {
@@ -138,7 +138,7 @@ TEST(DefaultFormatter, EmptyTest) {
                       {TaxValue::initString("a"), false, false},
                       {TaxValue::initFalse(), false, false},
                       {number("0.01"), false, false}};
-  for (const auto& r : rows) EXPECT_EQ(plain().isNilValue_overridden(r.v.get(), r.overridden), r.empty) << describe(r.v);
+  for (const auto& r : rows) EXPECT_EQ(plain().isNilValue(r.v.get(), r.overridden), r.empty) << describe(r.v);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ inline Shown show(const TaxFormatter& f, const TaxValue& v, const FormatContext&
 // The edited text read back into a value (nullptr: no change).
 inline TaxValuePtr commit(const TaxFormatter& f, const std::string& typed, const FormatContext& ctx,
                           const TaxValue* original = nullptr, ControlValue* controlAfter = nullptr) {
-  ControlValue control = f.getObjectValue_forString(typed, ctx);
+  ControlValue control = f.valueFromText(typed, ctx);
   TaxValuePtr v = f.taxValueFromControl(control, original, false, ctx);
   if (controlAfter) *controlAfter = control;
   return v;
@@ -58,7 +58,7 @@ inline TaxValuePtr commit(const TaxFormatter& f, const std::string& typed, const
 inline TaxValuePtr load(const TaxFormatter& f, const std::optional<std::string>& saved, TaxValuePtr into = nullptr,
                         bool isBoolean = false) {
   if (!into) into = TaxValue::initNil();
-  f.formatValueFromSaved_AssignTo_isBoolean(saved, *into, isBoolean);
+  f.assignFromSaved(saved, *into, isBoolean);
   return into;
 }
 

@@ -135,7 +135,7 @@ TEST_F(PickListManager, MultiLevelLists) {
 
   EXPECT_EQ(PickList::formatScriptValueString(items, oil.complexValue(), 0), "211113");
   EXPECT_EQ(PickList::formatScriptValueString(items, "NAICS5#NAICS54#\"541110\", \"Lawyers\"", 1), "Lawyers");
-  EXPECT_EQ(PickList::findItem_value_index(items, "541110", 0)->text(), "\"541110\", \"Lawyers\"");
+  EXPECT_EQ(PickList::findItemByColumn(items, "541110", 0)->text(), "\"541110\", \"Lawyers\"");
 
   // An entry kept after its tree is gone has no parent, and no dangling one.
   ComboItemPtr kept = (*group.childeren())[1];
@@ -237,16 +237,16 @@ TEST_F(PickListManager, SortsByColumn) {
 }
 
 TEST(ComboItem, TrimsAndDescribes) {
-  const auto heading = ComboItem::initWithData_column2_column3_text_parent(" H ", std::nullopt, std::nullopt,
+  const auto heading = ComboItem::makeComboItem(" H ", std::nullopt, std::nullopt,
                                                                           "\n Caption \t", nullptr);
   heading->makeHeading();
-  const auto item = ComboItem::initWithData_column2_column3_text_parent("1 ", " One", std::nullopt, "x", heading);
+  const auto item = ComboItem::makeComboItem("1 ", " One", std::nullopt, "x", heading);
   heading->childeren()->push_back(item);
   EXPECT_EQ(*heading->text(), "Caption");
   EXPECT_EQ(item->parentComplexValue(), "H#1");
   EXPECT_EQ(item->complexValue(), "H#x");
   EXPECT_EQ(item->description(), "col1:1  col2:One  col3:(null)  text:x childeren:0");
-  EXPECT_TRUE(item->isEqual(*ComboItem::initWithData_column2_column3_text_parent("9", "", "", "x", nullptr)));
+  EXPECT_TRUE(item->isEqual(*ComboItem::makeComboItem("9", "", "", "x", nullptr)));
 }
 
 }  // namespace

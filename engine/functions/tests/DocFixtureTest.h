@@ -196,11 +196,11 @@ public:
   }
 
   // ---- steps: requests are recorded as text
-  TaxValuePtr stepValue_element(const std::string& step, const std::string& element) override {
+  TaxValuePtr stepValue(const std::string& step, const std::string& element) override {
     auto it = stepValues.find(step + "." + element);
     return it == stepValues.end() ? nullptr : it->second;
   }
-  bool isValueEntered_element(const std::string& step, const std::string& element) override {
+  bool isStepValueEntered(const std::string& step, const std::string& element) override {
     return stepValues.count(step + "." + element) != 0;
   }
   static std::string join(const std::vector<std::string>& l) {
@@ -208,14 +208,14 @@ public:
     for (auto& x : l) s += (s.empty() ? "" : ",") + ("'" + x + "'");
     return s;
   }
-  void setNextStep_steps_callerInstance(bool flag, const std::vector<std::string>& steps, int copy) override {
+  void setNextSteps(bool flag, const std::vector<std::string>& steps, int copy) override {
     requests.push_back("next " + std::string(flag ? "YES" : "NO") + " [" + join(steps) + "] " + std::to_string(copy));
   }
-  void setGroups_groups(bool flag, const std::vector<std::string>& groups) override {
+  void setGroups(bool flag, const std::vector<std::string>& groups) override {
     requests.push_back("groups " + std::string(flag ? "YES" : "NO") + " [" + join(groups) + "]");
   }
-  void setSequence_form_steps_callerInstance(bool flag, const std::string& form, const std::vector<std::string>& steps,
-                                             int copy) override {
+  void setSequence(bool flag, const std::string& form, const std::vector<std::string>& steps,
+                   int copy) override {
     requests.push_back("sequence " + std::string(flag ? "YES" : "NO") + " " + form + " [" + join(steps) + "] " +
                        std::to_string(copy));
   }

@@ -114,7 +114,7 @@ TEST_F(StepBuildersTest, ValidatorsSummarySlipsAndShownPage) {
   EXPECT_EQ(pv->summaries[0].columns.size(), 3u);
   EXPECT_EQ(pv->summaries[0].frame, (ViewRect{0, 0, 300, 75}));
 
-  b.initSlipCtrl_Document_name_text(page, std::any(), "Slips", " T5, T3 ,T5,, T4A");
+  b.initSlipControl(page, std::any(), "Slips", " T5, T3 ,T5,, T4A");
   EXPECT_TRUE(pv->autoresizesSubviews);
   EXPECT_EQ(pv->slipNames, (std::vector<std::string>{"T5", "T3", "T4A"}));
 

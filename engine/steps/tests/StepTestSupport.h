@@ -148,7 +148,7 @@ public:
   std::vector<std::string> selected;
   std::vector<std::pair<std::string, std::string>> shown;  // page, section
   void selectStepSection(const std::string& s) override { selected.push_back(s); }
-  void setCurrentStep_forSection(TaxStepDocument* page, const std::string& section) override {
+  void setSectionCurrentStep(TaxStepDocument* page, const std::string& section) override {
     shown.emplace_back(page ? page->name() + "." + std::to_string(page->instance()) : "", section);
   }
 };
@@ -170,7 +170,7 @@ inline void registerStep(const StepDef& def) {
     auto* doc = std::any_cast<Document*>(a.at(1));
     StepViewInfo texts;
     texts.title = def.name + " title";
-    b->initStepDocument_page(doc, def.name, 400, 300, texts);
+    b->initStepDocument(doc, def.name, 400, 300, texts);
     if (def.script) b->setScripts(def.name + "_Script:");
     if (def.build) def.build(*b);
     return std::any();

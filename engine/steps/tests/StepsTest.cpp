@@ -54,7 +54,7 @@ protected:
     std::vector<StepDef> defs;
     defs.push_back({"FirstPage", "Identification", nullptr, [this] {
                       ++scriptRuns;
-                      if (wantSecond) doc->setNextStep_stepName_callerInstance(true, "Second", 0);
+                      if (wantSecond) doc->setNextStep(true, "Second", 0);
                       if (wantSlips)
                         doc->setMultiSequenceOf(true, "T5", "SlipSummary",
                    {"SlipPage"}, 0);
@@ -170,11 +170,11 @@ TEST_F(StepsFixture, NextStepNavigationAndLeavingTheSection) {
 
   // A group in Deductions: leaving Identification forward shows it.
   doc->setIsForwardButtonPressed(true);
-  doc->setGroups_groups(true, {"DedStart", "NoSuchStep"});
+  doc->setGroups(true, {"DedStart", "NoSuchStep"});
   doc->commitUnCommitChanges();
   EXPECT_FALSE(doc->isStepAvailable("Income"));
   EXPECT_TRUE(doc->isStepAvailable("Deductions"));
-  EXPECT_EQ(doc->nextSectionName_bNext("Identification", true), "Deductions");
+  EXPECT_EQ(doc->adjacentSectionName("Identification", true), "Deductions");
   doc->moveNext("Identification");
   EXPECT_EQ(ui.selected, std::vector<std::string>{"Deductions"});
   EXPECT_EQ(ui.shown.back(), (std::pair<std::string, std::string>{"DedStart.0", "Deductions"}));
@@ -361,10 +361,10 @@ TEST_F(StepsFixture, RecordOfAnotherVersionIsIgnored) {
 }
 
 TEST_F(StepsFixture, StepReadsAndUnknownSteps) {
-  EXPECT_EQ(doc->stepValue_element("NoSuchStep", "Amt"), nullptr);
-  EXPECT_FALSE(doc->isValueEntered_element("NoSuchStep", "Amt"));
+  EXPECT_EQ(doc->stepValue("NoSuchStep", "Amt"), nullptr);
+  EXPECT_FALSE(doc->isStepValueEntered("NoSuchStep", "Amt"));
   // A known step that is not shown reads numeric zero.
-  auto v = doc->stepValue_element("Second", "Amt");
+  auto v = doc->stepValue("Second", "Amt");
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->doubleValue(), Decimal(0));
   EXPECT_FALSE(v->isNil());
@@ -389,7 +389,7 @@ TEST_F(StepsFixture, StepReadsAndUnknownSteps) {
 }
 
 TEST_F(StepsFixture, ValidatorsAndTitles) {
-  auto page = doc->loadStepDocument_instance("Second", 0);
+  auto page = doc->loadStepPage("Second", 0);
   struct Case {
     bool v1, v2, english;
     bool ok;
@@ -408,10 +408,10 @@ TEST_F(StepsFixture, ValidatorsAndTitles) {
     EXPECT_EQ(msg, c.messages);
   }
   EXPECT_EQ(page->title("Built title"), "Built title");
-  auto titled = doc->loadStepDocument_instance("Titled", 0);
+  auto titled = doc->loadStepPage("Titled", 0);
   titled->setTitleSelector("Titled_Title:");
   EXPECT_EQ(titled->title("Built"), "Scripted title");
-  EXPECT_EQ(doc->loadStepDocument_instance("NoSuchStep", 0), nullptr);
+  EXPECT_EQ(doc->loadStepPage("NoSuchStep", 0), nullptr);
 }
 
 // ---- wrapped elements ----------------------------------------------------------------------
@@ -424,7 +424,7 @@ protected:
     page = std::make_shared<TaxStepDocument>(nullptr, &host, "Step", 0);
     auto w = std::make_shared<WrapDocElement>("Amt", "", nullptr, page.get(), nullptr, "Amount", "S1");
     wrap = w.get();
-    page->addInnerElement_Instance(w, 0);
+    page->addInnerElement(w, 0);
     page->addWrapElement(wrap);
     wrap->value();
   }
@@ -500,7 +500,7 @@ TEST_F(WrapFixture, SavedForms) {
   // A script pick list saves its two indexes.
   auto combo = std::make_shared<WrapDocElement>("Kind", "", nullptr, page.get(), nullptr, "Kind", "S1");
   combo->setWrapDocType(WrapDocElement::ScriptCombo);
-  page->addInnerElement_Instance(combo, 0);
+  page->addInnerElement(combo, 0);
   host.indexes[{"S1", 0, "Kind"}] = 0;
   combo->initializeDocument();
   combo->setSelectedValueIndex(2);
@@ -542,19 +542,19 @@ public:
   void forceExecution() override {}
   TaxValuePtr executeScript_element(const std::string&, Scriptable&) override { return TaxValue::initNil(); }
 
-  TaxValuePtr stepValue_element(const std::string& s, const std::string& e) override {
-    return steps_.stepValue_element(s, e);
+  TaxValuePtr stepValue(const std::string& s, const std::string& e) override {
+    return steps_.stepValue(s, e);
   }
-  bool isValueEntered_element(const std::string& s, const std::string& e) override {
-    return steps_.isValueEntered_element(s, e);
+  bool isStepValueEntered(const std::string& s, const std::string& e) override {
+    return steps_.isStepValueEntered(s, e);
   }
-  void setNextStep_steps_callerInstance(bool f, const std::vector<std::string>& s, int c) override {
-    steps_.setNextStep_steps_callerInstance(f, s, c);
+  void setNextSteps(bool f, const std::vector<std::string>& s, int c) override {
+    steps_.setNextSteps(f, s, c);
   }
-  void setGroups_groups(bool f, const std::vector<std::string>& g) override { steps_.setGroups_groups(f, g); }
-  void setSequence_form_steps_callerInstance(bool f, const std::string& form, const std::vector<std::string>& s,
-                                             int c) override {
-    steps_.setSequence_form_steps_callerInstance(f, form, s, c);
+  void setGroups(bool f, const std::vector<std::string>& g) override { steps_.setGroups(f, g); }
+  void setSequence(bool f, const std::string& form, const std::vector<std::string>& s,
+                   int c) override {
+    steps_.setSequence(f, form, s, c);
   }
   void setMultiSequence(bool f, const std::string& form,
                         const std::string& sum,
@@ -595,10 +595,10 @@ TEST_F(StepsFixture, ScriptFunctionsReachTheStepDocument) {
 }
 
 TEST(StepSummaryTableText, ValuesAreWrittenByTheirFormatter) {
-  EXPECT_EQ(StepSummaryTable::format_formatter(TaxValue::initDouble(Decimal::parse("2013.365")), "Date"), "20131231");
-  EXPECT_EQ(StepSummaryTable::format_formatter(TaxValue::initDouble(Decimal::parse("12.345")), "Currency"), "12.35");
-  EXPECT_EQ(StepSummaryTable::format_formatter(TaxValue::initString("Birch"), "Text"), "Birch");
-  EXPECT_EQ(StepSummaryTable::format_formatter(TaxValue::initNil(), "Date"), "");
+  EXPECT_EQ(StepSummaryTable::formatValue(TaxValue::initDouble(Decimal::parse("2013.365")), "Date"), "20131231");
+  EXPECT_EQ(StepSummaryTable::formatValue(TaxValue::initDouble(Decimal::parse("12.345")), "Currency"), "12.35");
+  EXPECT_EQ(StepSummaryTable::formatValue(TaxValue::initString("Birch"), "Text"), "Birch");
+  EXPECT_EQ(StepSummaryTable::formatValue(TaxValue::initNil(), "Date"), "");
 }
 
 }  // namespace

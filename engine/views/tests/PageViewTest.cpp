@@ -225,7 +225,7 @@ TEST_F(ViewTest, ChoosingAPickListEntryStoresItsValue) {
   ASSERT_NE(combo, nullptr);
   ComboItems items;
   for (auto [code, text] : {std::pair{"1", "Refund"}, std::pair{"2", "Transfer"}})
-    items.push_back(ComboItem::initWithData_column2_column3_text_parent(
+    items.push_back(ComboItem::makeComboItem(
         code, text, std::nullopt, std::string("\"") + code + "\", \"" + text + "\"", nullptr));
   combo->setDataSource(items);
   PageView& v = view();
@@ -476,7 +476,7 @@ TEST_F(ViewTest, BarcodeImagesScaleWithoutInterpolation) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     TaxPagePrintingProxy proxy(nullptr, 0, 792, 0);
     proxy.setPainter(&painter);
-    barcode.printMe_HasPdf(proxy, false);
+    barcode.printTo(proxy, false);
   }
   PageView::setBarcodeSource(nullptr);
   EXPECT_EQ(asked, (std::vector<std::pair<int, bool>>{{10, false}, {10, true}}));

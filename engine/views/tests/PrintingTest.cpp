@@ -44,11 +44,11 @@ TEST(PrintbleLocationFinderTest, BandsRemoveAndShiftElements) {
   finder.defineNonPrintableAreas();
   QPointF p(0, 250);
   int height = 300;
-  EXPECT_TRUE(finder.getPrintableLocation_height(p, height));
+  EXPECT_TRUE(finder.printableLocation(p, height));
   EXPECT_EQ(height, 200);
   // The slice window: an element below the end of a 0..792 slice does not print.
   PrintbleLocationFinder window;
-  window.setPrintLimits_stopPrinting_header(0, 792, 0);
+  window.setPrintLimits(0, 792, 0);
   QPointF below(0, 800);
   EXPECT_FALSE(window.getPrintableLocation(below));
 }

@@ -229,7 +229,7 @@ TEST_F(TaxComboTest, CombCellPrintsTheValueInTheLastBoxes) {
     QPainter p(&sheet);
     TaxPagePrintingProxy proxy(&view(), 0, 792, 0);
     proxy.setPainter(&p);
-    control()->printMe_HasPdf(proxy, false);
+    control()->printTo(proxy, false);
   }
   auto inked = [&](double x0, double x1) {
     for (int x = int(x0) + 1; x < int(x1) - 1; ++x)

@@ -67,12 +67,12 @@ FormDocElement& ViewDocument::addForm(const std::string& name, const std::vector
   auto form = std::make_shared<FormDocElement>(this, true, name);
   form->setFormCatalogue(std::make_shared<SimpleFormCatalogueInfo>(pages, name, name));
   struct Sink : FormViewElement {
-    void addPage_Instance(const std::shared_ptr<PageViewSpec>&, int) override {}
+    void addPageView(const std::shared_ptr<PageViewSpec>&, int) override {}
   };
   form->setFormViewElement(std::make_shared<Sink>());
   forms[name] = form;
   for (auto& p : pages) pageToForm[p] = name;
-  loadPagesForForm_formview_pages_instance(*form, form->formViewElement(), pages, 0);
+  loadFormPages(*form, form->formViewElement(), pages, 0);
   return *form;
 }
 
@@ -90,14 +90,14 @@ TaxValuePtr ViewDocument::valueForInstance_instance_element(const std::string& p
                                                             const std::string& element) {
   auto it = pageToForm.find(page);
   if (it == pageToForm.end()) return TaxValue::initNil();
-  return forms.at(it->second)->value_instance_elementName(page, instance, element);
+  return forms.at(it->second)->copyValue(page, instance, element);
 }
 
 TaxValuePtr ViewDocument::rawValue_instance_element(const std::string& page, int instance,
                                                     const std::string& element) {
   auto it = pageToForm.find(page);
   if (it == pageToForm.end()) return nullptr;
-  return forms.at(it->second)->rawValue_instance_elementName(page, instance, element);
+  return forms.at(it->second)->rawCopyValue(page, instance, element);
 }
 
 int ViewDocument::pageInstanceCount(const std::string& page) {

@@ -310,7 +310,7 @@ TEST(FormbankStyles, SettingsReachTheFields) {
     EXPECT_EQ(formbankFormatter(t.name)->isPartialStringValid(t.text, selection, ctx), t.answer)
         << t.name << " " << t.text;
   }
-  EXPECT_EQ(formbankFormatter("NumericTextFormatter2")->getObjectValue_forString("00123", ctx),
+  EXPECT_EQ(formbankFormatter("NumericTextFormatter2")->valueFromText("00123", ctx),
             ControlValue::text("00123"));
 }
 
