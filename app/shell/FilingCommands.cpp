@@ -113,7 +113,7 @@ bool MainController::redDiagExist(DocumentImpl& doc) {
   return false;
 }
 
-std::optional<std::string> MainController::saveDotTaxString_toFile(const std::string& text, const std::string& fileName) {
+std::optional<std::string> MainController::saveFilingText(const std::string& text, const std::string& fileName) {
   return writeInFolder(OptionsMgr::cifFileFolder(), fileName, text);
 }
 
@@ -152,7 +152,7 @@ std::optional<std::string> MainController::createCorFile() {
     return std::nullopt;
   }
   const std::string bn = doc.documentDisplayID();
-  auto path = saveDotTaxString_toFile(cor, (bn.empty() ? std::string("Untitled") : bn) + ".cor");
+  auto path = saveFilingText(cor, (bn.empty() ? std::string("Untitled") : bn) + ".cor");
   if (!path) {
     logger("shell").warn("cannot write the .cor file in {}", OptionsMgr::cifFileFolder());
     TaxMessageBox::showErrorWithDetail("CorNotWritten", OptionsMgr::cifFileFolder());
@@ -298,7 +298,7 @@ std::optional<std::string> MainController::eFile() {
     TaxMessageBox::showErrorWithDetail("EfileNotCreated", why);
     return std::nullopt;
   }
-  auto path = saveDotTaxString_toFile(xml, doc.lastName() + doc.documentDisplayID() + "_XML.tax");
+  auto path = saveFilingText(xml, doc.lastName() + doc.documentDisplayID() + "_XML.tax");
   if (!path) {
     logger("shell").warn("cannot write the EFILE file in {}", OptionsMgr::cifFileFolder());
     TaxMessageBox::showErrorWithDetail("EfileNotWritten", OptionsMgr::cifFileFolder());

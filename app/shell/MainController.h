@@ -145,7 +145,7 @@ public:
   // Whether the return has a failed diagnostic of severity error (in any letter case).
   static bool redDiagExist(DocumentImpl& doc);
   // Writes the text into the CIF folder; the path, or nullopt when nothing could be written.
-  std::optional<std::string> saveDotTaxString_toFile(const std::string& text, const std::string& fileName);
+  std::optional<std::string> saveFilingText(const std::string& text, const std::string& fileName);
   void importGIFIFile();
   // Imports a GIFI file into the current return; false (and told) when nothing was imported.
   bool importGIFIFromPath(const std::string& path);

@@ -966,7 +966,7 @@ TEST_F(ShellTest, CreateCifReportsStopsNoFakeSuccess) {
 }
 
 TEST_F(ShellTest, CorFilesInCifFolderFailedWritesFail) {
-  auto path = window->saveDotTaxString_toFile("R1\nEOD\n", "../../123456789RC0001.cor");
+  auto path = window->saveFilingText("R1\nEOD\n", "../../123456789RC0001.cor");
   ASSERT_TRUE(path);
   EXPECT_EQ(fs::path(*path).parent_path(), fs::path(OptionsMgr::cifFileFolder()));
   EXPECT_EQ(slurp(*path), "R1\nEOD\n");
@@ -976,7 +976,7 @@ TEST_F(ShellTest, CorFilesInCifFolderFailedWritesFail) {
   std::ofstream(blocked) << "x";
   const std::string before = OptionsMgr::cifFileFolder();
   OptionsMgr::setCifFileFolder(blocked + "/cif");
-  EXPECT_FALSE(window->saveDotTaxString_toFile("R1\n", "a.cor"));
+  EXPECT_FALSE(window->saveFilingText("R1\n", "a.cor"));
   OptionsMgr::setCifFileFolder(before);
 }
 
