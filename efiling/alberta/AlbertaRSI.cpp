@@ -75,13 +75,6 @@ RSILine::RSILine(const std::string& lineNumber, const std::string& value, bool s
     if (!s.empty()) subLines_.push_back(std::move(s));
 }
 
-std::string RSILine::leadingChunk(const std::string& text, int maxLength) {
-  std::string head = Misc::substring(text, 0, maxLength);
-  auto blank = head.rfind(' ');
-  if (blank == std::string::npos) return head;
-  return head.substr(0, blank + 1);
-}
-
 std::vector<std::string> RSILine::formattedSegments(const std::string& lineNumber,
                                                                       const std::string& value, bool /*sequenced*/,
                                                                       const RSIState& state) {
@@ -99,11 +92,11 @@ std::vector<std::string> RSILine::formattedSegments(const std::string& lineNumbe
     out.push_back(id + state.fieldSeparator() + text);
     return out;
   }
-  const std::string chunk = leadingChunk(text, firstWidth);
+  const std::string chunk = Misc::leadingChunk(text, firstWidth);
   out.push_back(id + state.fieldSeparator() + chunk);
   std::string rest = text.substr(chunk.size());
   while (Misc::characterCount(rest) > width) {
-    std::string next = leadingChunk(rest, width);
+    std::string next = Misc::leadingChunk(rest, width);
     rest = rest.substr(next.size());
     out.push_back(std::move(next));
   }

@@ -71,8 +71,6 @@ public:
   static std::vector<std::string> formattedSegments(const std::string& lineNumber,
                                                                       const std::string& value, bool sequenced,
                                                                       const RSIState& state);
-  // The leading chunk of at most maxLength characters, ending after its last blank if any.
-  static std::string leadingChunk(const std::string& text, int maxLength);
 
   // Orders by the first display lines, byte by byte.
   bool compare(const RSILine& other) const { return firstLine() < other.firstLine(); }

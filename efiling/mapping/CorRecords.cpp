@@ -70,19 +70,12 @@ std::string CIFSegment::formattedSegment(const std::string& lineCode, const std:
   return out;
 }
 
-std::string CIFSegment::leadingChunk(const std::string& line, int length) {
-  std::string head = Misc::substring(line, 0, length);
-  auto blank = head.rfind(' ');
-  if (blank == std::string::npos) return head;
-  return head.substr(0, blank + 1);
-}
-
 std::string CIFSegment::gifiNoteRecords(const std::string& lineCode, const std::string& line,
                                         int length, CORState& state) {
   std::string out;
   std::string rest = line;
   while (Misc::characterCount(rest) > length) {
-    std::string chunk = leadingChunk(rest, length);
+    std::string chunk = Misc::leadingChunk(rest, length);
     out += formattedSegment(lineCode, chunk, true, state);
     rest = rest.substr(chunk.size());
   }

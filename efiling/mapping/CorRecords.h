@@ -46,7 +46,6 @@ public:
                                       const std::string& length, CORState& state);
   static std::string gifiNoteRecords(const std::string& lineCode, const std::string& line,
                                      int length, CORState& state);
-  static std::string leadingChunk(const std::string& line, int length);
   // The value text by "LineType", "Length" and "AllowNegatives".
   static std::string formattedValue(const TaxValuePtr& value, const PropertyDict& props);
   // A line code that gives a record: one to four decimal digits.

@@ -80,4 +80,11 @@ std::string Misc::substring(std::string_view text, int start, int count) {
   return std::string(text.substr(from, to - from));
 }
 
+std::string Misc::leadingChunk(std::string_view text, int maxLength) {
+  std::string head = substring(text, 0, maxLength);
+  const auto blank = head.rfind(' ');
+  if (blank == std::string::npos) return head;
+  return head.substr(0, blank + 1);
+}
+
 }  // namespace ld

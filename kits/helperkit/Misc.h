@@ -33,6 +33,9 @@ public:
   // count characters from startIndex; clamped to the text (a negative start counts from 0,
   // a start past the end or a count <= 0 gives the empty text).
   static std::string substring(std::string_view text, int startIndex, int count);
+  // The first maxLength characters at most, ending after their last blank when there is one
+  // (the next piece of a text wrapped at blanks).
+  static std::string leadingChunk(std::string_view text, int maxLength);
 
   // Number of characters (code points) of a UTF-8 text.
   static int characterCount(std::string_view text);

@@ -79,6 +79,11 @@ TEST(Misc, IndexAndSubstring) {
     EXPECT_EQ(Misc::substring(c.text, c.start, c.count), c.expected)
         << c.text << " " << c.start << " " << c.count;
   EXPECT_EQ(Misc::characterCount("h\xC3\xA9llo"), 5);
+
+  // The next piece of a text wrapped at blanks keeps its blank; a word longer than the width is cut.
+  EXPECT_EQ(Misc::leadingChunk("one two three", 9), "one two ");
+  EXPECT_EQ(Misc::leadingChunk("abcdefgh ij", 5), "abcde");
+  EXPECT_EQ(Misc::leadingChunk("\xC3\xA9t\xC3\xA9 ici", 5), "\xC3\xA9t\xC3\xA9 ");
 }
 
 TEST(GStack, LastInFirstOut) {
