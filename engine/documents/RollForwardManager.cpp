@@ -26,6 +26,13 @@ std::optional<CivilDate> dateOfYearDayText(const std::string& text) {
 }
 
 // The highest instance number of a list of saved instance keys; -1 for none.
+// A carried value that is neither empty nor a zero amount.
+bool isNonZero(const std::string& text) {
+  if (text.empty()) return false;
+  const auto number = Decimal::tryParse(text);
+  return !number || !(*number == Decimal(0));  // a text, or an amount other than 0
+}
+
 int lastInstance(const std::vector<std::string>& keys) {
   int last = -1;
   for (const auto& k : keys) {
@@ -243,7 +250,11 @@ std::optional<ElementData> RollForwardManager::elementData(const std::string& el
     return sourceRecord(page, element);
   }
   PageElement& entry = *it->second;
-  if (!entry.scripted()) return sourceRecord(entry.page(), entry.element());
+  if (!entry.scripted()) {
+    auto record = sourceRecord(entry.page(), entry.element());
+    if (record && entry.carriedAsEntry() && isNonZero(record->value())) record = ElementData(record->value(), "1");
+    return record;
+  }
   entry.setPage(page);
   entry.setElement(element);
   entry.setInstance(startedInstance_ < 0 ? 0 : startedInstance_);

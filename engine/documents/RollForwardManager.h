@@ -43,6 +43,10 @@ public:
   void setElement(std::string e) { element_ = std::move(e); }
   const std::string& sel() const { return sel_; }
   bool scripted() const { return !sel_.empty(); }
+  // A non-zero value carried from the source stands as the target's entry (a scripted input
+  // keeps it over the value its script proposes).
+  bool carriedAsEntry() const { return carriedAsEntry_; }
+  void setCarriedAsEntry(bool b) { carriedAsEntry_ = b; }
 
   // Scriptable
   void execute(CurrentContext& ctx) override;
@@ -60,6 +64,7 @@ private:
   TaxValuePtr curVal_ = TaxValue::initNil();
   std::string sel_;
   int instance_ = 0;
+  bool carriedAsEntry_ = false;
 };
 using PageElementPtr = std::shared_ptr<PageElement>;
 

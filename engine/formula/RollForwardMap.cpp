@@ -86,7 +86,8 @@ std::vector<RollForwardEntry> parseRollForwardFile(const std::string& path, std:
     } else if (words.size() == 1) {
       e.sourcePage = page;
       e.sourceCell = e.targetCell;
-    } else if (words.size() == 3 && words[1] == "=") {
+    } else if ((words.size() == 3 || (words.size() == 4 && words[3] == "entered")) && words[1] == "=") {
+      e.entered = words.size() == 4;
       const std::string& src = words[2];
       auto dot = src.find('.');
       e.sourcePage = dot == std::string::npos ? page : src.substr(0, dot);
@@ -94,7 +95,7 @@ std::vector<RollForwardEntry> parseRollForwardFile(const std::string& path, std:
       if (!isName(e.sourcePage) || !isName(e.sourceCell))
         throw FormError(path, n, col, "source '" + src + "' is not CELL or PAGE.CELL");
     } else {
-      throw FormError(path, n, col, "expected 'TARGET', 'TARGET = SOURCE', 'TARGET = PAGE.SOURCE' or 'TARGET := EXPR'");
+      throw FormError(path, n, col, "expected 'TARGET', 'TARGET = SOURCE', 'TARGET = PAGE.SOURCE' (each may end in 'entered') or 'TARGET := EXPR'");
     }
     out.push_back(std::move(e));
   }

@@ -9,6 +9,9 @@
 //                       TARGET                  last year's same cell of <Page>
 //                       TARGET = SOURCE         last year's cell SOURCE of <Page>
 //                       TARGET = PAGE.SOURCE    last year's cell SOURCE of page PAGE
+//                       TARGET = SOURCE entered last year's cell SOURCE (or PAGE.SOURCE), which
+//                                               stands as an entry over the value the target's
+//                                               script proposes (scripted inputs only)
 //                       TARGET := EXPR          a roll-forward script: EXPR computed over last
 //                                               year's return (performed as
 //                                               <Page>_<TARGET>_All_Script:)
@@ -30,6 +33,7 @@ struct RollForwardEntry {
   std::string path;
   SrcLoc loc;
   ScriptPtr script;  // a roll-forward script instead of a source cell
+  bool entered = false;  // a non-zero value carried stands as the cell's entry
   std::string key() const { return targetPage + "." + targetCell; }
   std::string selector() const { return targetPage + "_" + targetCell + "_All_Script:"; }
 };

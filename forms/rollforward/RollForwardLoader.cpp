@@ -33,9 +33,12 @@ RegisteredClassPtr makeRollForwardLoaderClass(std::shared_ptr<const formula::Rol
   cls->addOp("loadOldToNewForm:ver:", [](const OpArgs&) -> std::any { return {}; });
   cls->addOp("loadTargetPageEleToSourcePageEle:ver:", [map](const OpArgs& a) -> std::any {
     if (auto* cells = mapArg<RollForwardCellMap>(a); cells && map)
-      for (const auto& e : map->entries)
-        (*cells)[e.key()] = e.script ? PageElement::initPageElement(e.selector())
-                                     : PageElement::initPageElement_SourceElement(e.sourcePage, e.sourceCell);
+      for (const auto& e : map->entries) {
+        PageElementPtr entry = e.script ? PageElement::initPageElement(e.selector())
+                                        : PageElement::initPageElement_SourceElement(e.sourcePage, e.sourceCell);
+        entry->setCarriedAsEntry(e.entered);
+        (*cells)[e.key()] = entry;
+      }
     return {};
   });
   // The roll-forward scripts, run by the reader over last year's return.

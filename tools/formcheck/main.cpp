@@ -466,6 +466,8 @@ private:
         default:
           error(e.path, e.loc, "'" + e.key() + "' is a " + elementKindName(cell->kind) + ", not a value cell");
       }
+      if (e.entered && cell->kind != ElementKind::SInput)
+        error(e.path, e.loc, "'" + e.key() + "' is not a scripted input (sinput), which 'entered' needs");
     }
   }
 

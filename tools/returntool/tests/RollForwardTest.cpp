@@ -337,7 +337,9 @@ TEST(RollForward, TheWholeMapFillsValueCellsOfBuiltPages) {
 // Last year's closing balances open this year's schedules: capital cost by class (the
 // balance is not carried into itself: this year's CCA of 30 % of 45,000 leaves 31,500), losses
 // by year of origin one year older, reserves, the refundable dividend tax on hand and the
-// Ontario minimum tax credit carried forward.
+// Ontario minimum tax credit carried forward. The pre-production mining credit and the Ontario
+// transitional balances stand over the values their pages propose (the continuity page's 0,
+// page 2's 0).
 TEST(RollForward, ClosingBalancesOpenTheNewYear) {
   ToolEnvironment env;
   std::string pattern = (fs::temp_directory_path() / "ld-returntool-rollforward-XXXXXX").string();
@@ -353,6 +355,8 @@ TEST(RollForward, ClosingBalancesOpenTheNewYear) {
       {"S13", {{"S13", "Property1", "Land sold in 2012"}, {"S13", "Reserves1", "8000"}, {"S13", "S13Line120", "1500"}}},
       {"T2_1", {{"T2_6", "Line485", "1234"}, {"T2_6", "DividendRefund", "500"}}},
       {"S510", {{"S510_4", "S510Line670", "2500"}}},
+      {"S31", {{"S31_10", "S31Line890", "5000"}}},
+      {"S506", {{"S506_4", "S506Line330", "300"}, {"S506_4", "S506Line370", "200"}}},
   };
   ReturnSession rolled;
   rolled.rollForward(lastYearFile(dir, "last.t212", true, {}, forms));
@@ -364,6 +368,8 @@ TEST(RollForward, ClosingBalancesOpenTheNewYear) {
       {"Sch4_6.FarmLossExpiry#1", "700"}, {"Sch4_6.SCH4_3_39#1", "300"}, {"Sch4_6.SCH4_3_41#1", "50"},
       {"S13.Property1#1", "Land sold in 2012"}, {"S13.RBalance1#1", "8000"}, {"S13.S13Line110#1", "1500"},
       {"T2_6.Line460#1", "1234"},      {"T2_6.Line465#1", "500"},        {"S510_4.S510_4_1#1", "2500"},
+      {"S31_10.S31_10_6#1", "5000"},   {"S31_10.S31Line850#1", "5000"},  {"S506_4.S506Line300#1", "300"},
+      {"S506_4.S506Line340#1", "200"},
   };
   for (auto [key, text] : want) EXPECT_EQ(got[key], text) << key;
   fs::remove_all(dir);
@@ -371,7 +377,8 @@ TEST(RollForward, ClosingBalancesOpenTheNewYear) {
 
 // The Alberta SR&ED credit's five cells computed from last year's Alberta and federal pages: the
 // expenditure limit left is never below 0, the credit limit left is computed unbounded (a negative
-// one is carried as it is); an amount last year's return lacks rolls as 0.
+// one is carried as it is); an amount last year's return lacks rolls as 0. Last year's Alberta
+// eligible capital of 1,200 opens this year's over the federal 1,000 the page proposes.
 TEST(RollForward, AlbertaCreditLimitsComputedFromLastYear) {
   ToolEnvironment env;
   std::string pattern = (fs::temp_directory_path() / "ld-returntool-rollforward-XXXXXX").string();
@@ -393,6 +400,8 @@ TEST(RollForward, AlbertaCreditLimitsComputedFromLastYear) {
         {"AT190", {{"AT190", "AT190_18", c.expenditures}, {"AT190_2", "AT190_2_8", c.limit},
                    {"AT190_2", "AT190Line110", c.claimed}}},
         {"AT192", {{"AT192", "A192Line400", "77"}}},  // last year's own line 400 is not carried
+        {"S10", {{"S10", "CFCECBalance", "1000"}}},
+        {"AT14", {{"AT14", "ACECBalance", "1200"}}},
     };
     if (c.federal) {
       forms["S31"] = {{"S31_4b", "S31Line410", "2000"}, {"S31_5", "S31Line540", "300"}, {"S31_5", "ITCLine473", "700"}};
@@ -406,6 +415,8 @@ TEST(RollForward, AlbertaCreditLimitsComputedFromLastYear) {
     EXPECT_EQ(got["AT192.A192LineA#1"], c.a);
     EXPECT_EQ(got["AT192.A192LineC#1"], c.c);
     EXPECT_EQ(got["AT192.A192Line426#1"], c.line426);
+    EXPECT_EQ(got["S10.BFCECBalance#1"], "1000");
+    EXPECT_EQ(got["AT14.AT14_6#1"], "1200");
     if (c.federal) {
       EXPECT_EQ(got["T661_4.S32Line450#1"], "85000");
       EXPECT_EQ(got["T661_4.S32Line435#1"], "700");
