@@ -108,7 +108,7 @@ public:
 // ---- the ".cor" file -------------------------------------------------------------------------
 
 bool MainController::redDiagExist(DocumentImpl& doc) {
-  for (const auto& d : doc.errMan().getErrors(false))
+  for (const auto& d : doc.errorManager().getErrors(false))
     if (d && upper(d->severity().value_or(std::string())) == "ERROR") return true;
   return false;
 }
@@ -341,7 +341,7 @@ bool MainController::showValidityPage(const std::string& formName, bool quebec) 
   if (!form) return false;
   v->commitEditing();
   PageViewerWindowController viewer(doc, formName, 0, form, zoomFactor(), this);
-  viewer.setAllowOk(doc.errMan().errorCount_mrqOnly("Error", quebec) == 0);
+  viewer.setAllowOk(doc.errorManager().errorCount_mrqOnly("Error", quebec) == 0);
   viewer.exec();
   const bool value = viewer.value();
   v->redrawCurrentForm();

@@ -878,7 +878,7 @@ void ReturnView::scheduleDiagnostics() {
 void ReturnView::refreshDiagnostics() {
   diagnostics_->clear();
   if (!diagBox_->isVisible() && isVisible()) return;
-  ErrorManagerImpl& errors = doc_->errMan();
+  ErrorManagerImpl& errors = doc_->errorManager();
   const bool english = OptionsMgr::isEnglish();
   auto inLanguage = [english](const OptText& en, const OptText& fr) {
     return (english ? en : fr).value_or(std::string());

@@ -924,7 +924,7 @@ TEST_F(ShellTest, CreateCifReportsStopsNoFakeSuccess) {
   for (const auto& group : map->definition().pending)
     for (const auto& form : group.forms)
       if (notFiled.empty() && v->addForm(form)) notFiled = form;
-  ErrorManagerImpl& errors = v->document().errMan();
+  ErrorManagerImpl& errors = v->document().errorManager();
   auto clearRedDiagnostics = [&] {
     for (int round = 0; round < 5 && MainController::redDiagExist(v->document()); ++round)
       for (const auto& d : errors.getErrors(false))
@@ -1311,7 +1311,7 @@ void whenModal(std::function<void(T*)> f, bool* seen) {
 
 // Removes the error diagnostics of a return until none fail.
 void clearErrors(DocumentImpl& doc) {
-  ErrorManagerImpl& errors = doc.errMan();
+  ErrorManagerImpl& errors = doc.errorManager();
   for (int round = 0; round < 5 && MainController::redDiagExist(doc); ++round)
     for (const auto& d : errors.getErrors(false))
       if (d && d->severity() && *d->severity() == "Error" && d->page()) errors.unRegisterPageDiagnostics(*d->page());
@@ -1524,7 +1524,7 @@ TEST_F(ShellTest, ValidityPagesOkFollowsErrors) {
   ASSERT_FALSE(form.empty());
   for (bool errorsCleared : {false, true}) {
     if (errorsCleared) clearErrors(doc);
-    const bool noErrors = doc.errMan().errorCount_mrqOnly("Error", false) == 0;
+    const bool noErrors = doc.errorManager().errorCount_mrqOnly("Error", false) == 0;
     ASSERT_EQ(noErrors, errorsCleared);
     bool seen = false, allowed = false, built = false;
     whenModal<PageViewerWindowController>(

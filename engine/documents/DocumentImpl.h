@@ -202,7 +202,6 @@ public:
                                int instance) override;
   void unRegisterPageDiagnostics_instance(const std::string& page, int instance) override;
   ErrorManagerImpl& errorManager() { return *errMan_; }
-  ErrorManagerImpl& errMan() { return *errMan_; }
 
   // ---- forms, pages and copies
   std::vector<FormDocElementPtr> loadForms_generateView_stepMode(const std::vector<FormCataloguePtr>& entries,

@@ -494,7 +494,7 @@ std::map<std::string, int> ReturnSession::forms() const {
 }
 
 std::vector<std::string> ReturnSession::failingDiagnostics() {
-  ErrorManagerImpl& errors = doc_->errMan();
+  ErrorManagerImpl& errors = doc_->errorManager();
   errors.runAllDiagnostics(false);
   std::vector<std::string> out;
   for (const auto& d : errors.failedDiags()) {
