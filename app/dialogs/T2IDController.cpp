@@ -309,7 +309,7 @@ void T2IDController::fillChoices() {
 
   auto addProvinces = [](QComboBox* box, bool) { fillProvinceList(box, true, false); };
   addProvinces(choices_["provinceOfReturn"], false);
-  provincesCountry_ = "?";
+  provincesCountry_ = std::string("?");  // a std::string: GCC 12 falsely warns -Wrestrict on a literal here
   fillProvincesOfAddress();
 
   QComboBox* type = choices_["companyType"];

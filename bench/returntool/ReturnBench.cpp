@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -22,18 +21,7 @@
 #include "savefile/FileStructure.h"
 #include "foundation/Log.h"
 #include "tools/returntool/ReturnSession.h"
-
-namespace {
-long long allocations = 0;
-}
-
-void* operator new(std::size_t n) {
-  ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/returntool/AllocationCount.h"
 
 namespace {
 
@@ -136,9 +124,9 @@ void BM_AllocationsPerScript(benchmark::State& state) {
   s->recalculate();
   long long allocs = 0, runs = 0;
   for (auto _ : state) {
-    const long long a = allocations, p = host.passCount();
+    const long long a = ld::bench::allocationCount(), p = host.passCount();
     s->recalculate();
-    allocs += allocations - a;
+    allocs += ld::bench::allocationCount() - a;
     runs += host.passCount() - p;
   }
   state.counters["allocations_per_script"] = runs ? static_cast<double>(allocs) / static_cast<double>(runs) : 0;

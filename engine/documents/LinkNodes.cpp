@@ -339,7 +339,7 @@ bool ConditionNode::setTargetDirty(
   if (isTrue) {
     if (results.count(key) || counterpart != -1) return false;
     const int j = linkManager_->setupConditionalLinking(doc, formName_, pages_, *this, true);
-    results[key] = "1";
+    results[key] = std::string("1");  // a std::string: GCC 12 falsely warns -Wrestrict on a literal here
     if (fromChangeSource)
       instanceMap_[key] = std::to_string(j);
     else

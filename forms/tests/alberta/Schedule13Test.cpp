@@ -54,7 +54,9 @@ struct Schedule13 : testing::EngineReturn, RowGroupData {
   void expectRow(int r, const std::vector<const char*>& want, const char* rate, int copy = 0) {
     SCOPED_TRACE("copy " + std::to_string(copy + 1) + " row " + std::to_string(r));
     for (int c = 1, i = 0; c <= 13; ++c)
-      if (c != 9) EXPECT_EQ(at(col(r, c), copy), want[i++]) << "column " << c;
+      if (c != 9) {
+        EXPECT_EQ(at(col(r, c), copy), want[i++]) << "column " << c;
+      }
     EXPECT_EQ(text(col(r, 9), copy), rate);
   }
 };

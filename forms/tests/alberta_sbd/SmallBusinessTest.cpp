@@ -77,7 +77,9 @@ TEST(AlbertaSmallBusiness, DeductionAndTaxLeft) {
     EXPECT_EQ(r.at("AT2", "AT1Line021"), c.line021);
     EXPECT_EQ(r.at("AT2", "AT1Line031"), c.line031);
     EXPECT_EQ(r.at("AT1_2", "Line70A"), c.line031);
-    if (std::string(c.line080) != "0") EXPECT_EQ(r.at("AT1_2", "Line80A"), c.line080);
+    if (std::string(c.line080) != "0") {
+      EXPECT_EQ(r.at("AT1_2", "Line80A"), c.line080);
+    }
   }
 }
 

@@ -124,7 +124,9 @@ TEST(Schedule342, InclusionAndPrinting) {
     EXPECT_EQ(r.read("S342", "S342_34")->boolValue(), c.prints);
     EXPECT_EQ(r.read("S342", "S342_32")->boolValue(), c.included);
     EXPECT_EQ(r.included.size(), c.included ? 1u : 0u);
-    if (c.included && !r.included.empty()) EXPECT_EQ(r.included[0], "S1");
+    if (c.included && !r.included.empty()) {
+      EXPECT_EQ(r.included[0], "S1");
+    }
   }
   LargeCorp r;
   for (const char* marker : {"S342_1", "S342_2", "S342_3"}) EXPECT_EQ(r.number("S342", marker), "1");

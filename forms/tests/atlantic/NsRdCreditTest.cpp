@@ -157,7 +157,9 @@ TEST(Schedule340, PageRecordsAndTabChains) {
     EXPECT_GE(p.labels.size(), c.labelsAtLeast);
     EXPECT_EQ(p.tabStops(), c.tabs);
     for (auto& f : p.fields)
-      if (f.HasScript) EXPECT_EQ(f.ScriptSel, std::string(c.page) + "_" + f.Name + "_Script:") << f.Name;
+      if (f.HasScript) {
+        EXPECT_EQ(f.ScriptSel, std::string(c.page) + "_" + f.Name + "_Script:") << f.Name;
+      }
   }
 }
 

@@ -16,9 +16,6 @@
 namespace ld::capitalresourcestests {
 namespace {
 
-
-const testing::PageCallRecorder& build(const std::string& page) { return testing::builtPage(page); }
-
 // Amount cells refuse negative amounts and letters.
 TEST(CapitalResourcesKeys, BadKeysAreRefusedByTheFormatters) {
   testing::expectTypedKeys({

@@ -26,7 +26,9 @@ TEST(DrawnPages, TextsClearOfValueCells) {
         if (!f.Visible) continue;
         cells.push_back(french ? PageBox{f.Name, f.frX, f.frY, f.FrWidth, f.FrHeight}
                                : PageBox{f.Name, f.X, f.Y, f.Width, f.Height});
-        if (f.IsCalculated) EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop) << f.Name;
+        if (f.IsCalculated) {
+          EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop) << f.Name;
+        }
       }
       for (auto& c : rec.checks) cells.push_back({c.Name, c.frX, c.frY, c.Width, c.Height});
       for (auto& r : rec.radios) cells.push_back({r.Name, r.frX, r.frY, r.Width, r.Height});

@@ -21,8 +21,6 @@ namespace {
 using testing::EngineReturn;
 using testing::PageCallRecorder;
 
-const testing::PageCallRecorder& build(const std::string& page) { return testing::builtPage(page); }
-
 TEST(FtcLayout, AmountCellsRefuseBadKeys) {
   testing::expectTypedKeys({{"FTC_Bus.BFTCIncome", "1200", EditCheck::Accepted},
                             {"FTC_Bus.BFTaxPaid", "-5", EditCheck::Refused},

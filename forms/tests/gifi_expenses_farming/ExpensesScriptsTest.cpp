@@ -98,7 +98,9 @@ TEST(GifiExpensesScripts, SubtotalsTotalsAndPrintSelectors) {
           {"G9367", "PrintG9367"}, {"G9367_1", "PrintG9367_1"}, {"G9367_2", "PrintG9367_2"}, {"G9659", "Print9659"},
           {"G9659_1", "Print9659_1"}, {"G9898", "PrintG9898"}, {"G9898_1", "PrintG9898_1"}};
       for (auto& [p, cell] : selectors)
-        if (p == page) EXPECT_EQ(r.read(page, cell)->boolValue(), printed) << page;
+        if (p == page) {
+          EXPECT_EQ(r.read(page, cell)->boolValue(), printed) << page;
+        }
     }
   }
 }

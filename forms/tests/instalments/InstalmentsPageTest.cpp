@@ -49,7 +49,9 @@ TEST(InstalmentsPage, RecordRowsAndTabChain) {
     EXPECT_TRUE(rec.field(paid)->ZSuppress);
     // rows stand one under another in both languages
     EXPECT_EQ(rec.field(date)->Y, rec.field(paid)->Y);
-    if (r > 1) EXPECT_GT(rec.field(date)->Y, rec.field("T7B_" + std::to_string(3 * r - 3))->Y);
+    if (r > 1) {
+      EXPECT_GT(rec.field(date)->Y, rec.field("T7B_" + std::to_string(3 * r - 3))->Y);
+    }
   }
   chain.push_back("T7B_46");
   EXPECT_EQ(rec.tabStops(), chain);

@@ -9,8 +9,6 @@
 namespace ld::ontariocredits {
 namespace {
 
-Decimal d(const char* s) { return Decimal::parse(s); }
-
 // The three pages with `copies` copies of the apprentice form, on a 2013 Ontario return.
 struct Schedule552 : testing::EngineReturn {
   explicit Schedule552(int copies = 1) {

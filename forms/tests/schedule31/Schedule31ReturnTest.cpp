@@ -14,7 +14,7 @@ namespace {
 // investment tax credits; full tax year, not associated, no taxable income the year before.
 struct SredReturn : Schedule31 {
   SredReturn(bool ccpc, const char* part1Tax) {
-    values["CompanyType"] = ccpc ? "1" : "3";
+    values["CompanyType"] = std::string(ccpc ? "1" : "3");  // GCC 12 falsely warns -Wrestrict on a literal
     given("T2_4", "CCPCAllYear", flag(ccpc));
     given("T661_5", "SREDQCurrent", amount("100000"));
     addPage("T2_7");

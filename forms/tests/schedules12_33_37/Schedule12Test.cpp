@@ -13,8 +13,6 @@ namespace {
 
 using testing::EngineReturn;
 
-TaxValuePtr amount(const char* a) { return TaxValue::initDouble(Decimal::parse(a)); }
-
 struct Resources : EngineReturn {
   explicit Resources(const char* page, const char* days = "365") {
     values = {{"DaysinFY", days}};

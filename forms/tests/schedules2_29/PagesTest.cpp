@@ -49,8 +49,12 @@ TEST(Schedules2To307Pages, RecordAndCells) {
     EXPECT_EQ(rec.grouped, c.grouped);
     // A calculated field has its script and no tab stop; an entry field no script.
     for (auto& f : rec.fields) {
-      if (f.IsCalculated) EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop) << f.Name;
-      if (f.DataEntry && !f.HasScript) EXPECT_TRUE(f.TabStop) << f.Name;
+      if (f.IsCalculated) {
+        EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop) << f.Name;
+      }
+      if (f.DataEntry && !f.HasScript) {
+        EXPECT_TRUE(f.TabStop) << f.Name;
+      }
     }
   }
 }

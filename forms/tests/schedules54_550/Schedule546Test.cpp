@@ -147,7 +147,9 @@ TEST(Schedule546, ChangeIdentifierCountsEveryCopyOfPageTwo) {
     EXPECT_EQ(r.truth("S546_2", "S546Changed", c.copy), c.part5);
     EXPECT_EQ(r.truth("S546_2", "S547Changed", c.copy), !c.part5);
     EXPECT_EQ(r.text("S546_2", "S546_2_19", c.copy), c.part5 ? "" : "547*55*1");
-    if (c.date) EXPECT_TRUE(r.truth("S546_2", "S546_2_105", c.copy));
+    if (c.date) {
+      EXPECT_TRUE(r.truth("S546_2", "S546_2_105", c.copy));
+    }
     EXPECT_EQ(r.value("S546", "S546Line300"), "2");
     EXPECT_TRUE(r.truth("S546", "PrintT2S546"));
     EXPECT_EQ(r.value("S546_2", "PrintT2S547", 1), "1");

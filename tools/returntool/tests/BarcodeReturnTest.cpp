@@ -93,8 +93,8 @@ TEST_F(BarcodeReturnTest, SymbolsCarryTheHeaderAndT2Records) {
   const std::string GS = "\x1d";
   // Header: business number and RC account, the fiscal period, the name; T2: net income,
   // taxable income, Part I tax 38,000 - 10,000 - 17,000.
-  for (const std::string& record : {"001123456789RC0001", "06020130101", "06120131231", "002Maple Leaf Consulting Inc.",
-                                    "300100000", "360100000", "70011000"})
+  for (const char* record : {"001123456789RC0001", "06020130101", "06120131231", "002Maple Leaf Consulting Inc.",
+                            "300100000", "360100000", "70011000"})
     EXPECT_NE(joined.find(record), std::string::npos) << record;
   // Up to five symbols fit on the first page: no continuation page, two bar-code pages.
   EXPECT_EQ(session.forms().count("BCR_2"), 0u);
