@@ -17,7 +17,10 @@ struct TypedKey {
   EditCheck answer;
 };
 
-inline void expectTypedKeys(const std::vector<TypedKey>& keys) {
+// Which fields the keys may go to: any field's formatter, or only fields the user types into.
+enum class TypedInto { AnyField, EntryFields };
+
+inline void expectTypedKeys(const std::vector<TypedKey>& keys, TypedInto into = TypedInto::AnyField) {
   FormatContext ctx;
   for (const TypedKey& k : keys) {
     SCOPED_TRACE(k.cell + " '" + k.text.substr(0, 20) + "'");
@@ -25,6 +28,9 @@ inline void expectTypedKeys(const std::vector<TypedKey>& keys) {
     ASSERT_NE(dot, std::string::npos);
     const UserEntryFieldArgs* f = builtPage(k.cell.substr(0, dot)).field(k.cell.substr(dot + 1));
     ASSERT_NE(f, nullptr);
+    if (into == TypedInto::EntryFields) {
+      EXPECT_TRUE(f->DataEntry) << "not an entry field";
+    }
     TaxFormatterPtr fmt = formbankFormatter(f->TaxFormat);
     ASSERT_NE(fmt, nullptr);
     TextRange selection;

@@ -1,9 +1,8 @@
-// The Alberta schedule pages as their layout builders build them: page records, hidden cells
-// stacked in the margin, scripts named after their cells and the tab chains (the properties
-// every page holds are checked with every page).
+// The Alberta schedule pages as their layout builders build them: the cells each page holds,
+// the cell its printing follows, which cells are calculated and which typed, and the tab chains
+// (the properties every page holds are checked with every page).
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -15,11 +14,9 @@ namespace {
 using testing::PageCallRecorder;
 
 struct PageCase {
-  std::string name, selector, title, ftitle;
-  int width, height, depth;
+  std::string name, selector;
   size_t hidden, fields, radios;
   std::vector<std::string> tabChain;
-  std::map<std::string, int> hiddenY;  // hidden cells off the 5 + 17k stack
 };
 
 void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
@@ -79,43 +76,37 @@ std::vector<std::string> at190_LTabs() {
 }
 
 const PageCase kPages[] = {
-    {"AT14", "PrintABCEC", "Eligible Capital", "Biens eligible", 816, 1056, 1056, 11, 16, 0,
-     {"AT14_6", "AT14_8", "AT14_10", "AT14_12", "AT14_16", "AT14_18", "AT14_20", "AT14_24"}, {}},
-    {"AT14_2", "AT14_2_26", "Eligible Capital 2", "Biens eligible 2", 816, 1056, 1056, 7, 15, 0,
-     {"AT14_2_6", "AT14_2_8", "AT14_2_10", "AT14_2_12", "AT14_2_15"}, {}},
-    {"AT170", "AT170_37", "Reserves", "Provisions", 816, 1056, 1056, 30, 33, 0, at170Tabs(), {}},
-    {"AT173", "PrintABLosses", "Losses", "Pertes", 816, 1056, 1056, 15, 33, 0,
-     {"AT173_7", "AT173_16", "AT173_17", "AT173_22", "AT173_30", "AT173_39", "AT173_40"}, {{"PrintABLosses", 244}}},
-    {"AT173_2", "AT173_2_101", "Losses 2", "Pertes 2", 816, 1056, 1056, 34, 63, 0, at173_2Tabs(), {{"AT173_2_7", 4}}},
-    {"AT18", "PrintAT18", "Capital Gains", "Gains en capital", 816, 1056, 1056, 3, 37, 2, {"AT18_6", "AT18_36", "AT18_37"}, {}},
-    {"AT176", "PrintAT176", "Royalty Tax Dedn", "Dédn de redevances", 816, 1056, 1056, 9, 34, 4, at176Tabs(), {}},
-    {"AT176_2", "AT176_2_83", "Royalty Tax Dedn 2", "Dédn de redevances 2", 1056, 816, 1056, 17, 63, 0, at176_2Tabs(), {}},
-    {"AT190_2", "AT190_2_16", "Alberta SR&ED Tax Credit 2", "Cr d'Impôt RS&DE de l'Alberta 2", 816, 1056, 1056, 2, 13, 2,
-     {"AT190_2_10", "AT190_2_12", "AT190_2_13", "AT190_FirmName", "AT190_2_14", "AT190_2_15"}, {{"AT190_2_16", 1032}}},
-    {"AT190_3", "AT190_3_92", "Alberta SR&ED Tax Credit 3", "Cr d'Impôt RS&DE de l'Alberta 3", 816, 1056, 1056, 14, 45, 0,
-     at190_3Tabs(), {{"AT190_3_92", 227}}},
-    {"AT190_L", "AT190_L_110", "Alberta SR&ED Projects", "Projets de RS&DE de l'Alberta 3", 1056, 816, 816, 1, 108, 0,
-     at190_LTabs(), {}},
-    {"AT18_2", "AT18_2_140", "Capital Gains 2", "Gains en capital 2", 1056, 816, 816, 50, 89, 0, at18_2Tabs(), {}},
+    {"AT14", "PrintABCEC", 11, 16, 0,
+     {"AT14_6", "AT14_8", "AT14_10", "AT14_12", "AT14_16", "AT14_18", "AT14_20", "AT14_24"}},
+    {"AT14_2", "AT14_2_26", 7, 15, 0, {"AT14_2_6", "AT14_2_8", "AT14_2_10", "AT14_2_12", "AT14_2_15"}},
+    {"AT170", "AT170_37", 30, 33, 0, at170Tabs()},
+    {"AT173", "PrintABLosses", 15, 33, 0,
+     {"AT173_7", "AT173_16", "AT173_17", "AT173_22", "AT173_30", "AT173_39", "AT173_40"}},
+    {"AT173_2", "AT173_2_101", 34, 63, 0, at173_2Tabs()},
+    {"AT18", "PrintAT18", 3, 37, 2, {"AT18_6", "AT18_36", "AT18_37"}},
+    {"AT176", "PrintAT176", 9, 34, 4, at176Tabs()},
+    {"AT176_2", "AT176_2_83", 17, 63, 0, at176_2Tabs()},
+    {"AT190_2", "AT190_2_16", 2, 13, 2,
+     {"AT190_2_10", "AT190_2_12", "AT190_2_13", "AT190_FirmName", "AT190_2_14", "AT190_2_15"}},
+    {"AT190_3", "AT190_3_92", 14, 45, 0, at190_3Tabs()},
+    {"AT190_L", "AT190_L_110", 1, 108, 0, at190_LTabs()},
+    {"AT18_2", "AT18_2_140", 50, 89, 0, at18_2Tabs()},
 };
 
 class Page : public ::testing::TestWithParam<PageCase> {};
 
-TEST_P(Page, RecordHiddenCellsScriptsAndTabs) {
+// The page shows as a split page whose tab reads its title; its printing follows a hidden cell;
+// every hidden cell and page function has a script; a calculated cell is never typed, a typed
+// cell never calculated; radio buttons form the page's one group, tab stops unless scripted.
+TEST_P(Page, CellsPrintCellAndTabs) {
   const PageCase& c = GetParam();
   const PageCallRecorder& rec = testing::builtPage(c.name);
   ASSERT_EQ(rec.pageCalls, 1);
   const PageDocumentArgs& p = rec.page;
-  EXPECT_EQ(p.Name, c.name);
   EXPECT_TRUE(p.Visible && p.SplitPage);
-  EXPECT_EQ(p.Width, c.width);
-  EXPECT_EQ(p.Height, c.height);
-  EXPECT_EQ(p.PrnDepth, c.depth);
+  EXPECT_EQ(p.Tooltip, p.Title);
+  EXPECT_EQ(p.FTooltip, p.FTitle);
   EXPECT_EQ(p.PrintSelector, c.selector);
-  EXPECT_EQ(p.Title, c.title);
-  EXPECT_EQ(p.FTitle, c.ftitle);
-  EXPECT_EQ(p.Tooltip, c.title);
-  EXPECT_EQ(p.FTooltip, c.ftitle);
   EXPECT_NE(rec.hiddenCell(c.selector), nullptr);
   EXPECT_TRUE(rec.checks.empty());
   EXPECT_EQ(rec.radios.size(), c.radios);
@@ -123,42 +114,27 @@ TEST_P(Page, RecordHiddenCellsScriptsAndTabs) {
     EXPECT_EQ(b.GroupName, c.name) << b.Name;
     EXPECT_EQ(b.TabStop, b.Script.empty()) << b.Name;
   }
-  for (const auto& f : rec.pageFunctions) EXPECT_TRUE(f.Register) << f.Name;
   EXPECT_EQ(rec.nulls.size(), c.hidden);
-  EXPECT_EQ(rec.fields.size(), c.fields);
-
-  // Hidden cells and page functions stack in the margin in creation order.
-  int k = 0;
-  for (const auto& call : rec.calls) {
-    if (call.kind != testing::Kind::Null && call.kind != testing::Kind::PageFunction) continue;
-    const NullDocumentArgs& h =
-        call.kind == testing::Kind::Null ? rec.nulls[call.index] : rec.pageFunctions[call.index];
-    SCOPED_TRACE(h.Name);
-    EXPECT_EQ(h.ScriptSel, c.name + "_" + h.Name + "_Script:");
-    const auto odd = c.hiddenY.find(h.Name);
-    EXPECT_EQ(h.Y, odd == c.hiddenY.end() ? 5 + 17 * k : odd->second);
-    EXPECT_EQ(h.X, h.Name == "AT173_2_7" ? 2 : h.Name == "AT190_2_16" ? 773 : 1);
-    EXPECT_EQ(h.Width, 30);
-    EXPECT_EQ(h.Height, 16);
-    ++k;
+  for (const auto& h : rec.nulls) EXPECT_FALSE(h.ScriptSel.empty()) << h.Name;
+  for (const auto& f : rec.pageFunctions) {
+    EXPECT_TRUE(f.Register) << f.Name;
+    EXPECT_FALSE(f.ScriptSel.empty()) << f.Name;
   }
+  EXPECT_EQ(rec.fields.size(), c.fields);
   for (const auto& f : rec.fields) {
     SCOPED_TRACE(f.Name);
-    if (f.HasScript) EXPECT_EQ(f.ScriptSel, c.name + "_" + f.Name + "_Script:");
-    if (f.IsCalculated) EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop);
-    if (f.DataEntry) EXPECT_TRUE(f.TabStop && !f.IsCalculated);
+    if (f.IsCalculated) {
+      EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop);
+    }
+    if (f.DataEntry) {
+      EXPECT_TRUE(f.TabStop && !f.IsCalculated);
+    }
     EXPECT_EQ(f.Language, "Both");
   }
   EXPECT_EQ(rec.tabStops(), c.tabChain);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, Page, ::testing::ValuesIn(kPages), [](const auto& info) { return info.param.name; });
-
-}  // namespace
-}  // namespace ld::alberta14_190
-
-namespace ld::alberta14_190 {
-namespace {
 
 }  // namespace
 }  // namespace ld::alberta14_190

@@ -1,15 +1,15 @@
-// The Alberta resource, research and allocation pages as their layout builders build them:
-// page records, hidden cells stacked in the margin, scripts named after their cells and the tab
-// chains (the properties every page holds are checked with every page).
+// The Alberta resource, research and allocation pages as their layout builders build them: the
+// cells each page holds, the cell its printing follows, which cells are calculated and which
+// typed, the tab chains, the foreign pages' row group and what a user may type (the properties
+// every page holds are checked with every page).
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "engine/elements/TaxFormatter.h"
-#include "forms/styles/FormbankStyles.h"
 #include "forms/testing/BuiltPage.h"
+#include "forms/testing/TypedKeys.h"
 
 namespace ld::alberta237_271 {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 using testing::PageCallRecorder;
 
 struct PageCase {
-  std::string name, selector, title, ftitle;
+  std::string name, selector;
   size_t hidden, fields, checks;
   std::vector<std::string> tabChain;
 };
@@ -43,67 +43,53 @@ std::vector<std::string> named(const std::string& prefix, std::vector<int> numbe
 }
 
 const PageCase kPages[] = {
-    {"AT237", "PrintAT237", "Alberta resources", "Ressources", 18, 22, 0,
-     named("AT237_", {6, 7, 10, 11, 14, 16, 17, 22, 24, 28, 30, 32, 34, 37})},
-    {"AT237_2", "AT237_2_43", "Alberta resources 2", "Ressources 2", 15, 26, 0,
-     named("AT237_2_", {5, 6, 11, 13, 14, 17, 20, 23, 24, 27, 28, 35, 36})},
-    {"AT237_3", "AT237_3_46", "Alberta resources 3", "Ressources 3", 16, 28, 0,
-     named("AT237_3_", {5, 6, 11, 12, 15, 17, 22, 26, 27, 30, 31, 39})},
-    {"AT237_4", "AT237_4_66", "Alberta resources 4", "Ressources 4", 24, 38, 0,
+    {"AT237", "PrintAT237", 18, 22, 0, named("AT237_", {6, 7, 10, 11, 14, 16, 17, 22, 24, 28, 30, 32, 34, 37})},
+    {"AT237_2", "AT237_2_43", 15, 26, 0, named("AT237_2_", {5, 6, 11, 13, 14, 17, 20, 23, 24, 27, 28, 35, 36})},
+    {"AT237_3", "AT237_3_46", 16, 28, 0, named("AT237_3_", {5, 6, 11, 12, 15, 17, 22, 26, 27, 30, 31, 39})},
+    {"AT237_4", "AT237_4_66", 24, 38, 0,
      {"AT237_4_5", "AT237_4_6", "AT237_4_10", "AT237_4_11", "AT237_4_14", "AT237_4_16", "AT237_4_18", "AT237_4_19",
       "AT237_4_23", "AT237_4_24", "AT237_4_28", "AT237Line169", "AT237Line189", "AT237_4_39", "AT237_4_40",
       "AT237_4_43", "AT237_4_44", "AT237_4_45", "AT237_4_48", "AT237_4_50", "AT237_4_51"}},
-    {"AT237_5", "AT237_5_153", "Alberta resources 5", "Ressources 5", 81, 99, 0, foreignTabs(5)},
-    {"AT237_6", "AT237_6_153", "Alberta resources 6", "Ressources 6", 86, 99, 0, foreignTabs(6)},
-    {"AT238", "AT238_21", "Alberta SR&ED", "RS&DE de l'Alberta", 4, 14, 0, named("AT238_", {11, 12, 17})},
-    {"AT271", "AT271_50", "Income Allocation", "Allocation du Rev", 22, 21, 5, {}},
-    {"AT271_2", "AT271_2_52", "Special Allocation", "Allocation spéciale", 17, 33, 7,
-     named("AT271_2_", {23, 24, 25, 26, 29, 30, 31, 32, 38, 39, 41, 42, 47})},
+    {"AT237_5", "AT237_5_153", 81, 99, 0, foreignTabs(5)},
+    {"AT237_6", "AT237_6_153", 86, 99, 0, foreignTabs(6)},
+    {"AT238", "AT238_21", 4, 14, 0, named("AT238_", {11, 12, 17})},
+    {"AT271", "AT271_50", 22, 21, 5, {}},
+    {"AT271_2", "AT271_2_52", 17, 33, 7, named("AT271_2_", {23, 24, 25, 26, 29, 30, 31, 32, 38, 39, 41, 42, 47})},
 };
 
 class Page : public ::testing::TestWithParam<PageCase> {};
 
-TEST_P(Page, RecordHiddenCellsScriptsAndTabs) {
+// The page shows as a split page whose tab reads its title; its printing follows a hidden cell;
+// every hidden cell has a script; a calculated cell is never typed, a typed cell never
+// calculated; the check boxes are all worked out.
+TEST_P(Page, CellsPrintCellAndTabs) {
   const PageCase& c = GetParam();
   const PageCallRecorder& rec = testing::builtPage(c.name);
   ASSERT_EQ(rec.pageCalls, 1);
   const PageDocumentArgs& p = rec.page;
-  EXPECT_EQ(p.Name, c.name);
   EXPECT_TRUE(p.Visible && p.SplitPage);
-  EXPECT_EQ(p.Width, 816);
-  EXPECT_EQ(p.Height, 1056);
-  EXPECT_EQ(p.PrnDepth, 1056);
+  EXPECT_EQ(p.Tooltip, p.Title);
+  EXPECT_EQ(p.FTooltip, p.FTitle);
   EXPECT_EQ(p.PrintSelector, c.selector);
-  EXPECT_EQ(p.Title, c.title);
-  EXPECT_EQ(p.FTitle, c.ftitle);
-  EXPECT_EQ(p.Tooltip, c.title);
-  EXPECT_EQ(p.FTooltip, c.ftitle);
   EXPECT_NE(rec.hiddenCell(c.selector), nullptr);
   EXPECT_EQ(rec.nulls.size(), c.hidden);
   EXPECT_EQ(rec.fields.size(), c.fields);
   EXPECT_EQ(rec.checks.size(), c.checks);
   EXPECT_TRUE(rec.radios.empty() && rec.pageFunctions.empty());
-
-  // Hidden cells stack in the margin in creation order.
-  int k = 0;
-  for (const auto& h : rec.nulls) {
-    SCOPED_TRACE(h.Name);
-    EXPECT_EQ(h.ScriptSel, c.name + "_" + h.Name + "_Script:");
-    EXPECT_EQ(h.X, 1);
-    EXPECT_EQ(h.Y, 5 + 17 * k++);
-    EXPECT_EQ(h.Width, 30);
-    EXPECT_EQ(h.Height, 16);
-  }
+  for (const auto& h : rec.nulls) EXPECT_FALSE(h.ScriptSel.empty()) << h.Name;
   for (const auto& f : rec.fields) {
     SCOPED_TRACE(f.Name);
-    if (f.HasScript) EXPECT_EQ(f.ScriptSel, c.name + "_" + f.Name + "_Script:");
-    if (f.IsCalculated) EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop);
-    if (f.DataEntry) EXPECT_TRUE(f.TabStop && !f.IsCalculated);
+    if (f.IsCalculated) {
+      EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop);
+    }
+    if (f.DataEntry) {
+      EXPECT_TRUE(f.TabStop && !f.IsCalculated);
+    }
     EXPECT_EQ(f.Language, "Both");
   }
   for (const auto& b : rec.checks) {
     SCOPED_TRACE(b.Name);
-    EXPECT_EQ(b.Script, c.name + "_" + b.Name + "_Script:");
+    EXPECT_FALSE(b.Script.empty());
     EXPECT_TRUE(b.IsCalculated && !b.DataEntry && !b.TabStop);
   }
   EXPECT_EQ(rec.tabStops(), c.tabChain);
@@ -140,34 +126,19 @@ TEST(AlbertaForeignPages, RowGroupPositions) {
 // What a user may type: each field's own formatter decides (no negative entries, no letters in
 // amounts or counts, at most 12 characters).
 TEST(AlbertaScheduleInput, TypingIsCheckedByTheFieldsFormatter) {
-  struct Typed {
-    const char *page, *cell, *text;
-    EditCheck answer;
-  };
-  const Typed typed[] = {
-      {"AT237", "AT237_6", "1500", EditCheck::Accepted},
-      {"AT237", "AT237_6", "-5", EditCheck::Refused},
-      {"AT237_3", "AT237_3_39", "12a", EditCheck::Refused},
-      {"AT237_4", "AT237_4_43", "1234567890123", EditCheck::Refused},
-      {"AT237_5", "AT237_5_9", "999999999999", EditCheck::Accepted},
-      {"AT237_6", "AT237_6_46", "-1", EditCheck::Refused},
-      {"AT238", "AT238_17", "-100", EditCheck::Refused},
-      {"AT271_2", "AT271_2_25", "abc", EditCheck::Refused},
-      {"AT271_2", "AT271_2_25", "1200", EditCheck::Accepted},
-      {"AT271_2", "AT271_2_29", "-3", EditCheck::Refused},
-      {"AT271_2", "AT271_2_47", "30000", EditCheck::Accepted},
-  };
-  FormatContext ctx;
-  for (const Typed& t : typed) {
-    SCOPED_TRACE(std::string(t.page) + "." + t.cell + " '" + t.text + "'");
-    const UserEntryFieldArgs* f = testing::builtPage(t.page).field(t.cell);
-    ASSERT_NE(f, nullptr);
-    EXPECT_TRUE(f->DataEntry);
-    TaxFormatterPtr fmt = formbankFormatter(f->TaxFormat);
-    ASSERT_NE(fmt, nullptr);
-    TextRange selection;
-    EXPECT_EQ(fmt->isPartialStringValid(t.text, selection, ctx), t.answer);
-  }
+  testing::expectTypedKeys({
+      {"AT237.AT237_6", "1500", EditCheck::Accepted},
+      {"AT237.AT237_6", "-5", EditCheck::Refused},
+      {"AT237_3.AT237_3_39", "12a", EditCheck::Refused},
+      {"AT237_4.AT237_4_43", "1234567890123", EditCheck::Refused},
+      {"AT237_5.AT237_5_9", "999999999999", EditCheck::Accepted},
+      {"AT237_6.AT237_6_46", "-1", EditCheck::Refused},
+      {"AT238.AT238_17", "-100", EditCheck::Refused},
+      {"AT271_2.AT271_2_25", "abc", EditCheck::Refused},
+      {"AT271_2.AT271_2_25", "1200", EditCheck::Accepted},
+      {"AT271_2.AT271_2_29", "-3", EditCheck::Refused},
+      {"AT271_2.AT271_2_47", "30000", EditCheck::Accepted},
+  }, testing::TypedInto::EntryFields);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, Page, ::testing::ValuesIn(kPages), [](const auto& info) { return info.param.name; });

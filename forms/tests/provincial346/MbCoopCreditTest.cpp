@@ -3,14 +3,12 @@
 // dates and the print selectors, with figures worked out by hand.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
-#include "engine/elements/TaxFormatter.h"
-#include "forms/styles/FormbankStyles.h"
 #include "forms/testing/BuiltPage.h"
 #include "forms/testing/EngineReturn.h"
+#include "forms/testing/TypedKeys.h"
 
 namespace ld::provincialtests {
 namespace {
@@ -140,25 +138,13 @@ TEST(Schedule390, PageRecordsTabsAndTypedKeys) {
   EXPECT_EQ(p1.fields.size(), 20u);
   EXPECT_EQ(p2.fields.size(), 29u);
 
-  std::map<std::string, std::string> format;
-  for (auto* p : {&p1, &p2})
-    for (const auto& f : p->fields) format[f.Name] = f.TaxFormat;
-  struct Typed {
-    const char *cell, *text;
-    EditCheck answer;
-  };
-  const Typed typed[] = {
-      {"S390Line103", "-100", EditCheck::Refused}, {"S390Line104", "12a", EditCheck::Refused},
-      {"S390Line901", "-1", EditCheck::Refused},   {"S390Prev4", "2500", EditCheck::Accepted},
-      {"S390Line101", "20131301", EditCheck::RefusedSelect},
-  };
-  FormatContext ctx;
-  for (const auto& t : typed) {
-    ASSERT_TRUE(format.count(t.cell)) << t.cell;
-    TextRange selection;
-    EXPECT_EQ(formbankFormatter(format[t.cell])->isPartialStringValid(t.text, selection, ctx), t.answer)
-        << t.cell << " " << t.text;
-  }
+  testing::expectTypedKeys({
+      {"S390.S390Line103", "-100", EditCheck::Refused},
+      {"S390.S390Line104", "12a", EditCheck::Refused},
+      {"S390_2.S390Line901", "-1", EditCheck::Refused},
+      {"S390_2.S390Prev4", "2500", EditCheck::Accepted},
+      {"S390.S390Line101", "20131301", EditCheck::RefusedSelect},
+  });
 }
 
 }  // namespace

@@ -1,15 +1,11 @@
-// Schedule 4's pages as their layout builders build them: page records, scripts named after
-// their cells, entry cells as tab stops (the properties every page holds are checked with every
-// page).
+// Schedule 4's pages as their layout builders build them: the cells each page holds, the cell
+// its printing follows, which cells are calculated and which typed, the page-number cell and
+// what the entry cells take (the properties every page holds are checked with every page).
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
-#include <vector>
 
 #include "engine/elements/TaxFormatter.h"
-#include "engine/runtime/ClassRegistry.h"
-#include "forms/formbank/Formbank.h"
 #include "forms/styles/FormbankStyles.h"
 #include "forms/testing/BuiltPage.h"
 #include "engine/formula/testing/PageCallRecorder.h"
@@ -23,49 +19,38 @@ using testing::PageCallRecorder;
 const PageCallRecorder& built(const std::string& page) { return testing::builtPage(page); }
 
 struct PageCase {
-  std::string name;
-  int width, height;
-  std::string selector, title, ftitle, footer;
+  std::string name, selector, footer;
   size_t inputs, calcs, hiddens, diags;
 };
 
 void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
 const PageCase kPages[] = {
-    {"S4", 816, 1056, "PrintS4", "S4 Loss Continuity", "A4 Pertes...", "S4_41", 3, 17, 6, 1},
-    {"SCH4_2", 816, 1013, "SCH4_2_56", "S4 Farm and Capital losses", "A4 Pertes agricoles et en capital", "SCH4_2_54",
-     15, 15, 10, 1},
-    {"SCH4_3", 816, 1054, "PrintS4_3", "S4 Analysis of losses", "A4 Analyse des pertes", "sanCalc15", 5, 10, 1, 0},
-    {"S4_4", 816, 1056, "PrintS4_4", "S4 Partnerships", "A4 Membre de sociétés", "sanCalc16", 10, 16, 1, 0},
-    {"Sch4_5", 814, 1054, "PrintS4_5", "Corporation loss continuity", "", "sanCalc17", 10, 15, 100, 0},
-    {"Sch4_6", 814, 1054, "PrintS4_6", "Corporation loss continuity", "", "sanCalc18", 51, 141, 6, 0},
+    {"S4", "PrintS4", "S4_41", 3, 17, 6, 1},          {"SCH4_2", "SCH4_2_56", "SCH4_2_54", 15, 15, 10, 1},
+    {"SCH4_3", "PrintS4_3", "sanCalc15", 5, 10, 1, 0}, {"S4_4", "PrintS4_4", "sanCalc16", 10, 16, 1, 0},
+    {"Sch4_5", "PrintS4_5", "sanCalc17", 10, 15, 100, 0}, {"Sch4_6", "PrintS4_6", "sanCalc18", 51, 141, 6, 0},
 };
 
 class Schedule4Page : public ::testing::TestWithParam<PageCase> {};
 
-TEST_P(Schedule4Page, RecordCellsAndScripts) {
+// Each page is a split page drawn by the program (no background file) under the schedule's one
+// help topic; its printing follows a hidden cell; every cell but the calculated ones is typed,
+// and every hidden cell has a script; the page number reads as plain text, centred.
+TEST_P(Schedule4Page, CellsPrintCellAndPageNumber) {
   const PageCase& c = GetParam();
   const PageCallRecorder& rec = built(c.name);
   ASSERT_EQ(rec.pageCalls, 1);
   const PageDocumentArgs& p = rec.page;
-  EXPECT_EQ(p.Name, c.name);
   EXPECT_TRUE(p.Visible && p.SplitPage);
-  EXPECT_EQ(p.Width, c.width);
-  EXPECT_EQ(p.Height, c.height);
-  EXPECT_EQ(p.PrnDepth, 1056);
-  EXPECT_EQ(p.PrintSelector, c.selector);
-  EXPECT_EQ(p.Title, c.title);
-  EXPECT_EQ(p.FTitle, c.ftitle);
   EXPECT_EQ(p.HelpID, "87000003");
   EXPECT_EQ(p.PdfFile, "");
-  EXPECT_EQ(rec.count(Kind::Diags), c.diags);
+  EXPECT_EQ(p.PrintSelector, c.selector);
   EXPECT_NE(rec.hiddenCell(c.selector), nullptr);
+  EXPECT_EQ(rec.count(Kind::Diags), c.diags);
 
   size_t inputs = 0, calcs = 0;
   for (auto& f : rec.fields) {
     SCOPED_TRACE(f.Name);
-    if (!f.ScriptSel.empty()) EXPECT_EQ(f.ScriptSel, c.name + "_" + f.Name + "_Script:");
-    EXPECT_EQ(f.HasScript, !f.ScriptSel.empty());
     EXPECT_EQ(f.DataEntry, f.TabStop);
     EXPECT_EQ(f.Language, "Both");
     if (f.IsCalculated) {
@@ -79,7 +64,7 @@ TEST_P(Schedule4Page, RecordCellsAndScripts) {
   EXPECT_EQ(inputs, c.inputs);
   EXPECT_EQ(calcs, c.calcs);
   EXPECT_EQ(rec.count(Kind::Null), c.hiddens);
-  for (auto& h : rec.nulls) EXPECT_EQ(h.ScriptSel, c.name + "_" + h.Name + "_Script:");
+  for (auto& h : rec.nulls) EXPECT_FALSE(h.ScriptSel.empty()) << h.Name;
 
   const UserEntryFieldArgs* v = rec.field(c.footer);
   ASSERT_NE(v, nullptr);

@@ -5,10 +5,8 @@
 
 #include <string>
 
-#include "engine/elements/TaxFormatter.h"
-#include "forms/styles/FormbankStyles.h"
-#include "forms/testing/BuiltPage.h"
 #include "forms/testing/EngineReturn.h"
+#include "forms/testing/TypedKeys.h"
 
 namespace ld::schedule28tests {
 namespace {
@@ -155,23 +153,12 @@ TEST(Schedule28, ElectingCorporation) {
 }
 
 TEST(Schedule28, EntryCellsRefuseBadKeys) {
-  struct Typed {
-    const char *cell, *text;
-    bool accepted;
-  };
-  const Typed typed[] = {{"S28Line2001", "123456789RC0001", true},
-                         {"S28Line2001", "123456789RC00011", false},
-                         {"S28Line2001", "NR", true},
-                         {"S28Line1001", "Any name, Ltd.", true}};
-  FormatContext ctx;
-  for (const auto& t : typed) {
-    const UserEntryFieldArgs* f = testing::builtPage("S28").field(t.cell);
-    ASSERT_NE(f, nullptr) << t.cell;
-    TextRange selection;
-    EXPECT_EQ(formbankFormatter(f->TaxFormat)->isPartialStringValid(t.text, selection, ctx) == EditCheck::Accepted,
-              t.accepted)
-        << t.cell << " " << t.text;
-  }
+  testing::expectTypedKeys({
+      {"S28.S28Line2001", "123456789RC0001", EditCheck::Accepted},
+      {"S28.S28Line2001", "123456789RC00011", EditCheck::Refused},
+      {"S28.S28Line2001", "NR", EditCheck::Accepted},
+      {"S28.S28Line1001", "Any name, Ltd.", EditCheck::Accepted},
+  });
 }
 
 }  // namespace

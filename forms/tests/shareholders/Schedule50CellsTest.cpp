@@ -5,11 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/elements/TaxFormatter.h"
-#include "engine/runtime/ClassRegistry.h"
-#include "forms/formbank/Formbank.h"
-#include "forms/styles/FormbankStyles.h"
 #include "forms/testing/BuiltPage.h"
+#include "forms/testing/TypedKeys.h"
 
 namespace ld::shareholdertests {
 namespace {
@@ -37,25 +34,16 @@ TEST(Schedule50Cells, ShareholderRowsStandOnePitchApart) {
 // What the entry cells let the user type: letters in a percentage or SIN, a negative
 // percentage, a business number over its length.
 TEST(Schedule50Cells, BadKeysAreRefusedByTheFormatters) {
-  struct Typed {
-    const char *cell, *text;
-    bool accepted;
-  };
-  const Typed typed[] = {
-      {"S50Common1", "25", true},          {"S50Common1", "12a", false},
-      {"S50Common1", "-5", false},         {"S50SIN1", "046454286", true},
-      {"S50SIN1", "04645x", false},        {"S50SIN1", "0464542861", false},
-      {"S50BN1", "046454286RC0001", true}, {"S50BN1", "046454286RC00011", false},
-  };
-  FormatContext ctx;
-  for (const auto& t : typed) {
-    const UserEntryFieldArgs* f = built().field(t.cell);
-    ASSERT_NE(f, nullptr) << t.cell;
-    TextRange selection;
-    EXPECT_EQ(formbankFormatter(f->TaxFormat)->isPartialStringValid(t.text, selection, ctx) == EditCheck::Accepted,
-              t.accepted)
-        << t.cell << " " << t.text;
-  }
+  testing::expectTypedKeys({
+      {"S50.S50Common1", "25", EditCheck::Accepted},
+      {"S50.S50Common1", "12a", EditCheck::Refused},
+      {"S50.S50Common1", "-5", EditCheck::Refused},
+      {"S50.S50SIN1", "046454286", EditCheck::Accepted},
+      {"S50.S50SIN1", "04645x", EditCheck::Refused},
+      {"S50.S50SIN1", "0464542861", EditCheck::Refused},
+      {"S50.S50BN1", "046454286RC0001", EditCheck::Accepted},
+      {"S50.S50BN1", "046454286RC00011", EditCheck::Refused},
+  });
 }
 
 }  // namespace
