@@ -20,7 +20,7 @@ namespace ld::apptest {
 
 struct AppTestSetup {
   const char* name = "corvane_tests";  // the application's name and the temporary folder's prefix
-  const char* resources = nullptr;        // LEDGERDESK_RESOURCES, when given
+  const char* resources = nullptr;        // CORVANE_RESOURCES, when given
   void (*registerYear)() = nullptr;       // run last, e.g. registerTaxYear
 };
 
@@ -39,7 +39,7 @@ public:
     ::setenv("XDG_CONFIG_HOME", (home() + "/config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home() + "/data").c_str(), 1);
     ::setenv("XDG_DOCUMENTS_DIR", (home() + "/Documents").c_str(), 1);
-    if (setup_.resources) ::setenv("LEDGERDESK_RESOURCES", setup_.resources, 1);
+    if (setup_.resources) ::setenv("CORVANE_RESOURCES", setup_.resources, 1);
     argv_ = {name_.data(), nullptr};
     app_ = new QApplication(argc_, argv_.data());
     OptionsMgr::resetForTesting();

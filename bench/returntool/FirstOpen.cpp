@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Log.h"
 #include "tools/returntool/ReturnSession.h"
 
 namespace {
@@ -32,8 +31,7 @@ int main(int argc, char** argv) {
   }
   const std::string path = argv[1];
   const int later = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-  const char* log = std::getenv("LEDGERDESK_RETURNTOOL_LOG");
-  if (!(log && std::string(log) == "1")) ld::setLogLevel(spdlog::level::off);
+  ld::returntool::quietEngineLog();
   try {
     auto start = Clock::now();
     ld::returntool::ToolEnvironment env;

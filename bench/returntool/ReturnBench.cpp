@@ -19,7 +19,6 @@
 #include "engine/documents/FormCatalogue.h"
 #include "engine/runtime/ServiceContainer.h"
 #include "savefile/FileStructure.h"
-#include "foundation/Log.h"
 #include "tools/returntool/ReturnSession.h"
 #include "bench/returntool/AllocationCount.h"
 
@@ -30,8 +29,7 @@ using namespace ld::returntool;
 // The engine's log lines (pages not built yet) would swamp the report.
 ToolEnvironment& environment() {
   static bool once = [] {
-    const char* log = std::getenv("LEDGERDESK_RETURNTOOL_LOG");
-    if (!(log && std::string(log) == "1")) ld::setLogLevel(spdlog::level::off);
+    quietEngineLog();
     return true;
   }();
   (void)once;

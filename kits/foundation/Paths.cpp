@@ -1,5 +1,7 @@
 #include "foundation/Paths.h"
 
+#include "foundation/Environment.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <pwd.h>
@@ -123,8 +125,7 @@ fs::path executableFolder() {
 }
 
 fs::path resourceFolder() {
-  std::string r = env("LEDGERDESK_RESOURCES");
-  if (!r.empty()) return r;
+  if (const char* r = environmentSetting("RESOURCES")) return r;
   fs::path exe = executableFolder();
   std::error_code ec;
   for (fs::path cand : {exe / "resources", exe / ".." / "share" / kFolderName, exe / ".." / "resources"}) {

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "foundation/Environment.h"
+
 namespace ld {
 namespace {
 
@@ -62,7 +64,7 @@ std::string hashkitFileKey() {
     std::lock_guard<std::mutex> lock(gMutex);
     if (gKeySetting) return *gKeySetting;
   }
-  if (const char* env = std::getenv(kFileKeyVariable); env && *env) return env;
+  if (const char* env = environmentSetting("FILE_KEY")) return env;
   return kDefaultFileKey;
 }
 

@@ -17,12 +17,9 @@
 
 namespace ld {
 
-// Environment variable that overrides the built-in file key.
-inline constexpr const char* kFileKeyVariable = "LEDGERDESK_FILE_KEY";
-
 // The key saved files are scrambled with: the process-wide setting when one was
-// made (setHashkitFileKey), else $LEDGERDESK_FILE_KEY when set and not empty,
-// else the built-in default.
+// made (setHashkitFileKey), else $CORVANE_FILE_KEY (or the former $LEDGERDESK_FILE_KEY)
+// when set and not empty, else the built-in default.
 std::string hashkitFileKey();
 
 // Sets (or, with nullopt, clears) the process-wide key setting.

@@ -17,7 +17,7 @@ namespace ld::testing {
 class OptionsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* v : {"XDG_DOCUMENTS_DIR", "LEDGERDESK_RESOURCES"}) ::unsetenv(v);
+    for (const char* v : {"XDG_DOCUMENTS_DIR", "CORVANE_RESOURCES", "LEDGERDESK_RESOURCES"}) ::unsetenv(v);
     ::setenv("HOME", tmp_.path().c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (tmp_.path() / "config").c_str(), 1);
     OptionsMgr::resetForTesting();

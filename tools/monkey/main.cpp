@@ -53,6 +53,7 @@
 #include "engine/views/PageView.h"
 #include "engine/views/TaxCombo.h"
 #include "forms/year/TaxYear.h"
+#include "foundation/Environment.h"
 #include "options/OptionsMgr.h"
 
 namespace fs = std::filesystem;
@@ -683,7 +684,7 @@ int main(int argc, char** argv) {
   ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
   ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
   ::setenv("XDG_DOCUMENTS_DIR", (home + "/Documents").c_str(), 1);
-  if (!::getenv("LEDGERDESK_RESOURCES")) ::setenv("LEDGERDESK_RESOURCES", LD_MONKEY_RESOURCES, 1);
+  if (!environmentSetting("RESOURCES")) ::setenv("CORVANE_RESOURCES", LD_MONKEY_RESOURCES, 1);
   if (!::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   std::cout << "home " << home << " seed " << seed << std::endl;
 

@@ -19,6 +19,8 @@
 #include "engine/elements/PageDocument.h"
 #include "engine/runtime/ServiceContainer.h"
 #include "forms/year/TaxYear.h"
+#include "foundation/Environment.h"
+#include "foundation/Log.h"
 #include "helperkit/CivilDate.h"
 #include "helperkit/DateConversions.h"
 #include "helperkit/Validations.h"
@@ -119,9 +121,12 @@ std::optional<double> parseIsoDate(const std::string& text) {
 
 // ---- environment -----------------------------------------------------------------------------
 
+void quietEngineLog() {
+  if (!environmentSwitch("RETURNTOOL_LOG")) setLogLevel(spdlog::level::off);
+}
+
 ToolEnvironment::ToolEnvironment() {
-  const char* usePrefs = std::getenv("LEDGERDESK_RETURNTOOL_USE_PREFS");
-  if (!(usePrefs && std::string(usePrefs) == "1")) {
+  if (!environmentSwitch("RETURNTOOL_USE_PREFS")) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/returntool-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());

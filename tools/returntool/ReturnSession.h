@@ -58,7 +58,11 @@ struct Identification {
   std::optional<std::string> albertaAccount;  // Alberta corporate account number (digits)
 };
 
-// Points the preferences at a temporary folder (unless LEDGERDESK_RETURNTOOL_USE_PREFS=1),
+// The engine's log lines stay off unless CORVANE_RETURNTOOL_LOG=1 (or the former
+// LEDGERDESK_RETURNTOOL_LOG=1), so that a tool's error is one line.
+void quietEngineLog();
+
+// Points the preferences at a temporary folder (unless CORVANE_RETURNTOOL_USE_PREFS=1),
 // switches "AllowOverriding" on and registers the tax year. The folder goes once the
 // preferences are read, and again with the object should anything have made it anew.
 class ToolEnvironment {

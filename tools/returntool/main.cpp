@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "efiling/gifi/GIFIImport.h"
-#include "foundation/Log.h"
 #include "efiling/mapping/T2CIFData.h"
 #ifdef LD_RETURNTOOL_ALBERTA
 #include "efiling/alberta/AlbertaRSI.h"
@@ -46,20 +45,10 @@ const char* kFooter =
     "can never be typed into is an error.\n"
     "\n"
     "The preferences are read from a temporary folder, never the user's, unless\n"
-    "LEDGERDESK_RETURNTOOL_USE_PREFS=1 is set; they are never saved. The engine's own log\n"
-    "lines are shown only with LEDGERDESK_RETURNTOOL_LOG=1.\n"
+    "CORVANE_RETURNTOOL_USE_PREFS=1 is set; they are never saved. The engine's own log\n"
+    "lines are shown only with CORVANE_RETURNTOOL_LOG=1. (The former names LEDGERDESK_...\n"
+    "are read when these are not set.)\n"
     "Exit status: 0 done, 1 not available in this build, 2 error.\n";
-
-// The engine's log stays out of returntool's error channel unless LEDGERDESK_RETURNTOOL_LOG=1,
-// so that an error is one line.
-class EngineLog {
-public:
-  EngineLog() {
-    const char* log = std::getenv("LEDGERDESK_RETURNTOOL_LOG");
-    if (!(log && std::string(log) == "1")) ld::setLogLevel(spdlog::level::off);
-  }
-  std::ostream& errors() { return std::cerr; }
-};
 
 struct Failure {
   int status;
@@ -466,15 +455,15 @@ int run(int argc, char** argv, std::ostream& errors) {
 int main(int argc, char** argv) {
   // A closed output pipe ends the output, not the process: the temporary folder still goes.
   signal(SIGPIPE, SIG_IGN);
-  EngineLog log;
+  quietEngineLog();
   try {
-    return run(argc, argv, log.errors());
+    return run(argc, argv, std::cerr);
   } catch (const std::exception& e) {
     std::cout.flush();
-    log.errors() << "returntool: " << e.what() << std::endl;
+    std::cerr << "returntool: " << e.what() << std::endl;
   } catch (...) {
     std::cout.flush();
-    log.errors() << "returntool: unexpected failure" << std::endl;
+    std::cerr << "returntool: unexpected failure" << std::endl;
   }
   return 2;
 }

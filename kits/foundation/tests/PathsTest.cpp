@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #include "TempDir.h"
 #include "foundation/Paths.h"
@@ -14,7 +15,9 @@ namespace fs = std::filesystem;
 class PathsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "LEDGERDESK_RESOURCES"}) ::unsetenv(v);
+    for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "CORVANE_RESOURCES",
+                          "LEDGERDESK_RESOURCES"})
+      ::unsetenv(v);
     ::setenv("HOME", tmp_.path().c_str(), 1);
   }
   testing::TempDir tmp_;
@@ -83,7 +86,7 @@ TEST_F(PathsTest, ResourcesByEnvironmentAndSafeNames) {
   fs::create_directories(res / "forms");
   std::ofstream(res / "forms" / "S1.txt") << "x";
   std::ofstream(tmp_.path() / "secret.txt") << "x";
-  ::setenv("LEDGERDESK_RESOURCES", res.c_str(), 1);
+  ::setenv("CORVANE_RESOURCES", res.c_str(), 1);
   EXPECT_EQ(resourceFolder(), res);
   EXPECT_EQ(pathForResource("S1", "txt", "forms"), res / "forms" / "S1.txt");
   EXPECT_EQ(pathForResource("S1", ".txt", "forms"), res / "forms" / "S1.txt");
@@ -91,9 +94,27 @@ TEST_F(PathsTest, ResourcesByEnvironmentAndSafeNames) {
   EXPECT_FALSE(pathForResource("../secret", "txt"));
   EXPECT_FALSE(pathForResource("secret", "txt", ".."));
   EXPECT_FALSE(pathForResource((tmp_.path() / "secret").string(), "txt"));
-  ::unsetenv("LEDGERDESK_RESOURCES");
+  ::unsetenv("CORVANE_RESOURCES");
   EXPECT_EQ(resourceFolder().filename(), "resources");
   EXPECT_FALSE(executableFolder().empty());
+}
+
+// The setting's former name is still read when the new one holds no value.
+TEST_F(PathsTest, ResourcesUnderTheFormerName) {
+  const struct {
+    const char *now, *former, *folder;
+  } cases[] = {
+      {"/srv/new", nullptr, "/srv/new"},
+      {nullptr, "/srv/old", "/srv/old"},
+      {"/srv/new", "/srv/old", "/srv/new"},
+      {"", "/srv/old", "/srv/old"},
+  };
+  for (const auto& c : cases) {
+    for (auto [name, value] : {std::pair{"CORVANE_RESOURCES", c.now}, {"LEDGERDESK_RESOURCES", c.former}})
+      value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    EXPECT_EQ(resourceFolder(), fs::path(c.folder))
+        << (c.now ? c.now : "unset") << " / " << (c.former ? c.former : "unset");
+  }
 }
 
 }  // namespace

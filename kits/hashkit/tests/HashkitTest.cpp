@@ -63,17 +63,24 @@ TEST(Hashkit, UnknownHandleIsRefused) {
 
 TEST(Hashkit, KeySettingThenEnvironmentThenDefault) {
   setHashkitFileKey(std::nullopt);
-  unsetenv(kFileKeyVariable);
+  unsetenv("CORVANE_FILE_KEY");
+  unsetenv("LEDGERDESK_FILE_KEY");
   const std::string builtIn = hashkitFileKey();
   EXPECT_EQ(builtIn.size(), 8u);
-  setenv(kFileKeyVariable, "fromEnv1", 1);
+  setenv("CORVANE_FILE_KEY", "fromEnv1", 1);
   EXPECT_EQ(hashkitFileKey(), "fromEnv1");
-  setenv(kFileKeyVariable, "", 1);
+  setenv("CORVANE_FILE_KEY", "", 1);
   EXPECT_EQ(hashkitFileKey(), builtIn);
+  // The former name is still read when the new one holds no value.
+  setenv("LEDGERDESK_FILE_KEY", "former12", 1);
+  EXPECT_EQ(hashkitFileKey(), "former12");
+  setenv("CORVANE_FILE_KEY", "fromEnv1", 1);
+  EXPECT_EQ(hashkitFileKey(), "fromEnv1");
   setHashkitFileKey(std::string("setting"));
   EXPECT_EQ(hashkitFileKey(), "setting");
   setHashkitFileKey(std::nullopt);
-  unsetenv(kFileKeyVariable);
+  unsetenv("CORVANE_FILE_KEY");
+  unsetenv("LEDGERDESK_FILE_KEY");
   EXPECT_EQ(hashkitFileKey(), builtIn);
 }
 

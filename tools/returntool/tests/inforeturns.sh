@@ -12,7 +12,7 @@ mkdir -p "$WORK/prefs/config/corvane" "$WORK/prefs/data"
 echo '{"CorvaneT2Settings2013": {"PreparerFirmName": "Prep & Co", "preparer": "K1234"}}' \
   >"$WORK/prefs/config/corvane/preferences.json"
 PREFS=(env HOME="$WORK/prefs" XDG_CONFIG_HOME="$WORK/prefs/config" XDG_DATA_HOME="$WORK/prefs/data"
-  LEDGERDESK_RETURNTOOL_USE_PREFS=1)
+  CORVANE_RETURNTOOL_USE_PREFS=1)
 A="$WORK/a.t213"
 "${PREFS[@]}" "$RT" new "$A" --company-type 2 --fy-start 2013-01-01 --fy-end 2013-12-31 --bn 123456782 \
   --set T2_3.Line300=100000 --set ID.Line950=Smith --set ID.Line951=Ann --set ID.Line954=President \
