@@ -71,7 +71,7 @@ TEST_P(RoundTrip, DecodesToTheSameText) {
 }
 
 std::string allSubModes() {
-  return "Ledgerdesk T2 2013: corporation PDF417; <tag> & 100% {ok} \"quoted\" ~tilde~ | a_b\\c "
+  return "Corvane T2 2013: corporation PDF417; <tag> & 100% {ok} \"quoted\" ~tilde~ | a_b\\c "
          "MIXED case Text with 12 digits 123456789012 and punct !?@[]`'()\tTAB\r\nEND";
 }
 

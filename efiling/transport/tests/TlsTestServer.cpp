@@ -53,7 +53,7 @@ const TestCertificates& TestCertificates::get() {
                  " -CAcreateserial -days " + days + " -out " + d + name + ".pem -extfile " + d + name + ".ext");
     };
     c.ok = run("openssl req -x509" + key + " -keyout " + d + "ca.key -out " + c.caFile +
-               " -days 2 -subj /CN=Ledgerdesk-Test-CA") &&
+               " -days 2 -subj /CN=Corvane-Test-CA") &&
            leaf("srv", "127.0.0.1", "IP:127.0.0.1") && leaf("wrong", "wrong.example", "DNS:wrong.example") &&
            leaf("expired", "127.0.0.1", "IP:127.0.0.1", "-1") &&  // its end lies a day before its start
            run("openssl req -x509" + key + " -keyout " + c.selfSignedKey + " -out " + c.selfSignedCert +
