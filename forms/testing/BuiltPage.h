@@ -22,6 +22,19 @@ inline const PageCallRecorder& builtPage(const std::string& page) {
   return rec;
 }
 
+// A calculated field has its script and is neither typed into nor a tab stop; a field the user
+// types into is a tab stop.
+inline void expectCalculatedFieldsUntyped(const PageCallRecorder& rec) {
+  for (const auto& f : rec.fields) {
+    if (f.IsCalculated) {
+      EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop) << f.Name;
+    }
+    if (f.DataEntry) {
+      EXPECT_TRUE(f.TabStop) << f.Name;
+    }
+  }
+}
+
 // A box on the page, in one language.
 struct PageBox {
   std::string what;

@@ -121,16 +121,8 @@ TEST_P(Page, CellsPrintCellAndTabs) {
     EXPECT_FALSE(f.ScriptSel.empty()) << f.Name;
   }
   EXPECT_EQ(rec.fields.size(), c.fields);
-  for (const auto& f : rec.fields) {
-    SCOPED_TRACE(f.Name);
-    if (f.IsCalculated) {
-      EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop);
-    }
-    if (f.DataEntry) {
-      EXPECT_TRUE(f.TabStop && !f.IsCalculated);
-    }
-    EXPECT_EQ(f.Language, "Both");
-  }
+  testing::expectCalculatedFieldsUntyped(rec);
+  for (const auto& f : rec.fields) EXPECT_EQ(f.Language, "Both") << f.Name;
   EXPECT_EQ(rec.tabStops(), c.tabChain);
 }
 

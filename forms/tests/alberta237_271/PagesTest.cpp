@@ -77,16 +77,8 @@ TEST_P(Page, CellsPrintCellAndTabs) {
   EXPECT_EQ(rec.checks.size(), c.checks);
   EXPECT_TRUE(rec.radios.empty() && rec.pageFunctions.empty());
   for (const auto& h : rec.nulls) EXPECT_FALSE(h.ScriptSel.empty()) << h.Name;
-  for (const auto& f : rec.fields) {
-    SCOPED_TRACE(f.Name);
-    if (f.IsCalculated) {
-      EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop);
-    }
-    if (f.DataEntry) {
-      EXPECT_TRUE(f.TabStop && !f.IsCalculated);
-    }
-    EXPECT_EQ(f.Language, "Both");
-  }
+  testing::expectCalculatedFieldsUntyped(rec);
+  for (const auto& f : rec.fields) EXPECT_EQ(f.Language, "Both") << f.Name;
   for (const auto& b : rec.checks) {
     SCOPED_TRACE(b.Name);
     EXPECT_FALSE(b.Script.empty());

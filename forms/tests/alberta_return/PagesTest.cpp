@@ -62,15 +62,7 @@ TEST(AlbertaReturnPages, RecordsAndElements) {
     EXPECT_EQ(rec.count(Kind::Label), c.labels);
     // The print selector is a cell of the page.
     EXPECT_TRUE(rec.hiddenCell(c.selector) || rec.check(c.selector)) << c.selector;
-    // A calculated field has its script and no tab stop; an entry field without script is a stop.
-    for (auto& f : rec.fields) {
-      if (f.IsCalculated) {
-        EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop) << f.Name;
-      }
-      if (f.DataEntry) {
-        EXPECT_TRUE(f.TabStop && !f.IsCalculated) << f.Name;
-      }
-    }
+    testing::expectCalculatedFieldsUntyped(rec);
     auto stops = rec.tabStops();
     if (stops.size() > c.firstTabs.size()) stops.resize(c.firstTabs.size());
     EXPECT_EQ(stops, c.firstTabs);

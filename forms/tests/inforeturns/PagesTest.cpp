@@ -53,14 +53,7 @@ TEST(InformationReturnPages, RecordAndCells) {
     EXPECT_EQ(rec.count(Kind::ScriptLabel), c.scriptLabels);
     EXPECT_EQ(rec.count(Kind::PageFunction), c.functions);
     // A calculated field or box has its script and is no tab stop; an entry field is one.
-    for (auto& f : rec.fields) {
-      if (f.IsCalculated) {
-        EXPECT_TRUE(f.HasScript && !f.DataEntry && !f.TabStop) << f.Name;
-      }
-      if (f.DataEntry) {
-        EXPECT_TRUE(f.TabStop) << f.Name;
-      }
-    }
+    testing::expectCalculatedFieldsUntyped(rec);
     for (auto& k : rec.checks) EXPECT_EQ(k.IsCalculated, !k.TabStop) << k.Name;
   }
 }
