@@ -96,8 +96,8 @@ const PageCase kPages[] = {
 class Page : public ::testing::TestWithParam<PageCase> {};
 
 // The page shows as a split page whose tab reads its title; its printing follows a hidden cell;
-// every hidden cell and page function has a script; a calculated cell is never typed, a typed
-// cell never calculated; radio buttons form the page's one group, tab stops unless scripted.
+// every hidden cell and page function has a script; a calculated cell is never typed and a typed
+// cell is a tab stop; radio buttons form the page's one group, tab stops unless scripted.
 TEST_P(Page, CellsPrintCellAndTabs) {
   const PageCase& c = GetParam();
   const PageCallRecorder& rec = testing::builtPage(c.name);

@@ -60,8 +60,8 @@ const PageCase kPages[] = {
 class Page : public ::testing::TestWithParam<PageCase> {};
 
 // The page shows as a split page whose tab reads its title; its printing follows a hidden cell;
-// every hidden cell has a script; a calculated cell is never typed, a typed cell never
-// calculated; the check boxes are all worked out.
+// every hidden cell has a script; a calculated cell is never typed and a typed cell is a tab
+// stop; the check boxes are all worked out.
 TEST_P(Page, CellsPrintCellAndTabs) {
   const PageCase& c = GetParam();
   const PageCallRecorder& rec = testing::builtPage(c.name);
