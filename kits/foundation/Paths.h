@@ -19,8 +19,8 @@ std::filesystem::path dataFolder();
 std::filesystem::path documentsFolder();
 // The folder of the running program (from /proc/self/exe); empty when unknown.
 std::filesystem::path executableFolder();
-// $CORVANE_RESOURCES (or the former $LEDGERDESK_RESOURCES) when set; else the first existing of <exe>/resources,
-// <exe>/../share/corvane and <exe>/../resources; else <exe>/resources.
+// $CORVANE_RESOURCES (or the former $LEDGERDESK_RESOURCES) when set; else the first existing
+// of <exe>/resources, <exe>/../share/corvane and <exe>/../resources; else <exe>/resources.
 std::filesystem::path resourceFolder();
 // A resource file by name and extension (optionally in a subfolder of the resource folder).
 // Names that would leave the resource folder (absolute, "..") give nullopt, as do missing files.
