@@ -34,6 +34,15 @@ TaxValuePtr DocumentImpl::valueForInstance_instance_element(const std::string& p
   return v ? v : TaxValue::initNil();
 }
 
+BoundCell* DocumentImpl::cellToBind(const std::string& page, int instance, const std::string& element) {
+  FormDocElement* form = formOfPage(page);
+  if (!form) return nullptr;
+  if (instance == -1) instance = form->instanceCount() - 1;
+  if (instance < 0 || instance >= form->instanceCount()) return nullptr;
+  PageDocument* copy = form->findElementInstance(page, instance);
+  return copy ? copy->cellToBind(element) : nullptr;
+}
+
 TaxValuePtr DocumentImpl::rawValue_instance_element(const std::string& page, int instance,
                                                     const std::string& element) {
   if (instance == -1) return nullptr;

@@ -69,6 +69,7 @@ FormDocElementPtr DocumentImpl::loadForm_Instance_generateView_stepMode(const Fo
         static_cast<int>(entry->pageInForm().size()), stepMode);
   form->setFormViewElement(view);
   formSet_[entry->name()] = form;
+  noteCellLayoutChange();
   noteValueChange();
   loadFormPages(*form, view.get(), entry->allPageNames(), 0);
   if (auto docs = openReturns())
@@ -88,6 +89,7 @@ void DocumentImpl::loadFormPages(FormDocElement& form, FormViewElement* view,
     if (view && (view->isVisibleForm() || form.name() == "BCR_2") && page->pageView())
       view->addPageView(page->pageView(), instance);
     if (instance == 0) pageToFormName_[pageName] = form.name();
+    noteCellLayoutChange();
     if (auto refs = ServiceContainer::container().referenceManager()) refs->loadPageRefs(pageName);
   }
 }
@@ -200,6 +202,7 @@ void DocumentImpl::removeForm_mode_runPageFunctions(const std::string& formName,
   it->second->raiseFormChangeEvent(FormChangeEventInfo::FormRemoved, 0);
   FormDocElementPtr form = it->second;  // alive to the end of this operation
   formSet_.erase(it);
+  noteCellLayoutChange();
   noteValueChange();
   form->removeAllOverridenCells();
   // Whatever the renumbering left behind goes too: no record of a removed form remains.

@@ -20,8 +20,13 @@ namespace ld {
 class FormDocElement;
 class TaxFormatter;
 
-class DocElement : public Scriptable {
+class DocElement : public Scriptable, public BoundCell {
 public:
+  // What reads keep of the cells they found stays valid only while no element is made or goes.
+  DocElement() { noteCellLayoutChange(); }
+  ~DocElement() override { noteCellLayoutChange(); }
+  bool identifiedByObject() const override { return true; }
+  TaxValuePtr boundValue() override { return value(); }
   // View attached to the element (null detaches).
   virtual void setFormView(std::shared_ptr<ViewSpec> view) = 0;
   virtual ViewSpec* formView() const = 0;
@@ -92,10 +97,16 @@ public:
   std::optional<std::string> updateElementName() const override { return name_; }
   int instance() const override;
   DocElement* parent() const override { return parent_; }
-  void setParent(DocElement* p) override { parent_ = p; }
+  void setParent(DocElement* p) override {
+    parent_ = p;
+    noteCellLayoutChange();
+  }
   Document* taxDocument() const override { return taxDocument_; }
   void setTaxDocument(Document* d) override { taxDocument_ = d; }
-  void setName(const std::string& n) override { name_ = n; }
+  void setName(const std::string& n) override {
+    name_ = n;
+    noteCellLayoutChange();
+  }
 
   // Scriptable.
   void execute(CurrentContext& ctx) override;

@@ -56,6 +56,7 @@ void FormDocElement::addInnerElement(PageDocumentPtr page, int instance) {
   page->setInstance(instance);
   const std::string pageName = page->name();
   innerElements_[instance][pageName] = std::move(page);
+  noteCellLayoutChange();
 }
 
 PageDocument* FormDocElement::findElementInstance(const std::string& page, int instance) const {
@@ -127,6 +128,7 @@ void FormDocElement::removeInstance(int k) {
   InstanceMap removed;
   removed.swap(innerElements_);
   innerElements_ = std::move(next);
+  noteCellLayoutChange();
   removed.clear();
   if (taxDocument_) {
     taxDocument_->removeCopyOverrides(name_, k);

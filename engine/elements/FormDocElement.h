@@ -118,7 +118,10 @@ public:
   // Accessors.
   bool multiple() const { return multiple_; }
   const InstanceMap& innerElements() const { return innerElements_; }
-  void setInnerElements(InstanceMap m) { innerElements_ = std::move(m); }
+  void setInnerElements(InstanceMap m) {
+    innerElements_ = std::move(m);
+    noteCellLayoutChange();
+  }
   const AddedThroughStepsRef& includedThroughStep() const { return includedThroughStep_; }
   void setIncludedThroughStep(AddedThroughStepsRef m) { includedThroughStep_ = std::move(m); }
   const std::shared_ptr<FormCatalogueInfo>& formCatalogue() const { return formCatalogue_; }
@@ -129,7 +132,10 @@ public:
   void setParent(DocElement* p) override { parent_ = p; }
   Document* taxDocument() const override { return taxDocument_; }
   void setTaxDocument(Document* d) override { taxDocument_ = d; }
-  void setName(const std::string& n) override { name_ = n; }
+  void setName(const std::string& n) override {
+    name_ = n;
+    noteCellLayoutChange();
+  }
   // page -> group -> record -> field -> element name.
   using DbData = std::map<std::string, std::map<std::string, std::map<int, std::map<int, std::string>>>>;
   const DbData& dbData() const { return dbData_; }

@@ -35,6 +35,7 @@ void PageDocument::addInnerElement(std::shared_ptr<BaseDocElement> element, int)
   }
   element->setParent(this);
   elements_[element->name()] = std::move(element);
+  noteCellLayoutChange();
 }
 
 BaseDocElement* PageDocument::findElementInstance(const std::string& name, int) const {
@@ -100,8 +101,11 @@ bool PageDocument::isPrinttable() {
   return v && v->boolValue();
 }
 
+BoundCell* PageDocument::cellToBind(const std::string& element) { return findElementInstance(element); }
+
 void PageDocument::changeInstance(int instance) {
   instance_ = instance;
+  noteCellLayoutChange();
   for (auto& [name, e] : elements_) e->setCellDirty(name_, name, false);
 }
 

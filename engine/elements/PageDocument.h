@@ -46,6 +46,9 @@ public:
   void calculateAll() override;
   bool isPrinttable();
   void changeInstance(int instance);
+  // The cell value_instance_elementName reads for that name, to be kept while the cell
+  // layout stays the same; null when the page reads its cells another way.
+  virtual BoundCell* cellToBind(const std::string& element);
   bool isPageValid(int& count);
   void addRadio(RadioButtonDocElement* radio);
   void updateRadioGroup(const std::string& buttonName, bool state, const std::string& group);
@@ -59,7 +62,10 @@ public:
   void execute(CurrentContext&) override {}
 
   int instance() const override { return instance_; }
-  void setInstance(int i) { instance_ = i; }
+  void setInstance(int i) {
+    instance_ = i;
+    noteCellLayoutChange();
+  }
   std::optional<std::string> updatePageName() const override { return name_; }
   const ElementMap& elements() const { return elements_; }
   const std::map<std::string, std::vector<RadioButtonDocElement*>>& radioColl() const { return radioColl_; }

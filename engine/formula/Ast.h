@@ -78,6 +78,8 @@ struct Expr {
   // Call: argument lists kept between runs (taken while in use, so nested runs make their own).
   mutable std::vector<TaxValuePtr> callArgs;
   mutable std::vector<ArgTag> callTags;
+  // Read, Call: what the function last called here keeps of the cell it read.
+  mutable CallSite site;
 };
 
 struct Stmt;

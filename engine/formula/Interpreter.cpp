@@ -220,6 +220,24 @@ private:
     return Val::result(f->fn(ctx_, args));
   }
 
+  // A function that keeps the cell it read in the call site; the site starts afresh for
+  // another function.
+  TaxValuePtr atSite(const Expr& e, const ScriptFunctionInfo* f, const std::vector<TaxValuePtr>& args) {
+    if (e.site.function != f) {
+      e.site = CallSite();
+      e.site.function = f;
+    }
+    return f->siteFn(ctx_, args, e.site);
+  }
+
+  // Whether every text argument of the call is written out: only then do its page and cell
+  // stay the same from run to run.
+  static bool namesWritten(const Expr& e, const ScriptFunctionInfo* f) {
+    for (size_t i = 0; i < e.args.size() && i < f->tags.size(); ++i)
+      if (f->tags[i] == ArgTag::SS && e.args[i]->kind != ExprKind::String) return false;
+    return true;
+  }
+
   void assign(const Stmt& st) {
     Val v = eval(*st.expr);
     char force = st.force;
@@ -319,7 +337,7 @@ private:
       args.push_back(literalFor(*e.args[i], vals[i], t));
     }
     e.callTags = std::move(tags);
-    Val answer = invoke(f, args);
+    Val answer = f->siteFn && !f->variadic && namesWritten(e, f) ? Val::result(atSite(e, f, args)) : invoke(f, args);
     args.clear();
     e.callArgs = std::move(args);
     return answer;
@@ -347,6 +365,7 @@ private:
           return invoke(e.readFunction, args);
         }
         if (e.readArgs.empty()) e.readArgs = {e.pageArg, e.cellArg};
+        if (e.readFunction->siteFn) return Val::result(atSite(e, e.readFunction, e.readArgs));
         return Val::result(e.readFunction->fn(ctx_, e.readArgs));
       }
       case ExprKind::UserCall: {

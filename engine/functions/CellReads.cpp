@@ -50,6 +50,65 @@ TaxValuePtr previous(ScriptCallContext& ctx, const Args& a) {
   return previousTaxValue(ctx, str(a, 0), str(a, 1), context(ctx).CurrentMultiple());
 }
 
+// The same reads for a call site that keeps the cell found: page and cell are the call's
+// arguments, the copy as each read works it out.
+using fnsupport::arg;
+
+TaxValuePtr ownPageAt(ScriptCallContext& ctx, const Args& a, CallSite& site) {
+  return context(ctx).readCell(arg(a, 0), arg(a, 1), site);
+}
+TaxValuePtr atCopyAt(ScriptCallContext& ctx, const Args& a, int copy, CallSite& site) {
+  return context(ctx).readCopy(arg(a, 0), copy, arg(a, 2), site);
+}
+TaxValuePtr relatedAt(ScriptCallContext& ctx, const Args& a, CallSite& site) {
+  CurrentContext& cc = context(ctx);
+  return cc.readCopy(arg(a, 0), cc.CurrentMultiple(), arg(a, 1), site);
+}
+TaxValuePtr previousAt(ScriptCallContext& ctx, const Args& a, CallSite& site) {
+  CurrentContext& cc = context(ctx);
+  const double copy = cc.CurrentMultiple();
+  try {
+    return cc.readCopy(arg(a, 0), scriptmath::wholeNumber(copy - 1.0), arg(a, 1), site);
+  } catch (const std::exception& e) {
+    logFailure("Exception thrown in GetPreviousTaxValue:%@", e.what());
+    return nullptr;
+  }
+}
+// 1-based copy as a plain number.
+TaxValuePtr multiPagePlainAt(ScriptCallContext& ctx, const Args& a, CallSite& site) {
+  return context(ctx).readCopy(arg(a, 0), scriptmath::wholeNumber(num(a, 2) - 1.0), arg(a, 1), site);
+}
+
+template <Kind K>
+TaxValuePtr ownPageSite(ScriptCallContext& ctx, const Args& a, CallSite& site) {
+  return as(K, ownPageAt(ctx, a, site));
+}
+template <Kind K>
+TaxValuePtr plainCopySite(ScriptCallContext& ctx, const Args& a, CallSite& site) {
+  return as(K, atCopyAt(ctx, a, whole(a, 1), site));
+}
+template <Kind K>
+TaxValuePtr decimalCopySite(ScriptCallContext& ctx, const Args& a, CallSite& site) {
+  return as(K, atCopyAt(ctx, a, wholeDec(a, 1), site));
+}
+template <Kind K>
+TaxValuePtr relatedSite(ScriptCallContext& ctx, const Args& a, CallSite& site) {
+  return as(K, relatedAt(ctx, a, site));
+}
+template <Kind K>
+TaxValuePtr previousSite(ScriptCallContext& ctx, const Args& a, CallSite& site) {
+  return as(K, previousAt(ctx, a, site));
+}
+template <Kind K>
+TaxValuePtr multiPageSite(ScriptCallContext& ctx, const Args& a, CallSite& site) {
+  return as(K, orNil(multiPagePlainAt(ctx, a, site)));
+}
+TaxValuePtr multiPageDecimalSite(ScriptCallContext& ctx, const Args& a, CallSite& site) {
+  int k = wholeDec(a, 2);
+  int copy = k == std::numeric_limits<int>::min() ? k : k - 1;
+  return as(Kind::Dec, context(ctx).readCopy(arg(a, 0), copy, arg(a, 1), site));
+}
+
 // 1-based copy as a plain number: copy number k - 1, truncated.
 TaxValuePtr multiPagePlain(ScriptCallContext& ctx, const Args& a) {
   return atCopy(ctx, str(a, 0), scriptmath::wholeNumber(num(a, 2) - 1.0), str(a, 1));
@@ -76,72 +135,78 @@ void registerCellFunctions(ScriptFunctionTable& t) {
   });
 
   // Own-page rule.
-  reg(t, "GetValueSS:SS1:", [](ScriptCallContext& ctx, const Args& a) { return as(Kind::Dec, orNil(ownPage(ctx, a))); });
-  reg(t, "GetValueStrSS:SS1:", [](ScriptCallContext& ctx, const Args& a) { return as(Kind::Str, ownPage(ctx, a)); });
-  reg(t, "GetValueBoolSS:SS1:", [](ScriptCallContext& ctx, const Args& a) { return as(Kind::Bool, ownPage(ctx, a)); });
-  reg(t, "GetValueS:S1:", [](ScriptCallContext& ctx, const Args& a) { return as(Kind::Plain, ownPage(ctx, a)); });
-  reg(t, "GetValueStrS:S1:", [](ScriptCallContext& ctx, const Args& a) { return as(Kind::Str, ownPage(ctx, a)); });
-  reg(t, "GetValueBoolS:S1:", [](ScriptCallContext& ctx, const Args& a) { return as(Kind::Bool, ownPage(ctx, a)); });
+  t.add("GetValueSS:SS1:", [](ScriptCallContext& ctx, const Args& a) { return as(Kind::Dec, orNil(ownPage(ctx, a))); },
+        ownPageSite<Kind::Dec>);
+  t.add("GetValueStrSS:SS1:", [](ScriptCallContext& ctx, const Args& a) { return as(Kind::Str, ownPage(ctx, a)); },
+        ownPageSite<Kind::Str>);
+  t.add("GetValueBoolSS:SS1:", [](ScriptCallContext& ctx, const Args& a) { return as(Kind::Bool, ownPage(ctx, a)); },
+        ownPageSite<Kind::Bool>);
+  t.add("GetValueS:S1:", [](ScriptCallContext& ctx, const Args& a) { return as(Kind::Plain, ownPage(ctx, a)); },
+        ownPageSite<Kind::Plain>);
+  t.add("GetValueStrS:S1:", [](ScriptCallContext& ctx, const Args& a) { return as(Kind::Str, ownPage(ctx, a)); },
+        ownPageSite<Kind::Str>);
+  t.add("GetValueBoolS:S1:", [](ScriptCallContext& ctx, const Args& a) { return as(Kind::Bool, ownPage(ctx, a)); },
+        ownPageSite<Kind::Bool>);
 
   // The copy given (0-based): a decimal by its integer part, a plain number truncated.
-  reg(t, "GetValueSS:DD1:SS2:", [](ScriptCallContext& ctx, const Args& a) {
+  t.add("GetValueSS:DD1:SS2:", [](ScriptCallContext& ctx, const Args& a) {
     return as(Kind::Dec, orNil(atCopy(ctx, str(a, 0), wholeDec(a, 1), str(a, 2))));
-  });
+  }, decimalCopySite<Kind::Dec>);
   auto byPlainCopy = [](Kind k) {
     return [k](ScriptCallContext& ctx, const Args& a) {
       TaxValuePtr v = orNil(atCopy(ctx, str(a, 0), whole(a, 1), str(a, 2)));
       return as(k, v);
     };
   };
-  reg(t, "GetValueSS:NN1:SS2:", byPlainCopy(Kind::Dec));
-  reg(t, "GetValueStrSS:DD1:SS2:", byPlainCopy(Kind::Str));
-  reg(t, "GetValueStrSS:NN1:SS2:", byPlainCopy(Kind::Str));
-  reg(t, "GetValueBoolSS:NN1:SS2:", byPlainCopy(Kind::Bool));
-  reg(t, "GetValueBoolSS:DD1:SS2:", [](ScriptCallContext& ctx, const Args& a) {
+  t.add("GetValueSS:NN1:SS2:", byPlainCopy(Kind::Dec), plainCopySite<Kind::Dec>);
+  t.add("GetValueStrSS:DD1:SS2:", byPlainCopy(Kind::Str), plainCopySite<Kind::Str>);
+  t.add("GetValueStrSS:NN1:SS2:", byPlainCopy(Kind::Str), plainCopySite<Kind::Str>);
+  t.add("GetValueBoolSS:NN1:SS2:", byPlainCopy(Kind::Bool), plainCopySite<Kind::Bool>);
+  t.add("GetValueBoolSS:DD1:SS2:", [](ScriptCallContext& ctx, const Args& a) {
     return as(Kind::Bool, atCopy(ctx, str(a, 0), wholeDec(a, 1), str(a, 2)));
-  });
-  reg(t, "GetValueS:D1:S2:", byPlainCopy(Kind::Plain));
-  reg(t, "GetValueStrS:D1:S2:", byPlainCopy(Kind::Str));
-  reg(t, "GetValueBoolS:D1:S2:", byPlainCopy(Kind::Bool));
+  }, decimalCopySite<Kind::Bool>);
+  t.add("GetValueS:D1:S2:", byPlainCopy(Kind::Plain), plainCopySite<Kind::Plain>);
+  t.add("GetValueStrS:D1:S2:", byPlainCopy(Kind::Str), plainCopySite<Kind::Str>);
+  t.add("GetValueBoolS:D1:S2:", byPlainCopy(Kind::Bool), plainCopySite<Kind::Bool>);
 
   // The frame's copy number, whatever page is named.
   auto rel = [](Kind k) { return [k](ScriptCallContext& ctx, const Args& a) { return as(k, orNil(related(ctx, a))); }; };
-  reg(t, "GetRelatedValueSS:SS1:", rel(Kind::Dec));
-  reg(t, "GetRelatedValueStrSS:SS1:", rel(Kind::Str));
-  reg(t, "GetRelatedValueBoolSS:SS1:", rel(Kind::Bool));
-  reg(t, "GetRelatedValueS:S1:", rel(Kind::Plain));
-  reg(t, "GetRelatedValueStrS:S1:", rel(Kind::Str));
-  reg(t, "GetRelatedValueBoolS:S1:", rel(Kind::Bool));
+  t.add("GetRelatedValueSS:SS1:", rel(Kind::Dec), relatedSite<Kind::Dec>);
+  t.add("GetRelatedValueStrSS:SS1:", rel(Kind::Str), relatedSite<Kind::Str>);
+  t.add("GetRelatedValueBoolSS:SS1:", rel(Kind::Bool), relatedSite<Kind::Bool>);
+  t.add("GetRelatedValueS:S1:", rel(Kind::Plain), relatedSite<Kind::Plain>);
+  t.add("GetRelatedValueStrS:S1:", rel(Kind::Str), relatedSite<Kind::Str>);
+  t.add("GetRelatedValueBoolS:S1:", rel(Kind::Bool), relatedSite<Kind::Bool>);
 
   // The copy before the frame's.
   reg(t, "GetPreviousTaxValue:S1:D2:", [](ScriptCallContext& ctx, const Args& a) {
     return previousTaxValue(ctx, str(a, 0), str(a, 1), num(a, 2));
   });
-  reg(t, "GetPreviousTaxValue:S1:", [](ScriptCallContext& ctx, const Args& a) { return previous(ctx, a); });
+  t.add("GetPreviousTaxValue:S1:", [](ScriptCallContext& ctx, const Args& a) { return previous(ctx, a); }, previousAt);
   auto prev = [](Kind k) { return [k](ScriptCallContext& ctx, const Args& a) { return as(k, previous(ctx, a)); }; };
-  reg(t, "GetPreviousSS:SS1:", prev(Kind::Dec));
-  reg(t, "GetPreviousStrSS:SS1:", prev(Kind::Str));
-  reg(t, "GetPreviousBoolSS:SS1:", prev(Kind::Bool));
-  reg(t, "GetPreviousS:S1:", prev(Kind::Plain));
-  reg(t, "GetPreviousStrS:S1:", prev(Kind::Str));
-  reg(t, "GetPreviousBoolS:S1:", prev(Kind::Bool));
+  t.add("GetPreviousSS:SS1:", prev(Kind::Dec), previousSite<Kind::Dec>);
+  t.add("GetPreviousStrSS:SS1:", prev(Kind::Str), previousSite<Kind::Str>);
+  t.add("GetPreviousBoolSS:SS1:", prev(Kind::Bool), previousSite<Kind::Bool>);
+  t.add("GetPreviousS:S1:", prev(Kind::Plain), previousSite<Kind::Plain>);
+  t.add("GetPreviousStrS:S1:", prev(Kind::Str), previousSite<Kind::Str>);
+  t.add("GetPreviousBoolS:S1:", prev(Kind::Bool), previousSite<Kind::Bool>);
 
   // 1-based copies.
-  reg(t, "MultiPageRefSS:SS1:DD2:", [](ScriptCallContext& ctx, const Args& a) {
+  t.add("MultiPageRefSS:SS1:DD2:", [](ScriptCallContext& ctx, const Args& a) {
     int k = wholeDec(a, 2);
     int copy = k == std::numeric_limits<int>::min() ? k : k - 1;
     return as(Kind::Dec, orNil(atCopy(ctx, str(a, 0), copy, str(a, 1))));
-  });
+  }, multiPageDecimalSite);
   auto multi = [](Kind k) {
     return [k](ScriptCallContext& ctx, const Args& a) { return as(k, orNil(multiPagePlain(ctx, a))); };
   };
-  reg(t, "MultiPageRefSS:SS1:NN2:", multi(Kind::Dec));
-  reg(t, "MultiPageRefStrSS:SS1:DD2:", multi(Kind::Str));
-  reg(t, "MultiPageRefStrSS:SS1:NN2:", multi(Kind::Str));
-  reg(t, "MultiPageRefBoolSS:SS1:DD2:", multi(Kind::Bool));
-  reg(t, "MultiPageRefS:S1:D2:", multi(Kind::Plain));
-  reg(t, "MultiPageRefStrS:S1:D2:", multi(Kind::Str));
-  reg(t, "MultiPageRefBoolS:S1:D2:", multi(Kind::Bool));
+  t.add("MultiPageRefSS:SS1:NN2:", multi(Kind::Dec), multiPageSite<Kind::Dec>);
+  t.add("MultiPageRefStrSS:SS1:DD2:", multi(Kind::Str), multiPageSite<Kind::Str>);
+  t.add("MultiPageRefStrSS:SS1:NN2:", multi(Kind::Str), multiPageSite<Kind::Str>);
+  t.add("MultiPageRefBoolSS:SS1:DD2:", multi(Kind::Bool), multiPageSite<Kind::Bool>);
+  t.add("MultiPageRefS:S1:D2:", multi(Kind::Plain), multiPageSite<Kind::Plain>);
+  t.add("MultiPageRefStrS:S1:D2:", multi(Kind::Str), multiPageSite<Kind::Str>);
+  t.add("MultiPageRefBoolS:S1:D2:", multi(Kind::Bool), multiPageSite<Kind::Bool>);
 
   // Stored values, no script run: the frame's copy on its own page, else the last copy.
   reg(t, "GetRawS:S1:", [](ScriptCallContext& ctx, const Args& a) -> TaxValuePtr {

@@ -18,7 +18,7 @@ using fnsupport::OptText;
 
 // The runtime's script context; the document functions have no meaning in another.
 inline CurrentContext& context(ScriptCallContext& ctx) {
-  if (auto* cc = dynamic_cast<CurrentContext*>(&ctx)) return *cc;
+  if (auto* cc = ctx.runtimeContext()) return *cc;
   throw ScriptError("document function called outside a script context");
 }
 

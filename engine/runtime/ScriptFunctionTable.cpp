@@ -65,6 +65,11 @@ void ScriptFunctionTable::add(const std::string& selector, ScriptFunction fn, bo
   bySelector_[selector] = std::move(info);
 }
 
+void ScriptFunctionTable::add(const std::string& selector, ScriptFunction fn, SiteFunction siteFn) {
+  add(selector, std::move(fn), false);
+  bySelector_[selector].siteFn = siteFn;
+}
+
 const ScriptFunctionInfo* ScriptFunctionTable::find(const std::string& selector) const {
   auto it = bySelector_.find(selector);
   return it == bySelector_.end() ? nullptr : &it->second;

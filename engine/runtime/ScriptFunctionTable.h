@@ -10,11 +10,31 @@
 
 namespace ld {
 
+class BoundCell;
+class CurrentContext;
+
 // What a running script hands to every function: the script context of its host.
 // The runtime's CurrentContext derives from it; tests may derive their own.
 class ScriptCallContext {
 public:
   virtual ~ScriptCallContext() = default;
+  // The runtime's context when this is one, without a cast.
+  virtual CurrentContext* runtimeContext() { return nullptr; }
+};
+
+struct ScriptFunctionInfo;
+
+// What a call site keeps between runs of its script for a function that keeps the cell it
+// read: the cell, and what it was found for. The argument objects are held, so no other
+// argument can take their place while the site keeps them.
+struct CallSite {
+  const ScriptFunctionInfo* function = nullptr;
+  BoundCell* cell = nullptr;
+  unsigned long long generation = 0;
+  const void* document = nullptr;
+  const void* reader = nullptr;  // the element whose script read the cell
+  int copy = 0;
+  TaxValuePtr page, element;
 };
 
 // Argument tags of a selector: SS text, DD cell value or decimal result, NN plain number,
@@ -24,12 +44,16 @@ enum class ArgTag { SS, DD, NN, BB, Other };
 using ScriptFunction =
     std::function<TaxValuePtr(ScriptCallContext& ctx, const std::vector<TaxValuePtr>& args)>;
 
+using SiteFunction = TaxValuePtr (*)(ScriptCallContext& ctx, const std::vector<TaxValuePtr>& args, CallSite& site);
+
 struct ScriptFunctionInfo {
   std::string selector;          // full selector
   std::string baseName;          // "Round" for "RoundDD:NN1:"
   std::vector<ArgTag> tags;      // one per fixed argument
   bool variadic = false;         // takes a list that ends at the first absent value
   ScriptFunction fn;
+  // The same function for a call site that keeps what it found; null when it keeps nothing.
+  SiteFunction siteFn = nullptr;
 };
 
 class ScriptFunctionTable {
@@ -49,6 +73,8 @@ public:
 
   // Registers a function; tags and base name are read from the selector unless given.
   void add(const std::string& selector, ScriptFunction fn, bool variadic = false);
+  // A fixed-argument function that also has a form for call sites that keep what they found.
+  void add(const std::string& selector, ScriptFunction fn, SiteFunction siteFn);
   const ScriptFunctionInfo* find(const std::string& selector) const;
   // Every selector whose base name is baseName, in selector order.
   std::vector<const ScriptFunctionInfo*> variants(const std::string& baseName) const;

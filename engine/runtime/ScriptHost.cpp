@@ -1,6 +1,7 @@
 #include "engine/runtime/ScriptHost.h"
 #include "foundation/Log.h"
 
+#include <atomic>
 #include <iostream>
 #include <stdexcept>
 
@@ -18,6 +19,13 @@ DocElementWrap::DocElementWrap(std::string pageName, std::string elementName, Ta
       pageName_(std::move(pageName)),
       elementName_(std::move(elementName)),
       instanceId_(instance) {}
+
+DocElementWrap::DocElementWrap(std::string pageName, const Scriptable& element, std::string elementName,
+                               TaxValuePtr currentValue, int instance)
+    : DocElementWrap(std::move(pageName), std::move(elementName), std::move(currentValue), instance) {
+  element_ = &element;
+  byObject_ = element.identifiedByObject();
+}
 
 std::string DocElementWrap::contextId() const {
   return pageName_.empty() ? std::string() : contextKey(pageName_, elementName_, instanceId_);
@@ -42,25 +50,32 @@ const DocElementWrapPtr& CurrentContext::currentDocElementWrap() const {
   return elementStack_.back();
 }
 
-DocElementWrap* CurrentContext::frameFor(const std::string& pageName, const std::string& elementName,
-                                         int instance) const {
-  for (auto it = elementStack_.rbegin(); it != elementStack_.rend(); ++it)
-    if ((*it)->isFor(pageName, elementName, instance)) return it->get();
+DocElementWrap* CurrentContext::frameFor(const std::string& pageName, const Scriptable& element, int instance) const {
+  const bool byObject = element.identifiedByObject();
+  std::optional<std::string> name;
+  for (auto it = elementStack_.rbegin(); it != elementStack_.rend(); ++it) {
+    DocElementWrap& f = **it;
+    if (f.instanceId() != instance) continue;
+    if (f.element() == &element) return &f;
+    // Two page elements are never computed under one page, name and copy.
+    if (byObject && f.reader()) continue;
+    if (!name) name = element.name();
+    if (f.isFor(pageName, *name, instance)) return &f;
+  }
   return nullptr;
 }
 
 bool CurrentContext::addScriptContext(const std::string& pageName, Scriptable& element,
                                       TaxValuePtr currentValue, int cycleCount) {
-  std::string name = element.name();
   const int instance = element.currentInstance();
-  if (DocElementWrap* running = frameFor(pageName, name, instance)) {
+  if (DocElementWrap* running = frameFor(pageName, element, instance)) {
     ++reentries_;
     running->setIsCyclic(true);
     running->incrementCycleCount();
     loadReferences(*running);
     return false;
   }
-  auto frame = std::make_shared<DocElementWrap>(pageName, std::move(name), std::move(currentValue), instance);
+  auto frame = std::make_shared<DocElementWrap>(pageName, element, element.name(), std::move(currentValue), instance);
   frame->setCycleCount(cycleCount);
   frame->setIsCyclic(false);
   elementStack_.push_back(std::move(frame));
@@ -68,12 +83,12 @@ bool CurrentContext::addScriptContext(const std::string& pageName, Scriptable& e
 }
 
 TaxValuePtr CurrentContext::currentValue_scriptable(const std::string& pageName, Scriptable& element) const {
-  DocElementWrap* f = frameFor(pageName, element.name(), element.currentInstance());
+  DocElementWrap* f = frameFor(pageName, element, element.currentInstance());
   return f ? f->currentValue() : TaxValue::initNil();
 }
 
 bool CurrentContext::isBeingComputed(const std::string& pageName, const Scriptable& element) const {
-  return frameFor(pageName, element.name(), element.currentInstance()) != nullptr;
+  return frameFor(pageName, element, element.currentInstance()) != nullptr;
 }
 
 DocElementWrapPtr CurrentContext::removeContext() {
@@ -127,11 +142,73 @@ TaxValuePtr CurrentContext::getTaxValue_instance_element(const std::string& page
   return orNil(hostingDocument_->valueForInstance_instance_element(pageName, instance, elementName));
 }
 
+TaxValuePtr CurrentContext::readCell(const TaxValuePtr& pageName, const TaxValuePtr& elementName, CallSite& site) {
+  if (!hostingDocument_) return TaxValue::initNil();
+  const DocElementWrap& top = *currentDocElementWrap();
+  const unsigned long long generation = cellLayoutGeneration();
+  if (site.cell && site.generation == generation && site.reader == top.reader() && site.copy == top.instanceId() &&
+      site.document == hostingDocument_ && site.page == pageName && site.element == elementName)
+    return orNil(site.cell->boundValue());
+  const std::string page = pageName ? pageName->stringValueOpt().value_or(std::string()) : std::string();
+  const std::string element = elementName ? elementName->stringValueOpt().value_or(std::string()) : std::string();
+  const bool own = page == top.pageName();
+  BoundCell* cell = top.reader() && pageName && elementName
+                        ? hostingDocument_->cellToBind(page, own ? top.instanceId() : -1, element)
+                        : nullptr;
+  if (!cell) {
+    site.cell = nullptr;
+    return own ? orNil(hostingDocument_->valueForInstance_instance_element(page, top.instanceId(), element))
+               : orNil(hostingDocument_->value_element(page, element));
+  }
+  site.cell = cell;
+  site.generation = generation;
+  site.reader = top.reader();
+  site.copy = top.instanceId();
+  site.document = hostingDocument_;
+  site.page = pageName;
+  site.element = elementName;
+  return orNil(cell->boundValue());
+}
+
+TaxValuePtr CurrentContext::readCopy(const TaxValuePtr& pageName, int instance, const TaxValuePtr& elementName,
+                                     CallSite& site) {
+  if (!hostingDocument_) return TaxValue::initNil();
+  const unsigned long long generation = cellLayoutGeneration();
+  if (site.cell && site.generation == generation && site.copy == instance && site.document == hostingDocument_ &&
+      site.page == pageName && site.element == elementName)
+    return orNil(site.cell->boundValue());
+  const std::string page = pageName ? pageName->stringValueOpt().value_or(std::string()) : std::string();
+  const std::string element = elementName ? elementName->stringValueOpt().value_or(std::string()) : std::string();
+  BoundCell* cell =
+      instance >= 0 && pageName && elementName ? hostingDocument_->cellToBind(page, instance, element) : nullptr;
+  if (!cell) {
+    site.cell = nullptr;
+    return orNil(hostingDocument_->valueForInstance_instance_element(page, instance, element));
+  }
+  site.cell = cell;
+  site.generation = generation;
+  site.reader = nullptr;
+  site.copy = instance;
+  site.document = hostingDocument_;
+  site.page = pageName;
+  site.element = elementName;
+  return orNil(cell->boundValue());
+}
+
 std::string CurrentContext::description() const {
   std::string doc = hostingDocument_ ? hostingDocument_->description() : std::string("(null)");
   std::string top = elementStack_.empty() ? std::string("(null)") : elementStack_.back()->description();
   return "Document:" + doc + " Element:" + top;
 }
+
+// ---- layout generation --------------------------------------------------------------
+
+namespace {
+std::atomic<unsigned long long> layoutGeneration{1};
+}
+
+unsigned long long cellLayoutGeneration() { return layoutGeneration.load(std::memory_order_relaxed); }
+void noteCellLayoutChange() { layoutGeneration.fetch_add(1, std::memory_order_relaxed); }
 
 // ---- ScriptHostImpl -------------------------------------------------------------------
 

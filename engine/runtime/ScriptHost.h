@@ -33,6 +33,9 @@ public:
 
   DocElementWrap(std::string pageName, std::string elementName, TaxValuePtr currentValue,
                  int instance);
+  // The frame of an element's pass: known by the element object and its copy.
+  DocElementWrap(std::string pageName, const Scriptable& element, std::string elementName, TaxValuePtr currentValue,
+                 int instance);
 
   // The result is made by the first setter; until then it reads as a new nil value.
   void setDoubleResult(const Decimal& n) {
@@ -71,6 +74,11 @@ public:
   bool isFor(const std::string& pageName, const std::string& elementName, int instance) const {
     return instanceId_ == instance && elementName_ == elementName && pageName_ == pageName;
   }
+  // The element whose pass this is; null for a frame made without one. Only compared.
+  const Scriptable* element() const { return element_; }
+  // The element, when it is the only one computed under its page, name and copy (so that
+  // reads may keep what they found for it); null otherwise.
+  const Scriptable* reader() const { return byObject_ ? element_ : nullptr; }
   const std::vector<std::shared_ptr<DocElementWrap>>& refList() const { return refList_; }
   void setRefList(std::vector<std::shared_ptr<DocElementWrap>> l) { refList_ = std::move(l); }
 
@@ -86,6 +94,8 @@ private:
   int cycleCount_ = 0;
   int instanceId_ = 0;
   bool isCyclic_ = false;
+  const Scriptable* element_ = nullptr;
+  bool byObject_ = false;
   std::vector<std::shared_ptr<DocElementWrap>> refList_;
 };
 using DocElementWrapPtr = std::shared_ptr<DocElementWrap>;
@@ -104,8 +114,11 @@ public:
   const DocElementWrapPtr& currentDocElementWrap() const;
   const DocElementWrapPtr& topFrame() const { return currentDocElementWrap(); }
   const std::vector<DocElementWrapPtr>& frames() const { return elementStack_; }
-  // The frame computing the element, when it is on the stack.
-  DocElementWrap* frameFor(const std::string& pageName, const std::string& elementName, int instance) const;
+  // The frame computing the element in that copy, when it is on the stack: the element's
+  // own frame, or one of another element of the same page, name and copy where either is not
+  // identified by its object alone.
+  DocElementWrap* frameFor(const std::string& pageName, const Scriptable& element, int instance) const;
+  CurrentContext* runtimeContext() override { return this; }
   bool empty() const { return elementStack_.empty(); }
 
   bool addScriptContext(const std::string& pageName, Scriptable& element,
@@ -125,6 +138,10 @@ public:
   TaxValuePtr getTaxValue_element(const std::string& pageName, const std::string& elementName);
   TaxValuePtr getTaxValue_page_ele(ScriptDocument* doc, const std::string& pageName, const std::string& elementName);
   TaxValuePtr getTaxValue_instance_element(const std::string& pageName, int instance, const std::string& elementName);
+  // The same reads keeping the cell found in the call site, for the next run of its script;
+  // page and element are the call's argument objects.
+  TaxValuePtr readCell(const TaxValuePtr& pageName, const TaxValuePtr& elementName, CallSite& site);
+  TaxValuePtr readCopy(const TaxValuePtr& pageName, int instance, const TaxValuePtr& elementName, CallSite& site);
 
   // Scripts run and re-entries met so far: a function may keep a result only when reading
   // its cells ran no script and met no re-entry.

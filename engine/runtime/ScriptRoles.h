@@ -13,6 +13,18 @@ namespace ld {
 
 class CurrentContext;
 
+// Grows whenever cells, pages, copies or forms of any document are made, removed, renamed or
+// renumbered. A cell found for a read may be kept while it stays the same.
+unsigned long long cellLayoutGeneration();
+void noteCellLayoutChange();
+
+// A cell a read may keep: its value, as the document's read of that cell answers it.
+class BoundCell {
+public:
+  virtual ~BoundCell() = default;
+  virtual TaxValuePtr boundValue() = 0;
+};
+
 // A failure inside a script (a cell read, an assignment, a function). The host ends the
 // running script where it was raised; the cell keeps what the script had assigned before.
 struct ScriptError : std::runtime_error {
@@ -27,6 +39,9 @@ public:
   virtual std::string name() const = 0;
   virtual TaxValuePtr currentValue() = 0;
   virtual int currentInstance() const = 0;
+  // Whether no other object is ever computed under this one's page, name and copy while it
+  // lives, so that the object alone tells its evaluation frame (page elements).
+  virtual bool identifiedByObject() const { return false; }
   // Whether cycle iteration goes on with the new value; an element that answers YES has
   // stored the new value and marked itself stale.
   virtual bool keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) = 0;
@@ -66,6 +81,13 @@ public:
   virtual TaxValuePtr rawValue_instance_element(const std::string& pageName, int instance,
                                                 const std::string& elementName) = 0;
   virtual int pageInstanceCount(const std::string& pageName) = 0;
+  // The cell valueForInstance_instance_element (copy -1: value_element) reads when it reads
+  // a cell of a copy that exists, to be kept while cellLayoutGeneration() stays the same;
+  // null for any other read (a missing page, copy or cell, a document that keeps none).
+  virtual BoundCell* cellToBind(const std::string& /*pageName*/, int /*instance*/,
+                                const std::string& /*elementName*/) {
+    return nullptr;
+  }
   // The value of a page function called with arguments (they travel on the context).
   virtual TaxValuePtr functionValueOf(const std::string& pageName,
                                       const std::string& elementName,

@@ -152,6 +152,25 @@ void registerTaxYear() {
                  {"Has", [](CurrentContext& ctx) { setNumber(ctx, Decimal(docOf(ctx).ifForm("S1") ? 1 : 0)); }}});
 }
 
+// BR (copies) reads as a script's cell reads do, each read keeping the cell it found in one
+// call site for every copy: Mine its own copy's Amount, Last the last copy of S1's, Second
+// S1's second copy's, Gone a cell that does not exist.
+void registerKeptReads() {
+  auto kept = [](const char* page, const char* cell, int copy) -> Script {
+    auto site = std::make_shared<CallSite>();
+    TaxValuePtr pageArg = TaxValue::initString(std::string(page)), cellArg = TaxValue::initString(std::string(cell));
+    return [=](CurrentContext& ctx) {
+      TaxValuePtr v = copy < 0 ? ctx.readCell(pageArg, cellArg, *site) : ctx.readCopy(pageArg, copy, cellArg, *site);
+      setNumber(ctx, v->isNil() || v->isElementMissing() ? Decimal(-1) : v->doubleValue());
+    };
+  };
+  addPage("BR", {{"Amount", nullptr},
+                 {"Mine", kept("BR", "Amount", -1)},
+                 {"Last", kept("S1", "Amount", -1)},
+                 {"Second", kept("S1", "Amount", 1)},
+                 {"Gone", kept("BR", "Nope", -1)}});
+}
+
 // The dependents tables as they are derived from those scripts: a form test and a copy
 // count depend on the page's first cell.
 void registerReferences() {
@@ -181,9 +200,11 @@ protected:
     loader->add("Ontario", entry("S2", {"S2"}, "Ontario"));
     loader->add("Ontario", entry("S3", {"S3"}, "Ontario", false, true));
     loader->add("Ontario", entry("S3T", {"S3T"}, "Ontario"));
+    loader->add("Ontario", entry("BR", {"BR"}, "Ontario", false, true));
     ServiceContainer::registerFactory("PackageDataLoader", [l = loader] { return l; });
     registerDocumentServices();
     registerTaxYear();
+    registerKeptReads();
     registerReferences();
     doc = std::make_shared<DocumentImpl>();
     doc->setSystemValue_value("ProvinceText", "Ontario");
@@ -467,6 +488,57 @@ TEST_F(ShapeChangeTest, OnlyUserChangesMarkReturnChanged) {
     doc->forceExecution();
     readAll();
     EXPECT_FALSE(doc->dirty()) << what << ", then recalculated";
+  }
+}
+
+// A read keeps the cell it found only while no copy, page or form comes or goes: after each
+// change of shape every copy of BR reads what the document holds then.
+TEST_F(ShapeChangeTest, KeptReadsFollowCopiesAndFormsComingAndGoing) {
+  doc->includeForm("BR");
+  doc->includeInstance_instance("BR", 1);
+  type("BR", 0, "Amount", 1);
+  type("BR", 1, "Amount", 2);
+  threeCopies();  // S1: 10, 20, 30
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<int> mine;  // per copy of BR
+    int last, second;
+  };
+  const Step steps[] = {
+      {"as made", [] {}, {1, 2}, 30, 20},
+      {"last copy removed", [this] { doc->removeFormInstance_instance("S1", 2); }, {1, 2}, 20, 20},
+      {"copy added", [this] {
+         doc->includeInstance_instance("S1", 2);
+         type("S1", 2, "Amount", 70);
+       }, {1, 2}, 70, 20},
+      {"first copy removed, the others renumbered",
+       [this] { doc->removeFormInstance_instance("S1", 0); }, {1, 2}, 70, 70},
+      {"form removed", [this] { doc->removeForm_mode_runPageFunctions("S1", 1, true); }, {1, 2}, -1, -1},
+      {"form added again", [this] {
+         doc->includePage("S1");
+         type("S1", 0, "Amount", 5);
+       }, {1, 2}, 5, -1},
+      {"reader's first copy removed", [this] { doc->removeFormInstance_instance("BR", 0); }, {2}, 5, -1},
+      {"reader's copy added", [this] {
+         doc->includeInstance_instance("BR", 1);
+         type("BR", 1, "Amount", 9);
+       }, {2, 9}, 5, -1},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    // Twice: once finding the cells, once with what was kept.
+    for (int round = 0; round < 2; ++round) {
+      doc->forceExecution();
+      ASSERT_EQ(doc->formInstanceCount("BR"), static_cast<int>(step.mine.size()));
+      for (int k = 0; k < doc->formInstanceCount("BR"); ++k) {
+        EXPECT_EQ(number("BR", k, "Mine"), Decimal(step.mine[static_cast<size_t>(k)]));
+        EXPECT_EQ(number("BR", k, "Last"), Decimal(step.last));
+        EXPECT_EQ(number("BR", k, "Second"), Decimal(step.second));
+        EXPECT_EQ(number("BR", k, "Gone"), Decimal(-1));
+      }
+    }
   }
 }
 
