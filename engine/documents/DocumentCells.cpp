@@ -34,7 +34,7 @@ TaxValuePtr DocumentImpl::valueForInstance_instance_element(const std::string& p
   return v ? v : TaxValue::initNil();
 }
 
-BoundCell* DocumentImpl::cellToBind(const std::string& page, int instance, const std::string& element) {
+Scriptable* DocumentImpl::cellToBind(const std::string& page, int instance, const std::string& element) {
   FormDocElement* form = formOfPage(page);
   if (!form) return nullptr;
   if (instance == -1) instance = form->instanceCount() - 1;

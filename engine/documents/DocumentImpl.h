@@ -122,7 +122,7 @@ public:
 
   // ---- cell access (ScriptDocument)
   TaxValuePtr value_element(const std::string& page, const std::string& element) override;
-  BoundCell* cellToBind(const std::string& page, int instance, const std::string& element) override;
+  Scriptable* cellToBind(const std::string& page, int instance, const std::string& element) override;
   TaxValuePtr valueForInstance_instance_element(const std::string& page, int instance,
                                                 const std::string& element) override;
   TaxValuePtr rawValue_instance_element(const std::string& page, int instance, const std::string& element) override;

@@ -20,7 +20,7 @@ namespace ld {
 class FormDocElement;
 class TaxFormatter;
 
-class DocElement : public Scriptable, public BoundCell {
+class DocElement : public Scriptable {
 public:
   // What reads keep of the cells they found stays valid only while no element is made or goes.
   DocElement() { noteCellLayoutChange(); }

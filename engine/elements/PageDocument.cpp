@@ -101,7 +101,7 @@ bool PageDocument::isPrinttable() {
   return v && v->boolValue();
 }
 
-BoundCell* PageDocument::cellToBind(const std::string& element) { return findElementInstance(element); }
+Scriptable* PageDocument::cellToBind(const std::string& element) { return findElementInstance(element); }
 
 void PageDocument::changeInstance(int instance) {
   instance_ = instance;

@@ -48,7 +48,7 @@ public:
   void changeInstance(int instance);
   // The cell value_instance_elementName reads for that name, to be kept while the cell
   // layout stays the same; null when the page reads its cells another way.
-  virtual BoundCell* cellToBind(const std::string& element);
+  virtual Scriptable* cellToBind(const std::string& element);
   bool isPageValid(int& count);
   void addRadio(RadioButtonDocElement* radio);
   void updateRadioGroup(const std::string& buttonName, bool state, const std::string& group);

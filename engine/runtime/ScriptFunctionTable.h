@@ -10,7 +10,7 @@
 
 namespace ld {
 
-class BoundCell;
+class Scriptable;
 class CurrentContext;
 
 // What a running script hands to every function: the script context of its host.
@@ -29,7 +29,7 @@ struct ScriptFunctionInfo;
 // argument can take their place while the site keeps them.
 struct CallSite {
   const ScriptFunctionInfo* function = nullptr;
-  BoundCell* cell = nullptr;
+  Scriptable* cell = nullptr;
   unsigned long long generation = 0;
   const void* document = nullptr;
   const void* reader = nullptr;  // the element whose script read the cell

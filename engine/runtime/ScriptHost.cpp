@@ -152,7 +152,7 @@ TaxValuePtr CurrentContext::readCell(const TaxValuePtr& pageName, const TaxValue
   const std::string page = pageName ? pageName->stringValueOpt().value_or(std::string()) : std::string();
   const std::string element = elementName ? elementName->stringValueOpt().value_or(std::string()) : std::string();
   const bool own = page == top.pageName();
-  BoundCell* cell = top.reader() && pageName && elementName
+  Scriptable* cell = top.reader() && pageName && elementName
                         ? hostingDocument_->cellToBind(page, own ? top.instanceId() : -1, element)
                         : nullptr;
   if (!cell) {
@@ -179,7 +179,7 @@ TaxValuePtr CurrentContext::readCopy(const TaxValuePtr& pageName, int instance, 
     return orNil(site.cell->boundValue());
   const std::string page = pageName ? pageName->stringValueOpt().value_or(std::string()) : std::string();
   const std::string element = elementName ? elementName->stringValueOpt().value_or(std::string()) : std::string();
-  BoundCell* cell =
+  Scriptable* cell =
       instance >= 0 && pageName && elementName ? hostingDocument_->cellToBind(page, instance, element) : nullptr;
   if (!cell) {
     site.cell = nullptr;

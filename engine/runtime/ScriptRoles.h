@@ -18,13 +18,6 @@ class CurrentContext;
 unsigned long long cellLayoutGeneration();
 void noteCellLayoutChange();
 
-// A cell a read may keep: its value, as the document's read of that cell answers it.
-class BoundCell {
-public:
-  virtual ~BoundCell() = default;
-  virtual TaxValuePtr boundValue() = 0;
-};
-
 // A failure inside a script (a cell read, an assignment, a function). The host ends the
 // running script where it was raised; the cell keeps what the script had assigned before.
 struct ScriptError : std::runtime_error {
@@ -42,6 +35,8 @@ public:
   // Whether no other object is ever computed under this one's page, name and copy while it
   // lives, so that the object alone tells its evaluation frame (page elements).
   virtual bool identifiedByObject() const { return false; }
+  // For a cell a read may keep: its value, as the document's read of the cell answers it.
+  virtual TaxValuePtr boundValue() { return nullptr; }
   // Whether cycle iteration goes on with the new value; an element that answers YES has
   // stored the new value and marked itself stale.
   virtual bool keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) = 0;
@@ -84,7 +79,7 @@ public:
   // The cell valueForInstance_instance_element (copy -1: value_element) reads when it reads
   // a cell of a copy that exists, to be kept while cellLayoutGeneration() stays the same;
   // null for any other read (a missing page, copy or cell, a document that keeps none).
-  virtual BoundCell* cellToBind(const std::string& /*pageName*/, int /*instance*/,
+  virtual Scriptable* cellToBind(const std::string& /*pageName*/, int /*instance*/,
                                 const std::string& /*elementName*/) {
     return nullptr;
   }

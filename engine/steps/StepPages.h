@@ -58,7 +58,7 @@ public:
   std::string title(const std::string& defaultTitle);
   // The value of the page's element of that name; numeric zero when there is none.
   TaxValuePtr copyValue(const std::string& page, int instance, const std::string& element) override;
-  BoundCell* cellToBind(const std::string&) override { return nullptr; }
+  Scriptable* cellToBind(const std::string&) override { return nullptr; }
   TaxValuePtr valueInStep(const std::string& step, const std::string& element);
   bool isValueEntered(const std::string& element);
   // Runs the validators; appends each failing one's message and "\n" to messages.
