@@ -46,7 +46,7 @@ public:
   void calculateAll() override;
   bool isPrinttable();
   void changeInstance(int instance);
-  // The cell value_instance_elementName reads for that name, to be kept while the cell
+  // The cell copyValue reads for that name, to be kept while the cell
   // layout stays the same; null when the page reads its cells another way.
   virtual Scriptable* cellToBind(const std::string& element);
   bool isPageValid(int& count);
