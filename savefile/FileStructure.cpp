@@ -233,6 +233,7 @@ bool FileStructure::save(const std::string& path, std::string* error) {
 // ---------------------------------------------------------------- reading
 
 void FileStructure::setByteRepresentation(std::string_view image) {
+  forgetPageRecord();
   auto fs = std::make_shared<FileStructure>();
   try {
     if (image.size() < 4) damage("shorter than its length field");
@@ -354,24 +355,31 @@ void FileStructure::checkCursor(const char* operation) const {
 }
 
 void FileStructure::startNewReturn() {
+  forgetPageRecord();
   returnData_ = std::make_shared<ReturnData>();
   listReturns_.push_back(returnData_);
 }
 
 void FileStructure::addEnvironmentValue(const std::string& name, const std::string& value) {
+  forgetPageRecord();
   if (returnData_) returnData_->addEnvironmentValue(name, value);
 }
 
 void FileStructure::startFormDataInTab(const std::string& form, bool visibleInTab,
                                        AddedThroughStepsRef addedThroughSteps) {
+  forgetPageRecord();
   currentFormID_ = form;
   bFormVisibleInTab_ = visibleInTab;
   includedThroughStep_ = std::move(addedThroughSteps);
 }
 
-void FileStructure::startFormInstanceData(int32_t instance) { currentFormInstanceID_ = instance; }
+void FileStructure::startFormInstanceData(int32_t instance) {
+  forgetPageRecord();
+  currentFormInstanceID_ = instance;
+}
 
 void FileStructure::startPageData(const std::string& page) {
+  forgetPageRecord();
   if (page.empty()) throw InternalConsistencyError("startPageData:", kSource, "Invalid Page Name.");
   currentPageID_ = page;
   if (returnData_ && currentFormID_)
@@ -380,6 +388,7 @@ void FileStructure::startPageData(const std::string& page) {
 }
 
 void FileStructure::setElementData(const std::string& element, const ElementData& data) {
+  forgetPageRecord();
   checkCursor("setElementData:elementData:");
   if (returnData_)
     returnData_->addCellData(
@@ -388,6 +397,7 @@ void FileStructure::setElementData(const std::string& element, const ElementData
 }
 
 void FileStructure::setElementDataPrevious(const std::string& element, const std::string& value) {
+  forgetPageRecord();
   checkCursor("setElementDataPrevious:elementData:");
   if (returnData_)
     returnData_->addPreviousCellDataTab(*currentFormID_, currentFormInstanceID_,
@@ -395,36 +405,51 @@ void FileStructure::setElementDataPrevious(const std::string& element, const std
                                         bFormVisibleInTab_);
 }
 
-void FileStructure::endPageData() { currentPageID_.reset(); }
-void FileStructure::endFormInstanceData() { currentFormInstanceID_ = -1; }
-void FileStructure::endFormData() { currentFormID_.reset(); }
+void FileStructure::endPageData() {
+  forgetPageRecord();
+  currentPageID_.reset();
+}
+void FileStructure::endFormInstanceData() {
+  forgetPageRecord();
+  currentFormInstanceID_ = -1;
+}
+void FileStructure::endFormData() {
+  forgetPageRecord();
+  currentFormID_.reset();
+}
 
 void FileStructure::merge(const std::shared_ptr<FileStructure>& other) {
+  forgetPageRecord();
   if (!other) throw InternalConsistencyError("merge:", kSource, "");
   if (other->returnData_ && returnData_) returnData_->merge(*other->returnData_);
 }
 
 void FileStructure::addSectionData(const std::string& section, const std::string& xml) {
+  forgetPageRecord();
   if (returnData_) returnData_->addSectionData(section, xml);
 }
 
 void FileStructure::startStepsData() {
+  forgetPageRecord();
   if (returnData_) returnData_->startStepsData();
 }
 
 void FileStructure::endStepsData() {
+  forgetPageRecord();
   if (returnData_) returnData_->endStepsData();
 }
 
 void FileStructure::setSpouseLinks(std::optional<std::string> links) { spouseLinks_ = std::move(links); }
 
 void FileStructure::renameForm(const std::string& from, const std::string& to) {
+  forgetPageRecord();
   if (returnData_) returnData_->renameForm(from, to);
 }
 
 // ---------------------------------------------------------------- loading cursor
 
 bool FileStructure::startNextReturn() {
+  forgetPageRecord();
   if (curLoadingReturn_ < 0 || static_cast<std::size_t>(curLoadingReturn_) >= listReturns_.size()) return false;
   returnData_ = listReturns_[static_cast<std::size_t>(curLoadingReturn_)];
   ++curLoadingReturn_;
@@ -441,28 +466,48 @@ std::vector<std::string> FileStructure::formNames(bool visibleOnly) {
   return returnData_ ? returnData_->formNames(visibleOnly) : std::vector<std::string>{};
 }
 
-void FileStructure::startFormData(const std::string& form) { currentFormID_ = form; }
+void FileStructure::startFormData(const std::string& form) {
+  forgetPageRecord();
+  currentFormID_ = form;
+}
 
 std::optional<std::vector<std::string>> FileStructure::instancesForForm() {
   if (!currentFormID_) throw InternalConsistencyError("instancesForForm", kSource, "");
   return returnData_ ? returnData_->instancesForForm(*currentFormID_) : std::nullopt;
 }
 
-void FileStructure::startPageDataLoadable(const std::string& page) { currentPageID_ = page; }
+void FileStructure::startPageDataLoadable(const std::string& page) {
+  forgetPageRecord();
+  currentPageID_ = page;
+}
+
+std::optional<const PageData*> FileStructure::currentPageRecord() {
+  if (!pageRecordKnown_) {
+    pageRecord_ = returnData_->pageData(*currentFormID_, currentInstanceKey(), *currentPageID_);
+    pageRecordKnown_ = true;
+  }
+  return pageRecord_;
+}
 
 std::optional<ElementData> FileStructure::elementData(const std::string& element) {
   checkCursor("elementData:");
   if (!returnData_) return std::nullopt;
-  const ElementData* d =
-      returnData_->readCellData(*currentFormID_, currentInstanceKey(), *currentPageID_, element);
+  const ElementData* d = nullptr;
+  if (auto page = currentPageRecord())
+    d = *page ? (*page)->readElementData(element) : nullptr;
+  else
+    d = returnData_->readCellData(*currentFormID_, currentInstanceKey(), *currentPageID_, element);
   return d ? std::optional<ElementData>(*d) : std::nullopt;
 }
 
 std::optional<std::string> FileStructure::elementDataPrevious(const std::string& element) {
   checkCursor("elementDataPrevious:");
   if (!returnData_) return std::nullopt;
-  const std::string* v = returnData_->readPreviousCellData(*currentFormID_, currentInstanceKey(),
-                                                           *currentPageID_, element);
+  const std::string* v = nullptr;
+  if (auto page = currentPageRecord())
+    v = *page ? (*page)->readElementDataPrevious(element) : nullptr;
+  else
+    v = returnData_->readPreviousCellData(*currentFormID_, currentInstanceKey(), *currentPageID_, element);
   return v ? std::optional<std::string>(*v) : std::nullopt;
 }
 
@@ -475,6 +520,7 @@ std::optional<std::string> FileStructure::sectionData(const std::string& section
 }
 
 void FileStructure::startSectionData(const std::string& section) {
+  forgetPageRecord();
   if (returnData_) returnData_->startSectionData(section);
 }
 

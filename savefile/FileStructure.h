@@ -95,7 +95,10 @@ class FileStructure : public Saveable, public Loadable {
 
   // ---- Accessors
   const std::shared_ptr<ReturnData>& returnData() const { return returnData_; }
-  void setReturnData(std::shared_ptr<ReturnData> r) { returnData_ = std::move(r); }
+  void setReturnData(std::shared_ptr<ReturnData> r) {
+    returnData_ = std::move(r);
+    forgetPageRecord();
+  }
   const std::shared_ptr<Bytes>& hdrDataBytes() const { return hdrDataBytes_; }
   const std::vector<std::shared_ptr<ReturnData>>& listReturns() const { return listReturns_; }
   const std::optional<std::string>& currentFormID() const { return currentFormID_; }
@@ -113,6 +116,10 @@ class FileStructure : public Saveable, public Loadable {
  private:
   void checkCursor(const char* operation) const;
   std::string currentInstanceKey() const { return std::to_string(currentFormInstanceID_); }
+  // The current page's record, looked up once per page while loading (null when there is none);
+  // nothing when it has to be looked up on each read.
+  std::optional<const PageData*> currentPageRecord();
+  void forgetPageRecord() { pageRecordKnown_ = false; }
 
   std::shared_ptr<ReturnData> returnData_;
   std::shared_ptr<Bytes> hdrDataBytes_;
@@ -127,6 +134,8 @@ class FileStructure : public Saveable, public Loadable {
   FormsVersionUse formsVersionUse_ = FormsVersionUse::UseAsIs;
   FileIntegrity integrity_ = FileIntegrity::NoChecksum;
   StringMap noEnvironment_;
+  bool pageRecordKnown_ = false;
+  std::optional<const PageData*> pageRecord_;
 };
 
 }  // namespace ld

@@ -91,6 +91,11 @@ const ElementData* FormInstanceData::readElementData(const std::string& page, co
   return it == pageID2PageData_.end() ? nullptr : it->second->readElementData(ele);
 }
 
+const PageData* FormInstanceData::pageData(const std::string& page) const {
+  auto it = pageID2PageData_.find(page);
+  return it == pageID2PageData_.end() ? nullptr : it->second.get();
+}
+
 const std::string* FormInstanceData::readElementDataPrevious(const std::string& page,
                                                              const std::string& ele) const {
   auto it = pageID2PageData_.find(page);
@@ -122,6 +127,11 @@ const ElementData* FormData::readCellData(const std::string& instanceKey, const 
                                           const std::string& ele) const {
   auto it = formInstance2FormInstanceData_.find(instanceKey);
   return it == formInstance2FormInstanceData_.end() ? nullptr : it->second->readElementData(page, ele);
+}
+
+const PageData* FormData::pageData(const std::string& instanceKey, const std::string& page) const {
+  auto it = formInstance2FormInstanceData_.find(instanceKey);
+  return it == formInstance2FormInstanceData_.end() ? nullptr : it->second->pageData(page);
 }
 
 const std::string* FormData::readPreviousCellData(const std::string& instanceKey,
@@ -383,6 +393,13 @@ const ElementData* ReturnData::readCellData(const std::string& form,
   if (bSavingsSteps_) return stepsData_.readCellData(form, instanceKey, page, ele);
   auto it = formID2FormData_.find(form);
   return it == formID2FormData_.end() ? nullptr : it->second->readCellData(instanceKey, page, ele);
+}
+
+std::optional<const PageData*> ReturnData::pageData(const std::string& form, const std::string& instanceKey,
+                                                   const std::string& page) const {
+  if (bSavingsSteps_) return std::nullopt;
+  auto it = formID2FormData_.find(form);
+  return it == formID2FormData_.end() ? nullptr : it->second->pageData(instanceKey, page);
 }
 
 const std::string* ReturnData::readPreviousCellData(const std::string& form,

@@ -40,6 +40,7 @@ class FormInstanceData {
   }
   void addElementDataPrevious(const std::string& page, const std::string& ele, const std::string* value);
   const ElementData* readElementData(const std::string& page, const std::string& ele) const;
+  const PageData* pageData(const std::string& page) const;
   const std::string* readElementDataPrevious(const std::string& page, const std::string& ele) const;
   bool containsPage(const std::string& page) const { return pageID2PageData_.count(page) != 0; }
 
@@ -61,6 +62,7 @@ class FormData {
                    const ElementData* data);
   void addPreviousCellData(int32_t instance, const std::string& page, const std::string& ele,
                            const std::string* value);
+  const PageData* pageData(const std::string& instanceKey, const std::string& page) const;
   const ElementData* readCellData(const std::string& instanceKey, const std::string& page,
                                   const std::string& ele) const;
   const std::string* readPreviousCellData(const std::string& instanceKey, const std::string& page,
@@ -174,6 +176,10 @@ class ReturnData {
   void addPreviousCellDataTab(const std::string& form, int32_t instance,
                               const std::string& page, const std::string& ele,
                               const std::string* value, bool visible);
+  // The record of one page of a form copy; nothing while the steps part is current (its
+  // records are found through the current section on each read).
+  std::optional<const PageData*> pageData(const std::string& form, const std::string& instanceKey,
+                                          const std::string& page) const;
   const ElementData* readCellData(const std::string& form, const std::string& instanceKey,
                                   const std::string& page, const std::string& ele) const;
   const std::string* readPreviousCellData(const std::string& form,

@@ -392,7 +392,6 @@ void GenHelper::registerGroupWithPageForm(const std::string& element, const Data
 
 void GenHelper::userEntryField(const UserEntryFieldArgs& a, const DataGroupArgs* g) {
   if (!pageDocument_) return;
-  TaxFont font = cachedFont(a.TaxFont);
   const TaxFormatter* formatter = formatterNamed(a.TaxFormat);
   BaseDocElement* element = nullptr;
   if (generateDocument_) {
@@ -411,7 +410,7 @@ void GenHelper::userEntryField(const UserEntryFieldArgs& a, const DataGroupArgs*
     auto v = std::make_shared<ViewSpec>();
     v->kind = ViewKind::UserEntry;
     setEntryViewFields(*v, a);
-    v->font = font;
+    v->font = cachedFont(a.TaxFont);
     v->formatter = formatter;
     v->dataEntry = a.DataEntry;
     v->jumpPageName = a.JumpPageName;

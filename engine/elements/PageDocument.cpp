@@ -27,14 +27,13 @@ FormDocElement* PageDocument::form() const { return dynamic_cast<FormDocElement*
 
 void PageDocument::addInnerElement(std::shared_ptr<BaseDocElement> element, int) {
   if (!element) return;
+  auto [it, added] = elements_.try_emplace(element->name());
   // A replaced radio button leaves its group.
-  if (auto it = elements_.find(element->name()); it != elements_.end()) {
-    if (auto* old = dynamic_cast<RadioButtonDocElement*>(it->second.get())) {
+  if (!added)
+    if (auto* old = dynamic_cast<RadioButtonDocElement*>(it->second.get()))
       for (auto& [group, list] : radioColl_) std::erase(list, old);
-    }
-  }
   element->setParent(this);
-  elements_[element->name()] = std::move(element);
+  it->second = std::move(element);
   noteCellLayoutChange();
 }
 

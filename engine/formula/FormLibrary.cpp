@@ -1,10 +1,12 @@
 #include "engine/formula/FormLibrary.h"
 
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <set>
 
 #include "engine/formula/Interpreter.h"
+#include "engine/formula/PageCalls.h"
 #include "engine/formula/PageBuilder.h"
 #include "engine/formula/Parser.h"
 #include "foundation/Log.h"
@@ -346,7 +348,9 @@ std::vector<DiagnosticInfoArgs> diagnosticsList(const PageDef& page, const std::
   return out;
 }
 
-std::any buildPage(const PageDef& page, PageBuilder& b, const std::any& document) {
+namespace {
+
+PageDocumentArgs pageArgs(const PageDef& page) {
   PageDocumentArgs a;
   a.Visible = pageInt(page, "vis", 1) != 0;
   a.SplitPage = pageInt(page, "split", 1) != 0;
@@ -365,11 +369,25 @@ std::any buildPage(const PageDef& page, PageBuilder& b, const std::any& document
   a.FTooltip = page.tip.fr;
   a.ValidityCell = pageText(page, "valid");
   a.HelpID = pageText(page, "help");
-  std::any pg =
-      b.beginPage(
-          document, a);
-  for (auto& e : page.elements) buildElement(page, e, b, pg, document);
-  return pg;
+  return a;
+}
+
+}  // namespace
+
+PageCalls pageCalls(const PageDef& page) {
+  PageCalls out;
+  out.page = pageArgs(page);
+  CallRecorder recorder;
+  for (auto& e : page.elements) {
+    buildElement(page, e, recorder, std::any(), std::any());
+    if (e.kind == ElementKind::Diags) out.lists.push_back(e.name);
+  }
+  out.calls = std::move(recorder.calls);
+  return out;
+}
+
+std::any buildPage(const PageDef& page, PageBuilder& b, const std::any& document) {
+  return makeCalls(pageCalls(page), b, document);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -391,34 +409,51 @@ PageDefPtr diagnosticsSource(FormLibrary& lib, const std::string& path) {
   return nullptr;
 }
 
+// A page's class. Made from the parsed page, or from the page's builder calls alone: the page
+// itself is then read when a script, a diagnostics list or an unknown operation is first asked
+// for (building copies of the page needs none of it).
 class PageClass : public RegisteredClass {
 public:
-  PageClass(PageDefPtr page, std::weak_ptr<FormLibrary> lib) : page_(std::move(page)), lib_(std::move(lib)) {
-    name_ = page_->name + kYearSuffix;
-    funcOp_ = page_->name + "_Func:";
-    refsOp_ = page_->name + "_References";
-    for (auto* s : page_->scripts()) scripts_[s->selector] = s;
+  PageClass(PageDefPtr page, std::weak_ptr<FormLibrary> lib) : PageClass(page->name, nullptr, std::move(lib)) {
+    page_ = std::move(page);
     for (auto& e : page_->elements)
       if (e.kind == ElementKind::Diags) lists_.insert(e.name);
   }
+  PageClass(const std::string& page, std::shared_ptr<const PageCalls> calls, std::weak_ptr<FormLibrary> lib)
+      : base_(page), calls_(std::move(calls)), lib_(std::move(lib)) {
+    name_ = base_ + kYearSuffix;
+    funcOp_ = base_ + "_Func:";
+    refsOp_ = base_ + "_References";
+    if (calls_) lists_.insert(calls_->lists.begin(), calls_->lists.end());
+  }
   const std::string& className() const override { return name_; }
   bool respondsTo(const std::string& op) const override {
-    if (op == funcOp_ || scripts_.count(op) || lists_.count(op)) return true;
+    if (op == funcOp_ || lists_.count(op)) return true;
     if (op == refsOp_) {
       auto lib = lib_.lock();
-      return lib && lib->hasReferenceTable(page_->name);
+      return lib && lib->hasReferenceTable(base_);
     }
-    return false;
+    return definition() && scripts_.count(op);
   }
   std::any perform(const std::string& op, const OpArgs& args) override {
     if (op == funcOp_) {
       PageBuilder* b = args.empty() ? nullptr : argAs<PageBuilder*>(args[0]);
       if (!b) {
-        logger("formula").warn("Failed to load page: {} (no page builder)", page_->name);
+        logger("formula").warn("Failed to load page: {} (no page builder)", base_);
         return {};
       }
-      return buildPage(*page_, *b, args.size() > 1 ? args[1] : std::any());
+      std::call_once(callsMade_, [this] {
+        if (!calls_) calls_ = std::make_shared<const PageCalls>(pageCalls(*page_));
+      });
+      return makeCalls(*calls_, *b, args.size() > 1 ? args[1] : std::any());
     }
+    if (op == refsOp_) {
+      auto lib = lib_.lock();
+      if (auto t = lib ? lib->referenceTable(base_) : nullptr) return t;
+      return {};
+    }
+    const PageDef* page = definition();
+    if (!page) return {};
     if (auto it = scripts_.find(op); it != scripts_.end()) {
       ScriptCallContext* ctx = args.empty() ? nullptr : argAs<ScriptCallContext*>(args[0]);
       if (!ctx) {
@@ -428,11 +463,7 @@ public:
       runScript(*it->second, *ctx);
       return {};
     }
-    if (lists_.count(op)) return diagnosticsList(*page_, op);
-    if (op == refsOp_) {
-      auto lib = lib_.lock();
-      if (auto t = lib ? lib->referenceTable(page_->name) : nullptr) return t;
-    }
+    if (lists_.count(op)) return diagnosticsList(*page, op);
     return {};
   }
 
@@ -442,11 +473,32 @@ private:
     if (auto p = std::any_cast<T>(&a)) return *p;
     return nullptr;
   }
+  // The parsed page (read on first use when the class was made from its calls); null when it
+  // cannot be read.
+  const PageDef* definition() const {
+    std::call_once(pageRead_, [this] {
+      if (!page_) {
+        auto lib = lib_.lock();
+        try {
+          page_ = lib ? lib->page(base_) : nullptr;
+        } catch (const FormError& e) {
+          logger("formula").warn("Failed to load page: {}: {}", base_, e.what());
+        }
+      }
+      if (page_)
+        for (auto* s : page_->scripts()) scripts_[s->selector] = s;
+    });
+    return page_.get();
+  }
 
-  PageDefPtr page_;
+  std::string base_;
+  mutable std::once_flag pageRead_;
+  mutable PageDefPtr page_;
+  mutable std::map<std::string, const Script*> scripts_;
+  std::once_flag callsMade_;
+  std::shared_ptr<const PageCalls> calls_;
   std::weak_ptr<FormLibrary> lib_;
   std::string name_, funcOp_, refsOp_;
-  std::map<std::string, const Script*> scripts_;
   std::set<std::string> lists_;
 };
 
@@ -593,6 +645,19 @@ PageDefPtr FormLibrary::decoded(const std::string& path) {
   }
 }
 
+std::shared_ptr<const PageCalls> FormLibrary::builtCalls(const std::string& name) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (failed_.count(name)) return nullptr;
+  std::string_view record = parsedPages_.callsRecord(name);
+  if (record.empty()) return nullptr;
+  try {
+    return std::make_shared<const PageCalls>(readPageCalls(name, record));
+  } catch (const FormError& e) {
+    logger("formula").warn("{}", e.what());  // made from the page instead
+    return nullptr;
+  }
+}
+
 PageDefPtr FormLibrary::readPage(const std::string& name) {
   const std::string path = pagePath(name);
   if (PageDefPtr p = decoded(path)) return p;
@@ -623,7 +688,7 @@ void FormLibrary::useParsedPages(ParsedPages data) {
 
 std::string FormLibrary::writeParsedPages() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  std::map<std::string, std::string> records;  // each tree dropped once written
+  std::map<std::string, std::string> records, calls;
   for (auto& name : pageNames()) {
     try {
       // A page parsed already (for the tables) is written as the parser gave it.
@@ -632,6 +697,7 @@ std::string FormLibrary::writeParsedPages() {
       else if (auto it = parsed_.find(name); it != parsed_.end()) p = it->second;
       else p = readPage(name);
       if (p) records[pagePath(name)] = writePageRecord(*p);
+      if (PageDefPtr merged = page(name)) calls[name] = writePageCalls(pageCalls(*merged));
     } catch (const FormError&) {
       // parsed (and reported) when asked for
     }
@@ -642,7 +708,7 @@ std::string FormLibrary::writeParsedPages() {
     } catch (const FormError&) {
     }
   }
-  return formula::writeParsedPages(records);
+  return formula::writeParsedPages(records, calls);
 }
 
 std::vector<std::string> FormLibrary::diagnosticsFileNames() const {
@@ -823,6 +889,7 @@ RegisteredClassPtr FormLibrary::classFor(const std::string& className) {
     return nullptr;
   std::string base = className.substr(0, className.size() - suffix.size());
   if (!hasPage(base)) return nullptr;
+  if (auto calls = builtCalls(base)) return std::make_shared<PageClass>(base, std::move(calls), weak_from_this());
   try {
     PageDefPtr p = page(base);
     if (!p) return nullptr;

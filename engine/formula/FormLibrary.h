@@ -14,6 +14,7 @@
 
 #include "engine/formula/Ast.h"
 #include "engine/formula/PageBuilder.h"
+#include "engine/formula/PageCalls.h"
 #include "engine/formula/ParsedPages.h"
 #include "engine/formula/Parser.h"
 #include "engine/formula/References.h"
@@ -96,6 +97,9 @@ private:
   PageDefPtr readPage(const std::string& name);
   PageDefPtr readDiagnosticsFile(const std::string& name);
   PageDefPtr decoded(const std::string& path);
+  // The page's builder calls written with the parsed pages; null when there are none (or the
+  // page failed to read).
+  std::shared_ptr<const PageCalls> builtCalls(const std::string& name);
 
   std::vector<SourceFile> sources_;
   std::map<std::string, size_t> byPath_;

@@ -29,6 +29,7 @@ struct PageDocumentArgs {
   std::string Title, FTitle, Tooltip, FTooltip;
   std::string ValidityCell;
   std::string HelpID;
+  bool operator==(const PageDocumentArgs&) const = default;
 };
 
 // Row-group registration of a cell; no group when DataGroupName is empty.
@@ -37,6 +38,7 @@ struct DataGroupArgs {
   int FieldIndex = 0;
   bool GroupOrigin = false;
   int RecordNumber = 0;
+  bool operator==(const DataGroupArgs&) const = default;
 };
 
 struct UserEntryFieldArgs {
@@ -59,6 +61,7 @@ struct UserEntryFieldArgs {
   int ExtraSpaceWidth = -1, DecimalSpaceWidth = -1;
   bool UseExtraSpace = false, MultiLine = false;
   std::string TaxFormat;
+  bool operator==(const UserEntryFieldArgs&) const = default;
 };
 
 struct LabelArgs {
@@ -70,11 +73,13 @@ struct LabelArgs {
   std::string Text, FrText;
   int HAlign = 1, VAlign = 2;
   bool UnderLine = false, PdfText = false;
+  bool operator==(const LabelArgs&) const = default;
 };
 
 struct ScriptLabelArgs : LabelArgs {
   std::string ScriptSel, FrScriptSel;
   std::string TaxFormat;
+  bool operator==(const ScriptLabelArgs&) const = default;
 };
 
 struct NullDocumentArgs {
@@ -82,10 +87,12 @@ struct NullDocumentArgs {
   int Width = 0, Height = 0, X = 0, Y = 0;
   std::string Name;
   std::string TaxFormat;
+  bool operator==(const NullDocumentArgs&) const = default;
 };
 
 struct PageFunctionArgs : NullDocumentArgs {
   bool Register = true;
+  bool operator==(const PageFunctionArgs&) const = default;
 };
 
 struct CheckBoxArgs {
@@ -100,6 +107,7 @@ struct CheckBoxArgs {
   std::string Name;
   std::string JumpPageName;
   std::string TaxFormat;
+  bool operator==(const CheckBoxArgs&) const = default;
 };
 
 struct RadioButtonArgs {
@@ -114,6 +122,7 @@ struct RadioButtonArgs {
   bool DataEntry = false, Legitimate = false, IMMUTABLE = false;
   std::string Name;
   std::string TaxFormat;
+  bool operator==(const RadioButtonArgs&) const = default;
 };
 
 struct ComboboxArgs {
@@ -128,6 +137,7 @@ struct ComboboxArgs {
   std::string CollectionName;
   std::string Name;
   std::string TaxFormat;
+  bool operator==(const ComboboxArgs&) const = default;
 };
 
 struct Pdf417Args {
@@ -135,10 +145,12 @@ struct Pdf417Args {
   int Width = 0, Height = 0, X = 0, Y = 0;
   std::string Name;
   std::string TaxFormat;
+  bool operator==(const Pdf417Args&) const = default;
 };
 
 struct RectangleArgs {
   int X = 0, Y = 0, W = 0, H = 0, fX = 0, fY = 0, fW = 0, fH = 0;
+  bool operator==(const RectangleArgs&) const = default;
 };
 
 struct CaptionedRectangleArgs : RectangleArgs {
@@ -148,31 +160,37 @@ struct CaptionedRectangleArgs : RectangleArgs {
   std::string captionTextColor, captionFillColor, bodyFillColor;
   int lineWidth = 1;
   int rectType = 0;
+  bool operator==(const CaptionedRectangleArgs&) const = default;
 };
 
 struct LineArgs {
   int X = 0, Y = 0, X1 = 0, Y1 = 0, fX = 0, fY = 0, fX1 = 0, fY1 = 0;
+  bool operator==(const LineArgs&) const = default;
 };
 
 struct ImageArgs {
   std::string Image;
   int X = 0, Y = 0, Width = 0, Height = 0;
+  bool operator==(const ImageArgs&) const = default;
 };
 
 struct DoNotPrintLineArgs {
   int Y = 0, fY = 0;
   std::string Script;
+  bool operator==(const DoNotPrintLineArgs&) const = default;
 };
 
 struct MeshArgs {
   int X = 0, Y = 0, fX = 0, fY = 0, W = 0, H = 0;
   int DecimalWidth = 0, RowHeight = 0, Count = 0;
   bool DoubleRow = false;
+  bool operator==(const MeshArgs&) const = default;
 };
 
 struct TargetInfoArgs {
   std::string PageLink, ElementLink;
   std::string SuggestedAction, FSuggestedAction;
+  bool operator==(const TargetInfoArgs&) const = default;
 };
 
 struct DiagnosticInfoArgs {
@@ -180,6 +198,7 @@ struct DiagnosticInfoArgs {
   std::string Title, Desc, FTitle, FDesc;
   std::string Script;                   // condition script selector
   std::vector<TargetInfoArgs> targets;  // made with initTargetInfo and added to the record
+  bool operator==(const DiagnosticInfoArgs&) const = default;
 };
 
 class PageBuilder {

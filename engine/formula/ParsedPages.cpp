@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "engine/formula/Parser.h"
 
@@ -9,7 +11,7 @@ namespace ld::formula {
 
 namespace {
 
-constexpr std::string_view kMagic = "ldpages 1\n";
+constexpr std::string_view kMagic = "ldpages 2\n";
 
 class Writer {
 public:
@@ -32,6 +34,9 @@ public:
     i(l.line);
     i(l.col);
   }
+  void operator()(const std::string& v) { s(v); }
+  void operator()(int v) { i(v); }
+  void operator()(bool v) { b(v); }
   void strings(const std::map<std::string, std::string>& m) {
     u(m.size());
     for (auto& [k, v] : m) {
@@ -213,6 +218,9 @@ public:
     return v;
   }
   std::string s() { return std::string(view()); }
+  void operator()(std::string& v) { v.assign(view()); }
+  void operator()(int& v) { v = n(); }
+  void operator()(bool& v) { v = b(); }
   SrcLoc loc() {
     SrcLoc l;
     l.line = n();
@@ -372,7 +380,175 @@ private:
   size_t at_ = 0;
 };
 
+// The fields of each builder argument, for writing (const) and reading alike.
+template <class A, class F>
+void fields(A& a, F&& f) {
+  using T = std::remove_const_t<A>;
+  if constexpr (std::is_same_v<T, PageDocumentArgs>) {
+    for (auto* v : {&a.Visible, &a.SplitPage}) f(*v);
+    for (auto* v : {&a.Width, &a.Height, &a.PrnDepth}) f(*v);
+    f(a.PrintSelector), f(a.Name), f(a.PdfFile), f(a.PdfIndex), f(a.FrPdfFile), f(a.frPdfIndex);
+    for (auto* v : {&a.Title, &a.FTitle, &a.Tooltip, &a.FTooltip, &a.ValidityCell, &a.HelpID}) f(*v);
+  } else if constexpr (std::is_same_v<T, DataGroupArgs>) {
+    f(a.DataGroupName), f(a.FieldIndex), f(a.GroupOrigin), f(a.RecordNumber);
+  } else if constexpr (std::is_same_v<T, UserEntryFieldArgs>) {
+    f(a.ScriptSel), f(a.Visible), f(a.TabIndex), f(a.TabStop);
+    for (auto* v : {&a.Width, &a.Height, &a.FrWidth, &a.FrHeight}) f(*v);
+    f(a.TaxFont);
+    for (auto* v : {&a.X, &a.Y, &a.frX, &a.frY}) f(*v);
+    for (auto* v : {&a.DataEntry, &a.Legitimate, &a.IMMUTABLE, &a.ZSuppress}) f(*v);
+    f(a.Language), f(a.Kerning), f(a.Name), f(a.HasScript), f(a.IsCalculated), f(a.ExtendedDays);
+    f(a.MinDate), f(a.MaxDate), f(a.HAlign), f(a.VAlign), f(a.JumpPageName);
+    f(a.ExtraSpaceWidth), f(a.DecimalSpaceWidth), f(a.UseExtraSpace), f(a.MultiLine), f(a.TaxFormat);
+  } else if constexpr (std::is_same_v<T, LabelArgs> || std::is_same_v<T, ScriptLabelArgs>) {
+    for (auto* v : {&a.Width, &a.Height, &a.FrWidth, &a.FrHeight}) f(*v);
+    f(a.TaxFont), f(a.Inverted);
+    for (auto* v : {&a.X, &a.Y, &a.frX, &a.frY}) f(*v);
+    f(a.Name), f(a.Text), f(a.FrText), f(a.HAlign), f(a.VAlign), f(a.UnderLine), f(a.PdfText);
+    if constexpr (std::is_same_v<T, ScriptLabelArgs>) f(a.ScriptSel), f(a.FrScriptSel), f(a.TaxFormat);
+  } else if constexpr (std::is_same_v<T, NullDocumentArgs> || std::is_same_v<T, PageFunctionArgs>) {
+    f(a.ScriptSel);
+    for (auto* v : {&a.Width, &a.Height, &a.X, &a.Y}) f(*v);
+    f(a.Name), f(a.TaxFormat);
+    if constexpr (std::is_same_v<T, PageFunctionArgs>) f(a.Register);
+  } else if constexpr (std::is_same_v<T, CheckBoxArgs>) {
+    f(a.Script), f(a.TaxFont), f(a.TabIndex), f(a.TabStop);
+    for (auto* v : {&a.Width, &a.Height, &a.X, &a.Y, &a.frX, &a.frY}) f(*v);
+    f(a.IsCalculated), f(a.Legitimate), f(a.IMMUTABLE), f(a.Language), f(a.DataEntry), f(a.Name);
+    f(a.JumpPageName), f(a.TaxFormat);
+  } else if constexpr (std::is_same_v<T, RadioButtonArgs>) {
+    f(a.Script), f(a.TaxFont), f(a.TabIndex), f(a.Displayability), f(a.TabStop), f(a.IsCalculated);
+    for (auto* v : {&a.Width, &a.Height, &a.X, &a.Y, &a.frX, &a.frY}) f(*v);
+    f(a.GroupName), f(a.DataEntry), f(a.Legitimate), f(a.IMMUTABLE), f(a.Name), f(a.TaxFormat);
+  } else if constexpr (std::is_same_v<T, ComboboxArgs>) {
+    f(a.Script), f(a.ComboScript), f(a.TabIndex);
+    for (auto* v : {&a.Width, &a.Height, &a.FrWidth, &a.FrHeight}) f(*v);
+    f(a.TaxFont);
+    for (auto* v : {&a.X, &a.Y, &a.frX, &a.frY, &a.ValueIndex, &a.DisplayIndex, &a.Kerning}) f(*v);
+    f(a.IsComboScript), f(a.CollectionName), f(a.Name), f(a.TaxFormat);
+  } else if constexpr (std::is_same_v<T, Pdf417Args>) {
+    for (auto* v : {&a.Pdf417Index, &a.Width, &a.Height, &a.X, &a.Y}) f(*v);
+    f(a.Name), f(a.TaxFormat);
+  } else if constexpr (std::is_same_v<T, RectangleArgs> || std::is_same_v<T, CaptionedRectangleArgs>) {
+    for (auto* v : {&a.X, &a.Y, &a.W, &a.H, &a.fX, &a.fY, &a.fW, &a.fH}) f(*v);
+    if constexpr (std::is_same_v<T, CaptionedRectangleArgs>) {
+      f(a.arcRadius);
+      for (auto* v : {&a.eCaption, &a.fCaption, &a.CaptionFont, &a.captionTextColor, &a.captionFillColor,
+                      &a.bodyFillColor})
+        f(*v);
+      f(a.lineWidth), f(a.rectType);
+    }
+  } else if constexpr (std::is_same_v<T, LineArgs>) {
+    for (auto* v : {&a.X, &a.Y, &a.X1, &a.Y1, &a.fX, &a.fY, &a.fX1, &a.fY1}) f(*v);
+  } else if constexpr (std::is_same_v<T, ImageArgs>) {
+    f(a.Image);
+    for (auto* v : {&a.X, &a.Y, &a.Width, &a.Height}) f(*v);
+  } else if constexpr (std::is_same_v<T, DoNotPrintLineArgs>) {
+    f(a.Y), f(a.fY), f(a.Script);
+  } else if constexpr (std::is_same_v<T, MeshArgs>) {
+    for (auto* v : {&a.X, &a.Y, &a.fX, &a.fY, &a.W, &a.H, &a.DecimalWidth, &a.RowHeight, &a.Count}) f(*v);
+    f(a.DoubleRow);
+  } else {
+    static_assert(std::is_same_v<T, TargetInfoArgs>);
+    for (auto* v : {&a.PageLink, &a.ElementLink, &a.SuggestedAction, &a.FSuggestedAction}) f(*v);
+  }
+}
+
+// The argument kind each builder call takes.
+BuilderArgs argsFor(BuilderCallKind kind) {
+  using K = BuilderCallKind;
+  switch (kind) {
+    case K::GroupedUserEntryField: case K::UserEntryField: return UserEntryFieldArgs{};
+    case K::Label: return LabelArgs{};
+    case K::ScriptLabel: return ScriptLabelArgs{};
+    case K::GroupedHiddenCell: case K::HiddenCell: return NullDocumentArgs{};
+    case K::GroupedPageFunction: case K::PageFunction: return PageFunctionArgs{};
+    case K::GroupedCheckBox: case K::CheckBox: return CheckBoxArgs{};
+    case K::GroupedRadioButton: case K::RadioButton: return RadioButtonArgs{};
+    case K::GroupedComboBox: case K::ComboBox: return ComboboxArgs{};
+    case K::Pdf417: return Pdf417Args{};
+    case K::CaptionedRectangle: return CaptionedRectangleArgs{};
+    case K::Rectangle: return RectangleArgs{};
+    case K::Line: return LineArgs{};
+    case K::Image: return ImageArgs{};
+    case K::ScriptedDoNotPrintLine: case K::DoNotPrintLine: return DoNotPrintLineArgs{};
+    case K::Mesh: return MeshArgs{};
+    case K::PageDiagnostics: return PageDiagnosticsArgs{};
+  }
+  return LabelArgs{};
+}
+
+bool grouped(BuilderCallKind kind) {
+  using K = BuilderCallKind;
+  switch (kind) {
+    case K::GroupedUserEntryField: case K::GroupedHiddenCell: case K::GroupedPageFunction:
+    case K::GroupedCheckBox: case K::GroupedRadioButton: case K::GroupedComboBox:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Writes (Writer) or reads (Reader) one call's arguments.
+template <class IO, class A>
+void callArgs(IO& io, A& args) {
+  using T = std::remove_const_t<A>;
+  if constexpr (std::is_same_v<T, PageDiagnosticsArgs>) {
+    io(args.PageName);
+    if constexpr (std::is_const_v<A>) {
+      io.u(args.Diags.size());
+    } else {
+      args.Diags.resize(io.count());
+    }
+    for (auto& d : args.Diags) {
+      for (auto* v : {&d.Identifier, &d.Form, &d.Page, &d.Category, &d.Severity, &d.Title, &d.Desc, &d.FTitle,
+                      &d.FDesc, &d.Script})
+        io(*v);
+      if constexpr (std::is_const_v<A>) {
+        io.u(d.targets.size());
+      } else {
+        d.targets.resize(io.count());
+      }
+      for (auto& t : d.targets) fields(t, io);
+    }
+  } else {
+    fields(args, io);
+  }
+}
+
 }  // namespace
+
+std::string writePageCalls(const PageCalls& calls) {
+  Writer w;
+  fields(calls.page, w);
+  w.u(calls.calls.size());
+  for (const BuilderCall& c : calls.calls) {
+    w.u(static_cast<unsigned>(c.kind));
+    std::visit([&w](const auto& a) { callArgs(w, a); }, c.args);
+    if (grouped(c.kind)) fields(c.group, w);
+  }
+  w.u(calls.lists.size());
+  for (auto& l : calls.lists) w.s(l);
+  return std::move(w.out);
+}
+
+PageCalls readPageCalls(const std::string& page, std::string_view record) {
+  Reader r("calls of " + page, record);
+  PageCalls out;
+  fields(out.page, r);
+  size_t k = r.count();
+  out.calls.resize(k);
+  for (BuilderCall& c : out.calls) {
+    c.kind = r.kind<BuilderCallKind>(static_cast<unsigned>(BuilderCallKind::PageDiagnostics));
+    c.args = argsFor(c.kind);
+    std::visit([&r](auto& a) { callArgs(r, a); }, c.args);
+    if (grouped(c.kind)) fields(c.group, r);
+  }
+  out.lists.resize(r.count());
+  for (auto& l : out.lists) l = r.s();
+  if (!r.done()) r.fail("bytes after the record");
+  return out;
+}
 
 std::string writePageRecord(const PageDef& page) {
   Writer w;
@@ -387,20 +563,24 @@ PageDefPtr readPageRecord(const std::string& path, std::string_view record) {
   return p;
 }
 
-std::string writeParsedPages(const std::map<std::string, std::string>& records) {
+std::string writeParsedPages(const std::map<std::string, std::string>& records,
+                             const std::map<std::string, std::string>& calls) {
   Writer list;
-  list.u(records.size());
   unsigned long long offset = 0;
-  for (auto& [path, record] : records) {
-    list.s(path);
-    list.u(offset);
-    list.u(record.size());
-    offset += record.size();
+  for (auto* m : {&records, &calls}) {
+    list.u(m->size());
+    for (auto& [key, record] : *m) {
+      list.s(key);
+      list.u(offset);
+      list.u(record.size());
+      offset += record.size();
+    }
   }
   std::string out(kMagic);
   out.reserve(out.size() + list.out.size() + offset);
   out += list.out;
-  for (auto& [_, record] : records) out += record;
+  for (auto* m : {&records, &calls})
+    for (auto& [_, record] : *m) out += record;
   return out;
 }
 
@@ -409,19 +589,22 @@ ParsedPages ParsedPages::read(std::string_view bytes) {
     throw FormError("parsed-pages", 0, 0, "not parsed page records (or another version)");
   Reader r("parsed-pages", bytes.substr(kMagic.size()));
   ParsedPages data;
-  std::vector<std::tuple<std::string, unsigned long long, unsigned long long>> entries;
-  for (size_t k = r.count(); k > 0; --k) {
-    std::string path = r.s();
-    unsigned long long offset = r.u(), size = r.u();
-    entries.emplace_back(std::move(path), offset, size);
-  }
+  using Entries = std::vector<std::tuple<std::string, unsigned long long, unsigned long long>>;
+  Entries files, calls;
+  for (Entries* entries : {&files, &calls})
+    for (size_t k = r.count(); k > 0; --k) {
+      std::string key = r.s();
+      unsigned long long offset = r.u(), size = r.u();
+      entries->emplace_back(std::move(key), offset, size);
+    }
   const size_t listEnd = kMagic.size() + r.position();
   std::string_view records = bytes.substr(listEnd);
-  for (auto& [path, offset, size] : entries) {
-    if (offset > records.size() || size > records.size() - offset)
-      throw FormError("parsed-pages", 0, 0, "the record of " + path + " lies beyond the data");
-    data.records_[path] = records.substr(offset, size);
-  }
+  for (auto [entries, into] : {std::pair{&files, &data.records_}, std::pair{&calls, &data.calls_}})
+    for (auto& [key, offset, size] : *entries) {
+      if (offset > records.size() || size > records.size() - offset)
+        throw FormError("parsed-pages", 0, 0, "the record of " + key + " lies beyond the data");
+      (*into)[key] = records.substr(offset, size);
+    }
   return data;
 }
 
@@ -434,6 +617,11 @@ PageDefPtr ParsedPages::page(const std::string& path) const {
   auto it = records_.find(path);
   if (it == records_.end()) return nullptr;
   return readPageRecord(path, it->second);
+}
+
+std::string_view ParsedPages::callsRecord(const std::string& page) const {
+  auto it = calls_.find(page);
+  return it == calls_.end() ? std::string_view() : it->second;
 }
 
 std::vector<std::string> ParsedPages::paths() const {

@@ -63,7 +63,7 @@ TEST(FormbankTablesTest, TablesAndIndexAnsweredWithoutParsing) {
 }
 
 // The parsed pages built with the program holds every page file and diagnostics file of the year
-// that parses, as the parser gives it today.
+// that parses, as the parser gives it today, and the builder calls of every page.
 TEST(FormbankTablesTest, BuiltParsedPagesAreTheParsedFiles) {
   auto built = makeFormbankLibrary();
   auto fresh = std::make_shared<formula::FormLibrary>(built->sources());
@@ -72,6 +72,10 @@ TEST(FormbankTablesTest, BuiltParsedPagesAreTheParsedFiles) {
   EXPECT_EQ(data.size(), fresh->pageNames().size() + fresh->diagnosticsFileNames().size());
   for (auto& path : data.paths())
     ASSERT_EQ(formula::writePageRecord(*data.page(path)), data.record(path)) << path;
+  // Every page's builder calls decode to those its page makes.
+  for (auto& name : fresh->pageNames())
+    ASSERT_TRUE(formula::readPageCalls(name, data.callsRecord(name)) == formula::pageCalls(*fresh->page(name)))
+        << name;
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "FakeFunctions.h"
 #include "engine/formula/FormLibrary.h"
+#include "engine/formula/PageCalls.h"
 #include "engine/formula/ParsedPages.h"
 #include "engine/formula/Parser.h"
 #include "engine/formula/TableData.h"
@@ -186,7 +189,7 @@ TEST(ParsedPagesTest, DamagedDataIsRefusedOrParsedAgain) {
   for (auto& [path, text] : files) sources.push_back(SourceFile{path, text});
   auto parsing = std::make_shared<FormLibrary>(sources);
   const std::string bytes = parsing->writeParsedPages();
-  EXPECT_THROW(ParsedPages::read("ldpages 2\n"), FormError);
+  EXPECT_THROW(ParsedPages::read("ldpages 1\n"), FormError);
   EXPECT_THROW(ParsedPages::read(bytes.substr(0, bytes.size() - 1)), FormError);  // a record past the end
 
   ParsedPages data = ParsedPages::read(bytes);
@@ -195,11 +198,63 @@ TEST(ParsedPagesTest, DamagedDataIsRefusedOrParsedAgain) {
     EXPECT_THROW(readPageRecord("p", record.substr(0, cut)), FormError) << cut;
   // A damaged record: the library logs it and parses the file.
   std::string damaged = bytes;
-  damaged.replace(damaged.size() - record.size(), record.size(), std::string(record.size(), '\xff'));
+  damaged.replace(static_cast<size_t>(record.data() - bytes.data()), record.size(), std::string(record.size(), '\xff'));
   auto lib = std::make_shared<FormLibrary>(sources);
   lib->useParsedPages(ParsedPages::read(damaged));
   EXPECT_EQ(writePageRecord(*lib->page("KINDS")), writePageRecord(*parsing->page("KINDS")));
   EXPECT_EQ(lib->filesParsed(), 1u);
+}
+
+// Each page's builder calls are written with the parsed pages and decode to the calls made from
+// the page (every kind of element); a class made from them builds as the class made from the
+// page does and reads the page only for its scripts and lists; a damaged record is logged and
+// the calls made from the page.
+TEST(ParsedPagesTest, BuiltCallsAreThePageCalls) {
+  std::map<std::string, std::string> files = readFixtureFolder("kinds");
+  for (auto& [path, text] : readFixtureFolder("scripts")) files[path] = text;
+  std::vector<SourceFile> sources;
+  for (auto& [path, text] : files) sources.push_back(SourceFile{path, text});
+  auto parsing = std::make_shared<FormLibrary>(sources);
+  const std::string bytes = parsing->writeParsedPages();
+  ParsedPages data = ParsedPages::read(bytes);
+  for (const char* name : {"KINDS", "P"}) {
+    PageCalls made = pageCalls(*parsing->page(name));
+    EXPECT_EQ(readPageCalls(name, data.callsRecord(name)), made) << name;
+    EXPECT_EQ(writePageCalls(made), data.callsRecord(name)) << name;
+  }
+  PageCalls kinds = pageCalls(*parsing->page("KINDS"));
+  std::set<BuilderCallKind> seen;
+  for (auto& c : kinds.calls) seen.insert(c.kind);
+  EXPECT_GE(seen.size(), 17u);
+  EXPECT_EQ(kinds.lists, std::vector<std::string>{"Diags_KINDS"});
+  std::string_view record = data.callsRecord("KINDS");
+  for (size_t cut : {size_t{0}, size_t{1}, record.size() / 2, record.size() - 1})
+    EXPECT_THROW(readPageCalls("KINDS", record.substr(0, cut)), FormError) << cut;
+
+  auto built = [](FormLibrary& lib) {
+    CallRecorder r;
+    auto cls = lib.classFor("KINDST22013");
+    EXPECT_TRUE(cls && cls->respondsTo("KINDS_Func:"));
+    if (cls) cls->perform("KINDS_Func:", OpArgs{std::any(static_cast<PageBuilder*>(&r)), std::any()});
+    return r.calls;
+  };
+  auto decoding = std::make_shared<FormLibrary>(sources);
+  decoding->useParsedPages(ParsedPages::read(bytes));
+  EXPECT_EQ(built(*decoding), built(*parsing));
+  auto cls = decoding->classFor("KINDST22013");
+  for (auto* sc : parsing->page("KINDS")->scripts()) EXPECT_TRUE(cls->respondsTo(sc->selector)) << sc->selector;
+  EXPECT_TRUE(cls->respondsTo("Diags_KINDS"));
+  EXPECT_FALSE(cls->respondsTo("KINDS_NoSuchCell:"));
+  auto list = std::any_cast<std::vector<DiagnosticInfoArgs>>(cls->perform("Diags_KINDS", {}));
+  EXPECT_EQ(list, diagnosticsList(*parsing->page("KINDS"), "Diags_KINDS"));
+  EXPECT_EQ(decoding->filesParsed(), 0u);
+
+  std::string damaged = bytes;
+  damaged.replace(static_cast<size_t>(record.data() - bytes.data()), record.size(), std::string(record.size(), '\xff'));
+  auto lib = std::make_shared<FormLibrary>(sources);
+  lib->useParsedPages(ParsedPages::read(damaged));
+  EXPECT_EQ(built(*lib), built(*parsing));
+  EXPECT_EQ(lib->filesParsed(), 0u);  // the page's own record is sound
 }
 
 }  // namespace
