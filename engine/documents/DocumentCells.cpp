@@ -1,11 +1,13 @@
 #include "engine/documents/DocumentImpl.h"
 
 #include <initializer_list>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/documents/Documents.h"
 #include "engine/documents/PackageDataLoader.h"
 #include "engine/elements/ComboManager.h"
+#include "engine/elements/PageDocument.h"
 #include "engine/runtime/Events.h"
 #include "engine/runtime/ServiceContainer.h"
 
@@ -18,10 +20,37 @@ FormDocElement* DocumentImpl::formOfPage(const std::string& page) {
   return form ? findForm(*form) : nullptr;
 }
 
+namespace {
+
+// The cell behind a read of a copy, recorded for the running cell. A read that finds no cell
+// depends only on which forms, copies and pages exist (the environment revision).
+TaxValuePtr readCell(ScriptHostImpl& host, FormDocElement& form, const std::string& page, int instance,
+                     const std::string& element) {
+  if (instance < 0 || instance >= form.instanceCount() || host.currentContext().empty())
+    return form.copyValue(page, instance, element);
+  PageDocument* p = form.findElementInstance(page, instance);
+  // Pages of their own kind answer reads their own way.
+  if (p && typeid(*p) != typeid(PageDocument)) {
+    host.currentContext().noteUntrackedRead();
+    return form.copyValue(page, instance, element);
+  }
+  BaseDocElement* cell = p ? p->findElementInstance(element) : nullptr;
+  if (!cell) return form.copyValue(page, instance, element);
+  TaxValuePtr v = cell->value();
+  CurrentContext& ctx = host.currentContext();
+  if (const unsigned long long revision = cell->changeRevision())
+    ctx.recordRead(*cell, revision);
+  else
+    ctx.noteUntrackedRead();
+  return v;
+}
+
+}  // namespace
+
 TaxValuePtr DocumentImpl::value_element(const std::string& page, const std::string& element) {
   FormDocElement* form = formOfPage(page);
   if (!form || form->instanceCount() == 0) return TaxValue::initNil();
-  TaxValuePtr v = form->copyValue(page, form->instanceCount() - 1, element);
+  TaxValuePtr v = readCell(*engine_, *form, page, form->instanceCount() - 1, element);
   return v ? v : TaxValue::initNil();
 }
 
@@ -30,7 +59,7 @@ TaxValuePtr DocumentImpl::valueForInstance_instance_element(const std::string& p
   if (instance == -1) return TaxValue::initNil();
   FormDocElement* form = formOfPage(page);
   if (!form) return TaxValue::initNil();
-  TaxValuePtr v = form->copyValue(page, instance, element);
+  TaxValuePtr v = readCell(*engine_, *form, page, instance, element);
   return v ? v : TaxValue::initNil();
 }
 
@@ -45,6 +74,8 @@ Scriptable* DocumentImpl::cellToBind(const std::string& page, int instance, cons
 
 TaxValuePtr DocumentImpl::rawValue_instance_element(const std::string& page, int instance,
                                                     const std::string& element) {
+  // A stored value read as it stands, stale or not: not recorded.
+  engine_->currentContext().noteUntrackedRead();
   if (instance == -1) return nullptr;
   FormDocElement* form = formOfPage(page);
   return form ? form->rawCopyValue(page, instance, element) : nullptr;
@@ -52,6 +83,7 @@ TaxValuePtr DocumentImpl::rawValue_instance_element(const std::string& page, int
 
 TaxValuePtr DocumentImpl::data_datasource_recNumber_fieldNumber(const std::string& page, const std::string& group,
                                                                int record, int field) {
+  engine_->currentContext().noteUntrackedRead();
   FormDocElement* form = formOfPage(page);
   TaxValuePtr v = form ? form->data_datasource_recNumber_fieldNumber(page, group, record, field) : nullptr;
   return v ? v : TaxValue::initNil();
@@ -60,6 +92,7 @@ TaxValuePtr DocumentImpl::data_datasource_recNumber_fieldNumber(const std::strin
 bool DocumentImpl::isValueEnteredOnPage(const std::string& page,
                                         const std::string& element, int instance,
                                         bool checkCyclic) {
+  engine_->currentContext().noteUntrackedRead();
   FormDocElement* form = formOfPage(page);
   return form && form->isCopyValueEntered(page, instance, element, checkCyclic);
 }

@@ -71,6 +71,7 @@ FormDocElementPtr DocumentImpl::loadForm_Instance_generateView_stepMode(const Fo
   formSet_[entry->name()] = form;
   noteCellLayoutChange();
   noteValueChange();
+  noteEnvironmentChange();
   loadFormPages(*form, view.get(), entry->allPageNames(), 0);
   if (auto docs = openReturns())
     docs->setupSpouseLinkingFormForm_formElement(*this, LoadedFormInfo{form->name(), form->allPageNames(),
@@ -204,6 +205,7 @@ void DocumentImpl::removeForm_mode_runPageFunctions(const std::string& formName,
   formSet_.erase(it);
   noteCellLayoutChange();
   noteValueChange();
+  noteEnvironmentChange();
   form->removeAllOverridenCells();
   // Whatever the renumbering left behind goes too: no record of a removed form remains.
   overrides_.removeForm(formName);

@@ -156,6 +156,9 @@ public:
   void forceExecution() override { engine_->forceExecution(); }
   std::optional<unsigned long long> valueChangeStamp() const override { return valueChanges_; }
   void noteValueChange() override { ++valueChanges_; }
+  bool recordsReads() const override { return true; }
+  unsigned long long environmentRevision() const override { return environmentRevision_; }
+  void noteEnvironmentChange() override { environmentRevision_ = nextValueRevision(); }
   TaxValuePtr executeScript_element(const std::string& name, Scriptable& element) override;
   bool setElementDirty_element_fromLinkNode(const std::string& page, const std::string& element,
                                             bool fromLinkNode) override;
@@ -281,6 +284,7 @@ private:
   std::unique_ptr<Constants> consts_;
   std::unique_ptr<ScriptHostImpl> engine_;
   unsigned long long valueChanges_ = 0;
+  unsigned long long environmentRevision_ = nextValueRevision();
   std::optional<std::pair<unsigned long long, double>> calculatedAt_;  // change stamp, execution id
   void calculateEverything();
   std::unique_ptr<ReturnStepsAttachment> steps_;  // made last, dropped first

@@ -55,6 +55,7 @@ void DocumentImpl::updateAppConstants(bool /*fileOpening*/) {
 void DocumentImpl::setAppSystemValue_withValue(const std::string& name, const std::optional<std::string>& text) {
   consts_->setSystemValue_Value(name, text);
   noteValueChange();
+  noteEnvironmentChange();
   setDirty(true);
 }
 

@@ -77,6 +77,71 @@ bool BaseDocElement::isCurrent() const {
 
 void BaseDocElement::noteValueChange() const {
   if (taxDocument_) taxDocument_->noteValueChange();
+  const_cast<BaseDocElement*>(this)->markChanged();
+}
+
+void BaseDocElement::markChanged() {
+  changedAt_ = nextValueRevision();
+  reads_.clear();
+  readsAtExecution_ = -1;
+}
+
+namespace {
+
+// Whether two values read the same to every script function: kind, number, text and format.
+bool sameValue(const TaxValuePtr& a, const TaxValuePtr& b) {
+  if (a == b) return true;
+  if (!a || !b || a->kind() != b->kind()) return false;
+  switch (a->kind()) {
+    case TaxValueKind::Nil: return true;
+    case TaxValueKind::Image: return false;
+    default: break;
+  }
+  return a->stringValueOpt() == b->stringValueOpt() && a->doubleValue() == b->doubleValue() &&
+         a->boolValue() == b->boolValue() && a->format() == b->format();
+}
+
+}  // namespace
+
+void BaseDocElement::storeComputed(TaxValuePtr v) {
+  if (!v) v = TaxValue::initNil();
+  if (!sameValue(v, objValue_)) changedAt_ = nextValueRevision();
+  objValue_ = std::move(v);
+}
+
+bool BaseDocElement::readIsRecordable() const {
+  FormDocElement* form = taxForm();
+  return !form || !form->hasLinks();
+}
+
+bool BaseDocElement::inputsUnchanged() {
+  if (readsAtExecution_ < 0 || !taxDocument_ || !recordsReads()) return false;
+  const auto environment = readsAtEnvironment_;
+  const int execution = readsAtExecution_;
+  auto stands = [&] {
+    return readsAtExecution_ == execution && taxDocument_->environmentRevision() == environment &&
+           static_cast<double>(execution) == taxDocument_->currentExecutionID();
+  };
+  if (!stands()) return false;
+  // Bringing a read current may run scripts that change what this cell kept: each step
+  // checks again before it looks at the next cell.
+  for (size_t i = 0; i < reads_.size(); ++i) {
+    const CellRead r = reads_[i];
+    r.cell->computeForRead();
+    if (!stands() || i >= reads_.size() || r.cell->changeRevision() != r.revision) return false;
+  }
+  return stands();
+}
+
+void BaseDocElement::keepReads(std::vector<CellRead>&& reads, bool trusted) {
+  if (!trusted || !recordsReads() || !taxDocument_) {
+    reads_.clear();
+    readsAtExecution_ = -1;
+    return;
+  }
+  reads_ = std::move(reads);
+  readsAtExecution_ = static_cast<int>(taxDocument_->currentExecutionID());
+  readsAtEnvironment_ = taxDocument_->environmentRevision();
 }
 
 void BaseDocElement::stampCurrent() {
@@ -196,7 +261,8 @@ bool BaseDocElement::setCellDirty(const std::optional<std::string>&,
   if (!isLinkTarget() || fromLink) {
     if (!isCurrent()) return fromLink ? dataEntry_ : false;
     execCycleId_ -= 1;
-    noteValueChange();
+    // Turning stale is no change of the value itself.
+    if (taxDocument_) taxDocument_->noteValueChange();
     handleScriptedUserEntryField();
     result = true;
   }
@@ -291,6 +357,7 @@ void BaseDocElement::applyOverrideCode(const std::string& text) {
 
 void BaseDocElement::setFormatedValueFromObject(ElementData data) {
   const std::string& text = data.value();
+  markChanged();
   if (formatter_) {
     formatter_->assignFromSaved(text, *objValue_, isBool());
   } else if (isBool()) {

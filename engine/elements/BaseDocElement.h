@@ -116,6 +116,13 @@ public:
   bool keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) override;
   Scriptable* stalePreviousCopy() override;
   void computeForRead() override { value(); }
+  unsigned long long changeRevision() const override { return readIsRecordable() ? changedAt_ : 0; }
+  bool inputsUnchanged() override;
+  void keepReads(std::vector<CellRead>&& reads, bool trusted) override;
+  // Whether the cell's script may keep what it read to skip later runs.
+  virtual bool recordsReads() const { return false; }
+  // Whether a script that reads this cell may rely on its change revision.
+  virtual bool readIsRecordable() const;
   // Whether a read runs the script because the stored value is stale (not for cells whose
   // every read runs it).
   virtual bool readComputesStale() const { return scriptDefined_ && !isCurrent(); }
@@ -126,7 +133,15 @@ public:
 
   // Stored value without side effects.
   const TaxValuePtr& objValue() const { return objValue_; }
-  void setObjValue(TaxValuePtr v) { objValue_ = v ? std::move(v) : TaxValue::initNil(); }
+  void setObjValue(TaxValuePtr v) {
+    objValue_ = v ? std::move(v) : TaxValue::initNil();
+    markChanged();
+  }
+  // Stores what the script computed; the change revision moves only when the value differs.
+  void storeComputed(TaxValuePtr v);
+  // The value changed other than by its script: readers see a change, and the cell's own
+  // recorded reads no longer stand.
+  void markChanged();
   // Tells the return that a stored value changed other than by computing a stale cell.
   void noteValueChange() const;
   double execCycleId() const { return execCycleId_; }
@@ -200,6 +215,12 @@ protected:
   bool isCalculated_ = false;
   bool scriptDefined_ = false;
   std::optional<std::string> prevYearValue_;
+  // Early cut-off: the revision of the last change of the value, and the cells the last
+  // run read with the execution id and environment revision they were read at.
+  unsigned long long changedAt_ = nextValueRevision();
+  std::vector<CellRead> reads_;
+  int readsAtExecution_ = -1;
+  unsigned long long readsAtEnvironment_ = 0;
 };
 
 // "\n" to "@NL@" and back.

@@ -42,8 +42,7 @@ TaxValuePtr UserEntryDocElement::value() {
   if (isLinkTarget() || overRidden()) return BaseDocElement::value();
   if (!isCalculated() && !hasScript()) return objValue_;
   if (!scrSel_.empty() && !isCurrent()) {
-    TaxValuePtr v = runScript(formatter_);
-    setObjValue(v);
+    storeComputed(runScript(formatter_));
     stampCurrent();
   }
   return objValue_;
@@ -158,8 +157,7 @@ void NullDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, se
 TaxValuePtr NullDocElement::value() {
   if (isLinkTarget()) return BaseDocElement::value();
   if (!sel_.empty() && (isPageFunction_ || !isCurrent())) {
-    TaxValuePtr v = runScript(formatter_);
-    setObjValue(v);
+    storeComputed(runScript(formatter_));
     stampCurrent();
   }
   return objValue_;
@@ -222,7 +220,7 @@ CheckboxDocElement::CheckboxDocElement(DocElement* page, Document* doc, const st
 TaxValuePtr CheckboxDocElement::value() {
   if (sel_.empty() || isLinkTarget() || overRidden()) return objValue_;
   if (!isCurrent()) {
-    setObjValue(runScript(formatter_));
+    storeComputed(runScript(formatter_));
     stampCurrent();
   }
   return objValue_;
@@ -246,7 +244,7 @@ TaxValuePtr RadioButtonDocElement::value() {
   if (isLinkTarget() || overRidden()) return objValue_;
   if (isCalculated() || hasScript()) {
     if (!isCurrent() && !sel_.empty()) {
-      setObjValue(runScript(formatter_));
+      storeComputed(runScript(formatter_));
       stampCurrent();
     }
   }

@@ -22,6 +22,7 @@ public:
   void setFormatedValueFromObject(ElementData data) override;
   void handleScriptedUserEntryField() override;
   void execute(CurrentContext& ctx) override;
+  bool recordsReads() const override { return true; }
 
   // Not calculated, with a script: the script proposes a value the user may replace.
   bool isScriptedUserEntryField() const { return !isCalculated() && hasScript(); }
@@ -47,6 +48,7 @@ public:
   TaxValuePtr currentValue() override;
   bool keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) override;
   bool readComputesStale() const override { return false; }
+  bool readIsRecordable() const override { return false; }
   std::optional<ElementData> formatedValueObject() override { return std::nullopt; }
   void setFormatedValueFromObject(ElementData) override {}
   bool canSetValue() const override { return false; }
@@ -74,6 +76,8 @@ public:
   void execute(CurrentContext& ctx) override;
 
   bool readComputesStale() const override { return !isPageFunction_ && BaseDocElement::readComputesStale(); }
+  bool recordsReads() const override { return !isPageFunction_; }
+  bool readIsRecordable() const override { return !isPageFunction_ && BaseDocElement::readIsRecordable(); }
   bool isPageFunction() const { return isPageFunction_; }
   void setIsPageFunction(bool b) { isPageFunction_ = b; }
   const std::string& sel() const { return sel_; }
@@ -100,6 +104,7 @@ public:
                  const TaxFormatter* formatter);
 
   bool isBool() const override { return true; }
+  bool recordsReads() const override { return true; }
   void setFormatedValueFromObject(ElementData data) override;
   void execute(CurrentContext& ctx) override;
   // Registers or removes the override of a calculated, not data-entry cell with a view.

@@ -51,7 +51,10 @@ std::vector<std::string> FormDocElement::allPageNames() const {
 
 void FormDocElement::addInnerElement(PageDocumentPtr page, int instance) {
   if (!page) return;
-  if (taxDocument_) taxDocument_->noteValueChange();
+  if (taxDocument_) {
+    taxDocument_->noteValueChange();
+    taxDocument_->noteEnvironmentChange();
+  }
   page->setParent(this);
   page->setInstance(instance);
   const std::string pageName = page->name();
@@ -107,7 +110,10 @@ bool FormDocElement::includeFormInstance(int instance) {
 
 void FormDocElement::removeInstance(int k) {
   if (k < 0 || k >= instanceCount()) return;
-  if (taxDocument_) taxDocument_->noteValueChange();
+  if (taxDocument_) {
+    taxDocument_->noteValueChange();
+    taxDocument_->noteEnvironmentChange();
+  }
   raiseFormChangeEvent(FormChangeEventInfo::InstanceWillBeRemoved, k);
   InstanceMap next;
   for (auto& [number, pages] : innerElements_) {
@@ -288,6 +294,7 @@ bool FormDocElement::isLinkTargetCopy(const std::string& element, int instance,
 void FormDocElement::setupCellLink(const std::string&, const std::string& element,
                                    const LinkNodePtr& node, int type) {
   if (!node) return;
+  if (taxDocument_) taxDocument_->noteEnvironmentChange();
   if (type == 1) {
     if (!notifyLinkNodes_) notifyLinkNodes_.emplace();
     auto& list = (*notifyLinkNodes_)[element];
@@ -310,6 +317,7 @@ void FormDocElement::removeLinking() {
 }
 
 void FormDocElement::unLinkForm() {
+  if (taxDocument_) taxDocument_->noteEnvironmentChange();
   sourceLinkNodes_.reset();
   notifyLinkNodes_.reset();
 }

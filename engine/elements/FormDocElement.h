@@ -97,6 +97,8 @@ public:
   bool isLinkTargetCopy(const std::string& element, int instance, bool calculated) const;
   void setupCellLink(const std::string& page, const std::string& element,
                      const LinkNodePtr& node, int type) override;
+  // Whether any cell of the form takes part in a link between returns.
+  bool hasLinks() const { return sourceLinkNodes_.has_value() || notifyLinkNodes_.has_value(); }
   void removeLinking();
   void unLinkForm();
 

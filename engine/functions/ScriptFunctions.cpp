@@ -5,6 +5,30 @@
 namespace ld {
 
 void registerStandardScriptFunctions(ScriptFunctionTable& table) {
+  // Functions of their arguments alone, and the cell reads whose cells the document records
+  // for the running cell. Any other function makes the calling cell run again when stale.
+  ScriptFunctionTable::declareTracked({
+      // arithmetic and comparisons
+      "add", "subtract", "multiply", "Divide", "DivideD", "negate", "equals", "notEquals", "lt", "gt", "ltEquals",
+      "gtEquals", "ToDecimal", "ToDouble", "ToDoubleD", "ToDoubleB", "ToDoubleS", "Value", "ValueS", "ValueD",
+      "ToBool", "ToBoolS", "ToBoolB", "ToBoolD", "ToInt", "ToIntD", "IfBlank", "IfBlankS", "IfBlankB", "IfBlankD",
+      "bang", "If", "IfB", "Sum", "SumS", "SumB", "Count", "CountS", "Minimum", "MinimumD", "Maximum", "MaximumD",
+      "MaximumB", "Round", "RoundD", "roundDouble", "Floor", "FloorD", "Absolute", "AbsoluteD",
+      // texts
+      "Concatenate", "ConcatenateS", "ConcatenateD", "LeftString", "LeftStringS", "StripChar", "StripCharS",
+      "UpperCase", "UpperCaseS", "Length", "LengthS", "String", "StringD", "StringS", "StringB",
+      // dates
+      "Year", "YearD", "Month", "MonthD", "Day", "DayD", "DaysinPeriod", "DaysinPeriodD", "DayMath", "DayMathD",
+      "MonthMath", "MonthMathD", "YearMath", "YearMathD", "IsLeap", "IsLeapD",
+      // the result of the running cell
+      "Assign", "AssignS",
+      // cell reads
+      "CurrentMultiple", "GetValue", "GetValueStr", "GetValueBool", "GetValueS", "GetValueStrS", "GetValueBoolS",
+      "GetRelatedValue", "GetRelatedValueStr", "GetRelatedValueBool", "GetRelatedValueS", "GetRelatedValueStrS",
+      "GetRelatedValueBoolS", "GetPreviousTaxValue", "GetPrevious", "GetPreviousStr", "GetPreviousBool",
+      "GetPreviousS", "GetPreviousStrS", "GetPreviousBoolS", "MultiPageRef", "MultiPageRefStr", "MultiPageRefBool",
+      "MultiPageRefS", "MultiPageRefStrS", "MultiPageRefBoolS",
+  });
   registerArithmeticFunctions(table);
   registerStringFunctions(table);
   registerDateFunctions(table);

@@ -1,5 +1,7 @@
 #include "engine/runtime/ScriptFunctionTable.h"
 
+#include <set>
+
 namespace ld {
 
 ScriptFunctionTable& ScriptFunctionTable::shared() {
@@ -61,7 +63,14 @@ void ScriptFunctionTable::add(const std::string& selector, ScriptFunction fn, bo
   info.selector = selector;
   parseSelector(selector, info.baseName, info.tags);
   info.variadic = variadic;
-  info.fn = std::move(fn);
+  if (isTracked(info.baseName)) {
+    info.fn = std::move(fn);
+  } else {
+    info.fn = [inner = std::move(fn)](ScriptCallContext& ctx, const std::vector<TaxValuePtr>& args) {
+      ctx.noteUntrackedCall();
+      return inner(ctx, args);
+    };
+  }
   bySelector_[selector] = std::move(info);
 }
 
@@ -69,6 +78,17 @@ void ScriptFunctionTable::add(const std::string& selector, ScriptFunction fn, Si
   add(selector, std::move(fn), false);
   bySelector_[selector].siteFn = siteFn;
 }
+
+static std::set<std::string>& trackedBaseNames() {
+  static std::set<std::string> names;
+  return names;
+}
+
+void ScriptFunctionTable::declareTracked(const std::vector<std::string>& baseNames) {
+  trackedBaseNames().insert(baseNames.begin(), baseNames.end());
+}
+
+bool ScriptFunctionTable::isTracked(const std::string& baseName) { return trackedBaseNames().count(baseName) > 0; }
 
 const ScriptFunctionInfo* ScriptFunctionTable::find(const std::string& selector) const {
   auto it = bySelector_.find(selector);

@@ -20,6 +20,9 @@ public:
   virtual ~ScriptCallContext() = default;
   // The runtime's context when this is one, without a cast.
   virtual CurrentContext* runtimeContext() { return nullptr; }
+  // A function whose reads are not recorded was called: the running cell's script runs
+  // again whenever the cell turns stale.
+  virtual void noteUntrackedCall() {}
 };
 
 struct ScriptFunctionInfo;
@@ -84,6 +87,12 @@ public:
   static void parseSelector(const std::string& selector, std::string& baseName, std::vector<ArgTag>& tags);
   // The labels of a selector, each without its colon ("GetValueS:D1:" gives GetValueS, D1).
   static std::vector<std::string> selectorLabels(const std::string& selector);
+
+  // Base names of the functions that read cells only through the recorded reads, or read
+  // nothing but their arguments. Every other function added afterwards tells the context
+  // of each call (noteUntrackedCall).
+  static void declareTracked(const std::vector<std::string>& baseNames);
+  static bool isTracked(const std::string& baseName);
 
 private:
   static unsigned long long nextSerial() {

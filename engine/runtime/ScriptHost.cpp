@@ -7,6 +7,11 @@
 
 namespace ld {
 
+unsigned long long nextValueRevision() {
+  static unsigned long long revision = 0;
+  return ++revision;
+}
+
 // ---- DocElementWrap -------------------------------------------------------------------
 
 std::string DocElementWrap::contextKey(const std::string& pageName, const std::string& elementName, int instance) {
@@ -73,6 +78,9 @@ bool CurrentContext::addScriptContext(const std::string& pageName, Scriptable& e
     running->setIsCyclic(true);
     running->incrementCycleCount();
     loadReferences(*running);
+    // The cells of a cycle run again whenever they turn stale.
+    running->taint();
+    for (auto& f : running->refList()) f->taint();
     return false;
   }
   auto frame = std::make_shared<DocElementWrap>(pageName, element, element.name(), std::move(currentValue), instance);
@@ -243,13 +251,29 @@ TaxValuePtr ScriptHostImpl::execute_scriptableElement_cycleCount(const std::stri
   TaxValuePtr previous = orNil(element.currentValue());
   TaxValuePtr value = previous;
   int c = cycleCount;
+  ScriptDocument* doc = currentContext_->hostingDocument();
+  const bool recording = doc && doc->recordsReads();
+  const unsigned long long environment = recording ? doc->environmentRevision() : 0;
+  const int executionId = currentExecutionID();
+  bool tainted = false;
   for (;;) {
     DocElementWrapPtr frame = executeInner(pageName, element, value, c);
-    // A frame that ended hands over its own result; the spare frame's is shared.
-    TaxValuePtr result = frame == dewCyclic_ ? frame->result()->copy() : frame->takeResult();
-    if (!frame->isCyclic()) return result;
+    if (frame == dewCyclic_) return frame->result()->copy();
+    // A frame that ended hands over its own result.
+    TaxValuePtr result = frame->takeResult();
+    tainted = tainted || frame->tainted() || frame->isCyclic();
+    const bool again = frame->isCyclic() && element.keepCycling_previousValue(result, previous);
+    if (!again) {
+      // What the pass read serves later reads only when nothing unrecorded changed meanwhile.
+      const bool trusted = recording && !tainted && doc->environmentRevision() == environment &&
+                           currentExecutionID() == executionId;
+      if (!trusted)
+        element.keepReads({}, false);
+      else if (!frame->reused())
+        element.keepReads(std::move(frame->reads()), true);
+      return result;
+    }
     c = frame->cycleCount();
-    if (!element.keepCycling_previousValue(result, previous)) return result;
     currentContext_->setElementDirty(*frame);
     previous = result;
     value = result->copy();
@@ -265,12 +289,26 @@ DocElementWrapPtr ScriptHostImpl::executeInner(
     dewCyclic_->setResult(ctx.currentValue_scriptable(pageName, element));
     return dewCyclic_;
   }
+  try {
+    // Inside the frame, so that bringing the recorded reads current meets the same stack
+    // as the script's own reads would.
+    if (element.inputsUnchanged()) {
+      DocElementWrapPtr frame = ctx.removeContext();
+      frame->setReused(true);
+      frame->setResult(element.currentValue());
+      return frame;
+    }
+  } catch (...) {
+    ctx.removeContext();
+    throw;
+  }
   ctx.noteScriptRun();
   try {
     element.execute(ctx);
   } catch (const std::exception& e) {
     // The script ends here; its cell keeps what it assigned before.
     logger("runtime").warn("Exception thrown in script {}:{}", ctx.currentDocElementWrap()->contextId(), e.what());
+    ctx.currentDocElementWrap()->taint();
   } catch (...) {
     ctx.removeContext();
     throw;

@@ -84,6 +84,16 @@ public:
 
   std::string description() const { return contextId(); }
 
+  // What the pass read, for the early cut-off of later reads; a tainted pass read
+  // something that is not recorded (or took part in a cycle).
+  std::vector<CellRead>& reads() { return reads_; }
+  void addRead(Scriptable* cell, unsigned long long revision) { reads_.push_back(CellRead{cell, revision}); }
+  bool tainted() const { return tainted_; }
+  void taint() { tainted_ = true; }
+  // The value stood: the recorded reads had not changed and the script did not run.
+  bool reused() const { return reused_; }
+  void setReused(bool b) { reused_ = b; }
+
   static std::string contextKey(const std::string& pageName, const std::string& elementName, int instance);
 
 private:
@@ -96,7 +106,10 @@ private:
   bool isCyclic_ = false;
   const Scriptable* element_ = nullptr;
   bool byObject_ = false;
+  bool tainted_ = false;
+  bool reused_ = false;
   std::vector<std::shared_ptr<DocElementWrap>> refList_;
+  std::vector<CellRead> reads_;
 };
 using DocElementWrapPtr = std::shared_ptr<DocElementWrap>;
 
@@ -148,6 +161,15 @@ public:
   long long scriptRuns() const { return scriptRuns_; }
   long long reentries() const { return reentries_; }
   void noteScriptRun() { ++scriptRuns_; }
+
+  // Read recording of the running cell (the top frame); nothing between evaluations.
+  void recordRead(Scriptable& cell, unsigned long long revision) {
+    if (!elementStack_.empty()) elementStack_.back()->addRead(&cell, revision);
+  }
+  void noteUntrackedRead() {
+    if (!elementStack_.empty()) elementStack_.back()->taint();
+  }
+  void noteUntrackedCall() override { noteUntrackedRead(); }
 
   // A result over all copies of a form kept for the rest of a recalculation pass: valid while
   // the execution id, the document's change stamp and the number of copies stay the same.

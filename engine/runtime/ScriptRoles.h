@@ -12,6 +12,16 @@
 namespace ld {
 
 class CurrentContext;
+class Scriptable;
+
+// A cell a script read, with the revision of its value at the time of the read.
+struct CellRead {
+  Scriptable* cell = nullptr;
+  unsigned long long revision = 0;
+};
+
+// A new revision number: every change of a cell's value takes the next one.
+unsigned long long nextValueRevision();
 
 // Grows whenever cells, pages, copies or forms of any document are made, removed, renamed or
 // renumbered. A cell found for a read may be kept while it stays the same.
@@ -45,6 +55,15 @@ public:
   virtual Scriptable* stalePreviousCopy() { return nullptr; }
   // Computes and stores the element the way a read of it does.
   virtual void computeForRead() {}
+
+  // Early cut-off. The revision at which the value last changed; 0 for an element whose
+  // reads cannot be recorded (a reader of it always runs its script again).
+  virtual unsigned long long changeRevision() const { return 0; }
+  // Brings the cells read by the last run current; YES when none of them changed since,
+  // so that the value stands without running the script. Asked inside the element's frame.
+  virtual bool inputsUnchanged() { return false; }
+  // The cells a run read; trusted NO when the run read anything that was not recorded.
+  virtual void keepReads(std::vector<CellRead>&& /*reads*/, bool /*trusted*/) {}
 };
 
 class ScriptHost {
@@ -119,6 +138,12 @@ public:
   // does not keep count; results read from its cells can then not be reused.
   virtual std::optional<unsigned long long> valueChangeStamp() const { return std::nullopt; }
   virtual void noteValueChange() {}
+  // Whether the cells' scripts may keep what they read to skip a run whose inputs did not
+  // change; the environment revision grows with every change of what a script can see
+  // besides cell values (forms and copies, system values, links).
+  virtual bool recordsReads() const { return false; }
+  virtual unsigned long long environmentRevision() const { return 0; }
+  virtual void noteEnvironmentChange() {}
   // Runs the element through the document's script host (page name "Constant" for a script
   // constant, "Diagnostics" for a diagnostic).
   virtual TaxValuePtr executeScript_element(const std::string& name, Scriptable& element) = 0;

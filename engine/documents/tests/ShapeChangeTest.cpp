@@ -287,7 +287,8 @@ TEST_F(ShapeChangeTest, CopyChangeReachesCopiesThatReadIt) {
   const Case cases[] = {
       {"own copy", true, false, {1}, {1}},
       {"own copy, all stale before", true, true, {1}, {1}},
-      {"any copy", false, false, {0, 1, 2}, {0, 1, 2}},
+      // Reached in every copy; where the amount did not change, Double stands without a run.
+      {"any copy", false, false, {1}, {0, 1, 2}},
   };
   doc->includeForm("S3T");
   doc->includeForm("S3");

@@ -1,0 +1,243 @@
+// Stale cells whose recorded reads did not change keep their value without running their
+// script; anything read another way, and every cell of a cycle, runs again.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "DocumentFixture.h"
+#include "FakeLoader.h"
+#include "engine/documents/DocumentImpl.h"
+#include "engine/documents/DocumentServices.h"
+#include "engine/elements/CellElements.h"
+#include "engine/elements/PageDocument.h"
+#include "engine/runtime/ClassRegistry.h"
+#include "engine/runtime/RefMan.h"
+
+namespace ld {
+namespace {
+
+using testing::ctxOf;
+using testing::entry;
+using testing::FakeLoader;
+
+DocumentImpl& docOf(CurrentContext& ctx) { return *dynamic_cast<DocumentImpl*>(ctx.document()); }
+void setNumber(CurrentContext& ctx, Decimal d) { ctx.currentDocElementWrap()->setDoubleResult(d); }
+Decimal read(CurrentContext& ctx, const char* page, const char* cell) {
+  return ctx.getTaxValue_element(page, cell)->doubleValue();
+}
+
+using Script = std::function<void(CurrentContext&)>;
+
+void addPage(const std::string& pageName, std::vector<std::pair<std::string, Script>> cells) {
+  auto cls = std::make_shared<TableClass>(pageName + "T22013");
+  cls->addOp(pageName + "_Func:", [pageName, cells](const OpArgs& a) -> std::any {
+    auto* b = std::any_cast<PageBuilder*>(a.at(0));
+    PageDocumentArgs pa;
+    pa.Name = pageName;
+    std::any page = b->beginSplitPage(a.at(1), pa);
+    for (const auto& [name, script] : cells) {
+      UserEntryFieldArgs f;
+      f.Name = name;
+      if (script) {
+        f.ScriptSel = pageName + "_" + name + "_Script:";
+        f.HasScript = true;
+        f.IsCalculated = true;
+      } else {
+        f.DataEntry = true;
+      }
+      b->addUserEntryField(page, a.at(1), f);
+    }
+    return page;
+  });
+  for (const auto& [name, script] : cells)
+    if (script)
+      cls->addOp(pageName + "_" + name + "_Script:", [s = script](const OpArgs& a) {
+        s(ctxOf(a));
+        return std::any();
+      });
+  ClassRegistry::shared().registerClass(cls);
+}
+
+// Page A: In (typed), Cap = min(In, 100), R1 = Cap + 1, R2 = R1 * 2, Sys = R1 + the system
+// value "Bonus", Raw = the stored value of In, Copies = R1 + the copies of form C.
+// Page Y: X = Z + 1 and Z = min(X, 5) + In (a cycle). Form C (copies): Amount typed,
+// Cum = min(Amount, 10) + the previous copy's Cum.
+void registerTaxYear() {
+  addPage("A", {{"In", nullptr},
+                {"Cap", [](CurrentContext& ctx) { setNumber(ctx, std::min(read(ctx, "A", "In"), Decimal(100))); }},
+                {"R1", [](CurrentContext& ctx) { setNumber(ctx, read(ctx, "A", "Cap") + Decimal(1)); }},
+                {"R2", [](CurrentContext& ctx) { setNumber(ctx, read(ctx, "A", "R1") * Decimal(2)); }},
+                {"Sys", [](CurrentContext& ctx) {
+                   setNumber(ctx, read(ctx, "A", "R1") + docOf(ctx).systemValue("Bonus"));
+                 }},
+                {"Raw", [](CurrentContext& ctx) {
+                   TaxValuePtr v = docOf(ctx).rawValue_instance_element("A", 0, "In");
+                   setNumber(ctx, read(ctx, "A", "R1") + (v ? v->doubleValue() : Decimal()));
+                 }},
+                {"Copies", [](CurrentContext& ctx) {
+                   setNumber(ctx, read(ctx, "A", "R1") + Decimal(docOf(ctx).formInstanceCount("C")));
+                 }}});
+  addPage("Y", {{"X", [](CurrentContext& ctx) { setNumber(ctx, read(ctx, "Y", "Z") + Decimal(1)); }},
+                {"Z", [](CurrentContext& ctx) {
+                   setNumber(ctx, std::min(read(ctx, "Y", "X"), Decimal(5)) + read(ctx, "A", "In"));
+                 }}});
+  addPage("C", {{"Amount", nullptr}, {"Cum", [](CurrentContext& ctx) {
+                  const int k = ctx.CurrentMultiple();
+                  Decimal before = k > 0 ? ctx.getTaxValue_instance_element("C", k - 1, "Cum")->doubleValue() : Decimal();
+                  setNumber(ctx, std::min(ctx.getTaxValue_element("C", "Amount")->doubleValue(), Decimal(10)) + before);
+                }}});
+}
+
+void registerReferences() {
+  auto refs = ServiceContainer::container().referenceManager();
+  auto a = std::make_shared<ReferenceTable>();
+  a->set("In", {Reference{"A", "Cap"}, Reference{"A", "Raw"}, Reference{"Y", "Z"}});
+  a->set("Cap", {Reference{"A", "R1"}});
+  a->set("R1", {Reference{"A", "R2"}, Reference{"A", "Sys"}, Reference{"A", "Raw"}, Reference{"A", "Copies"}});
+  refs->setPageRefs("A", a);
+  auto y = std::make_shared<ReferenceTable>();
+  y->set("X", {Reference{"Y", "Z"}});
+  y->set("Z", {Reference{"Y", "X"}});
+  refs->setPageRefs("Y", y);
+  auto c = std::make_shared<ReferenceTable>();
+  c->set("Amount", {Reference{"C", "Cum", true}});
+  c->set("Cum", {Reference{"C", "Cum"}});
+  refs->setPageRefs("C", c);
+}
+
+class EarlyCutoffTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ServiceContainer::resetForTests();
+    EventManager::reset();
+    ClassRegistry::shared().clear();
+    loader = std::make_shared<FakeLoader>();
+    loader->add("Ontario", entry("A", {"A"}, "Ontario", true));
+    loader->add("Ontario", entry("Y", {"Y"}, "Ontario", true));
+    loader->add("Ontario", entry("C", {"C"}, "Ontario", false, true));
+    ServiceContainer::registerFactory("PackageDataLoader", [l = loader] { return l; });
+    registerDocumentServices();
+    registerTaxYear();
+    registerReferences();
+    doc = std::make_shared<DocumentImpl>();
+    doc->setSystemValue_value("ProvinceText", "Ontario");
+    doc->setSystemValue_value("Bonus", "1000");
+    doc->includeForm("A");
+    doc->includeForm("Y");
+    doc->includeForm("C");
+    doc->engine().setPassObserver([this](const std::string& page, const std::string& cell, int) {
+      ++runs[page + "." + cell];
+    });
+  }
+  void TearDown() override {
+    doc.reset();
+    ClassRegistry::shared().clear();
+    ServiceContainer::resetForTests();
+  }
+  void type(const std::string& page, int copy, const std::string& cell, int amount) {
+    doc->setElementValue(page, copy, cell, TaxValue::initDouble(Decimal(amount)), false);
+  }
+  Decimal number(const std::string& page, int copy, const std::string& cell) {
+    return doc->valueForInstance_instance_element(page, copy, cell)->doubleValue();
+  }
+  // The A cells read last to first, so that each is reached through its readers.
+  std::map<std::string, Decimal> readA() {
+    std::map<std::string, Decimal> out;
+    for (const char* c : {"Copies", "Raw", "Sys", "R2", "R1", "Cap"}) out[c] = number("A", 0, c);
+    return out;
+  }
+
+  std::shared_ptr<FakeLoader> loader;
+  std::shared_ptr<DocumentImpl> doc;
+  std::map<std::string, int> runs;
+};
+
+// A change that stops at the cap reruns no reader past it; one that goes through reaches
+// every reader; a stored value read as it stands reruns whenever its cell turns stale, and a
+// change of a system value or of the copies of a form reruns every stale cell.
+TEST_F(EarlyCutoffTest, ChangeStoppedAtCapRerunsNoReaderBeyondIt) {
+  type("A", 0, "In", 150);
+  readA();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::map<std::string, int> expectedRuns;
+    std::map<std::string, Decimal> expected;
+  };
+  const std::vector<Step> steps = {
+      {"above the cap again", [&] { type("A", 0, "In", 200); },
+       {{"A.Cap", 1}, {"A.Raw", 1}},
+       {{"Cap", Decimal(100)}, {"R1", Decimal(101)}, {"R2", Decimal(202)}, {"Sys", Decimal(1101)},
+        {"Raw", Decimal(301)}, {"Copies", Decimal(102)}}},
+      {"below the cap", [&] { type("A", 0, "In", 40); },
+       {{"A.Cap", 1}, {"A.R1", 1}, {"A.R2", 1}, {"A.Raw", 1}, {"A.Sys", 1}, {"A.Copies", 1}},
+       {{"Cap", Decimal(40)}, {"R1", Decimal(41)}, {"R2", Decimal(82)}, {"Sys", Decimal(1041)},
+        {"Raw", Decimal(81)}, {"Copies", Decimal(42)}}},
+      {"a system value, its reader stale", [&] {
+         doc->setSystemValue_value("Bonus", "2000");
+         doc->setReferencesDirty_element_dirtyPages("A", std::string("R1"), nullptr);
+       },
+       {{"A.R2", 1}, {"A.Raw", 1}, {"A.Sys", 1}, {"A.Copies", 1}},
+       {{"Cap", Decimal(40)}, {"R1", Decimal(41)}, {"R2", Decimal(82)}, {"Sys", Decimal(2041)},
+        {"Raw", Decimal(81)}, {"Copies", Decimal(42)}}},
+      {"a copy added", [&] { doc->includeFormInstance_instance("C", 1); doc->setReferencesDirty_element_dirtyPages("A", std::string("R1"), nullptr); },
+       {{"A.R2", 1}, {"A.Raw", 1}, {"A.Sys", 1}, {"A.Copies", 1}},
+       {{"Cap", Decimal(40)}, {"R1", Decimal(41)}, {"R2", Decimal(82)}, {"Sys", Decimal(2041)},
+        {"Raw", Decimal(81)}, {"Copies", Decimal(43)}}},
+  };
+  for (const auto& s : steps) {
+    runs.clear();
+    s.change();
+    EXPECT_EQ(readA(), s.expected) << s.what;
+    std::map<std::string, int> ranOnA;
+    for (const auto& [cell, n] : runs)
+      if (cell.rfind("A.", 0) == 0) ranOnA[cell] = n;
+    EXPECT_EQ(ranOnA, s.expectedRuns) << s.what;
+  }
+}
+
+// A full recalculation reruns every cell, whatever was recorded.
+TEST_F(EarlyCutoffTest, FullRecalculationRerunsEverything) {
+  type("A", 0, "In", 150);
+  readA();
+  runs.clear();
+  doc->forceExecution();
+  readA();
+  for (const char* c : {"A.Cap", "A.R1", "A.R2", "A.Sys", "A.Raw", "A.Copies"}) EXPECT_EQ(runs[c], 1) << c;
+}
+
+// The cells of a cycle iterate as before and run again after each change.
+TEST_F(EarlyCutoffTest, CycleStillIterates) {
+  type("A", 0, "In", 1);
+  EXPECT_EQ(number("Y", 0, "X"), Decimal(7));  // settles at Z = 5 + 1
+  for (int in : {2, 2}) {
+    runs.clear();
+    type("A", 0, "In", in);
+    EXPECT_EQ(number("Y", 0, "X"), Decimal(5 + in + 1));
+    EXPECT_EQ(number("Y", 0, "Z"), Decimal(5 + in));
+    EXPECT_GE(runs["Y.Z"], 1);
+    EXPECT_GE(runs["Y.X"], 1);
+  }
+}
+
+// Reading the last of 5,000 chained copies after a change that stops in the first copy
+// brings the chain current within the stack and runs no later copy's script; a change that
+// goes through reaches the last copy.
+TEST_F(EarlyCutoffTest, LongCopyChainStaysWithinTheStack) {
+  constexpr int kCopies = 5000;
+  doc->includeFormInstance_instance("C", kCopies - 1);
+  type("C", 0, "Amount", 20);
+  for (int k = 0; k < kCopies; ++k) number("C", k, "Cum");
+  EXPECT_EQ(number("C", kCopies - 1, "Cum"), Decimal(10));
+  runs.clear();
+  type("C", 0, "Amount", 30);
+  EXPECT_EQ(number("C", kCopies - 1, "Cum"), Decimal(10));
+  EXPECT_EQ(runs["C.Cum"], 1);
+  runs.clear();
+  type("C", 0, "Amount", 4);
+  EXPECT_EQ(number("C", kCopies - 1, "Cum"), Decimal(4));
+  EXPECT_EQ(runs["C.Cum"], kCopies);
+}
+
+}  // namespace
+}  // namespace ld
