@@ -21,6 +21,7 @@ void DocumentImpl::ensureDCN() {
   // A number is made only with a preparer's number to make it from.
   if (!efile.empty() && (dcn.size() != 13 || dcn.compare(0, 5, upper) != 0))
     dcn = DCNGen::dcnFromSin(sin(), efile);
+  if (consts_->validToSetValue_value("DCN", dcn)) noteEnvironmentChange();
   consts_->setSystemValue_Value("DCN", dcn);
   setDirty(true);
 }

@@ -53,9 +53,11 @@ void DocumentImpl::updateAppConstants(bool /*fileOpening*/) {
 }
 
 void DocumentImpl::setAppSystemValue_withValue(const std::string& name, const std::optional<std::string>& text) {
+  // Scripts see a system value change only when the stored text changes.
+  const bool changes = consts_->validToSetValue_value(name, text);
   consts_->setSystemValue_Value(name, text);
   noteValueChange();
-  noteEnvironmentChange();
+  if (changes) noteEnvironmentChange();
   setDirty(true);
 }
 
@@ -92,6 +94,7 @@ std::string DocumentImpl::documentID() {
   if (id.empty()) {
     id = Helperkit::UUIDString();
     consts_->setSystemText_Value("DocumentID", id);
+    noteEnvironmentChange();
   }
   return id;
 }

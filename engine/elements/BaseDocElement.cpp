@@ -7,6 +7,7 @@
 #include "engine/elements/FormDocElement.h"
 #include "engine/elements/PageDocument.h"
 #include "engine/elements/TaxFormatter.h"
+#include "engine/runtime/RuntimeOptions.h"
 #include "foundation/Log.h"
 
 namespace ld {
@@ -120,7 +121,8 @@ bool BaseDocElement::inputsUnchanged() {
   const int execution = readsAtExecution_;
   auto stands = [&] {
     return readsAtExecution_ == execution && taxDocument_->environmentRevision() == environment &&
-           static_cast<double>(execution) == taxDocument_->currentExecutionID();
+           static_cast<double>(execution) == taxDocument_->currentExecutionID() &&
+           readsInEnglish_ == RuntimeOptions::isEnglish();
   };
   if (!stands()) return false;
   // Bringing a read current may run scripts that change what this cell kept: each step
@@ -142,6 +144,7 @@ void BaseDocElement::keepReads(std::vector<CellRead>&& reads, bool trusted) {
   reads_ = std::move(reads);
   readsAtExecution_ = static_cast<int>(taxDocument_->currentExecutionID());
   readsAtEnvironment_ = taxDocument_->environmentRevision();
+  readsInEnglish_ = RuntimeOptions::isEnglish();
 }
 
 void BaseDocElement::stampCurrent() {

@@ -216,11 +216,12 @@ protected:
   bool scriptDefined_ = false;
   std::optional<std::string> prevYearValue_;
   // Early cut-off: the revision of the last change of the value, and the cells the last
-  // run read with the execution id and environment revision they were read at.
+  // run read with the execution id, environment revision and language they were read in.
   unsigned long long changedAt_ = nextValueRevision();
   std::vector<CellRead> reads_;
   int readsAtExecution_ = -1;
   unsigned long long readsAtEnvironment_ = 0;
+  bool readsInEnglish_ = true;
 };
 
 // "\n" to "@NL@" and back.

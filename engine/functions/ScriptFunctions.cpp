@@ -22,6 +22,12 @@ void registerStandardScriptFunctions(ScriptFunctionTable& table) {
       "MonthMath", "MonthMathD", "YearMath", "YearMathD", "IsLeap", "IsLeapD",
       // the result of the running cell
       "Assign", "AssignS",
+      // what forms and copies the return holds, and its system values (a change of either
+      // changes the document's environment revision); including a form the return holds
+      // already changes nothing
+      "IfForm", "IfFormS", "IfFormD", "GetFormInstanceCount", "GetFormInstanceCountS", "IncludePage", "IncludePageS",
+      "IncludePageB", "IncludePageD", "IncludeMultiples", "IncludeMultiplesS", "IncludeMultiplesD", "GetSystemValue",
+      "GetSystemValueS", "GetSystemText", "GetSystemTextS",
       // cell reads
       "CurrentMultiple", "GetValue", "GetValueStr", "GetValueBool", "GetValueS", "GetValueStrS", "GetValueBoolS",
       "GetRelatedValue", "GetRelatedValueStr", "GetRelatedValueBool", "GetRelatedValueS", "GetRelatedValueStrS",
