@@ -298,6 +298,10 @@ DocElementWrapPtr ScriptHostImpl::executeInner(
       frame->setResult(element.currentValue());
       return frame;
     }
+  } catch (const std::exception& e) {
+    // Nothing is known then: the script runs.
+    logger("runtime").warn("Exception thrown bringing the reads of {} current:{}", ctx.currentDocElementWrap()->contextId(),
+                           e.what());
   } catch (...) {
     ctx.removeContext();
     throw;
