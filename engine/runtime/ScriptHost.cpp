@@ -150,13 +150,23 @@ TaxValuePtr CurrentContext::getTaxValue_instance_element(const std::string& page
   return orNil(hostingDocument_->valueForInstance_instance_element(pageName, instance, elementName));
 }
 
+// A kept cell's value, recorded for the running cell as a read through the document is.
+TaxValuePtr CurrentContext::readBound(Scriptable& cell) {
+  TaxValuePtr v = cell.boundValue();
+  if (const unsigned long long revision = cell.changeRevision())
+    recordRead(cell, revision);
+  else
+    noteUntrackedRead();
+  return orNil(std::move(v));
+}
+
 TaxValuePtr CurrentContext::readCell(const TaxValuePtr& pageName, const TaxValuePtr& elementName, CallSite& site) {
   if (!hostingDocument_) return TaxValue::initNil();
   const DocElementWrap& top = *currentDocElementWrap();
   const unsigned long long generation = cellLayoutGeneration();
   if (site.cell && site.generation == generation && site.reader == top.reader() && site.copy == top.instanceId() &&
       site.document == hostingDocument_ && site.page == pageName && site.element == elementName)
-    return orNil(site.cell->boundValue());
+    return readBound(*site.cell);
   const std::string page = pageName ? pageName->stringValueOpt().value_or(std::string()) : std::string();
   const std::string element = elementName ? elementName->stringValueOpt().value_or(std::string()) : std::string();
   const bool own = page == top.pageName();
@@ -175,7 +185,7 @@ TaxValuePtr CurrentContext::readCell(const TaxValuePtr& pageName, const TaxValue
   site.document = hostingDocument_;
   site.page = pageName;
   site.element = elementName;
-  return orNil(cell->boundValue());
+  return readBound(*cell);
 }
 
 TaxValuePtr CurrentContext::readCopy(const TaxValuePtr& pageName, int instance, const TaxValuePtr& elementName,
@@ -184,7 +194,7 @@ TaxValuePtr CurrentContext::readCopy(const TaxValuePtr& pageName, int instance, 
   const unsigned long long generation = cellLayoutGeneration();
   if (site.cell && site.generation == generation && site.copy == instance && site.document == hostingDocument_ &&
       site.page == pageName && site.element == elementName)
-    return orNil(site.cell->boundValue());
+    return readBound(*site.cell);
   const std::string page = pageName ? pageName->stringValueOpt().value_or(std::string()) : std::string();
   const std::string element = elementName ? elementName->stringValueOpt().value_or(std::string()) : std::string();
   Scriptable* cell =
@@ -200,7 +210,7 @@ TaxValuePtr CurrentContext::readCopy(const TaxValuePtr& pageName, int instance, 
   site.document = hostingDocument_;
   site.page = pageName;
   site.element = elementName;
-  return orNil(cell->boundValue());
+  return readBound(*cell);
 }
 
 std::string CurrentContext::description() const {

@@ -155,6 +155,7 @@ public:
   // page and element are the call's argument objects.
   TaxValuePtr readCell(const TaxValuePtr& pageName, const TaxValuePtr& elementName, CallSite& site);
   TaxValuePtr readCopy(const TaxValuePtr& pageName, int instance, const TaxValuePtr& elementName, CallSite& site);
+  TaxValuePtr readBound(Scriptable& cell);
 
   // Scripts run and re-entries met so far: a function may keep a result only when reading
   // its cells ran no script and met no re-entry.
