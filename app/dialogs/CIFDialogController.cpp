@@ -145,7 +145,7 @@ std::string CIFDialogController::BN() const { return retDoc_ ? retDoc_->systemTe
 
 std::string CIFDialogController::BNExt() const {
   if (!retDoc_) return {};
-  auto v = retDoc_->valueForInstance_instance_element("T2_1", 0, "RCTSub");
+  auto v = retDoc_->cellValueInCopy("T2_1", 0, "RCTSub");
   return v && !v->isNil() ? v->stringValue() : std::string();
 }
 

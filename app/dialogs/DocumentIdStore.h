@@ -11,10 +11,10 @@ class DocumentIdStore : public IdentificationStore {
 public:
   explicit DocumentIdStore(DocumentImpl& doc) : doc_(doc) {}
   void setSystemValue(const std::string& name, const std::optional<std::string>& text) override {
-    doc_.setSystemValue_value(name, text);
+    doc_.setSystemValue(name, text);
   }
   void setSystemValueAndRaise(const std::string& name, const std::optional<std::string>& text) override {
-    doc_.setSystemValueAndRaise_value(name, text);
+    doc_.setSystemValueAndRaise(name, text);
   }
   std::string systemText(const std::string& name) override { return doc_.systemText(name); }
   bool isLoading() const override { return ExecutionState::isCreatingNewHostFromFile(); }

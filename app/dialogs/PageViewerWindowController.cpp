@@ -77,7 +77,7 @@ void PageViewerWindowController::setAllowOk(bool allow) {
   ok_->setEnabled(allow);
 }
 
-bool PageViewerWindowController::noErrors(DocumentImpl& doc) { return doc.errorManager().errorCount_mrqOnly("Error", false) == 0; }
+bool PageViewerWindowController::noErrors(DocumentImpl& doc) { return doc.errorManager().errorCount("Error", false) == 0; }
 
 void PageViewerWindowController::ok() {
   if (!allowOk_) return;

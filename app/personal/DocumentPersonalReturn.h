@@ -22,10 +22,10 @@ public:
     bag_.written = [this](const std::string& key, const std::string& value) { doc_.uiProps()[key] = value; };
   }
   void setSystemValue(const std::string& name, const std::string& text) override {
-    doc_.setSystemValue_value(name, text);
+    doc_.setSystemValue(name, text);
   }
   void setSystemValueAndRaise(const std::string& name, const std::string& text) override {
-    doc_.setSystemValueAndRaise_value(name, text);
+    doc_.setSystemValueAndRaise(name, text);
   }
   std::string systemText(const std::string& name) override { return doc_.systemText(name); }
   PropertyBag& uiProps() override { return bag_; }

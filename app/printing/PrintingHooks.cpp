@@ -26,7 +26,7 @@ QImage printingBarcodeImage(Document* doc, int index, bool printing) {
   if (!ret) return QImage();
   TaxImagePtr img;
   try {
-    img = ret->pdfImage_isPrinting(index, printing);
+    img = ret->pdfImage(index, printing);
   } catch (const std::exception& e) {
     logger("printing").warn("no barcode {}: {}", index, e.what());
     return QImage();
@@ -48,14 +48,14 @@ void prepareForPrinting(DocumentImpl& doc, bool recalculate) {
   if (recalculate) doc.calculateAll();
   doc.setPrintBarCode(true);
   try {
-    doc.pdfImage_isPrinting(9999, true);  // rebuilds the Alberta summary pages
+    doc.pdfImage(9999, true);  // rebuilds the Alberta summary pages
   } catch (const std::exception& e) {
     logger("printing").warn("the barcode pages cannot be made: {}", e.what());
   }
   // The T2 symbols are made now, so the continuation pages they need exist before the pages
   // to print are listed.
   try {
-    doc.pdfImage_isPrinting(2000, true);
+    doc.pdfImage(2000, true);
   } catch (const std::exception& e) {
     logger("printing").warn("the barcode pages cannot be made: {}", e.what());
   }

@@ -123,7 +123,7 @@ std::optional<std::string> MainController::createCorFile() {
   if (!v || !docs) return std::nullopt;
   DocumentImpl& doc = v->document();
   v->commitEditing();
-  doc.setAppSystemValue_withValue("ProductCode", "072J");
+  doc.setAppSystemValue("ProductCode", "072J");
   docs->forceExecution(doc);
   SaveResult saved = docs->saveAndRemove(v->documentID(), false, true, false);
   if (saved.outcome == SaveOutcome::Failed) {
@@ -282,8 +282,8 @@ std::optional<std::string> MainController::eFile() {
     return std::nullopt;
   }
   const std::string productCode = doc.systemText("ProductCode");
-  doc.setAppSystemValue_withValue("ProductCode", "072J");
-  doc.setAppSystemValue_withValue("bProfessional", "1");
+  doc.setAppSystemValue("ProductCode", "072J");
+  doc.setAppSystemValue("bProfessional", "1");
   std::string xml;
   std::string why;
   try {
@@ -292,7 +292,7 @@ std::optional<std::string> MainController::eFile() {
   } catch (const std::exception& e) {
     why = e.what();
   }
-  doc.setAppSystemValue_withValue("ProductCode", productCode);
+  doc.setAppSystemValue("ProductCode", productCode);
   if (!why.empty()) {
     logger("shell").warn("the EFILE text cannot be made: {}", why);
     TaxMessageBox::showErrorWithDetail("EfileNotCreated", why);
@@ -341,7 +341,7 @@ bool MainController::showValidityPage(const std::string& formName, bool quebec) 
   if (!form) return false;
   v->commitEditing();
   PageViewerWindowController viewer(doc, formName, 0, form, zoomFactor(), this);
-  viewer.setAllowOk(doc.errorManager().errorCount_mrqOnly("Error", quebec) == 0);
+  viewer.setAllowOk(doc.errorManager().errorCount("Error", quebec) == 0);
   viewer.exec();
   const bool value = viewer.value();
   v->redrawCurrentForm();

@@ -90,7 +90,7 @@ public:
                     const std::string& page, const std::string& element) override {
     if (c_) c_->setFocusToDocument(id, form, page, element);
   }
-  void showTaxMessageDialog_arguments(const std::string& key, const std::vector<std::string>& args) override {
+  void showTaxMessageDialog(const std::string& key, const std::vector<std::string>& args) override {
     if (c_) c_->showTaxMessageDialog(key, args);
   }
   // The barcode pages printed with a return.
@@ -836,7 +836,7 @@ bool MainController::openFile(const std::string& path, bool rollForward) {
     // The file keeps what could not be read: the returns lose their tie to it, so a save
     // asks for a new file instead of writing over it without those forms.
     if (!rollForward)
-      for (auto& doc : opened.opened) docs->setFileName_fileNameWithPath(doc->documentID(), std::string());
+      for (auto& doc : opened.opened) docs->setFileNameFor(doc->documentID(), std::string());
     std::string detail;
     for (const auto& f : opened.failures) detail += (detail.empty() ? "" : "\n") + f;
     TaxMessageBox::showErrorWithDetail("FormsNotRead", detail);
@@ -1022,7 +1022,7 @@ std::optional<std::string> MainController::printCurrentForm() {
   DocumentImpl& doc = v->document();
   doc.calculateAll();
   try {
-    doc.pdfImage_isPrinting(9999, true);  // the Alberta summary pages as the return stands
+    doc.pdfImage(9999, true);  // the Alberta summary pages as the return stands
   } catch (const std::exception& e) {
     logger("shell").warn("the Alberta summary pages cannot be made: {}", e.what());
   }

@@ -55,7 +55,7 @@ SuiteCataloguePtr catalogue() { return ServiceContainer::container().service<Sui
 FormCataloguePtr catalogueEntry(DocumentImpl& doc, const std::string& formName) {
   auto cat = catalogue();
   if (!cat) return nullptr;
-  return cat->formForProvince_formID_nrProvOfReturn(doc.province(), formName, doc.nonResiProvince());
+  return cat->formForProvince(doc.province(), formName, doc.nonResiProvince());
 }
 
 // Whether a page has a drawn definition in this build.
@@ -282,7 +282,7 @@ void FormTab::addCopy() {
 
 bool FormTab::addCopyAt(int instance) {
   FormDocElement* form = doc_.findForm(formName_);
-  if (!form || !form->multiple() || !doc_.includeInstance_instance(formName_, instance)) return false;
+  if (!form || !form->multiple() || !doc_.includeCopy(formName_, instance)) return false;
   doc_.setDirty(true);
   instance_ = std::min(instance, form->instanceCount() - 1);
   rebuild();
@@ -312,7 +312,7 @@ bool FormTab::removeCopyAt(int instance) {
     delete w;
   }
   views_.clear();
-  doc_.removeFormInstance_instance(formName_, instance);
+  doc_.removeFormCopy(formName_, instance);
   doc_.setDirty(true);
   EventManager::notifyCellUpdate(doc_, std::nullopt, std::nullopt, 0);
   if (instance_ >= form->instanceCount()) instance_ = form->instanceCount() - 1;
@@ -467,7 +467,7 @@ ReturnView::ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent, bool f
     if (currentForm() == "AT_RSI") {
       // The Alberta summary pages are made from the return as it stands now.
       try {
-        doc_->pdfImage_isPrinting(9999, false);
+        doc_->pdfImage(9999, false);
       } catch (const std::exception& e) {
         logger("shell").warn("the Alberta summary pages cannot be made: {}", e.what());
       }
@@ -476,7 +476,7 @@ ReturnView::ReturnView(DocumentImplPtr doc, double zoom, QWidget* parent, bool f
     if (!currentForm().empty() && doc_->systemText("LastSelectedForm") != currentForm()) {
       // Remembered for the next opening; choosing a tab is not a change of the return.
       const bool wasDirty = doc_->dirty();
-      doc_->setAppSystemValue_withValue("LastSelectedForm", currentForm());
+      doc_->setAppSystemValue("LastSelectedForm", currentForm());
       doc_->setDirty(wasDirty);
     }
   });
@@ -538,7 +538,7 @@ void ReturnView::fillFormManager() {
   QString typed = search_->text();
   while (!typed.isEmpty() && typed.front().isSpace()) typed.remove(0, 1);
   const std::string filter = typed.toLower().toStdString();
-  auto forms = cat->allFormsForProvince_nrProvOfReturn(doc_->province(), doc_->nonResiProvince());
+  auto forms = cat->allFormsForProvince(doc_->province(), doc_->nonResiProvince());
   std::vector<FormCataloguePtr> shown;
   for (auto& f : forms) {
     if (!f || !f->visible()) continue;
@@ -548,7 +548,7 @@ void ReturnView::fillFormManager() {
       for (char& c : title) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       // The keywords weigh the match (best first); a name or title holding the text also
       // matches, after them.
-      const bool byKeyword = f->anyKeyWordStartsWith_forProvince(filter, doc_->province());
+      const bool byKeyword = f->anyKeywordStartsWith(filter, doc_->province());
       const std::string plain = QString::fromStdString(filter).trimmed().toStdString();
       const bool byText = !plain.empty() && (name.find(plain) != std::string::npos || title.find(plain) != std::string::npos);
       if (!byKeyword && !byText) continue;
@@ -575,14 +575,14 @@ void ReturnView::fillFormManager() {
 void ReturnView::loadRequiredForms() {
   auto cat = catalogue();
   if (!cat || doc_->province().empty()) return;
-  auto required = cat->requiredFormsForProvince_nrProvOfReturn(doc_->province(), doc_->nonResiProvince());
+  auto required = cat->requiredFormsForProvince(doc_->province(), doc_->nonResiProvince());
   // A form stays only when the jurisdictions of the return offer it with the same pages; any
   // other goes (a required one comes back with the pages of the new jurisdiction).
   std::vector<std::string> loaded;
   for (const auto& [name, form] : doc_->loadedForms()) loaded.push_back(name);
   std::vector<std::string> gone;
   for (const auto& name : loaded) {
-    auto entry = cat->formForProvince_formID_nrProvOfReturn(doc_->province(), name, doc_->nonResiProvince());
+    auto entry = cat->formForProvince(doc_->province(), name, doc_->nonResiProvince());
     auto pages = doc_->allPageNames(name);
     bool stays = entry && pages && pages->size() == entry->pageInForm().size();
     for (size_t i = 0; stays && i < pages->size(); ++i)
@@ -597,13 +597,13 @@ void ReturnView::loadRequiredForms() {
         tabs_->removeTab(tabs_->indexOf(tab));
         delete tab;
       }
-      doc_->removeForm_mode_runPageFunctions(name, 1, false);
+      doc_->removeFormByMode(name, 1, false);
     }
   }
   std::vector<FormCataloguePtr> missing;
   for (auto& f : required)
     if (f && !doc_->isFormLoaded(f->name())) missing.push_back(f);
-  if (!missing.empty()) doc_->loadForms_generateView_stepMode(missing, false, false);
+  if (!missing.empty()) doc_->loadForms(missing, false, false);
   doc_->forceExecution();
   addTabsForLoadedForms();
   fillFormManager();
@@ -731,7 +731,7 @@ bool ReturnView::removeForm(const std::string& formName, bool confirm) {
     }
   }
   for (size_t i = 0; i < members.size(); ++i)
-    doc_->removeForm_mode_runPageFunctions(members[i], 1, i + 1 == members.size());
+    doc_->removeFormByMode(members[i], 1, i + 1 == members.size());
   doc_->setDirty(true);
   EventManager::notifyCellUpdate(*doc_, std::nullopt, std::nullopt, 0);
   fillFormManager();
@@ -759,8 +759,8 @@ bool ReturnView::setProvinceOfReturn(int code, bool confirm) {
       TaxMessageBox::showMessageWithCancel("changeProvinceQuestion", true) == TaxMessageBox::Cancel)
     return false;
   writeProvince(code, name);
-  if (doc_->systemText("CountryCode").empty()) doc_->setAppSystemValue_withValue("CountryCode", "CA");
-  if (doc_->systemText("LanguageOfReturn").empty()) doc_->setAppSystemValue_withValue("LanguageOfReturn", "0");
+  if (doc_->systemText("CountryCode").empty()) doc_->setAppSystemValue("CountryCode", "CA");
+  if (doc_->systemText("LanguageOfReturn").empty()) doc_->setAppSystemValue("LanguageOfReturn", "0");
   doc_->setDirty(true);
   formsProvince_ = name;
   loadRequiredForms();
@@ -774,10 +774,10 @@ void ReturnView::writeProvince(int code, const std::string& name) {
   std::string upper = name;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   LoadingScope scope;  // one recalculation after all four values
-  doc_->setSystemValueAndRaise_value("Province", code > 0 ? std::to_string(code) : std::string("0"));
-  doc_->setSystemValueAndRaise_value("PROVINCE", upper);
-  doc_->setSystemValueAndRaise_value("ProvinceText", name);
-  doc_->setSystemValueAndRaise_value("POProvince", name.empty() ? std::string() : ProvinceCodeMapping::getProvinceCode(name));
+  doc_->setSystemValueAndRaise("Province", code > 0 ? std::to_string(code) : std::string("0"));
+  doc_->setSystemValueAndRaise("PROVINCE", upper);
+  doc_->setSystemValueAndRaise("ProvinceText", name);
+  doc_->setSystemValueAndRaise("POProvince", name.empty() ? std::string() : ProvinceCodeMapping::getProvinceCode(name));
 }
 
 // The tab has already stored the new province; refused, the return keeps the one its forms are for.
@@ -792,7 +792,7 @@ void ReturnView::provinceChosenInTab(const std::string& english) {
 }
 
 void ReturnView::setCompanyName(const std::string& name) {
-  doc_->setSystemValueAndRaise_value("CompanyName", name);
+  doc_->setSystemValueAndRaise("CompanyName", name);
   doc_->setDirty(true);
   if (idTab_) idTab_->refresh();
   Q_EMIT displayTextChanged();

@@ -57,7 +57,7 @@ int SummaryTableDataSource::numberOfRows() const { return doc_ ? 5 : 0; }
 
 double SummaryTableDataSource::number(const char* page, const char* cell) const {
   if (!doc_ || !doc_->findFormName(page)) return 0;
-  auto v = doc_->valueForInstance_instance_element(page, 0, cell);
+  auto v = doc_->cellValueInCopy(page, 0, cell);
   return v && !v->isNil() ? v->doubleValue().toDouble() : 0;
 }
 

@@ -213,29 +213,29 @@ void PensionOptimizationModel::cancel() {
 bool DocumentPensionReturn::tpSharingPension() { return doc_.tpSharingPension(); }
 double DocumentPensionReturn::electedSplit() { return doc_.electedSplit().toDouble(); }
 std::optional<double> DocumentPensionReturn::qElectedSplit() {
-  TaxValuePtr v = doc_.value_element(kPage, "PSplit_12");
+  TaxValuePtr v = doc_.cellValue(kPage, "PSplit_12");
   if (!v || v->isNil()) return std::nullopt;
   return v->doubleValue().toDouble();
 }
 double DocumentPensionReturn::trMaximumSplit() { return doc_.trMaximumSplit().toDouble(); }
 double DocumentPensionReturn::totalPayable() { return doc_.totalPayable().toDouble(); }
 double DocumentPensionReturn::qTotalPayable() {
-  TaxValuePtr v = doc_.value_element("T1_5Q", "TotalPayableQ");
+  TaxValuePtr v = doc_.cellValue("T1_5Q", "TotalPayableQ");
   return v && !v->isNil() ? v->doubleValue().toDouble() : 0;
 }
 double DocumentPensionReturn::netIncome() { return doc_.netIncome().toDouble(); }
 double DocumentPensionReturn::qNetIncome() {
-  TaxValuePtr v = doc_.value_element("T1_4Q", "NIQ");
+  TaxValuePtr v = doc_.cellValue("T1_4Q", "NIQ");
   return v && !v->isNil() ? v->doubleValue().toDouble() : 0;
 }
 std::string DocumentPensionReturn::provinceCode() { return doc_.provinceCode(); }
 std::string DocumentPensionReturn::firstName() { return doc_.firstName(); }
 TaxValuePtr DocumentPensionReturn::value(const std::string& page, int instance, const std::string& cell) {
-  return doc_.valueForInstance_instance_element(page, instance, cell);
+  return doc_.cellValueInCopy(page, instance, cell);
 }
 void DocumentPensionReturn::setValue(const std::string& page, int instance, const std::string& cell,
                                      const TaxValuePtr& v) {
-  doc_.setValue_instance_element_value(page, instance, cell, v);
+  doc_.setCellValue(page, instance, cell, v);
 }
 
 PensionHooks documentPensionHooks(Documents* documents) {

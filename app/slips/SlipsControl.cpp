@@ -45,7 +45,7 @@ bool DocumentSlipsReturn::ifForm(const std::string& form) { return doc_.ifForm(f
 bool DocumentSlipsReturn::addedThroughSteps(const std::string& form) {
   if (!doc_.ifForm(form)) return false;
   bool added = false;
-  doc_.formDocument_addedThroughSteps(form, &added);
+  doc_.formDocument(form, &added);
   return added;
 }
 
@@ -54,16 +54,16 @@ int DocumentSlipsReturn::provinceCode() { return static_cast<int>(doc_.systemVal
 std::string DocumentSlipsReturn::formTitle(const std::string& form) {
   auto cat = ServiceContainer::container().service<SuiteCatalogue>("FormsManager");
   if (!cat) return {};
-  auto entry = cat->formForProvince_formID_nrProvOfReturn(doc_.province(), form, doc_.nonResiProvince());
+  auto entry = cat->formForProvince(doc_.province(), form, doc_.nonResiProvince());
   return entry ? entry->title() : std::string();
 }
 
 std::shared_ptr<FormViewElement> DocumentSlipsReturn::addSlipToReturn(const std::string& form) {
   bool added = false;
-  return doc_.addSlipToReturn_addedThroughSteps(form, &added);
+  return doc_.addSlipToReturn(form, &added);
 }
 
-void DocumentSlipsReturn::removeSlip(const std::string& form) { doc_.removeForm_mode_runPageFunctions(form, 2, true); }
+void DocumentSlipsReturn::removeSlip(const std::string& form) { doc_.removeFormByMode(form, 2, true); }
 
 const void* DocumentSlipsReturn::formSender(const std::string& form) {
   return doc_.ifForm(form) ? doc_.findForm(form) : nullptr;
@@ -72,7 +72,7 @@ const void* DocumentSlipsReturn::formSender(const std::string& form) {
 std::vector<std::shared_ptr<PageViewSpec>> DocumentSlipsReturn::copyPages(const std::string& formName, int instance) {
   std::vector<std::shared_ptr<PageViewSpec>> out;
   if (!doc_.ifForm(formName)) return out;
-  FormDocElement* form = doc_.formDocument_addedThroughSteps(formName, nullptr);
+  FormDocElement* form = doc_.formDocument(formName, nullptr);
   if (!form) return out;
   for (const auto& page : form->allPageNames())
     if (auto view = doc_.stepPageView(page, instance, *form)) out.push_back(view);

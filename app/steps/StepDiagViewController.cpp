@@ -55,7 +55,7 @@ PageView* StepDiagViewController::shownPage() const { return qobject_cast<PageVi
 
 PageView* StepDiagViewController::buildPage(const std::string& page, int instance) {
   if (!taxDocument_) return nullptr;
-  FormDocElement* form = taxDocument_->formDocument_addedThroughSteps(page, nullptr);
+  FormDocElement* form = taxDocument_->formDocument(page, nullptr);
   if (!form) return nullptr;
   PageDocument* pageDoc = form->findElementInstance(page, instance);
   if (!pageDoc) return nullptr;

@@ -69,7 +69,7 @@ protected:
     return page ? dynamic_cast<TaxComboView*>(page->controlFor(cell)) : nullptr;
   }
   std::string value(const char* cell) {
-    auto val = v->document().valueForInstance_instance_element("ID", 0, cell);
+    auto val = v->document().cellValueInCopy("ID", 0, cell);
     return val && !val->isNil() ? val->stringValue() : std::string();
   }
   static TaxComboWindowController& popup() { return TaxComboWindowController::shared(); }

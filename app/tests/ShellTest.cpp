@@ -184,7 +184,7 @@ protected:
     return tab ? tab->pageView(pageName) : nullptr;
   }
   static std::string value(ReturnView& v, const char* pageName, const char* cell) {
-    auto val = v.document().valueForInstance_instance_element(pageName, 0, cell);
+    auto val = v.document().cellValueInCopy(pageName, 0, cell);
     return val && !val->isNil() ? val->stringValue() : std::string();
   }
   // Types into a cell of a page view and commits, as a user would.
@@ -318,7 +318,7 @@ TEST_F(ShellTest, RollForwardSummarisesValuesNotCarried) {
       << alerts[0].text.toStdString();
   ReturnView* rolled = window->currentTaxReturnView();
   ASSERT_NE(rolled, nullptr);
-  EXPECT_EQ(rolled->document().valueForInstance_instance_element("T2_6", 0, "Line460")->stringValue(), "1234");
+  EXPECT_EQ(rolled->document().cellValueInCopy("T2_6", 0, "Line460")->stringValue(), "1234");
   answers = {TaxMessageBox::DontSave};
   ASSERT_TRUE(window->closeTaxDocument());
 }
@@ -623,7 +623,7 @@ TEST_F(ShellTest, ProvinceChangeKeepsOnlyItsForms) {
   std::vector<std::string> onlyOld;
   std::map<std::string, FormDocElement*> both;
   for (const auto& [name, f] : doc.loadedForms())
-    if (!cat->formForProvince_formID_nrProvOfReturn(alberta, name, "")) onlyOld.push_back(name);
+    if (!cat->formForProvince(alberta, name, "")) onlyOld.push_back(name);
     else both[name] = doc.findForm(name);
   ASSERT_FALSE(onlyOld.empty());
   ASSERT_FALSE(both.empty());
@@ -634,7 +634,7 @@ TEST_F(ShellTest, ProvinceChangeKeepsOnlyItsForms) {
     EXPECT_FALSE(doc.isFormLoaded(name)) << name;
     EXPECT_EQ(v->formTab(name), nullptr) << name;
   }
-  for (const auto& f : cat->requiredFormsForProvince_nrProvOfReturn(alberta, ""))
+  for (const auto& f : cat->requiredFormsForProvince(alberta, ""))
     EXPECT_TRUE(doc.isFormLoaded(f->name())) << f->name();
   // The forms both offer are the very same forms, not removed and made again.
   for (const auto& [name, f] : both) EXPECT_EQ(doc.findForm(name), f) << name;
@@ -645,7 +645,7 @@ TEST_F(ShellTest, CopiesAndZoom) {
   ReturnView* v = window->newTaxDocument();
   auto cat = ServiceContainer::container().service<SuiteCatalogue>("FormsManager");
   std::string multiple;
-  for (auto& f : cat->allFormsForProvince_nrProvOfReturn(v->document().province(), ""))
+  for (auto& f : cat->allFormsForProvince(v->document().province(), ""))
     if (f && f->visible() && f->bAllowMultipleInstances() && !f->isRequired()) {
       multiple = f->name();
       break;
@@ -719,7 +719,7 @@ TEST_F(ShellTest, PrintingTheCurrentFormPrintsEveryCopy) {
   ReturnView* v = window->newTaxDocument();
   auto cat = ServiceContainer::container().service<SuiteCatalogue>("FormsManager");
   std::string multiple;
-  for (auto& f : cat->allFormsForProvince_nrProvOfReturn(v->document().province(), ""))
+  for (auto& f : cat->allFormsForProvince(v->document().province(), ""))
     if (f && f->visible() && f->bAllowMultipleInstances() && !f->isRequired()) {
       multiple = f->name();
       break;
@@ -751,8 +751,8 @@ TEST_F(ShellTest, LanguageSwitchesEveryWindowText) {
 }
 
 TEST_F(ShellTest, EngineMessagesShownUnlessIds) {
-  window->mainUI()->showTaxMessageDialog_arguments("Reply: 100% %@ %d", {"ARGS"});
-  window->mainUI()->showTaxMessageDialog_arguments("AlreadyOpenFile", {});
+  window->mainUI()->showTaxMessageDialog("Reply: 100% %@ %d", {"ARGS"});
+  window->mainUI()->showTaxMessageDialog("AlreadyOpenFile", {});
   ASSERT_EQ(alerts.size(), 2u);
   EXPECT_EQ(alerts[0].text, "Reply: 100% %@ %d");
   EXPECT_EQ(alerts[1].text, "This return is already open.");
@@ -895,7 +895,7 @@ TEST_F(ShellTest, CreateCifReportsStopsNoFakeSuccess) {
     return n;
   };
   // Marked amended: refused after the save, before any text is made.
-  v->document().setAppSystemValue_withValue("bAmendedCorp", "1");
+  v->document().setAppSystemValue("bAmendedCorp", "1");
   alerts.clear();
   EXPECT_FALSE(window->createCorFile());
   EXPECT_TRUE(fs::exists(*savePath));
@@ -903,7 +903,7 @@ TEST_F(ShellTest, CreateCifReportsStopsNoFakeSuccess) {
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0].kind, TaxMessageBox::Kind::Error);
   EXPECT_TRUE(alerts[0].text.contains("amended"));
-  v->document().setAppSystemValue_withValue("bAmendedCorp", "0");
+  v->document().setAppSystemValue("bAmendedCorp", "0");
 
   // Red diagnostics stop it with an error; no ".cor" file, no transmission offered.
   ASSERT_TRUE(MainController::redDiagExist(v->document()));
@@ -947,7 +947,7 @@ TEST_F(ShellTest, CreateCifReportsStopsNoFakeSuccess) {
   // files (Ontario's schedule 500, the administrative pages) stay and stop nothing.
   const auto stopping = formsWithoutTopGroup(map->definition(), &v->document());
   EXPECT_EQ(stopping.empty(), notFiled.empty());
-  for (const auto& form : stopping) v->document().removeForm_mode_runPageFunctions(form, 1, false);
+  for (const auto& form : stopping) v->document().removeFormByMode(form, 1, false);
   for (const char* kept : {"S500", "EFileInformation", "Diags"}) EXPECT_TRUE(v->document().isFormLoaded(kept)) << kept;
   clearRedDiagnostics();
   alerts.clear();
@@ -1120,8 +1120,8 @@ TEST_F(ShellTest, FilingPageDialogNeverCarriesThePassword) {
   const std::string password = "Zq7Wp3x";
   OptionsMgr::setPreparerEfileNumber("K1234");
   OptionsMgr::setPreparerPassword(password);
-  doc.setAppSystemValue_withValue("PreparerPassword", password);
-  doc.setAppSystemValue_withValue("fFYEnd", "2013 12 31");
+  doc.setAppSystemValue("PreparerPassword", password);
+  doc.setAppSystemValue("fFYEnd", "2013 12 31");
   std::vector<QUrl> opened;
   CIFDialogController::setUrlOpener([&](const QUrl& u) { opened.push_back(u); return true; });
   struct Restore {
@@ -1161,7 +1161,7 @@ TEST_F(ShellTest, FilingPageDialogNeverCarriesThePassword) {
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isHidden());
   }
-  doc.setAppSystemValue_withValue("fFYEnd", "");
+  doc.setAppSystemValue("fFYEnd", "");
   CIFDialogController noDate(&doc, "");
   EXPECT_EQ(noDate.taxYrEndYear() + noDate.taxYrEndMonth() + noDate.taxYrEndDay(), "");
 }
@@ -1221,7 +1221,7 @@ TEST_F(ShellTest, FormSearchListsBestMatchesFirst) {
   int last = INT_MAX;
   for (int i = 0; i < list->count(); ++i) {
     const std::string name = list->item(i)->data(Qt::UserRole).toString().toStdString();
-    auto entry = cat->formForProvince_formID_nrProvOfReturn(v->document().province(), name, "");
+    auto entry = cat->formForProvince(v->document().province(), name, "");
     ASSERT_TRUE(entry) << name;
     EXPECT_LE(entry->sortWeight(), last) << name;
     last = entry->sortWeight();
@@ -1273,7 +1273,7 @@ TEST_F(ShellTest, StepsModePutsTheFormTabsAsideAndBack) {
 
   // A form removed while steps mode shows does not come back.
   ASSERT_TRUE(v->document().isFormLoaded(optional));
-  v->document().removeForm_mode_runPageFunctions(optional, 1, true);
+  v->document().removeFormByMode(optional, 1, true);
   window->setStepsMode(false);
   hooks.stepSections = saved;
   EXPECT_FALSE(v->isStepMode());
@@ -1339,7 +1339,7 @@ TEST_F(ShellTest, PersonalFilingEnablingAndMenuItems) {
   for (const char* n : {"eFile", "mRQ", "transmitEFile", "transmitT1013"}) EXPECT_FALSE(enabled(n)) << n;
 
   ReturnView* v = window->newTaxDocument();
-  v->document().setAppSystemValue_withValue("ProvOfResOn31", "9");
+  v->document().setAppSystemValue("ProvOfResOn31", "9");
   fixed();
   r = row();
   EXPECT_TRUE(r.eFile && r.t1013 && r.send);
@@ -1347,7 +1347,7 @@ TEST_F(ShellTest, PersonalFilingEnablingAndMenuItems) {
   refresh();
   for (const char* n : {"eFile", "transmitEFile", "transmitT1013"}) EXPECT_TRUE(enabled(n)) << n;
   EXPECT_FALSE(enabled("mRQ"));
-  v->document().setAppSystemValue_withValue("ProvOfResOn31", "13");
+  v->document().setAppSystemValue("ProvOfResOn31", "13");
   EXPECT_TRUE(window->canMrq());
   refresh();
   EXPECT_TRUE(enabled("mRQ"));
@@ -1428,7 +1428,7 @@ TEST_F(ShellTest, QuebecFileWrittenThenInfoShown) {
 #ifdef LD_TEST_PERSONAL
   // The program's own dialog: it shows the file and answers the user's choice to connect.
   installPersonalHooks();
-  v->document().setAppSystemValue_withValue("SIN", "046454286");
+  v->document().setAppSystemValue("SIN", "046454286");
   bool seen = false;
   std::string location;
   whenModal<NetFileInfoCtrl>(
@@ -1456,7 +1456,7 @@ TEST_F(ShellTest, EfileRefusesErrorsOrIncompleteInfo) {
     return n;
   };
   OptionsMgr::setPreparerEfileNumber("12345");
-  doc.setAppSystemValue_withValue("PreparerPassword", "1234567");
+  doc.setAppSystemValue("PreparerPassword", "1234567");
   ASSERT_TRUE(MainController::redDiagExist(doc));
   alerts.clear();
   EXPECT_FALSE(window->eFile());
@@ -1473,7 +1473,7 @@ TEST_F(ShellTest, EfileRefusesErrorsOrIncompleteInfo) {
                              {"12345", "12345678"}, {"12345", ""}, {"", "1234567"}};
   for (const auto& c : incomplete) {
     OptionsMgr::setPreparerEfileNumber(std::string(c.number));
-    doc.setAppSystemValue_withValue("PreparerPassword", c.password);
+    doc.setAppSystemValue("PreparerPassword", c.password);
     clearErrors(doc);
     alerts.clear();
     EXPECT_FALSE(window->eFile()) << c.number << "/" << c.password;
@@ -1485,8 +1485,8 @@ TEST_F(ShellTest, EfileRefusesErrorsOrIncompleteInfo) {
   // Complete: the file named from the name and business number, or, while the year has no
   // EFILE map, an error naming it; never success without a file.
   OptionsMgr::setPreparerEfileNumber(std::string("12345"));
-  doc.setAppSystemValue_withValue("PreparerPassword", "1234567");
-  doc.setAppSystemValue_withValue("ProductCode", "999X");
+  doc.setAppSystemValue("PreparerPassword", "1234567");
+  doc.setAppSystemValue("ProductCode", "999X");
   clearErrors(doc);
   alerts.clear();
   auto path = window->eFile();
@@ -1524,7 +1524,7 @@ TEST_F(ShellTest, ValidityPagesOkFollowsErrors) {
   ASSERT_FALSE(form.empty());
   for (bool errorsCleared : {false, true}) {
     if (errorsCleared) clearErrors(doc);
-    const bool noErrors = doc.errorManager().errorCount_mrqOnly("Error", false) == 0;
+    const bool noErrors = doc.errorManager().errorCount("Error", false) == 0;
     ASSERT_EQ(noErrors, errorsCleared);
     bool seen = false, allowed = false, built = false;
     whenModal<PageViewerWindowController>(
@@ -1584,7 +1584,7 @@ TEST_F(ShellTest, CopyTabsFollowTheLanguage) {
     return QString::fromStdString(t);
   };
   FormCataloguePtr multiple;
-  for (auto& f : cat->allFormsForProvince_nrProvOfReturn(v->document().province(), ""))
+  for (auto& f : cat->allFormsForProvince(v->document().province(), ""))
     if (f && f->visible() && f->bAllowMultipleInstances() && !f->isRequired() &&
         titleIn(f, "English") != titleIn(f, "French")) {
       multiple = f;
@@ -1873,7 +1873,7 @@ TEST_F(ShellTest, UndoAndRedoOfEveryKindOfChange) {
   // A form added, then removed with a value: Undo brings it back with the value.
   auto cat = ServiceContainer::container().service<SuiteCatalogue>("FormsManager");
   std::string optional;
-  for (auto& f : cat->allFormsForProvince_nrProvOfReturn(v->document().province(), ""))
+  for (auto& f : cat->allFormsForProvince(v->document().province(), ""))
     if (f && f->visible() && !f->isRequired() && !v->document().isFormLoaded(f->name()) && f->name() == "S8") optional = f->name();
   ASSERT_FALSE(optional.empty());
   ASSERT_TRUE(v->addForm(optional));
@@ -1920,7 +1920,7 @@ TEST_F(ShellTest, UndoOfCopiesAddedAndRemoved) {
   ASSERT_EQ(form->instanceCount(), 2);
 
   auto copyValue = [&](int instance) {
-    auto val = v->document().valueForInstance_instance_element("S8", instance, "CCAUCC1");
+    auto val = v->document().cellValueInCopy("S8", instance, "CCAUCC1");
     return val && !val->isNil() ? val->stringValue() : std::string();
   };
   tab->showInstance(1);

@@ -20,28 +20,28 @@ using namespace ld;
 class BenchReturn : public ScriptDocument, public FormInclusion {
 public:
   std::map<std::string, TaxValuePtr> cells;
-  TaxValuePtr value_element(const std::string& p, const std::string& e) override {
-    return valueForInstance_instance_element(p, 0, e);
+  TaxValuePtr cellValue(const std::string& p, const std::string& e) override {
+    return cellValueInCopy(p, 0, e);
   }
-  TaxValuePtr valueForInstance_instance_element(const std::string& p, int, const std::string& e) override {
+  TaxValuePtr cellValueInCopy(const std::string& p, int, const std::string& e) override {
     auto it = cells.find(p + "." + e);
     return it == cells.end() ? TaxValue::initNil() : it->second;
   }
-  TaxValuePtr rawValue_instance_element(const std::string& p, int i, const std::string& e) override {
-    return valueForInstance_instance_element(p, i, e);
+  TaxValuePtr storedCellValue(const std::string& p, int i, const std::string& e) override {
+    return cellValueInCopy(p, i, e);
   }
   int pageInstanceCount(const std::string&) override { return 1; }
-  bool setElementDirty_element_fromLinkNode(const std::string&, const std::string&, bool) override { return false; }
-  void setReferencesDirty_element_dirtyPages(const std::string&, const std::optional<std::string>&,
-                                             std::vector<std::string>*) override {}
+  bool setElementDirty(const std::string&, const std::string&, bool) override { return false; }
+  void setReferencesDirty(const std::string&, const std::optional<std::string>&,
+                          std::vector<std::string>*) override {}
   double currentExecutionID() override { return 1; }
   void forceExecution() override {}
-  TaxValuePtr executeScript_element(const std::string& name, Scriptable& element) override {
-    return host_.execute_scriptableElement_cycleCount(name, element, 0);
+  TaxValuePtr executeScript(const std::string& name, Scriptable& element) override {
+    return host_.executeWithCycles(name, element, 0);
   }
   bool ifForm(const std::string&) override { return true; }
   bool includePage(const std::string&) override { return true; }
-  bool includeMultiples_instance(const std::string&, int) override { return true; }
+  bool includeCopies(const std::string&, int) override { return true; }
   int formInstanceCount(const std::string&) override { return 1; }
 
 private:

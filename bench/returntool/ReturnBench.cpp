@@ -153,9 +153,9 @@ void BM_AddThousandthCopy(benchmark::State& state) {
   s->recalculate();
   auto& doc = s->document();
   for (auto _ : state) {
-    doc.includeInstance_instance("AssociateWorkchart", 999);
+    doc.includeCopy("AssociateWorkchart", 999);
     state.PauseTiming();
-    doc.removeFormInstance_instance("AssociateWorkchart", 999);
+    doc.removeFormCopy("AssociateWorkchart", 999);
     s->computeStaleCells();
     state.ResumeTiming();
   }
@@ -176,7 +176,7 @@ const std::string& everyFormFile() {
     auto s = newReturn();
     auto cat = ld::ServiceContainer::container().service<ld::SuiteCatalogue>("FormsManager");
     auto& doc = s->document();
-    for (auto& f : cat->allFormsForProvince_nrProvOfReturn(doc.province(), doc.nonResiProvince())) {
+    for (auto& f : cat->allFormsForProvince(doc.province(), doc.nonResiProvince())) {
       try {
         s->addForm(FormRequest{f->name()});
       } catch (const ToolError&) {

@@ -67,7 +67,7 @@ struct Model {
 
   void readAll() {
     for (const auto& [page, cell] : computed)
-      benchmark::DoNotOptimize(doc.valueForInstance_instance_element(page, 0, cell));
+      benchmark::DoNotOptimize(doc.cellValueInCopy(page, 0, cell));
   }
   int computedRuns() const {
     int runs = 0;

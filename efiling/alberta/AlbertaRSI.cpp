@@ -251,9 +251,9 @@ void AT1_RSI::includeRequiredCopies(const std::string& form, int wanted) {
   const int count = currentReturn_.formInstanceCount(form);
   try {
     if (wanted <= 0) {
-      currentReturn_.removeForm_mode_runPageFunctions(form, 1, true);
+      currentReturn_.removeFormByMode(form, 1, true);
     } else if (wanted < count) {
-      for (int i = count - 1; i >= wanted; --i) currentReturn_.removeFormInstance_instance(form, i);
+      for (int i = count - 1; i >= wanted; --i) currentReturn_.removeFormCopy(form, i);
     }
   } catch (const std::exception& e) {
     logger("alberta").warn("Exception while removing form {}: {}", form, e.what());
@@ -261,7 +261,7 @@ void AT1_RSI::includeRequiredCopies(const std::string& form, int wanted) {
   try {
     if (wanted > count) {
       currentReturn_.includeForm(form);
-      currentReturn_.includeMultiples_instance(form, wanted);
+      currentReturn_.includeCopies(form, wanted);
     }
   } catch (const std::exception& e) {
     logger("alberta").warn("Exception while including form {}: {}", form, e.what());

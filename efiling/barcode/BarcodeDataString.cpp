@@ -216,7 +216,7 @@ void BarcodeDataDocument::startNextInstance() {
   }
 }
 
-bool BarcodeDataDocument::includeInstance_instance(const std::string&, int) {
+bool BarcodeDataDocument::includeCopy(const std::string&, int) {
   startNextInstance();
   return true;
 }

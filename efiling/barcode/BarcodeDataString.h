@@ -25,8 +25,8 @@ public:
   static TaxValuePtr GetTaxValue(const PropertyDict& props);
   static bool isNonZero(const TaxValuePtr& value, const PropertyDict& props);
   void startNextInstance();
-  bool includeInstance_instance(const std::string& form, int instance);
-  bool setElementDirty_element_fromLinkNode(const std::string&, const std::string&, bool) { return false; }
+  bool includeCopy(const std::string& form, int instance);
+  bool setElementDirty(const std::string&, const std::string&, bool) { return false; }
   static std::string repeated(char c, int n);
   void barcodeDataStringPxAdd(const std::string& placeholder);
   const std::vector<std::string>& barcodeDataStringListS() const { return barcodeDataStringList_; }

@@ -40,10 +40,10 @@ bool english() {
 // the return is never left (or saved) with the flag set.
 class T2BCRFlag {
 public:
-  explicit T2BCRFlag(DocumentImpl& doc) : doc_(doc) { doc_.setSystemValue_value("T2BCR", "1"); }
+  explicit T2BCRFlag(DocumentImpl& doc) : doc_(doc) { doc_.setSystemValue("T2BCR", "1"); }
   ~T2BCRFlag() {
     try {
-      doc_.setSystemValue_value("T2BCR", "0");
+      doc_.setSystemValue("T2BCR", "0");
     } catch (const std::exception& e) {
       logger("barcode").warn("Could not clear T2BCR: {}", e.what());
     }
@@ -108,7 +108,7 @@ void BarcodeItem::setGenerated(bool status, int kind) {
   }
 }
 
-TaxImagePtr BarcodeItem::barcodeItemAtIndex_pi(int index, bool /*isPrinting*/) {
+TaxImagePtr BarcodeItem::barcodeImageAt(int index, bool /*isPrinting*/) {
   if (currentReturn_.systemValue("IDInvalid").toInt64() != 0) return nullptr;
   if (currentReturn_.systemValue("OpenFileInBack").isZero()) {
     T2BCRFlag flag(currentReturn_);
@@ -215,18 +215,18 @@ void BarcodeItem::includeRequiredCopies(const std::string& form, int wanted) {
   const int count = currentReturn_.formInstanceCount(form);
   try {
     if (wanted <= 0) {
-      if (count > 0) currentReturn_.removeForm_mode_runPageFunctions(form, 1, true);
+      if (count > 0) currentReturn_.removeFormByMode(form, 1, true);
       return;
     }
     // Removing a copy moves the later ones down, so the surplus goes from the last one down.
-    for (int i = count - 1; i >= wanted; --i) currentReturn_.removeFormInstance_instance(form, i);
+    for (int i = count - 1; i >= wanted; --i) currentReturn_.removeFormCopy(form, i);
   } catch (const std::exception& e) {
     logger("barcode").warn("Exception while removing form BCR_2: {}", e.what());
   }
   try {
     if (wanted > count) {
       currentReturn_.includeForm(form);
-      currentReturn_.includeMultiples_instance(form, wanted);
+      currentReturn_.includeCopies(form, wanted);
     }
   } catch (const std::exception& e) {
     logger("barcode").warn("Exception while including form BCR_2: {}", e.what());
@@ -278,7 +278,7 @@ std::string BarcodeItem::sequencedSFDRecord(const std::string& record, const std
 void BarcodeItem::GenSFDBarcode() {
   int expected = 0;
   try {
-    TaxValuePtr total = currentReturn_.value_element("TT_WS", "TotalSFDs");
+    TaxValuePtr total = currentReturn_.cellValue("TT_WS", "TotalSFDs");
     expected = total ? static_cast<int>(BaseSegments::readInteger(total->stringValue())) : 0;
   } catch (const std::exception&) {
     expected = 0;

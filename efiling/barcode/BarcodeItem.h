@@ -50,7 +50,7 @@ public:
   // The image of an index, or none. Throws BarcodeError when the T2 symbols cannot be made
   // (data that cannot be written, an encoder failure, more symbols than the pages hold);
   // the flag "T2BCR" is back to "0" whenever this returns or throws.
-  TaxImagePtr barcodeItemAtIndex_pi(int index, bool isPrinting) override;
+  TaxImagePtr barcodeImageAt(int index, bool isPrinting) override;
 
   static int BCMappingFromIndex(int index);
   int t2BCArrayIndexFrom(int index) const;

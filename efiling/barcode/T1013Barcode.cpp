@@ -70,8 +70,8 @@ std::string T1013BarcodeData::julianDateText(const BarcodeClockTime& t) {
 }
 
 void T1013BarcodeData::ProcessCurrentDataAndTime(const BarcodeClockTime& t) {
-  taxReturn_.setSystemValue_value("CurrentTime", currentTimeText(t));
-  taxReturn_.setSystemValue_value("JulianDate", julianDateText(t));
+  taxReturn_.setSystemValue("CurrentTime", currentTimeText(t));
+  taxReturn_.setSystemValue("JulianDate", julianDateText(t));
 }
 
 std::string T1013Barcode::DCBFileID() { return DCBFileID(BarcodeClockTime::now()); }

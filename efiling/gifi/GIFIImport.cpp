@@ -52,7 +52,7 @@ bool GIFIImport::setPageAmount(const std::string& page, const std::string& cell,
     if (reason) *reason = "page " + page + " is not in the return";
     return false;
   }
-  if (!currentReturn_->rawValue_instance_element(page, 0, cell)) {
+  if (!currentReturn_->storedCellValue(page, 0, cell)) {
     if (reason) *reason = "page " + page + " has no cell " + cell;
     return false;
   }
@@ -71,7 +71,7 @@ bool GIFIImport::setPageAmount(const std::string& page, const std::string& cell,
       if (!typed.notice.empty()) notices_.push_back(page + "." + cell + ": the amount " + typed.notice);
       return true;
     }
-    currentReturn_->setValue_instance_element_value(page, 0, cell, TaxValue::initDouble(*number));
+    currentReturn_->setCellValue(page, 0, cell, TaxValue::initDouble(*number));
   } catch (const std::exception& e) {
     if (reason) *reason = std::string("the amount could not be set: ") + e.what();
     return false;

@@ -39,7 +39,7 @@ TaxValuePtr XProperty::valueFor(const std::string& page, int instance, ScriptHos
   instance_ = instance;
   if (valueType_ != PropertyValueType::Scripted) return TaxValue::initString(strVal_);
   failure_.reset();
-  TaxValuePtr v = host.execute_scriptableElement_cycleCount(page, *this, 0);
+  TaxValuePtr v = host.executeWithCycles(page, *this, 0);
   return v ? v : TaxValue::initNil();
 }
 
@@ -56,7 +56,7 @@ void XProperty::execute(CurrentContext& ctx) {
   }
 }
 
-bool XProperty::keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) {
+bool XProperty::keepCycling(const TaxValuePtr& value, const TaxValuePtr& previous) {
   return value && value->keepCycling(previous.get());
 }
 

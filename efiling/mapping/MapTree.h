@@ -113,7 +113,7 @@ public:
   std::string name() const override { return name_; }
   TaxValuePtr currentValue() override { return curValue_; }
   int currentInstance() const override { return instance_; }
-  bool keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) override;
+  bool keepCycling(const TaxValuePtr& value, const TaxValuePtr& previous) override;
 
 private:
   std::string selector_;

@@ -130,7 +130,7 @@ void CellElement::ProcessData(int instance, int rhsParentInst, XElement* parent,
   } else {
     auto* forms = dynamic_cast<FormInclusion*>(run.lhs);
     if (run.lhs && forms && forms->ifForm(scriptPage))
-      value = run.lhs->valueForInstance_instance_element(scriptPage, instance, name_);
+      value = run.lhs->cellValueInCopy(scriptPage, instance, name_);
   }
 
   PropertyDict props = AllPropsX(scriptPage, instance, run);

@@ -53,11 +53,11 @@ void DocumentFiledReturn::setInfoCell(const std::string& page, int instance, con
     logger("transport").warn("The page {} is not in the return; the filing outcome is not written into it.", page);
     return;
   }
-  doc_.setValue_instance_element_value(page, instance, cell, TaxValue::initString(text));
+  doc_.setCellValue(page, instance, cell, TaxValue::initString(text));
 }
 
 void DocumentFiledReturn::setAppSystemValue(const std::string& name, const std::string& text) {
-  doc_.setAppSystemValue_withValue(name, text);
+  doc_.setAppSystemValue(name, text);
 }
 
 SystemValues* DocumentFiledReturn::placeholderSource() { return &doc_; }
@@ -220,7 +220,7 @@ void T2CIFResponse::updateTaxDocWithTransact(const TxRxTransaction& transaction,
   }
   updateHeaderValues();
   logger("transport").info("T2 filing {}{}", (transmStatus_ == 0 ? "accepted" : "rejected"), (soapFault_ ? " (SOAP fault)" : ""));
-  if (ui) ui->showTaxMessageDialog_arguments(outcome, {});
+  if (ui) ui->showTaxMessageDialog(outcome, {});
 }
 
 // ---- the simpler record

@@ -300,10 +300,10 @@ void TP1Xml::ProcessDeclarationXML() {
   line("NoSerieLogcl", serialNumberText(settings_.serialNumber ? *settings_.serialNumber : QSN::QuebecSN(), preparer));
   line("NoAutorLogcl", ApprovalNo());
   if (lhsDoc_) {
-    const auto email = lhsDoc_->value_element("TP1_D", "EMail");
+    const auto email = lhsDoc_->cellValue("TP1_D", "EMail");
     const std::string address = email ? email->stringValue() : std::string();
     auto positive = [this](const char* cell) {
-      const auto v = lhsDoc_->value_element("TP1_D", cell);
+      const auto v = lhsDoc_->cellValue("TP1_D", cell);
       return v && v->doubleValue() > Decimal::zero();
     };
     if (!address.empty() && (positive("EAvis") || positive("ESTC"))) line("AdrCourriel", address);

@@ -78,7 +78,7 @@ void ErrorManagerImpl::registerCopyDiagnostics(const std::string& page,
 
 void ErrorManagerImpl::unRegisterPageDiagnostics(const std::string& page) { pageDiags_.erase(page); }
 
-void ErrorManagerImpl::unRegisterPageDiagnostics_instance(const std::string& page, int /*instance*/) {
+void ErrorManagerImpl::unregisterPageDiagnostics(const std::string& page, int /*instance*/) {
   auto it = pageDiags_.find(page);
   if (it == pageDiags_.end() || it->second.empty()) return;
   it->second.erase(static_cast<int>(it->second.size()) - 1);
@@ -100,7 +100,7 @@ bool ErrorManagerImpl::quebecReturn(bool quebecFiling) {
   return quebecFiling && taxDocument_ && taxDocument_->provinceCode() == "13";
 }
 
-bool ErrorManagerImpl::diagCanRun_IsMrq(const DiagnosticInfo& diag, bool quebecFiling) {
+bool ErrorManagerImpl::diagCanRun(const DiagnosticInfo& diag, bool quebecFiling) {
   bool netFile = netFile_.value_or(OptionsMgr::isNetFile());
   if (!diag.category() || diag.category()->empty()) return true;
   return categoryRuns(diag.category(), netFile, quebecReturn(quebecFiling));
@@ -127,10 +127,10 @@ void ErrorManagerImpl::runAllDiagnostics(bool quebecFiling) {
   for (const auto& [page, lists] : pages) {
     for (const auto& [instance, list] : lists) {
       for (const auto& d : list) {
-        if (!d || !diagCanRun_IsMrq(*d, quebecFiling)) continue;
+        if (!d || !diagCanRun(*d, quebecFiling)) continue;
         runner.setDiag(d.get());
         runner.setInstance(instance);
-        TaxValuePtr v = taxDocument_->scriptDocument().executeScript_element("Diagnostics", runner);
+        TaxValuePtr v = taxDocument_->scriptDocument().executeScript("Diagnostics", runner);
         if (v && !v->isNil() && v->boolValue()) {
           d->setInstanceID(instance);
           failedDiags_.push_back(d);
@@ -185,7 +185,7 @@ const std::vector<DiagnosticInfoPtr>& ErrorManagerImpl::getErrors(bool quebecFil
   return failedDiags_;
 }
 
-int ErrorManagerImpl::errorCount_mrqOnly(const std::string& severity, bool quebecFiling) {
+int ErrorManagerImpl::errorCount(const std::string& severity, bool quebecFiling) {
   int n = 0;
   for (const auto& d : getErrors(quebecFiling))
     if (d->severity() && *d->severity() == severity) ++n;

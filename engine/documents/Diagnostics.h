@@ -161,7 +161,7 @@ public:
   std::string name() const override;
   TaxValuePtr currentValue() override { return val_; }
   int currentInstance() const override { return instance_; }
-  bool keepCycling_previousValue(const TaxValuePtr&, const TaxValuePtr&) override { return false; }
+  bool keepCycling(const TaxValuePtr&, const TaxValuePtr&) override { return false; }
 
   int instance() const { return instance_; }
   void setInstance(int i) { instance_ = i; }
@@ -180,10 +180,10 @@ public:
   virtual void registerCopyDiagnostics(const std::string& page,
                                        std::vector<DiagnosticInfoPtr> list, int instance) = 0;
   virtual void unRegisterPageDiagnostics(const std::string& page) = 0;
-  virtual void unRegisterPageDiagnostics_instance(const std::string& page, int instance) = 0;
+  virtual void unregisterPageDiagnostics(const std::string& page, int instance) = 0;
   virtual void runAllDiagnostics(bool quebecFiling) = 0;
   virtual const std::vector<DiagnosticInfoPtr>& getErrors(bool quebecFiling) = 0;
-  virtual int errorCount_mrqOnly(const std::string& severity, bool quebecFiling) = 0;
+  virtual int errorCount(const std::string& severity, bool quebecFiling) = 0;
 };
 
 class ErrorManagerImpl : public ErrorManager {
@@ -198,7 +198,7 @@ public:
                                int instance) override;
   void unRegisterPageDiagnostics(const std::string& page) override;
   // Drops the page's last list (copies are renumbered from 0 without gaps).
-  void unRegisterPageDiagnostics_instance(const std::string& page, int instance) override;
+  void unregisterPageDiagnostics(const std::string& page, int instance) override;
 
   // Runs every registered record allowed by the category filter; the failed ones are
   // kept, errors first, then cautions, then information (registration order within each).
@@ -206,8 +206,8 @@ public:
   // The failed records of a new run, or one "NoError" caution when none failed. The list
   // is the manager's own; the next run replaces it.
   const std::vector<DiagnosticInfoPtr>& getErrors(bool quebecFiling) override;
-  int errorCount_mrqOnly(const std::string& severity, bool quebecFiling) override;
-  bool diagCanRun_IsMrq(const DiagnosticInfo& diag, bool quebecFiling);
+  int errorCount(const std::string& severity, bool quebecFiling) override;
+  bool diagCanRun(const DiagnosticInfo& diag, bool quebecFiling);
   bool quebecReturn(bool quebecFiling);
 
   // The category filter: whether a record of that category runs in the NETFILE or EFILE

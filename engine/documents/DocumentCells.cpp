@@ -47,15 +47,15 @@ TaxValuePtr readCell(ScriptHostImpl& host, FormDocElement& form, const std::stri
 
 }  // namespace
 
-TaxValuePtr DocumentImpl::value_element(const std::string& page, const std::string& element) {
+TaxValuePtr DocumentImpl::cellValue(const std::string& page, const std::string& element) {
   FormDocElement* form = formOfPage(page);
   if (!form || form->instanceCount() == 0) return TaxValue::initNil();
   TaxValuePtr v = readCell(*engine_, *form, page, form->instanceCount() - 1, element);
   return v ? v : TaxValue::initNil();
 }
 
-TaxValuePtr DocumentImpl::valueForInstance_instance_element(const std::string& page, int instance,
-                                                            const std::string& element) {
+TaxValuePtr DocumentImpl::cellValueInCopy(const std::string& page, int instance,
+                                          const std::string& element) {
   if (instance == -1) return TaxValue::initNil();
   FormDocElement* form = formOfPage(page);
   if (!form) return TaxValue::initNil();
@@ -72,8 +72,8 @@ Scriptable* DocumentImpl::cellToBind(const std::string& page, int instance, cons
   return copy ? copy->cellToBind(element) : nullptr;
 }
 
-TaxValuePtr DocumentImpl::rawValue_instance_element(const std::string& page, int instance,
-                                                    const std::string& element) {
+TaxValuePtr DocumentImpl::storedCellValue(const std::string& page, int instance,
+                                          const std::string& element) {
   // A stored value read as it stands, stale or not: not recorded.
   engine_->currentContext().noteUntrackedRead();
   if (instance == -1) return nullptr;
@@ -81,11 +81,11 @@ TaxValuePtr DocumentImpl::rawValue_instance_element(const std::string& page, int
   return form ? form->rawCopyValue(page, instance, element) : nullptr;
 }
 
-TaxValuePtr DocumentImpl::data_datasource_recNumber_fieldNumber(const std::string& page, const std::string& group,
+TaxValuePtr DocumentImpl::rowGroupCell(const std::string& page, const std::string& group,
                                                                int record, int field) {
   engine_->currentContext().noteUntrackedRead();
   FormDocElement* form = formOfPage(page);
-  TaxValuePtr v = form ? form->data_datasource_recNumber_fieldNumber(page, group, record, field) : nullptr;
+  TaxValuePtr v = form ? form->rowGroupCell(page, group, record, field) : nullptr;
   return v ? v : TaxValue::initNil();
 }
 
@@ -102,8 +102,8 @@ void DocumentImpl::setupCellLink(const std::string& page, const std::string& ele
   if (FormDocElement* form = formOfPage(page)) form->setupCellLink(page, element, node, type);
 }
 
-void DocumentImpl::setValue_instance_element_value(const std::string& page, int instance, const std::string& element,
-                                                   const TaxValuePtr& value) {
+void DocumentImpl::setCellValue(const std::string& page, int instance, const std::string& element,
+                                const TaxValuePtr& value) {
   FormDocElement* form = formOfPage(page);
   if (!form) return;
   form->setCopyValue(page, instance, element, value, true);
@@ -134,9 +134,9 @@ std::vector<ScriptDocument*> DocumentImpl::scriptDocumentsForId(const std::strin
   return out;
 }
 
-double DocumentImpl::lookUp_forTable(double key, double table) {
+double DocumentImpl::lookUpInTable(double key, double table) {
   auto loader = ServiceContainer::container().service<PackageDataLoader>("PackageDataLoader");
-  return loader ? loader->lookUp_tableId(key, table) : 0;
+  return loader ? loader->tableLookUp(key, table) : 0;
 }
 
 std::string DocumentImpl::caisText(const std::string& text) {
@@ -144,7 +144,7 @@ std::string DocumentImpl::caisText(const std::string& text) {
   return combos ? combos->CAISText(text) : std::string();
 }
 
-bool DocumentImpl::validateCais_tableid_province(const std::string& text, int tableId, int provinceCode) {
+bool DocumentImpl::validateCais(const std::string& text, int tableId, int provinceCode) {
   switch (provinceCode) {
     case 1: case 2: case 3: case 6: case 7: case 9: case 10: break;
     default: return false;
@@ -165,18 +165,18 @@ using PageCell = std::pair<const char*, const char*>;
 // The cell on the first page listed that the return holds; 0 when it holds none.
 Decimal firstHeldCell(DocumentImpl& doc, std::initializer_list<PageCell> cells) {
   for (auto [page, cell] : cells)
-    if (doc.pageToFormName().count(page)) return numberOf(doc.value_element(page, cell));
+    if (doc.pageToFormName().count(page)) return numberOf(doc.cellValue(page, cell));
   return Decimal();
 }
 
 }  // namespace
 
-bool DocumentImpl::tpSharingPension() { return value_element("PSplit", "PSplit_2")->boolValue(); }
+bool DocumentImpl::tpSharingPension() { return cellValue("PSplit", "PSplit_2")->boolValue(); }
 Decimal DocumentImpl::netIncome() {
-  return numberOf(value_element("T1_4", "NIG")) + numberOf(value_element("T1_4Q", "NIQ"));
+  return numberOf(cellValue("T1_4", "NIG")) + numberOf(cellValue("T1_4Q", "NIQ"));
 }
-Decimal DocumentImpl::trMaximumSplit() { return numberOf(value_element("PSplit", "TRmaximumsplit")); }
-Decimal DocumentImpl::electedSplit() { return numberOf(value_element("PSplit", "PSplit_10")); }
+Decimal DocumentImpl::trMaximumSplit() { return numberOf(cellValue("PSplit", "TRmaximumsplit")); }
+Decimal DocumentImpl::electedSplit() { return numberOf(cellValue("PSplit", "PSplit_10")); }
 
 Decimal DocumentImpl::totalPayable() {
   return firstHeldCell(*this, {{"T1_5", "TotalPayableG"}, {"T1_5Q", "TotalPayableQ"}, {"T1_5O", "TotalPayableO"},

@@ -46,16 +46,16 @@ SuiteCataloguePtr DocumentImpl::catalogue() const {
   return ServiceContainer::container().service<SuiteCatalogue>("FormsManager");
 }
 
-std::vector<FormDocElementPtr> DocumentImpl::loadForms_generateView_stepMode(
+std::vector<FormDocElementPtr> DocumentImpl::loadForms(
     const std::vector<FormCataloguePtr>& entries, bool generateView, bool stepMode) {
   std::vector<FormDocElementPtr> out;
   for (const auto& e : entries)
-    if (auto f = loadForm_Instance_generateView_stepMode(e, 0, generateView, stepMode)) out.push_back(f);
+    if (auto f = loadFormCopy(e, 0, generateView, stepMode)) out.push_back(f);
   return out;
 }
 
-FormDocElementPtr DocumentImpl::loadForm_Instance_generateView_stepMode(const FormCataloguePtr& entry, int /*instance*/,
-                                                                        bool generateView, bool stepMode) {
+FormDocElementPtr DocumentImpl::loadFormCopy(const FormCataloguePtr& entry, int /*instance*/,
+                                             bool generateView, bool stepMode) {
   if (!entry) return nullptr;
   auto it = formSet_.find(entry->name());
   if (it != formSet_.end()) return it->second;
@@ -74,8 +74,8 @@ FormDocElementPtr DocumentImpl::loadForm_Instance_generateView_stepMode(const Fo
   noteEnvironmentChange();
   loadFormPages(*form, view.get(), entry->allPageNames(), 0);
   if (auto docs = openReturns())
-    docs->setupSpouseLinkingFormForm_formElement(*this, LoadedFormInfo{form->name(), form->allPageNames(),
-                                                 form->multiple()});
+    docs->setupSpouseLinkingForm(*this, LoadedFormInfo{form->name(), form->allPageNames(),
+                                 form->multiple()});
   setFormReferencesDirty(form->name());
   return form;
 }
@@ -100,9 +100,9 @@ std::optional<std::string> DocumentImpl::findFormName(const std::string& name) {
   if (formSet_.count(name)) return name;
   auto cat = catalogue();
   if (!cat) return std::nullopt;
-  std::string found = cat->findformName_pageName_nrProvOfReturn(province(), name, nonResiProvince());
+  std::string found = cat->formNameForPage(province(), name, nonResiProvince());
   if (!found.empty()) return found;
-  if (cat->formForProvince_formID_nrProvOfReturn(province(), name, nonResiProvince())) return name;
+  if (cat->formForProvince(province(), name, nonResiProvince())) return name;
   return std::nullopt;
 }
 
@@ -122,9 +122,9 @@ void DocumentImpl::includeForm(const std::string& formName) {
   if (isFormLoaded(formName)) return;
   auto cat = catalogue();
   if (!cat) return;
-  for (const auto& e : cat->allFormsForProvince_nrProvOfReturn(province(), nonResiProvince())) {
+  for (const auto& e : cat->allFormsForProvince(province(), nonResiProvince())) {
     if (e->name() != formName) continue;
-    loadForm_Instance_generateView_stepMode(e, 0, true, false);
+    loadFormCopy(e, 0, true, false);
     setDirty(true);
     return;
   }
@@ -135,7 +135,7 @@ bool DocumentImpl::includePage(const std::string& pageName) {
   for (auto [page, other] : exclusive)
     if (pageName == page)
       if (auto it = pageToFormName_.find(other); it != pageToFormName_.end())
-        removeForm_mode_runPageFunctions(it->second, 1, true);
+        removeFormByMode(it->second, 1, true);
   auto form = findFormName(pageName);
   if (!form || form->empty()) return false;
   if (isFormLoaded(*form)) return true;
@@ -144,7 +144,7 @@ bool DocumentImpl::includePage(const std::string& pageName) {
   return isFormLoaded(*form);
 }
 
-bool DocumentImpl::includeFormInstance_instance(const std::string& formName, int instance) {
+bool DocumentImpl::includeFormCopy(const std::string& formName, int instance) {
   FormDocElement* form = findForm(formName);
   if (!form) return false;
   if (!form->includeFormInstance(instance)) return false;
@@ -152,7 +152,7 @@ bool DocumentImpl::includeFormInstance_instance(const std::string& formName, int
   return true;
 }
 
-bool DocumentImpl::includeInstance_instance(const std::string& formName, int instance) {
+bool DocumentImpl::includeCopy(const std::string& formName, int instance) {
   FormDocElement* form = findForm(formName);
   if (!form) return false;
   const int first = form->instanceCount();
@@ -165,17 +165,17 @@ bool DocumentImpl::includeInstance_instance(const std::string& formName, int ins
   return true;
 }
 
-bool DocumentImpl::includePageInstance_instance(const std::string& pageName, int instance) {
+bool DocumentImpl::includePageCopy(const std::string& pageName, int instance) {
   auto form = findFormName(pageName);
-  if (form && !form->empty()) includeFormInstance_instance(*form, instance);
+  if (form && !form->empty()) includeFormCopy(*form, instance);
   return false;
 }
 
-bool DocumentImpl::includeMultiples_instance(const std::string& pageName, int copies) {
-  return includePageInstance_instance(pageName, copies > 0 ? copies - 1 : copies);
+bool DocumentImpl::includeCopies(const std::string& pageName, int copies) {
+  return includePageCopy(pageName, copies > 0 ? copies - 1 : copies);
 }
 
-FormDocElement* DocumentImpl::formDocument_addedThroughSteps(const std::string& name, bool* addedThroughSteps) {
+FormDocElement* DocumentImpl::formDocument(const std::string& name, bool* addedThroughSteps) {
   auto formName = findFormName(name);
   if (!formName || formName->empty()) {
     logger("documents").warn("Missing form or page:{}", name);
@@ -196,7 +196,7 @@ FormDocElement* DocumentImpl::formDocument_addedThroughSteps(const std::string& 
   return form;
 }
 
-void DocumentImpl::removeForm_mode_runPageFunctions(const std::string& formName, int mode, bool runPageFunctions) {
+void DocumentImpl::removeFormByMode(const std::string& formName, int mode, bool runPageFunctions) {
   auto it = formSet_.find(formName);
   if (it == formSet_.end()) return;
   if (mode == 2 && !stepAdded(*it->second)) return;
@@ -216,7 +216,7 @@ void DocumentImpl::removeForm_mode_runPageFunctions(const std::string& formName,
     pageFunctions_.removePage(p);
   }
   form->removeLinking();
-  for (const auto& p : pages) setReferencesDirty_element_dirtyPages(p, std::nullopt, nullptr);
+  for (const auto& p : pages) setReferencesDirty(p, std::nullopt, nullptr);
   if (runPageFunctions) {
     executePageFunctions();
     setDirty(true);
@@ -224,11 +224,11 @@ void DocumentImpl::removeForm_mode_runPageFunctions(const std::string& formName,
 }
 
 bool DocumentImpl::removeForm(const std::string& formName) {
-  removeForm_mode_runPageFunctions(formName, 2, true);
+  removeFormByMode(formName, 2, true);
   return !isFormLoaded(formName);
 }
 
-bool DocumentImpl::removeFormInstance_instance(const std::string& formName, int instance) {
+bool DocumentImpl::removeFormCopy(const std::string& formName, int instance) {
   FormDocElement* form = findForm(formName);
   if (!form) return false;
   form->removeInstance(instance);
@@ -259,10 +259,10 @@ bool DocumentImpl::ifForm(const std::string& name) {
   return form && form->isValidForm(0);
 }
 
-std::shared_ptr<FormViewElement> DocumentImpl::addSlipToReturn_addedThroughSteps(const std::string& formName,
-                                                                                 bool* addedThroughSteps) {
+std::shared_ptr<FormViewElement> DocumentImpl::addSlipToReturn(const std::string& formName,
+                                                               bool* addedThroughSteps) {
   FormDocElement* form = findForm(formName);
-  if (!form) form = formDocument_addedThroughSteps(formName, addedThroughSteps);
+  if (!form) form = formDocument(formName, addedThroughSteps);
   if (!form || !mainUI_) return nullptr;
   auto entry = entryOf(*form);
   const std::vector<std::string> pages = form->allPageNames();

@@ -87,8 +87,8 @@ void DocumentImpl::registerCopyDiagnostics(const std::string& page,
   errMan_->registerCopyDiagnostics(page, std::move(list), instance);
 }
 
-void DocumentImpl::unRegisterPageDiagnostics_instance(const std::string& page, int instance) {
-  errMan_->unRegisterPageDiagnostics_instance(page, instance);
+void DocumentImpl::unregisterPageDiagnostics(const std::string& page, int instance) {
+  errMan_->unregisterPageDiagnostics(page, instance);
 }
 
 // ---- barcodes ------------------------------------------------------------------------------
@@ -104,9 +104,9 @@ void DocumentImpl::setPrintBarCode(bool b) {
   printBarCode_ = false;
 }
 
-TaxImagePtr DocumentImpl::pdfImage_isPrinting(int index, bool isPrinting) {
+TaxImagePtr DocumentImpl::pdfImage(int index, bool isPrinting) {
   if (!bcItem_ && mainUI_) bcItem_ = mainUI_->barCodeItemForDocument(*this);
-  return bcItem_ ? bcItem_->barcodeItemAtIndex_pi(index, isPrinting) : nullptr;
+  return bcItem_ ? bcItem_->barcodeImageAt(index, isPrinting) : nullptr;
 }
 
 }  // namespace ld

@@ -85,12 +85,12 @@ public:
 
   // ---- application constants and system values
   void updateAppConstants(bool fileOpening) override;
-  void setAppSystemValue_withValue(const std::string& name, const std::optional<std::string>& text);
-  void setSystemValue_value(const std::string& name, const std::optional<std::string>& text) override;
-  void setSystemValueAndRaise_value(const std::string& name, const std::optional<std::string>& text);
+  void setAppSystemValue(const std::string& name, const std::optional<std::string>& text);
+  void setSystemValue(const std::string& name, const std::optional<std::string>& text) override;
+  void setSystemValueAndRaise(const std::string& name, const std::optional<std::string>& text);
   Decimal systemValue(const std::string& name) override;
   std::string systemText(const std::string& name) override;
-  void setHeaderValue_hasFiled(TaxHeaderCode code, const std::string& text) override;
+  void setHeaderValue(TaxHeaderCode code, const std::string& text) override;
   std::string headerValue(TaxHeaderCode code);
 
   // ---- identification
@@ -121,35 +121,35 @@ public:
   void setDirty(bool dirty) override;
 
   // ---- cell access (ScriptDocument)
-  TaxValuePtr value_element(const std::string& page, const std::string& element) override;
+  TaxValuePtr cellValue(const std::string& page, const std::string& element) override;
   Scriptable* cellToBind(const std::string& page, int instance, const std::string& element) override;
-  TaxValuePtr valueForInstance_instance_element(const std::string& page, int instance,
-                                                const std::string& element) override;
-  TaxValuePtr rawValue_instance_element(const std::string& page, int instance, const std::string& element) override;
+  TaxValuePtr cellValueInCopy(const std::string& page, int instance,
+                              const std::string& element) override;
+  TaxValuePtr storedCellValue(const std::string& page, int instance, const std::string& element) override;
   int pageInstanceCount(const std::string& name) override { return formInstanceCount(name); }
-  TaxValuePtr data_datasource_recNumber_fieldNumber(const std::string& page, const std::string& group, int record,
+  TaxValuePtr rowGroupCell(const std::string& page, const std::string& group, int record,
                                                    int field) override;
   bool isValueEnteredOnPage(const std::string& page, const std::string& element,
                             int instance, bool checkCyclic) override;
   void setupCellLink(const std::string& page, const std::string& element,
                      const LinkNodePtr& node, int type);
   // A value set from outside (e-filing reply): stored as an override, no update event.
-  void setValue_instance_element_value(const std::string& page, int instance, const std::string& element,
-                                       const TaxValuePtr& value);
+  void setCellValue(const std::string& page, int instance, const std::string& element,
+                    const TaxValuePtr& value);
   void setValueWithProperties(const std::string& page, int instance,
                               const std::string& element, const TaxValuePtr& value,
                               const std::map<std::string, std::string>& /*properties*/) {
-    setValue_instance_element_value(page, instance, element, value);
+    setCellValue(page, instance, element, value);
   }
   // A value set by the application: includes the form when needed, raises an update event.
   void setElementValue(const std::string& page, int instance,
                        const std::string& element, const TaxValuePtr& value,
                        bool overridden);
-  double lookUp_forTable(double key, double table) override;
+  double lookUpInTable(double key, double table) override;
   // The returns of the open-returns entry holding that document ID (first return first).
   std::vector<ScriptDocument*> scriptDocumentsForId(const std::string& documentID) override;
   std::string caisText(const std::string& text) override;
-  bool validateCais_tableid_province(const std::string& text, int tableId, int provinceCode);
+  bool validateCais(const std::string& text, int tableId, int provinceCode);
 
   // ---- recalculation hooks (ScriptDocument)
   double currentExecutionID() override { return engine_->currentExecutionID(); }
@@ -159,11 +159,11 @@ public:
   bool recordsReads() const override { return true; }
   unsigned long long environmentRevision() const override { return environmentRevision_; }
   void noteEnvironmentChange() override { environmentRevision_ = nextValueRevision(); }
-  TaxValuePtr executeScript_element(const std::string& name, Scriptable& element) override;
-  bool setElementDirty_element_fromLinkNode(const std::string& page, const std::string& element,
-                                            bool fromLinkNode) override;
-  void setReferencesDirty_element_dirtyPages(const std::string& page, const std::optional<std::string>& element,
-                                             std::vector<std::string>* dirtyPages) override;
+  TaxValuePtr executeScript(const std::string& name, Scriptable& element) override;
+  bool setElementDirty(const std::string& page, const std::string& element,
+                       bool fromLinkNode) override;
+  void setReferencesDirty(const std::string& page, const std::optional<std::string>& element,
+                          std::vector<std::string>* dirtyPages) override;
   void setFormReferencesDirty(const std::string& form) override;
   CopySet setElementDirtyInCopies(const std::string& page, const std::string& element,
                                   const CopySet& copies) override;
@@ -204,14 +204,14 @@ public:
   void registerCopyDiagnostics(const std::string& page,
                                const std::vector<DiagnosticInfoArgs>& diags,
                                int instance) override;
-  void unRegisterPageDiagnostics_instance(const std::string& page, int instance) override;
+  void unregisterPageDiagnostics(const std::string& page, int instance) override;
   ErrorManagerImpl& errorManager() { return *errMan_; }
 
   // ---- forms, pages and copies
-  std::vector<FormDocElementPtr> loadForms_generateView_stepMode(const std::vector<FormCataloguePtr>& entries,
-                                                                 bool generateView, bool stepMode);
-  FormDocElementPtr loadForm_Instance_generateView_stepMode(const FormCataloguePtr& entry, int instance,
-                                                            bool generateView, bool stepMode);
+  std::vector<FormDocElementPtr> loadForms(const std::vector<FormCataloguePtr>& entries,
+                                           bool generateView, bool stepMode);
+  FormDocElementPtr loadFormCopy(const FormCataloguePtr& entry, int instance,
+                                 bool generateView, bool stepMode);
   void loadFormPages(FormDocElement& form, FormViewElement* view,
                      const std::vector<std::string>& pages, int instance) override;
   std::optional<std::string> findFormName(const std::string& name);
@@ -220,21 +220,21 @@ public:
   std::optional<std::vector<std::string>> allPageNames(const std::string& formName) const;
   void includeForm(const std::string& formName);
   bool includePage(const std::string& pageName) override;
-  bool includeFormInstance_instance(const std::string& formName, int instance);
-  bool includeInstance_instance(const std::string& formName, int instance);
-  bool includePageInstance_instance(const std::string& pageName, int instance);
-  bool includeMultiples_instance(const std::string& pageName, int copies) override;
-  FormDocElement* formDocument_addedThroughSteps(const std::string& name, bool* addedThroughSteps);
+  bool includeFormCopy(const std::string& formName, int instance);
+  bool includeCopy(const std::string& formName, int instance);
+  bool includePageCopy(const std::string& pageName, int instance);
+  bool includeCopies(const std::string& pageName, int copies) override;
+  FormDocElement* formDocument(const std::string& name, bool* addedThroughSteps);
   // Mode 1: any form; mode 2: only a form the interview steps added.
-  void removeForm_mode_runPageFunctions(const std::string& formName, int mode, bool runPageFunctions);
+  void removeFormByMode(const std::string& formName, int mode, bool runPageFunctions);
   bool removeForm(const std::string& formName);
-  bool removeFormInstance_instance(const std::string& formName, int instance);
+  bool removeFormCopy(const std::string& formName, int instance);
   int formInstanceCount(const std::string& name) override;
   std::vector<std::string> formNames() override;
   bool ifForm(const std::string& name) override;
   // The form's view for the steps pane, with the step views of every page of every copy.
-  std::shared_ptr<FormViewElement> addSlipToReturn_addedThroughSteps(const std::string& formName,
-                                                                     bool* addedThroughSteps);
+  std::shared_ptr<FormViewElement> addSlipToReturn(const std::string& formName,
+                                                   bool* addedThroughSteps);
   // The steps pane's view of one page copy, drawn by the page's class (null without one).
   std::shared_ptr<PageViewSpec> stepPageView(const std::string& page, int instance, FormDocElement& form);
   std::vector<LoadedFormInfo> loadedFormsInfo() override;
@@ -246,7 +246,7 @@ public:
   void save(Saveable& cursor) override;
   void saveDataToSaveable(Saveable& cursor);
   void ensureDCN();
-  void loadForm_fromLoadable(const std::string& formName, Loadable& cursor);
+  void loadFormFrom(const std::string& formName, Loadable& cursor);
 
   // ---- accessors
   ScriptHostImpl& engine() { return *engine_; }
@@ -261,7 +261,7 @@ public:
   // YES redraws the barcode form's view and drops the cached barcode item.
   void setPrintBarCode(bool b);
   // One barcode image, through the item the application makes for this return (cached).
-  TaxImagePtr pdfImage_isPrinting(int index, bool isPrinting);
+  TaxImagePtr pdfImage(int index, bool isPrinting);
   void resetBarCode() { bcItem_.reset(); }
   // Where the preparer's EFILE number comes from (the options unless set).
   void setPreparerEfileNumberSource(std::function<std::string()> f) { preparerEfileNumber_ = std::move(f); }

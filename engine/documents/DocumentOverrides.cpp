@@ -67,9 +67,9 @@ int CellOverrides::illegitimateCount() const {
 void DocumentImpl::publishIllegitimateCount(bool appValue) {
   std::string text = std::to_string(illegtimateOverridenCellsCount());
   if (appValue)
-    setAppSystemValue_withValue("IllegtimateOverridenCellsCount", text);
+    setAppSystemValue("IllegtimateOverridenCellsCount", text);
   else
-    setSystemValue_value("IllegtimateOverridenCellsCount", text);
+    setSystemValue("IllegtimateOverridenCellsCount", text);
 }
 
 void DocumentImpl::addOverriddenCell(

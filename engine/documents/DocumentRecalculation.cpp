@@ -8,19 +8,19 @@ namespace ld {
 
 // ---- recalculation hooks ------------------------------------------------------------------------
 
-TaxValuePtr DocumentImpl::executeScript_element(const std::string& name, Scriptable& element) {
-  return engine_->execute_scriptableElement_cycleCount(name, element, 0);
+TaxValuePtr DocumentImpl::executeScript(const std::string& name, Scriptable& element) {
+  return engine_->executeWithCycles(name, element, 0);
 }
 
-bool DocumentImpl::setElementDirty_element_fromLinkNode(const std::string& page, const std::string& element,
-                                                        bool fromLinkNode) {
+bool DocumentImpl::setElementDirty(const std::string& page, const std::string& element,
+                                   bool fromLinkNode) {
   FormDocElement* form = formOfPage(page);
   return form && form->setCellDirty(page, element, fromLinkNode);
 }
 
-void DocumentImpl::setReferencesDirty_element_dirtyPages(const std::string& page,
-                                                         const std::optional<std::string>& element,
-                                                         std::vector<std::string>* dirtyPages) {
+void DocumentImpl::setReferencesDirty(const std::string& page,
+                                      const std::optional<std::string>& element,
+                                      std::vector<std::string>* dirtyPages) {
   if (auto refs = ServiceContainer::container().referenceManager())
     refs->setReferencesDirty(*this, page, element, dirtyPages);
   executePageFunctions(dirtyPages);
@@ -45,7 +45,7 @@ void DocumentImpl::setReferencesDirtyInCopy(const std::string& page, const std::
   FormDocElement* form = formOfPage(page);
   // A copy that the form does not hold (or a caller that names none) changes every copy.
   if (!form || copy < 0 || copy >= form->instanceCount() || (dirtyPages && !dirtyPages->empty())) {
-    setReferencesDirty_element_dirtyPages(page, element, dirtyPages);
+    setReferencesDirty(page, element, dirtyPages);
     return;
   }
   ReachedPages reached;
@@ -79,7 +79,7 @@ void DocumentImpl::setFormReferencesDirty(const std::string& formName) {
   if (!form) return;
   const std::vector<std::string> pages = form->allPageNames();
   std::vector<std::string> reached = pages;
-  for (const auto& p : pages) setReferencesDirty_element_dirtyPages(p, std::nullopt, &reached);
+  for (const auto& p : pages) setReferencesDirty(p, std::nullopt, &reached);
   executePageFunctions(&pages);
 }
 
@@ -96,8 +96,8 @@ void DocumentImpl::calculateEverything() {
     forceExecution();
     auto forms = formSet_;
     for (auto& [name, form] : forms) form->calculateAll();
-    TaxValuePtr now = provinceCode() == "13" ? value_element("T1_4Q", "TaxableIncomeQ")
-                                             : value_element("T1_4", "TaxableIncomeG");
+    TaxValuePtr now = provinceCode() == "13" ? cellValue("T1_4Q", "TaxableIncomeQ")
+                                             : cellValue("T1_4", "TaxableIncomeG");
     if (now->doubleValue() == noted->doubleValue()) return;
     noted = now->copy();
   }

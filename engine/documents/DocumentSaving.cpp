@@ -21,8 +21,8 @@ void DocumentImpl::ensureDCN() {
   // A number is made only with a preparer's number to make it from.
   if (!efile.empty() && (dcn.size() != 13 || dcn.compare(0, 5, upper) != 0))
     dcn = DCNGen::dcnFromSin(sin(), efile);
-  if (consts_->validToSetValue_value("DCN", dcn)) noteEnvironmentChange();
-  consts_->setSystemValue_Value("DCN", dcn);
+  if (consts_->isValidToSet("DCN", dcn)) noteEnvironmentChange();
+  consts_->setSystemValue("DCN", dcn);
   setDirty(true);
 }
 
@@ -45,7 +45,7 @@ void DocumentImpl::saveDataToSaveable(Saveable& cursor) {
   if (steps_) steps_->saveSteps(cursor);
 }
 
-void DocumentImpl::loadForm_fromLoadable(const std::string& formName, Loadable& cursor) {
+void DocumentImpl::loadFormFrom(const std::string& formName, Loadable& cursor) {
   FormDocElement* form = findForm(formName);
   if (!form) return;
   cursor.startFormData(formName);
@@ -64,7 +64,7 @@ void DocumentImpl::loadForm_fromLoadable(const std::string& formName, Loadable& 
                           cellName, page.get(), legitimate);
       }
     }
-  setAppSystemValue_withValue("SoftwareReleaseDate", softwareReleaseDate());
+  setAppSystemValue("SoftwareReleaseDate", softwareReleaseDate());
 }
 
 }  // namespace ld

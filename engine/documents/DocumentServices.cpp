@@ -49,7 +49,7 @@ void registerBuilderMakers() {
     return LinkManagerImpl::initCondNodeAndAddTo(table, scrDelegate, formName, manager);
   };
   f.pageElement = [](const std::string& page, const std::string& element) {
-    return PageElement::initWithPage_Element(page, element);
+    return PageElement::create(page, element);
   };
   f.scriptedPageElement = [](const std::string& selector) { return PageElement::initWithSel(selector); };
 }

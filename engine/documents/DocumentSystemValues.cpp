@@ -39,34 +39,34 @@ std::string DocumentImpl::softwareReleaseDate() {
 }
 
 void DocumentImpl::updateAppConstants(bool /*fileOpening*/) {
-  setSystemValue_value("YOR", std::to_string(RuntimeOptions::yor()));
-  setSystemValue_value("FormsVersion", OptionsMgr::formsVersion());
-  setSystemValue_value("FormsBuild", "27");
-  setSystemValue_value("FederalApprovalNo", "KQ58");
-  setAppSystemValue_withValue("SoftwareReleaseDate", softwareReleaseDate());
-  setAppSystemValue_withValue("JulianDate", DateConversions::julianDateStr());
-  setAppSystemValue_withValue("QuebecSN", QSN::QuebecSN());
-  setAppSystemValue_withValue("Language", RuntimeOptions::isEnglish() ? "0" : "1");
-  setAppSystemValue_withValue("bProfessional", "0");
-  setAppSystemValue_withValue("ProductCode", "072K");
-  setSystemValue_value("QuebecApprovalNo", "MV47-LB86");
+  setSystemValue("YOR", std::to_string(RuntimeOptions::yor()));
+  setSystemValue("FormsVersion", OptionsMgr::formsVersion());
+  setSystemValue("FormsBuild", "27");
+  setSystemValue("FederalApprovalNo", "KQ58");
+  setAppSystemValue("SoftwareReleaseDate", softwareReleaseDate());
+  setAppSystemValue("JulianDate", DateConversions::julianDateStr());
+  setAppSystemValue("QuebecSN", QSN::QuebecSN());
+  setAppSystemValue("Language", RuntimeOptions::isEnglish() ? "0" : "1");
+  setAppSystemValue("bProfessional", "0");
+  setAppSystemValue("ProductCode", "072K");
+  setSystemValue("QuebecApprovalNo", "MV47-LB86");
 }
 
-void DocumentImpl::setAppSystemValue_withValue(const std::string& name, const std::optional<std::string>& text) {
+void DocumentImpl::setAppSystemValue(const std::string& name, const std::optional<std::string>& text) {
   // Scripts see a system value change only when the stored text changes.
-  const bool changes = consts_->validToSetValue_value(name, text);
-  consts_->setSystemValue_Value(name, text);
+  const bool changes = consts_->isValidToSet(name, text);
+  consts_->setSystemValue(name, text);
   noteValueChange();
   if (changes) noteEnvironmentChange();
   setDirty(true);
 }
 
-void DocumentImpl::setSystemValue_value(const std::string& name, const std::optional<std::string>& text) {
-  setAppSystemValue_withValue(name, text);
+void DocumentImpl::setSystemValue(const std::string& name, const std::optional<std::string>& text) {
+  setAppSystemValue(name, text);
 }
 
-void DocumentImpl::setSystemValueAndRaise_value(const std::string& name, const std::optional<std::string>& text) {
-  setAppSystemValue_withValue(name, text);
+void DocumentImpl::setSystemValueAndRaise(const std::string& name, const std::optional<std::string>& text) {
+  setAppSystemValue(name, text);
   updateComboDisplayText();
   if (ExecutionState::isCreatingNewHostFromFile()) return;
   forceExecution();
@@ -79,8 +79,8 @@ std::string DocumentImpl::systemText(const std::string& name) {
   return consts_->systemText(name);
 }
 
-void DocumentImpl::setHeaderValue_hasFiled(TaxHeaderCode code, const std::string& text) {
-  setAppSystemValue_withValue(ReturnData::systemVariableFromTaxHeader(code), text);
+void DocumentImpl::setHeaderValue(TaxHeaderCode code, const std::string& text) {
+  setAppSystemValue(ReturnData::systemVariableFromTaxHeader(code), text);
 }
 
 std::string DocumentImpl::headerValue(TaxHeaderCode code) {
@@ -93,7 +93,7 @@ std::string DocumentImpl::documentID() {
   std::string id = consts_->systemText("DocumentID");
   if (id.empty()) {
     id = Helperkit::UUIDString();
-    consts_->setSystemText_Value("DocumentID", id);
+    consts_->setSystemText("DocumentID", id);
     noteEnvironmentChange();
   }
   return id;

@@ -99,8 +99,8 @@ std::string RelatedDocuments::suggestedFileName(const std::vector<std::string>& 
   return name + "_" + bn + "Linked" + safeNamePart(spDocument_->documentDisplayID()) + "." + ext;
 }
 
-SaveResult RelatedDocuments::save_fileNameOnly(const std::string& folderIn, const std::string& nameIn,
-                                               const DocumentsEnvironment& env) {
+SaveResult RelatedDocuments::saveTo(const std::string& folderIn, const std::string& nameIn,
+                                    const DocumentsEnvironment& env) {
   SaveResult result;
   std::string folder = folderIn.empty() && env.clientFileFolder ? env.clientFileFolder() : folderIn;
   std::string name =
@@ -133,9 +133,9 @@ SaveResult RelatedDocuments::save_fileNameOnly(const std::string& folderIn, cons
       return result;
     }
     std::string today = env.today ? env.today() : std::string();
-    for (const auto& d : documents()) d->setHeaderValue_hasFiled(thLastModified, today);
+    for (const auto& d : documents()) d->setHeaderValue(thLastModified, today);
     for (const auto& d : documents()) {
-      d->setSystemValue_value("FileName", name);
+      d->setSystemValue("FileName", name);
       d->save(*file);
     }
     if (isLinked() && spouseLinkManager_) spouseLinkManager_->save(*file);
@@ -176,8 +176,8 @@ void RelatedDocuments::executePageFunctions() {
 void RelatedDocuments::updateAppConstants(bool fileOpening) {
   for (const auto& d : documents()) d->updateAppConstants(fileOpening);
 }
-void RelatedDocuments::setHeaderValue_isFiled(TaxHeaderCode code, const std::string& text) {
-  for (const auto& d : documents()) d->setHeaderValue_hasFiled(code, text);
+void RelatedDocuments::setHeaderValue(TaxHeaderCode code, const std::string& text) {
+  for (const auto& d : documents()) d->setHeaderValue(code, text);
 }
 bool RelatedDocuments::isDocumentDirty() const {
   return tpDocument_->dirty() || (spDocument_ && spDocument_->dirty());
@@ -241,7 +241,7 @@ std::optional<std::string> Documents::fileName(ReturnDocument& doc) const {
   return p ? p->fileName() : std::nullopt;
 }
 
-void Documents::setFileName_fileNameWithPath(const std::string& documentID, const std::string& path) {
+void Documents::setFileNameFor(const std::string& documentID, const std::string& path) {
   if (auto p = findRelatedDocumentById(documentID)) p->setFileName(path);
 }
 
@@ -277,10 +277,10 @@ SaveResult Documents::saveAndRemove(const std::string& documentID,
     if (name.empty() || folder.empty()) {
       result.outcome = SaveOutcome::Cancelled;
     } else {
-      SaveResult written = pair->save_fileNameOnly(folder, name, env_);
+      SaveResult written = pair->saveTo(folder, name, env_);
       if (written.changedOnDisk && askChangedOnDisk_ && askChangedOnDisk_(doctext::joinPath(folder, name))) {
         pair->acceptDiskChange();
-        written = pair->save_fileNameOnly(folder, name, env_);
+        written = pair->saveTo(folder, name, env_);
       }
       result.outcome = written.outcome;
       result.error = written.error;
@@ -334,10 +334,10 @@ void Documents::initializeAll(Loadable& cursor) {
       logger("documents").warn("The linked returns of the file are not both open");
       return;
     }
-    manager->setDocuments_targetDocument(s->tpDocument().get(), t->tpDocument().get());
+    manager->setDocuments(s->tpDocument().get(), t->tpDocument().get());
     addLinkedReturn(t->tpDocument(), s->tpDocument(), manager, t->fileName());
     if (auto joined = pairOf(*t->tpDocument())) joined->setSpouseLinkManager(manager);
-    manager->initialize_sourceDocument(t->tpDocument().get(), s->tpDocument().get());
+    manager->initializeFrom(t->tpDocument().get(), s->tpDocument().get());
     return;
   }
   auto env = cursor.environmentValues();
@@ -396,12 +396,12 @@ void Documents::executePageFunctions(ReturnDocument& doc) {
   if (auto p = pairOf(doc)) p->executePageFunctions();
 }
 
-void Documents::updateAppConstants_fileOpening(ReturnDocument& doc, bool fileOpening) {
+void Documents::updateAppConstantsOf(ReturnDocument& doc, bool fileOpening) {
   if (auto p = pairOf(doc)) p->updateAppConstants(fileOpening);
 }
 
 void Documents::setHeaderValue_headerData_filed(ReturnDocument& doc, TaxHeaderCode code, const std::string& text) {
-  if (auto p = pairOf(doc)) p->setHeaderValue_isFiled(code, text);
+  if (auto p = pairOf(doc)) p->setHeaderValue(code, text);
 }
 
 bool Documents::documentIsLinked(ReturnDocument& doc) const {
@@ -425,7 +425,7 @@ Color Documents::backColorForDocument(ReturnDocument& doc) const {
   return env_.mainBackColor ? env_.mainBackColor() : Color::whiteColor();
 }
 
-void Documents::setupSpouseLinkingFormForm_formElement(ReturnDocument& doc, const LoadedFormInfo& form) {
+void Documents::setupSpouseLinkingForm(ReturnDocument& doc, const LoadedFormInfo& form) {
   if (auto p = pairOf(doc)) p->setupSpouseLinking(doc, form, true);
 }
 
@@ -433,7 +433,7 @@ void Documents::addCopyToLinkedReturn(ReturnDocument& doc, const std::string& fo
   if (bLinking_) return;
   auto p = pairOf(doc);
   if (p && p->isLinked() && p->spouseLinkManager() && p->spouseLinkManager()->isShareAllForm(formName))
-    p->spouseLinkManager()->addInstance_formName(&doc, formName);
+    p->spouseLinkManager()->addCopy(&doc, formName);
 }
 
 void Documents::removeCopyFromLinkedReturn(ReturnDocument& doc, const std::string& formName,
@@ -448,8 +448,8 @@ bool Documents::showPensionOptimization(ReturnDocument& doc) {
   if (!p || !p->isLinked()) return false;
   auto ui = ServiceContainer::container().service<MainUI>("MainUI");
   if (p->tpDocument()->tpSharingPension() || p->spDocument()->tpSharingPension())
-    return ui ? ui->showPensionOptimization_spouseDocument(*p->tpDocument(), *p->spDocument()) : false;
-  if (ui) ui->showTaxMessageDialog_arguments("NotSharingPensionOptimizationError", {});
+    return ui ? ui->showPensionOptimization(*p->tpDocument(), *p->spDocument()) : false;
+  if (ui) ui->showTaxMessageDialog("NotSharingPensionOptimizationError", {});
   return false;
 }
 

@@ -92,12 +92,12 @@ public:
   std::string suggestedFileName(const std::vector<std::string>& extensions) const;
   // Walks the returns (and links) into a new saved-file object and writes it to
   // folder/name. The returns are marked saved only when the file was written.
-  SaveResult save_fileNameOnly(const std::string& folder, const std::string& name, const DocumentsEnvironment& env);
+  SaveResult saveTo(const std::string& folder, const std::string& name, const DocumentsEnvironment& env);
 
   void forceExecution();
   void executePageFunctions();
   void updateAppConstants(bool fileOpening);
-  void setHeaderValue_isFiled(TaxHeaderCode code, const std::string& text);
+  void setHeaderValue(TaxHeaderCode code, const std::string& text);
   bool isDocumentDirty() const;
   void setDirty();
 
@@ -148,7 +148,7 @@ public:
   // is open.
   bool documentAllreadyOpen(ReturnDocument& doc) const;
   std::optional<std::string> fileName(ReturnDocument& doc) const;
-  void setFileName_fileNameWithPath(const std::string& documentID, const std::string& path);
+  void setFileNameFor(const std::string& documentID, const std::string& path);
 
   // Save (when asked) and then close (when asked). A close asked together with a save
   // happens only when the save succeeded: a cancelled panel or a failed write keeps the
@@ -165,13 +165,13 @@ public:
 
   void forceExecution(ScriptDocument& doc) override;
   void executePageFunctions(ReturnDocument& doc);
-  void updateAppConstants_fileOpening(ReturnDocument& doc, bool fileOpening);
+  void updateAppConstantsOf(ReturnDocument& doc, bool fileOpening);
   void setHeaderValue_headerData_filed(ReturnDocument& doc, TaxHeaderCode code, const std::string& text);
   bool documentIsLinked(ReturnDocument& doc) const;
   bool isDocumentDirty(ReturnDocument& doc) const;
   void setDirty(ReturnDocument& doc);
   Color backColorForDocument(ReturnDocument& doc) const;
-  void setupSpouseLinkingFormForm_formElement(ReturnDocument& doc, const LoadedFormInfo& form);
+  void setupSpouseLinkingForm(ReturnDocument& doc, const LoadedFormInfo& form);
   void addCopyToLinkedReturn(ReturnDocument& doc, const std::string& formName);
   void removeCopyFromLinkedReturn(ReturnDocument& doc, const std::string& formName, int instance);
   // InstanceLinking: the same for a form that gained or lost a copy.

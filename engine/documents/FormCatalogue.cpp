@@ -92,7 +92,7 @@ std::string FormCatalogue::sectionName() const {
   return (RuntimeOptions::isEnglish() ? sectionName_ : fsectionName_).value_or(std::string());
 }
 
-int FormCatalogue::calculateWeight_filter(int start, const std::string& word) const {
+int FormCatalogue::calculateWeight(int start, const std::string& word) const {
   if (word.empty()) return -1;
   int running = start;
   for (const auto& k : keyWords_) {
@@ -108,11 +108,11 @@ int FormCatalogue::calculateWeight_filter(int start, const std::string& word) co
   return -1;
 }
 
-bool FormCatalogue::anyKeyWordStartsWith_forProvince(const std::string& filter, const std::string& province) {
+bool FormCatalogue::anyKeywordStartsWith(const std::string& filter, const std::string& province) {
   int base = province_ == province ? 400 : (province_ == "Federal" ? 300 : 200);
   int sum = 0;
   for (const auto& word : doctext::split(doctext::lower(filter), ' ')) {
-    int w = calculateWeight_filter(base, word);
+    int w = calculateWeight(base, word);
     if (w == -1) break;
     sum += w;
   }
@@ -210,8 +210,8 @@ bool isNonResident(const std::string& province, const std::string& nrProvince) {
 
 }  // namespace
 
-std::vector<FormCataloguePtr> SuiteCatalogue::allFormsForProvince_nrProvOfReturn(const std::string& province,
-                                                                                 const std::string& nrProvince) {
+std::vector<FormCataloguePtr> SuiteCatalogue::allFormsForProvince(const std::string& province,
+                                                                  const std::string& nrProvince) {
   if (isNonResident(province, nrProvince)) {
     std::map<std::string, FormCataloguePtr> merged;
     if (auto q = package(nrProvince)) merged = q->allFormDict();
@@ -226,8 +226,8 @@ std::vector<FormCataloguePtr> SuiteCatalogue::allFormsForProvince_nrProvOfReturn
   return p ? p->allForms() : std::vector<FormCataloguePtr>{};
 }
 
-std::vector<FormCataloguePtr> SuiteCatalogue::requiredFormsForProvince_nrProvOfReturn(const std::string& province,
-                                                                                      const std::string& nrProvince) {
+std::vector<FormCataloguePtr> SuiteCatalogue::requiredFormsForProvince(const std::string& province,
+                                                                       const std::string& nrProvince) {
   if (isNonResident(province, nrProvince)) {
     std::map<std::string, FormCataloguePtr> merged;
     if (auto q = package(nrProvince))
@@ -242,9 +242,9 @@ std::vector<FormCataloguePtr> SuiteCatalogue::requiredFormsForProvince_nrProvOfR
   return p ? p->requiredForms() : std::vector<FormCataloguePtr>{};
 }
 
-FormCataloguePtr SuiteCatalogue::formForProvince_formID_nrProvOfReturn(const std::string& province,
-                                                                       const std::string& formName,
-                                                                       const std::string& nrProvince) {
+FormCataloguePtr SuiteCatalogue::formForProvince(const std::string& province,
+                                                 const std::string& formName,
+                                                 const std::string& nrProvince) {
   if (auto p = package(province))
     if (auto e = p->formCatalogue(formName)) return e;
   if (nrProvince.empty()) return nullptr;
@@ -252,9 +252,9 @@ FormCataloguePtr SuiteCatalogue::formForProvince_formID_nrProvOfReturn(const std
   return q ? q->formCatalogue(formName) : nullptr;
 }
 
-std::string SuiteCatalogue::findformName_pageName_nrProvOfReturn(const std::string& province,
-                                                                 const std::string& pageName,
-                                                                 const std::string& nrProvince) {
+std::string SuiteCatalogue::formNameForPage(const std::string& province,
+                                            const std::string& pageName,
+                                            const std::string& nrProvince) {
   if (auto p = package(province)) {
     std::string f = p->findFormName(pageName);
     if (!f.empty()) return f;

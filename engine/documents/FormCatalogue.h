@@ -62,9 +62,9 @@ public:
 
   // Keyword search: weighs the filter against the keywords, stores it as sortWeight and
   // answers whether the weight is above 0.
-  bool anyKeyWordStartsWith_forProvince(const std::string& filter, const std::string& province);
+  bool anyKeywordStartsWith(const std::string& filter, const std::string& province);
   // The weight of one lowercased word starting from `start`; -1 when no keyword holds it.
-  int calculateWeight_filter(int start, const std::string& word) const;
+  int calculateWeight(int start, const std::string& word) const;
 
 private:
   bool bAllowMultipleInstances_ = false;
@@ -117,18 +117,18 @@ public:
   // With no loader given, the loader is taken from the service registry when needed.
   explicit SuiteCatalogue(PackageDataLoaderPtr loader = nullptr);
 
-  std::vector<FormCataloguePtr> allFormsForProvince_nrProvOfReturn(const std::string& province,
-                                                                   const std::string& nrProvince);
-  std::vector<FormCataloguePtr> requiredFormsForProvince_nrProvOfReturn(const std::string& province,
-                                                                        const std::string& nrProvince);
-  FormCataloguePtr formForProvince_formID_nrProvOfReturn(const std::string& province, const std::string& formName,
+  std::vector<FormCataloguePtr> allFormsForProvince(const std::string& province,
+                                                    const std::string& nrProvince);
+  std::vector<FormCataloguePtr> requiredFormsForProvince(const std::string& province,
                                                          const std::string& nrProvince);
-  FormCataloguePtr formCat_formName_nrProvOfReturn(const std::string& province, const std::string& formName,
-                                                   const std::string& nrProvince) {
-    return formForProvince_formID_nrProvOfReturn(province, formName, nrProvince);
+  FormCataloguePtr formForProvince(const std::string& province, const std::string& formName,
+                                   const std::string& nrProvince);
+  FormCataloguePtr catalogueEntry(const std::string& province, const std::string& formName,
+                                  const std::string& nrProvince) {
+    return formForProvince(province, formName, nrProvince);
   }
-  std::string findformName_pageName_nrProvOfReturn(const std::string& province, const std::string& pageName,
-                                                   const std::string& nrProvince);
+  std::string formNameForPage(const std::string& province, const std::string& pageName,
+                              const std::string& nrProvince);
 
   const std::vector<std::string>& printSequence() const { return printSequence_; }
   const std::vector<std::string>& printableFormsInformation() const { return printSequence_; }

@@ -15,14 +15,14 @@ class Loadable;
 class LinkManager {
 public:
   virtual ~LinkManager() = default;
-  virtual void setDocuments_targetDocument(ReturnDocument* source, ReturnDocument* target) = 0;
-  virtual void initialize_sourceDocument(ReturnDocument* target, ReturnDocument* source) = 0;
+  virtual void setDocuments(ReturnDocument* source, ReturnDocument* target) = 0;
+  virtual void initializeFrom(ReturnDocument* target, ReturnDocument* source) = 0;
   virtual void load(Loadable& cursor) = 0;
   virtual void save(Saveable& cursor) = 0;
   virtual std::string targetDocumentSin() = 0;
   virtual std::string sourceDocumentSin() = 0;
   virtual bool isShareAllForm(const std::string& formName) = 0;
-  virtual void addInstance_formName(ReturnDocument* doc, const std::string& formName) = 0;
+  virtual void addCopy(ReturnDocument* doc, const std::string& formName) = 0;
   virtual void removeCopyFromLinkedReturn(ReturnDocument* doc, const std::string& formName,
                                           int instance) = 0;
   virtual void linkPages(ReturnDocument* doc, const std::vector<std::string>& pages, const std::string& formName,

@@ -117,19 +117,19 @@ void LinkManagerImpl::setRoles(ReturnDocument* target, ReturnDocument* source) {
   sourceDocument_ = source;
   for (auto& [page, nodes] : links_)
     for (auto& [element, node] : nodes)
-      if (node) node->setDocuments_sourceDocumnet(scriptOf(target), scriptOf(source));
+      if (node) node->setLinkedDocuments(scriptOf(target), scriptOf(source));
   for (auto& [form, node] : conditionNodes_)
-    if (node) node->setDocuments_sourceDocumnet(scriptOf(target), scriptOf(source));
+    if (node) node->setLinkedDocuments(scriptOf(target), scriptOf(source));
 }
 
-void LinkManagerImpl::setDocuments_targetDocument(ReturnDocument* a, ReturnDocument* b) {
+void LinkManagerImpl::setDocuments(ReturnDocument* a, ReturnDocument* b) {
   if (a && a->documentDisplayID() == sourceDocumentSin_)
     setRoles(b, a);
   else
     setRoles(a, b);
 }
 
-void LinkManagerImpl::initialize_sourceDocument(ReturnDocument* target, ReturnDocument* source) {
+void LinkManagerImpl::initializeFrom(ReturnDocument* target, ReturnDocument* source) {
   setRoles(target, source);
 }
 
@@ -239,7 +239,7 @@ void LinkManagerImpl::setupNodesOfPages(const std::vector<std::string>& pages, S
     auto it = links_.find(page);
     if (it == links_.end()) continue;
     for (auto& [element, node] : it->second)
-      if (node) node->setupLink_scriptHost_linkingDocument(doc, *linkingHost_, *linkingDocument_);
+      if (node) node->registerLink(doc, *linkingHost_, *linkingDocument_);
   }
 }
 
@@ -280,8 +280,8 @@ void LinkManagerImpl::linkPages(ReturnDocument* doc, const std::vector<std::stri
             copyAll(*tf);
             copyAll(*sf);
             const int total = static_cast<int>(copies.size());
-            t->includeFormInstance_instance(formName, total - 1);
-            s->includeFormInstance_instance(formName, total - 1);
+            t->includeFormCopy(formName, total - 1);
+            s->includeFormCopy(formName, total - 1);
             for (int i = 0; i < total; ++i) {
               copies[i]->pasteFormInstance(*t->findForm(formName), i);
               copies[i]->pasteFormInstance(*s->findForm(formName), i);
@@ -290,7 +290,7 @@ void LinkManagerImpl::linkPages(ReturnDocument* doc, const std::vector<std::stri
         } else {
           copyAll(*tf);
           const int count = static_cast<int>(copies.size());
-          if (count > 0) s->includeFormInstance_instance(formName, count - 1);
+          if (count > 0) s->includeFormCopy(formName, count - 1);
           for (int i = 0; i < count; ++i) copies[i]->pasteFormInstance(*s->findForm(formName), i);
         }
       }
@@ -300,7 +300,7 @@ void LinkManagerImpl::linkPages(ReturnDocument* doc, const std::vector<std::stri
   auto cond = conditionNodes_.find(formName);
   if (cond != conditionNodes_.end() && cond->second) {
     ConditionNode& node = *cond->second;
-    node.setupLink_scriptHost_linkingDocument(scriptOf(doc), *linkingHost_, *linkingDocument_);
+    node.registerLink(scriptOf(doc), *linkingHost_, *linkingDocument_);
     node.setPages(pages);
     for (const auto& page : pages) {
       auto it = links_.find(page);
@@ -308,8 +308,8 @@ void LinkManagerImpl::linkPages(ReturnDocument* doc, const std::vector<std::stri
       for (auto& [element, n] : it->second) {
         if (!n) continue;
         n->setConditionalLinkNode(cond->second);
-        n->setupLink_scriptHost_linkingDocument(scriptOf(other), *linkingHost_, *linkingDocument_);
-        n->setupLink_scriptHost_linkingDocument(scriptOf(doc), *linkingHost_, *linkingDocument_);
+        n->registerLink(scriptOf(other), *linkingHost_, *linkingDocument_);
+        n->registerLink(scriptOf(doc), *linkingHost_, *linkingDocument_);
       }
     }
     return;
@@ -322,12 +322,12 @@ void LinkManagerImpl::linkPages(ReturnDocument* doc, const std::vector<std::stri
           if (n) n->setupLink(scriptOf(doc), page, *linkingHost_, *linkingDocument_);
 }
 
-void LinkManagerImpl::addInstance_formName(ReturnDocument* doc, const std::string& formName) {
+void LinkManagerImpl::addCopy(ReturnDocument* doc, const std::string& formName) {
   if (bAddRemoveInstance_) return;
   DocumentImpl* o = implOf(otherDocument(doc));
   if (!o) return;
   bAddRemoveInstance_ = true;
-  o->includeFormInstance_instance(formName, o->formInstanceCount(formName));
+  o->includeFormCopy(formName, o->formInstanceCount(formName));
   bAddRemoveInstance_ = false;
 }
 
@@ -338,12 +338,12 @@ void LinkManagerImpl::removeCopyFromLinkedReturn(ReturnDocument* doc,
     DocumentImpl* o = implOf(otherDocument(doc));
     if (!o) return;
     bAddRemoveInstance_ = true;
-    o->removeFormInstance_instance(formName, instance);
+    o->removeFormCopy(formName, instance);
     bAddRemoveInstance_ = false;
     return;
   }
   auto cond = conditionNodes_.find(formName);
-  if (cond != conditionNodes_.end() && cond->second) cond->second->instanceRemoved_instance(scriptOf(doc), instance);
+  if (cond != conditionNodes_.end() && cond->second) cond->second->copyRemoved(scriptOf(doc), instance);
 }
 
 void LinkManagerImpl::unLink(ReturnDocument* doc) {
@@ -374,10 +374,10 @@ int LinkManagerImpl::setupConditionalLinking(ScriptDocument* doc, const std::str
     bAddRemoveInstance_ = true;
     if (o->ifForm(pages.front())) {
       answer = o->formInstanceCount(formName);
-      o->includeFormInstance_instance(formName, answer);
+      o->includeFormCopy(formName, answer);
     } else {
       o->includeForm(formName);
-      node.setupLink_scriptHost_linkingDocument(scriptOf(other), *linkingHost_, *linkingDocument_);
+      node.registerLink(scriptOf(other), *linkingHost_, *linkingDocument_);
     }
     bAddRemoveInstance_ = false;
   }
@@ -387,8 +387,8 @@ int LinkManagerImpl::setupConditionalLinking(ScriptDocument* doc, const std::str
     for (auto& [element, n] : it->second) {
       if (!n) continue;
       n->setConditionalLinkNode(std::static_pointer_cast<ConditionNode>(node.shared_from_this()));
-      n->setupLink_scriptHost_linkingDocument(scriptOf(other), *linkingHost_, *linkingDocument_);
-      n->setupLink_scriptHost_linkingDocument(doc, *linkingHost_, *linkingDocument_);
+      n->registerLink(scriptOf(other), *linkingHost_, *linkingDocument_);
+      n->registerLink(doc, *linkingHost_, *linkingDocument_);
       n->setMasterDocument(doc, std::string());
     }
   }
@@ -401,9 +401,9 @@ void LinkManagerImpl::removeInstance(ScriptDocument* doc, const std::string& for
   if (!d || instance == -1) return;
   bAddRemoveInstance_ = true;
   if (instance == 0 && d->formInstanceCount(formName) == 1)
-    d->removeForm_mode_runPageFunctions(formName, 1, true);
+    d->removeFormByMode(formName, 1, true);
   else
-    d->removeFormInstance_instance(formName, instance);
+    d->removeFormCopy(formName, instance);
   bAddRemoveInstance_ = false;
   if (auto ui = std::dynamic_pointer_cast<MainUI>(ServiceContainer::container().mainUI())) ui->updateCurrentActiveForm();
 }

@@ -55,14 +55,14 @@ public:
                                                const std::string& formName, LinkManagerImpl* manager);
 
   // ---- LinkManager
-  void setDocuments_targetDocument(ReturnDocument* a, ReturnDocument* b) override;
-  void initialize_sourceDocument(ReturnDocument* target, ReturnDocument* source) override;
+  void setDocuments(ReturnDocument* a, ReturnDocument* b) override;
+  void initializeFrom(ReturnDocument* target, ReturnDocument* source) override;
   void load(Loadable& cursor) override;
   void save(Saveable& cursor) override;
   std::string targetDocumentSin() override { return targetDocumentSin_; }
   std::string sourceDocumentSin() override { return sourceDocumentSin_; }
   bool isShareAllForm(const std::string& formName) override;
-  void addInstance_formName(ReturnDocument* doc, const std::string& formName) override;
+  void addCopy(ReturnDocument* doc, const std::string& formName) override;
   void removeCopyFromLinkedReturn(ReturnDocument* doc, const std::string& formName,
                                   int instance) override;
   void linkPages(ReturnDocument* doc, const std::vector<std::string>& pages, const std::string& formName,

@@ -110,7 +110,7 @@ TaxValuePtr LinkNodeImpl::runIn(ScriptDocument* doc, const std::string& page, co
   if (!doc) return TaxValue::initNil();
   currentName_ = name;
   currentInstance_ = instance;
-  TaxValuePtr v = doc->executeScript_element(page, *this);
+  TaxValuePtr v = doc->executeScript(page, *this);
   return v ? v : TaxValue::initNil();
 }
 
@@ -125,7 +125,7 @@ TaxValuePtr LinkNodeImpl::targetValue(const std::string& page,
     return stored;
   int other = instance;
   if (auto cond = conditionalLinkNode()) {
-    other = cond->mappedInstance_instance(doc, instance);
+    other = cond->mappedCopy(doc, instance);
     if (other < 0) return stored;
   }
   ScriptDocument* o = otherDocument(doc);
@@ -134,7 +134,7 @@ TaxValuePtr LinkNodeImpl::targetValue(const std::string& page,
   const bool fromTarget = element == targetElement_;
   const std::string& mappedPage = fromTarget ? sourcePage_ : targetPage_;
   const std::string& mappedEl = fromTarget ? sourceElement_ : targetElement_;
-  TaxValuePtr v = o->valueForInstance_instance_element(mappedPage, other, mappedEl);
+  TaxValuePtr v = o->cellValueInCopy(mappedPage, other, mappedEl);
   return v ? v : stored;
 }
 
@@ -168,8 +168,8 @@ bool LinkNodeImpl::setTargetDirty(
     if (!force && o == masterDocument_ && dirtyElement == masterElement_) return false;
   }
   StackGuard guard(currentContextElementStack_, id);
-  if (!o->setElementDirty_element_fromLinkNode(dirtyPage, dirtyElement, true)) return false;
-  o->setReferencesDirty_element_dirtyPages(dirtyPage, dirtyElement, nullptr);
+  if (!o->setElementDirty(dirtyPage, dirtyElement, true)) return false;
+  o->setReferencesDirty(dirtyPage, dirtyElement, nullptr);
   return true;
 }
 
@@ -191,7 +191,7 @@ bool LinkNodeImpl::isTargetValueEntered(const std::string& page,
   return entered && entered->isValueEnteredOnPage(page, element, instance, false);
 }
 
-void LinkNodeImpl::setupLink_scriptHost_linkingDocument(ScriptDocument* doc, ScriptHost& host, LinkingDocument& rec) {
+void LinkNodeImpl::registerLink(ScriptDocument* doc, ScriptHost& host, LinkingDocument& rec) {
   ScriptDocument* o = otherDocument(doc);
   LinkNodePtr self = shared_from_this();
   if (isCrissCrossNode_) {
@@ -207,8 +207,8 @@ void LinkNodeImpl::setupLink_scriptHost_linkingDocument(ScriptDocument* doc, Scr
       rec.setLinkNode(self);
       currentName_ = targetElement_;
       currentInstance_ = 0;
-      host.execute_scriptableElement_cycleCount("LinkPage_" + (sourcePage_.empty() ? targetPage_ : sourcePage_),
-                                                *this, 0);
+      host.executeWithCycles("LinkPage_" + (sourcePage_.empty() ? targetPage_ : sourcePage_),
+                             *this, 0);
     } else {
       registerOn(o, sourcePage_, sourceElement_, self, 1);
     }
@@ -227,8 +227,8 @@ void LinkNodeImpl::setupLink(ScriptDocument* doc, const std::string& page,
   rec.setLinkNode(self);
   currentName_ = "LinkEle_" + (sourceElement_.empty() ? targetElement_ : sourceElement_);
   currentInstance_ = 0;
-  host.execute_scriptableElement_cycleCount("LinkPage_" + (sourcePage_.empty() ? targetPage_ : sourcePage_), *this,
-                                            0);
+  host.executeWithCycles("LinkPage_" + (sourcePage_.empty() ? targetPage_ : sourcePage_), *this,
+                         0);
 }
 
 bool LinkNodeImpl::isCrissCrossNode(LinkNodeImpl& other) {
@@ -239,16 +239,16 @@ bool LinkNodeImpl::isCrissCrossNode(LinkNodeImpl& other) {
   return true;
 }
 
-bool LinkNodeImpl::canRemoveInstance_instance(ScriptDocument* doc, int instance) {
+bool LinkNodeImpl::canRemoveCopy(ScriptDocument* doc, int instance) {
   auto cond = conditionalLinkNode();
-  return !cond || cond->canRemoveInstance_instance(doc, instance);
+  return !cond || cond->canRemoveCopy(doc, instance);
 }
 
 std::string LinkNodeImpl::mappedElement(const std::string& element) const {
   return element == targetElement_ ? sourceElement_ : targetElement_;
 }
 
-void LinkNodeImpl::setDocuments_sourceDocumnet(ScriptDocument* target, ScriptDocument* source) {
+void LinkNodeImpl::setLinkedDocuments(ScriptDocument* target, ScriptDocument* source) {
   targetDocument_ = target;
   sourceDocument_ = source;
   if (masterDocSin_.empty()) return;
@@ -310,7 +310,7 @@ std::shared_ptr<ConditionNode> ConditionNode::conditionalLinkNode() const { thro
 void ConditionNode::setConditionalLinkNode(const std::shared_ptr<ConditionNode>&) { throw NotImplementedError(); }
 std::string ConditionNode::mappedElement(const std::string&) const { throw NotImplementedError(); }
 
-int ConditionNode::mappedInstance_instance(ScriptDocument* doc, int instance) const {
+int ConditionNode::mappedCopy(ScriptDocument* doc, int instance) const {
   const std::string key = std::to_string(instance);
   if (doc == changeSourceDocument_) {
     auto it = instanceMap_.find(key);
@@ -322,7 +322,7 @@ int ConditionNode::mappedInstance_instance(ScriptDocument* doc, int instance) co
 }
 
 bool ConditionNode::isLinkedCopy(ScriptDocument* doc, int instance, bool) {
-  return changeSourceDocument_ && mappedInstance_instance(doc, instance) != -1;
+  return changeSourceDocument_ && mappedCopy(doc, instance) != -1;
 }
 
 bool ConditionNode::setTargetDirty(
@@ -330,12 +330,12 @@ bool ConditionNode::setTargetDirty(
   if (!force || !doc || !linkManager_) return false;
   if (!changeSourceDocument_) changeSourceDocument_ = doc;
   currentInstance_ = instance;
-  TaxValuePtr result = doc->executeScript_element(formName_, *this);
+  TaxValuePtr result = doc->executeScript(formName_, *this);
   const bool isTrue = result && result->boolValue();
   const bool fromChangeSource = doc == changeSourceDocument_;
   InstanceMap& results = fromChangeSource ? condScriptPrevResult1_ : condScriptPrevResult2_;
   const std::string key = std::to_string(instance);
-  const int counterpart = mappedInstance_instance(doc, instance);
+  const int counterpart = mappedCopy(doc, instance);
   if (isTrue) {
     if (results.count(key) || counterpart != -1) return false;
     const int j = linkManager_->setupConditionalLinking(doc, formName_, pages_, *this, true);
@@ -354,16 +354,16 @@ bool ConditionNode::setTargetDirty(
   else
     instanceMap_.erase(std::to_string(counterpart));
   if (auto ui = std::dynamic_pointer_cast<MainUI>(ServiceContainer::container().mainUI()))
-    ui->showTaxMessageDialog_arguments("REMOVESPOUSESTATEMENT", {std::to_string(counterpart + 1)});
+    ui->showTaxMessageDialog("REMOVESPOUSESTATEMENT", {std::to_string(counterpart + 1)});
   linkManager_->removeInstance(doc, formName_, counterpart, true);
   return false;
 }
 
-void ConditionNode::setupLink_scriptHost_linkingDocument(ScriptDocument* doc, ScriptHost& host, LinkingDocument& rec) {
+void ConditionNode::registerLink(ScriptDocument* doc, ScriptHost& host, LinkingDocument& rec) {
   rec.setDocument(doc);
   rec.setLinkNode(shared_from_this());
   currentInstance_ = 0;
-  host.execute_scriptableElement_cycleCount("ConditionNodeForm_" + formName_, *this, 0);
+  host.executeWithCycles("ConditionNodeForm_" + formName_, *this, 0);
 }
 
 void ConditionNode::unlinkCopy(ScriptDocument* doc, int instance) {
@@ -377,16 +377,16 @@ void ConditionNode::unlinkCopy(ScriptDocument* doc, int instance) {
   if (doc == changeSourceDocument_) {
     instanceMap_.erase(std::to_string(instance));
   } else {
-    const int counterpart = mappedInstance_instance(doc, instance);
+    const int counterpart = mappedCopy(doc, instance);
     if (counterpart != -1) instanceMap_.erase(std::to_string(counterpart));
   }
 }
 
-bool ConditionNode::canRemoveInstance_instance(ScriptDocument* doc, int instance) {
-  return mappedInstance_instance(doc, instance) == -1;
+bool ConditionNode::canRemoveCopy(ScriptDocument* doc, int instance) {
+  return mappedCopy(doc, instance) == -1;
 }
 
-void ConditionNode::setDocuments_sourceDocumnet(ScriptDocument* target, ScriptDocument* source) {
+void ConditionNode::setLinkedDocuments(ScriptDocument* target, ScriptDocument* source) {
   if (changeSourceDocumentSin_.empty()) return;
   changeSourceDocument_ = linkDisplayID(target) == changeSourceDocumentSin_ ? target : source;
 }
@@ -397,7 +397,7 @@ std::string ConditionNode::changeSourceDocumentSin() {
   return changeSourceDocumentSin_;
 }
 
-void ConditionNode::instanceRemoved_instance(ScriptDocument* doc, int instance) {
+void ConditionNode::copyRemoved(ScriptDocument* doc, int instance) {
   auto shift = [instance](const std::string& s) {
     const int n = toInt(s);
     return n > instance ? std::to_string(n - 1) : s;

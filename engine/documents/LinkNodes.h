@@ -27,12 +27,12 @@ class ConditionNode;
 class ReturnLinkNode : public LinkNode, public Scriptable {
 public:
   // Registers the node with the cells of the return (and, for a plain node, of the other).
-  virtual void setupLink_scriptHost_linkingDocument(ScriptDocument* doc, ScriptHost& host, LinkingDocument& rec) = 0;
+  virtual void registerLink(ScriptDocument* doc, ScriptHost& host, LinkingDocument& rec) = 0;
   virtual std::shared_ptr<ConditionNode> conditionalLinkNode() const = 0;
   virtual void setConditionalLinkNode(const std::shared_ptr<ConditionNode>& node) = 0;
-  virtual bool canRemoveInstance_instance(ScriptDocument* doc, int instance) = 0;
+  virtual bool canRemoveCopy(ScriptDocument* doc, int instance) = 0;
   virtual std::string mappedElement(const std::string& element) const = 0;
-  virtual void setDocuments_sourceDocumnet(ScriptDocument* target, ScriptDocument* source) = 0;
+  virtual void setLinkedDocuments(ScriptDocument* target, ScriptDocument* source) = 0;
   virtual bool isCircularTarget(const std::string& page,
                                 const std::string& element, int instance,
                                 ScriptDocument* doc) = 0;
@@ -68,12 +68,12 @@ public:
   void unlinkCopy(ScriptDocument*, int) override { linkActive_ = false; }
 
   // ---- ReturnLinkNode
-  void setupLink_scriptHost_linkingDocument(ScriptDocument* doc, ScriptHost& host, LinkingDocument& rec) override;
+  void registerLink(ScriptDocument* doc, ScriptHost& host, LinkingDocument& rec) override;
   std::shared_ptr<ConditionNode> conditionalLinkNode() const override { return conditionalLinkNode_.lock(); }
   void setConditionalLinkNode(const std::shared_ptr<ConditionNode>& node) override { conditionalLinkNode_ = node; }
-  bool canRemoveInstance_instance(ScriptDocument* doc, int instance) override;
+  bool canRemoveCopy(ScriptDocument* doc, int instance) override;
   std::string mappedElement(const std::string& element) const override;
-  void setDocuments_sourceDocumnet(ScriptDocument* target, ScriptDocument* source) override;
+  void setLinkedDocuments(ScriptDocument* target, ScriptDocument* source) override;
   bool isCircularTarget(const std::string& page, const std::string& element,
                         int instance, ScriptDocument* doc) override;
 
@@ -104,7 +104,7 @@ public:
   std::string name() const override { return currentName_; }
   TaxValuePtr currentValue() override { return cVal_; }
   int currentInstance() const override { return currentInstance_; }
-  bool keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) override {
+  bool keepCycling(const TaxValuePtr& value, const TaxValuePtr& previous) override {
     return value && value->keepCycling(previous.get());
   }
 
@@ -165,22 +165,22 @@ public:
   bool isConditionNode() const override { return true; }
 
   // ---- ReturnLinkNode
-  void setupLink_scriptHost_linkingDocument(ScriptDocument* doc, ScriptHost& host, LinkingDocument& rec) override;
+  void registerLink(ScriptDocument* doc, ScriptHost& host, LinkingDocument& rec) override;
   std::shared_ptr<ConditionNode> conditionalLinkNode() const override;
   void setConditionalLinkNode(const std::shared_ptr<ConditionNode>&) override;
-  bool canRemoveInstance_instance(ScriptDocument* doc, int instance) override;
+  bool canRemoveCopy(ScriptDocument* doc, int instance) override;
   std::string mappedElement(const std::string&) const override;
-  void setDocuments_sourceDocumnet(ScriptDocument* target, ScriptDocument* source) override;
+  void setLinkedDocuments(ScriptDocument* target, ScriptDocument* source) override;
   bool isCircularTarget(const std::string&, const std::string&, int,
                         ScriptDocument*) override {
     return false;
   }
 
   // The counterpart of a copy of the return; -1 when it has none.
-  int mappedInstance_instance(ScriptDocument* doc, int instance) const;
-  int otherInstance_instance(ScriptDocument* doc, int instance) const { return mappedInstance_instance(doc, instance); }
+  int mappedCopy(ScriptDocument* doc, int instance) const;
+  int otherCopy(ScriptDocument* doc, int instance) const { return mappedCopy(doc, instance); }
   // A copy of the return was removed: later copies on that side move down by one.
-  void instanceRemoved_instance(ScriptDocument* doc, int instance);
+  void copyRemoved(ScriptDocument* doc, int instance);
 
   const std::string& formName() const { return formName_; }
   const std::vector<std::string>& pages() const { return pages_; }
@@ -199,7 +199,7 @@ public:
   std::string name() const override { return "ConditionNodePreScript"; }
   TaxValuePtr currentValue() override { return currentVal_; }
   int currentInstance() const override { return currentInstance_; }
-  bool keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) override {
+  bool keepCycling(const TaxValuePtr& value, const TaxValuePtr& previous) override {
     return value && value->keepCycling(previous.get());
   }
 

@@ -19,7 +19,7 @@ class BarCodeItemProtocol {
 public:
   virtual ~BarCodeItemProtocol() = default;
   // The image of one barcode; none when there is no such barcode.
-  virtual TaxImagePtr barcodeItemAtIndex_pi(int index, bool isPrinting) = 0;
+  virtual TaxImagePtr barcodeImageAt(int index, bool isPrinting) = 0;
 };
 using BarCodeItemPtr = std::shared_ptr<BarCodeItemProtocol>;
 
@@ -42,9 +42,9 @@ public:
                             const std::string& /*element*/) {}
   // The barcode item of a return; none when the application makes none.
   virtual BarCodeItemPtr barCodeItemForDocument(ReturnDocument& /*doc*/) { return nullptr; }
-  virtual bool showPensionOptimization_spouseDocument(ReturnDocument& /*first*/, ReturnDocument& /*second*/) { return false; }
-  virtual void showTaxMessageDialog_arguments(const std::string& /*messageKey*/,
-                                              const std::vector<std::string>& /*arguments*/) {}
+  virtual bool showPensionOptimization(ReturnDocument& /*first*/, ReturnDocument& /*second*/) { return false; }
+  virtual void showTaxMessageDialog(const std::string& /*messageKey*/,
+                                    const std::vector<std::string>& /*arguments*/) {}
 };
 using MainUIPtr = std::shared_ptr<MainUI>;
 

@@ -94,7 +94,7 @@ public:
   // Sets the constants of a new return, each under its name (new records every call).
   void loadConstantCollection(ConstantMap& constants) override = 0;
   // The value of a rate table for an amount; 0 for an unknown table or a non-number.
-  virtual double lookUp_tableId(double amount, double tableId) const = 0;
+  virtual double tableLookUp(double amount, double tableId) const = 0;
   // The package of a jurisdiction named exactly as the packages are named, or null.
   virtual JurisdictionPackagePtr provincialPackageData(const std::string& jurisdiction) const = 0;
   // Appends the names of the tab order, first to last.

@@ -115,7 +115,7 @@ void PageCopyPasteMgr::pasted(PageDocument& page, std::vector<std::string>& reac
     cell->setCellDirty(pageName, name, false);
   }
   if (std::find(reached.begin(), reached.end(), pageName) == reached.end()) reached.push_back(pageName);
-  doc->setReferencesDirty_element_dirtyPages(pageName, std::nullopt, &reached);
+  doc->setReferencesDirty(pageName, std::nullopt, &reached);
 }
 
 }  // namespace ld

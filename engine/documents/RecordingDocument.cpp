@@ -20,20 +20,20 @@ void LinkingDocumentImpl::record(const std::string& page, const std::string& ele
   if (auto* d = roleOf<DocumentImpl>(document_)) d->setupCellLink(page, element, node, 1);
 }
 
-TaxValuePtr LinkingDocumentImpl::value_element(const std::string& page, const std::string& element) {
+TaxValuePtr LinkingDocumentImpl::cellValue(const std::string& page, const std::string& element) {
   record(page, element);
   return TaxValue::initDoubleZero();
 }
 
-TaxValuePtr LinkingDocumentImpl::valueForInstance_instance_element(const std::string& page, int /*instance*/,
-                                                                   const std::string& element) {
+TaxValuePtr LinkingDocumentImpl::cellValueInCopy(const std::string& page, int /*instance*/,
+                                                 const std::string& element) {
   record(page, element);
   return TaxValue::initDoubleZero();
 }
 
-TaxValuePtr LinkingDocumentImpl::rawValue_instance_element(const std::string& page, int instance,
-                                                           const std::string& element) {
-  return document_ ? document_->rawValue_instance_element(page, instance, element) : nullptr;
+TaxValuePtr LinkingDocumentImpl::storedCellValue(const std::string& page, int instance,
+                                                 const std::string& element) {
+  return document_ ? document_->storedCellValue(page, instance, element) : nullptr;
 }
 
 int LinkingDocumentImpl::pageInstanceCount(const std::string& page) {
@@ -61,9 +61,9 @@ int LinkingDocumentImpl::formInstanceCount(const std::string& name) {
   return r ? r->formInstanceCount(name) : 0;
 }
 
-double LinkingDocumentImpl::lookUp_forTable(double key, double table) {
+double LinkingDocumentImpl::lookUpInTable(double key, double table) {
   auto* r = roleOf<ReferenceLookUps>(document_);
-  return r ? r->lookUp_forTable(key, table) : 0;
+  return r ? r->lookUpInTable(key, table) : 0;
 }
 
 std::string LinkingDocumentImpl::caisText(const std::string& code) {
@@ -71,11 +71,11 @@ std::string LinkingDocumentImpl::caisText(const std::string& code) {
   return r ? r->caisText(code) : std::string();
 }
 
-TaxValuePtr LinkingDocumentImpl::data_datasource_recNumber_fieldNumber(const std::string& page,
-                                                                       const std::string& group, int record,
-                                                                       int field) {
+TaxValuePtr LinkingDocumentImpl::rowGroupCell(const std::string& page,
+                                              const std::string& group, int record,
+                                              int field) {
   auto* r = roleOf<RowGroupData>(document_);
-  return r ? r->data_datasource_recNumber_fieldNumber(page, group, record, field) : TaxValue::initNil();
+  return r ? r->rowGroupCell(page, group, record, field) : TaxValue::initNil();
 }
 
 bool LinkingDocumentImpl::isStepValueEntered(const std::string& step, const std::string& element) {
@@ -83,7 +83,7 @@ bool LinkingDocumentImpl::isStepValueEntered(const std::string& step, const std:
   return r && r->isStepValueEntered(step, element);
 }
 
-void LinkingDocumentImpl::setSystemValue_value(const std::string&, const std::optional<std::string>&) {
+void LinkingDocumentImpl::setSystemValue(const std::string&, const std::optional<std::string>&) {
   throw NotImplementedError();
 }
 void LinkingDocumentImpl::setMultiSequence(bool, const std::string&,
@@ -102,7 +102,7 @@ void LinkingDocumentImpl::setupCellLink(const std::string&, const std::string&,
 
 double LinkingDocumentImpl::currentExecutionID() { return document_ ? document_->currentExecutionID() : 0; }
 
-TaxValuePtr LinkingDocumentImpl::executeScript_element(const std::string&, Scriptable&) {
+TaxValuePtr LinkingDocumentImpl::executeScript(const std::string&, Scriptable&) {
   throw NotImplementedError();
 }
 

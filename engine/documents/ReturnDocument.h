@@ -42,10 +42,10 @@ public:
   virtual void setDirty(bool dirty) = 0;
 
   // System values.
-  virtual void setSystemValue_value(const std::string& name, const std::optional<std::string>& text) = 0;
+  virtual void setSystemValue(const std::string& name, const std::optional<std::string>& text) = 0;
   virtual Decimal systemValue(const std::string& name) = 0;
   virtual std::string systemText(const std::string& name) = 0;
-  virtual void setHeaderValue_hasFiled(TaxHeaderCode code, const std::string& text) = 0;
+  virtual void setHeaderValue(TaxHeaderCode code, const std::string& text) = 0;
   virtual void updateAppConstants(bool fileOpening) = 0;
 
   // Walks the return into the saving cursor (document control number first). The caller

@@ -48,7 +48,7 @@ int lastInstance(const std::vector<std::string>& keys) {
 
 // ---- PageElement ----------------------------------------------------------------------
 
-std::shared_ptr<PageElement> PageElement::initWithPage_Element(std::string page, std::string element) {
+std::shared_ptr<PageElement> PageElement::create(std::string page, std::string element) {
   std::shared_ptr<PageElement> e(new PageElement());
   e->page_ = std::move(page);
   e->element_ = std::move(element);
@@ -71,7 +71,7 @@ void PageElement::execute(CurrentContext& ctx) {
   performScriptOperation(*cls, sel_, ctx);
 }
 
-bool PageElement::keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) {
+bool PageElement::keepCycling(const TaxValuePtr& value, const TaxValuePtr& previous) {
   return value && value->keepCycling(previous.get());
 }
 
@@ -194,7 +194,7 @@ StringMap& RollForwardManager::environmentValues() {
       rolled[key] = it->second;
       continue;
     }
-    TaxValuePtr v = host_->execute_scriptableElement_cycleCount("EnvironmentValues", *entry, 0);
+    TaxValuePtr v = host_->executeWithCycles("EnvironmentValues", *entry, 0);
     if (v && !v->isNil()) rolled[key] = v->stringValue();
   }
   rolled["YOR"] = std::to_string(RuntimeOptions::yor());
@@ -258,7 +258,7 @@ std::optional<ElementData> RollForwardManager::elementData(const std::string& el
   entry.setPage(page);
   entry.setElement(element);
   entry.setInstance(startedInstance_ < 0 ? 0 : startedInstance_);
-  TaxValuePtr v = host_->execute_scriptableElement_cycleCount(page, entry, 0);
+  TaxValuePtr v = host_->executeWithCycles(page, entry, 0);
   if (!v) v = TaxValue::initNil();
   const bool nonZero = v->isDouble() && !(v->doubleValue() == Decimal(0));
   return ElementData(v->stringValue(), nonZero ? "TRUE" : "FALSE");
@@ -294,7 +294,7 @@ std::optional<std::string> RollForwardManager::elementDataPrevious(const std::st
   return record->value();
 }
 
-TaxValuePtr RollForwardManager::valueForInstance_instance_element(const std::string& page, int instance,
+TaxValuePtr RollForwardManager::cellValueInCopy(const std::string& page, int instance,
                                                                   const std::string& element) {
   auto form = loadable_->formName(page);
   if (!form) return TaxValue::initNil();
@@ -303,17 +303,17 @@ TaxValuePtr RollForwardManager::valueForInstance_instance_element(const std::str
   return record ? TaxValue::initString(record->value()) : TaxValue::initNil();
 }
 
-TaxValuePtr RollForwardManager::value_element(const std::string& page, const std::string& element) {
+TaxValuePtr RollForwardManager::cellValue(const std::string& page, const std::string& element) {
   auto form = loadable_->formName(page);
   if (!form) return TaxValue::initNil();
   auto instances = loadable_->instancesForForm(*form);
   // The last saved copy: the highest saved number (the numbers may have gaps).
   const int last = instances ? lastInstance(*instances) : -1;
   if (last < 0) return TaxValue::initNil();
-  return valueForInstance_instance_element(page, last, element);
+  return cellValueInCopy(page, last, element);
 }
 
-TaxValuePtr RollForwardManager::rawValue_instance_element(const std::string&, int, const std::string&) {
+TaxValuePtr RollForwardManager::storedCellValue(const std::string&, int, const std::string&) {
   notOffered("rawValue");
 }
 int RollForwardManager::pageInstanceCount(const std::string&) { notOffered("pageInstanceCount"); }
@@ -321,10 +321,10 @@ TaxValuePtr RollForwardManager::functionValueOf(const std::string&,
                                                 const std::string&, int) {
   notOffered("functionValue");
 }
-bool RollForwardManager::setElementDirty_element_fromLinkNode(const std::string&, const std::string&, bool) {
+bool RollForwardManager::setElementDirty(const std::string&, const std::string&, bool) {
   notOffered("setElementDirty");
 }
-void RollForwardManager::setReferencesDirty_element_dirtyPages(const std::string&, const std::optional<std::string>&,
+void RollForwardManager::setReferencesDirty(const std::string&, const std::optional<std::string>&,
                                                                std::vector<std::string>*) {
   notOffered("setReferencesDirty");
 }
@@ -335,7 +335,7 @@ Decimal RollForwardManager::systemValue(const std::string& name) {
   return TaxValue::doubleFromString(it->second);
 }
 std::string RollForwardManager::systemText(const std::string&) { notOffered("systemText"); }
-void RollForwardManager::setSystemValue_value(const std::string&, const std::optional<std::string>&) {
+void RollForwardManager::setSystemValue(const std::string&, const std::optional<std::string>&) {
   notOffered("setSystemValue");
 }
 

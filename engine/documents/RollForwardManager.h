@@ -29,11 +29,11 @@ class FileStructure;
 // each time it runs).
 class PageElement : public Scriptable {
 public:
-  static std::shared_ptr<PageElement> initWithPage_Element(std::string page, std::string element);
+  static std::shared_ptr<PageElement> create(std::string page, std::string element);
   static std::shared_ptr<PageElement> initWithSel(std::string sel);
   // The page builder's names for the same two.
-  static std::shared_ptr<PageElement> initPageElement_SourceElement(std::string page, std::string element) {
-    return initWithPage_Element(std::move(page), std::move(element));
+  static std::shared_ptr<PageElement> forSourceCell(std::string page, std::string element) {
+    return create(std::move(page), std::move(element));
   }
   static std::shared_ptr<PageElement> initPageElement(std::string sel) { return initWithSel(std::move(sel)); }
 
@@ -55,7 +55,7 @@ public:
   // The source copy being read, so a script's reads of its own page stay in that copy.
   int currentInstance() const override { return instance_; }
   void setInstance(int i) { instance_ = i; }
-  bool keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) override;
+  bool keepCycling(const TaxValuePtr& value, const TaxValuePtr& previous) override;
 
 private:
   PageElement() = default;
@@ -136,27 +136,27 @@ public:
                     const std::string& reason) override;
 
   // ---- ScriptDocument, for the roll-forward scripts: reads of last year's cells
-  TaxValuePtr value_element(const std::string& page, const std::string& element) override;
-  TaxValuePtr valueForInstance_instance_element(const std::string& page, int instance,
-                                                const std::string& element) override;
+  TaxValuePtr cellValue(const std::string& page, const std::string& element) override;
+  TaxValuePtr cellValueInCopy(const std::string& page, int instance,
+                              const std::string& element) override;
   // Not offered: a script asking for these ends there.
-  TaxValuePtr rawValue_instance_element(const std::string&, int, const std::string&) override;
+  TaxValuePtr storedCellValue(const std::string&, int, const std::string&) override;
   int pageInstanceCount(const std::string&) override;
   TaxValuePtr functionValueOf(const std::string&, const std::string&, int) override;
-  bool setElementDirty_element_fromLinkNode(const std::string&, const std::string&, bool) override;
-  void setReferencesDirty_element_dirtyPages(const std::string&, const std::optional<std::string>&,
-                                             std::vector<std::string>*) override;
+  bool setElementDirty(const std::string&, const std::string&, bool) override;
+  void setReferencesDirty(const std::string&, const std::optional<std::string>&,
+                          std::vector<std::string>*) override;
   double currentExecutionID() override { return host_->currentExecutionID(); }
   void forceExecution() override { host_->forceExecution(); }
-  TaxValuePtr executeScript_element(const std::string& name, Scriptable& element) override {
-    return host_->execute_scriptableElement_cycleCount(name, element, 0);
+  TaxValuePtr executeScript(const std::string& name, Scriptable& element) override {
+    return host_->executeWithCycles(name, element, 0);
   }
   std::string description() const override { return "RollForwardManager"; }
 
   // ---- SystemValues: the environment values last answered
   Decimal systemValue(const std::string& name) override;
   std::string systemText(const std::string& name) override;
-  void setSystemValue_value(const std::string& name, const std::optional<std::string>& text) override;
+  void setSystemValue(const std::string& name, const std::optional<std::string>& text) override;
 
   // ---- accessors
   bool isFileOpen() const { return isFileOpen_; }

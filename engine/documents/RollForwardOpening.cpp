@@ -10,8 +10,8 @@ OpenedReturns rollForwardFile(Loadable& lastYear, Documents& documents, const Ma
   OpenedReturns result = openReturnsFromCursor(reader, std::string(), documents, mainUI);
   result.refused = reader.refusedValues();
   for (const auto& doc : result.opened) {
-    documents.setFileName_fileNameWithPath(doc->documentID(), std::string());
-    documents.updateAppConstants_fileOpening(*doc, false);
+    documents.setFileNameFor(doc->documentID(), std::string());
+    documents.updateAppConstantsOf(*doc, false);
     documents.setHeaderValue_headerData_filed(*doc, thEFileStatus, EFileStatus_NotEligible);
     documents.setHeaderValue_headerData_filed(*doc, thT1013Status, T1013Status_NotEligible);
     documents.setDirty(*doc);

@@ -307,7 +307,7 @@ void BaseDocElement::execute(CurrentContext&) {
   logger("elements").warn("Missing execute in class {}", typeid(*this).name());
 }
 
-bool BaseDocElement::keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) {
+bool BaseDocElement::keepCycling(const TaxValuePtr& value, const TaxValuePtr& previous) {
   if (!value || !value->keepCycling(previous.get())) return false;
   setObjValue(value);
   noteValueChange();

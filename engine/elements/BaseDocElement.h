@@ -57,7 +57,7 @@ public:
                                        const std::string& /*element*/) {
     return nullptr;
   }
-  virtual TaxValuePtr data_datasource_recNumber_fieldNumber(const std::string& /*page*/, const std::string& /*group*/,
+  virtual TaxValuePtr rowGroupCell(const std::string& /*page*/, const std::string& /*group*/,
                                                            int /*record*/, int /*field*/) {
     return nullptr;
   }
@@ -113,7 +113,7 @@ public:
   std::string name() const override { return name_; }
   TaxValuePtr currentValue() override { return objValue_; }
   int currentInstance() const override { return instance(); }
-  bool keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) override;
+  bool keepCycling(const TaxValuePtr& value, const TaxValuePtr& previous) override;
   Scriptable* stalePreviousCopy() override;
   void computeForRead() override { value(); }
   unsigned long long changeRevision() const override { return readIsRecordable() ? changedAt_ : 0; }

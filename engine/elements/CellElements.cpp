@@ -142,7 +142,7 @@ TaxValuePtr LabelDocElement::currentValue() {
   return objValue_;
 }
 
-bool LabelDocElement::keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) {
+bool LabelDocElement::keepCycling(const TaxValuePtr& value, const TaxValuePtr& previous) {
   return value && value->keepCycling(previous.get());
 }
 

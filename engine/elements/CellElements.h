@@ -46,7 +46,7 @@ public:
 
   TaxValuePtr value() override;
   TaxValuePtr currentValue() override;
-  bool keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) override;
+  bool keepCycling(const TaxValuePtr& value, const TaxValuePtr& previous) override;
   bool readComputesStale() const override { return false; }
   bool readIsRecordable() const override { return false; }
   std::optional<ElementData> formatedValueObject() override { return std::nullopt; }
@@ -159,7 +159,7 @@ public:
   std::string name() const override { return std::string(); }
   TaxValuePtr currentValue() override { return objValue_; }
   int currentInstance() const override;
-  bool keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) override {
+  bool keepCycling(const TaxValuePtr& value, const TaxValuePtr& previous) override {
     return value && value->keepCycling(previous.get());
   }
   // Orders markers by whole units of their position.

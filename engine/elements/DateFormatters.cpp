@@ -110,10 +110,10 @@ void DateFormatter::assignFromSaved(const std::optional<std::string>& saved,
     const auto d = saved ? fs::parseWholeNumber(*saved) : std::nullopt;
     Decimal v;
     if (d && *d >= Decimal(1801)) v = fs::roundDecimal(*d, 3);
-    TaxValue::assignValueTo_From(target, *TaxValue::initDouble(v));
+    TaxValue::assignValue(target, *TaxValue::initDouble(v));
   } catch (const std::exception& e) {
     logger("elements").warn("Exception thrown in formatValueFromSaved (the value is not logged)");
-    TaxValue::assignValueTo_From(target, *TaxValue::initDoubleZero());
+    TaxValue::assignValue(target, *TaxValue::initDoubleZero());
   }
 }
 
@@ -204,10 +204,10 @@ void DateYearMonthFormatter::assignFromSaved(const std::optional<std::string>& s
                                              TaxValue& target, bool) const {
   try {
     const auto d = saved ? fs::parseWholeNumber(*saved) : std::nullopt;
-    TaxValue::assignValueTo_From(target, *TaxValue::initDouble(d ? *d : Decimal(0)));
+    TaxValue::assignValue(target, *TaxValue::initDouble(d ? *d : Decimal(0)));
   } catch (const std::exception& e) {
     logger("elements").warn("Exception thrown in formatValueFromSaved (the value is not logged)");
-    TaxValue::assignValueTo_From(target, *TaxValue::initEmptyString());
+    TaxValue::assignValue(target, *TaxValue::initEmptyString());
   }
 }
 

@@ -66,7 +66,7 @@ std::shared_ptr<DefaultFormatter> DefaultFormatter::makeOntarioBusinessNumberFor
 
 namespace {
 
-void assign(TaxValue& target, const TaxValuePtr& source) { TaxValue::assignValueTo_From(target, *source); }
+void assign(TaxValue& target, const TaxValuePtr& source) { TaxValue::assignValue(target, *source); }
 
 }  // namespace
 

@@ -115,7 +115,7 @@ public:
   virtual void registerCopyDiagnostics(const std::string& /*page*/,
                                        const std::vector<DiagnosticInfoArgs>& /*diags*/,
                                        int /*instance*/) {}
-  virtual void unRegisterPageDiagnostics_instance(const std::string& /*page*/, int /*instance*/) {}
+  virtual void unregisterPageDiagnostics(const std::string& /*page*/, int /*instance*/) {}
 
   // Builds the pages of one copy of a form. The default builds them through the shared page
   // builder, without views when no form view is given.

@@ -122,7 +122,7 @@ void FormDocElement::removeInstance(int k) {
     } else if (number == k) {
       if (taxDocument_)
         for (auto& [pageName, page] : pages) {
-          taxDocument_->unRegisterPageDiagnostics_instance(pageName, k);
+          taxDocument_->unregisterPageDiagnostics(pageName, k);
           taxDocument_->removePageFunctions(pageName, k);
         }
     } else {
@@ -198,7 +198,7 @@ void FormDocElement::addGroupMember(
   records[record][fieldIndex] = element;
 }
 
-TaxValuePtr FormDocElement::data_datasource_recNumber_fieldNumber(const std::string& page, const std::string& group,
+TaxValuePtr FormDocElement::rowGroupCell(const std::string& page, const std::string& group,
                                                                  int record, int field) {
   auto p = dbData_.find(page);
   if (p == dbData_.end()) return TaxValue::initDoubleZero();

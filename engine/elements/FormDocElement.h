@@ -50,7 +50,7 @@ public:
   std::string name() const override { return name_; }
   TaxValuePtr currentValue() override { return nullptr; }
   int currentInstance() const override { return instance_; }
-  bool keepCycling_previousValue(const TaxValuePtr&, const TaxValuePtr&) override { return false; }
+  bool keepCycling(const TaxValuePtr&, const TaxValuePtr&) override { return false; }
 
   // Instances and pages.
   void addInnerElement(PageDocumentPtr page, int instance);
@@ -74,7 +74,7 @@ public:
                            const std::string& element) override;
   bool isCopyValueEntered(const std::string& page, int instance,
                           const std::string& element, bool checkCyclic) override;
-  TaxValuePtr data_datasource_recNumber_fieldNumber(const std::string& page, const std::string& group, int record,
+  TaxValuePtr rowGroupCell(const std::string& page, const std::string& group, int record,
                                                    int field) override;
   void addGroupMember(const std::string& page,
                       const std::string& element,

@@ -150,7 +150,7 @@ public:
   static ReferenceList makeList(const std::vector<std::string>& flat);
   static std::string language();
   // Roll-forward map entries: a source cell, or a script that computes the value.
-  static std::shared_ptr<PageElement> initPageElement_SourceElement(const std::string& page,
+  static std::shared_ptr<PageElement> forSourceCell(const std::string& page,
                                                                     const std::string& element);
   static std::shared_ptr<PageElement> initPageElement(const std::string& selector);
 

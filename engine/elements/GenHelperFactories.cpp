@@ -31,8 +31,8 @@ BuilderFactories& BuilderFactories::shared() {
 
 // ---- roll-forward entries ----------------------------------------------------------------
 
-std::shared_ptr<PageElement> GenHelper::initPageElement_SourceElement(const std::string& page,
-                                                                      const std::string& element) {
+std::shared_ptr<PageElement> GenHelper::forSourceCell(const std::string& page,
+                                                      const std::string& element) {
   auto& f = BuilderFactories::shared().pageElement;
   return installed(bool(f), "page elements") ? f(page, element) : nullptr;
 }

@@ -85,7 +85,7 @@ std::string CanadianPostalCodeFormatter::stripInvalidCharacters(const std::strin
 
 void CanadianPostalCodeFormatter::assignFromSaved(const std::optional<std::string>& saved,
                                                   TaxValue& target, bool) const {
-  TaxValue::assignValueTo_From(target, *TaxValue::initString(fs::upper(fs::removeBlanks(saved.value_or("")))));
+  TaxValue::assignValue(target, *TaxValue::initString(fs::upper(fs::removeBlanks(saved.value_or("")))));
 }
 
 // ---- FederalBusinessNumberFormatter ----

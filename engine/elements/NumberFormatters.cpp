@@ -261,9 +261,9 @@ void PercentFormatter::assignFromSaved(const std::optional<std::string>& saved,
   // The cell keeps the fraction as a number.
   const auto d = saved ? fs::parseWholeNumber(*saved) : std::nullopt;
   if (d) {
-    TaxValue::assignValueTo_From(target, *TaxValue::initDouble(*d));
+    TaxValue::assignValue(target, *TaxValue::initDouble(*d));
   } else if (!target.isNil()) {
-    TaxValue::assignValueTo_From(target, *TaxValue::initDoubleZero());
+    TaxValue::assignValue(target, *TaxValue::initDoubleZero());
   }
 }
 

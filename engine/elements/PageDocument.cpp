@@ -44,7 +44,7 @@ BaseDocElement* PageDocument::findElementInstance(const std::string& name, int) 
 
 TaxValuePtr PageDocument::executeFormatScript(Scriptable& element, const TaxFormatter*) {
   if (!taxDocument_) return TaxValue::initNil();
-  return taxDocument_->executeScript_element(name_, element);
+  return taxDocument_->executeScript(name_, element);
 }
 
 TaxValuePtr PageDocument::copyValue(const std::string&, int, const std::string& element) {
@@ -133,7 +133,7 @@ void PageDocument::updateRadioGroup(const std::string& buttonName, bool state, c
     b->setRadioValue(!state, b->dataEntry() && b->hasScript());
     if (taxDocument_) {
       std::vector<std::string> dirtyPages;
-      taxDocument_->setReferencesDirty_element_dirtyPages(name_, b->name(), &dirtyPages);
+      taxDocument_->setReferencesDirty(name_, b->name(), &dirtyPages);
     }
   }
 }

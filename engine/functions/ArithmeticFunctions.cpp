@@ -18,15 +18,15 @@ bool decimalEquals(const Decimal& a, const Decimal& b) {
   double d = (a - b).toDouble();
   return d < kTolerance && d > -kTolerance;
 }
-bool equals_D1(double a, double b) {
+bool plainEquals(double a, double b) {
   double d = a - b;
   return d > -kTolerance && d < kTolerance;
 }
-bool notEquals_D1(double a, double b) { return !equals_D1(a, b); }
-bool ltEquals_D1(double a, double b) { return a - b < kTolerance; }
-bool gtEquals_D1(double a, double b) { return a - b > -kTolerance; }
-bool lt_D1(double a, double b) { return a - b < -kTolerance; }
-bool gt_D1(double a, double b) { return a - b > kTolerance; }
+bool plainNotEquals(double a, double b) { return !plainEquals(a, b); }
+bool plainLtEquals(double a, double b) { return a - b < kTolerance; }
+bool plainGtEquals(double a, double b) { return a - b > -kTolerance; }
+bool plainLt(double a, double b) { return a - b < -kTolerance; }
+bool plainGt(double a, double b) { return a - b > kTolerance; }
 
 Decimal divide(const Decimal& a, const Decimal& b) {
   if (b.isZero()) return Decimal();
@@ -326,21 +326,21 @@ void registerArithmeticFunctions(ScriptFunctionTable& t) {
     }, [x] { return plainResult(x); });
   });
   reg(t, "roundDouble:decimalPlaces:", LD_FN { return plainResult(roundDouble(num(a, 0), whole(a, 1))); });
-  reg(t, "IfBlankD:", LD_FN { return boolResult(equals_D1(num(a, 0), 0)); });
+  reg(t, "IfBlankD:", LD_FN { return boolResult(plainEquals(num(a, 0), 0)); });
   reg(t, "ToBoolB:", LD_FN { return boolResult(flag(a, 0)); });
   reg(t, "ToBoolD:", LD_FN {
-    return guarded("Exception thrown in ToBoolD:%@", [&] { return boolResult(!equals_D1(num(a, 0), 0)); },
+    return guarded("Exception thrown in ToBoolD:%@", [&] { return boolResult(!plainEquals(num(a, 0), 0)); },
                    [] { return boolResult(false); });
   });
   reg(t, "IfB:D1:D2:", LD_FN { return plainResult(flag(a, 0) ? num(a, 1) : num(a, 2)); });
   reg(t, "IfB:B1:B2:", LD_FN { return boolResult(flag(a, 0) ? flag(a, 1) : flag(a, 2)); });
-  reg(t, "IfB:B1:D2:", LD_FN { return boolResult(flag(a, 0) ? flag(a, 1) : notEquals_D1(num(a, 2), 0)); });
-  reg(t, "equals:D1:", LD_FN { return boolResult(equals_D1(num(a, 0), num(a, 1))); });
-  reg(t, "notEquals:D1:", LD_FN { return boolResult(notEquals_D1(num(a, 0), num(a, 1))); });
-  reg(t, "ltEquals:D1:", LD_FN { return boolResult(ltEquals_D1(num(a, 0), num(a, 1))); });
-  reg(t, "gtEquals:D1:", LD_FN { return boolResult(gtEquals_D1(num(a, 0), num(a, 1))); });
-  reg(t, "lt:D1:", LD_FN { return boolResult(lt_D1(num(a, 0), num(a, 1))); });
-  reg(t, "gt:D1:", LD_FN { return boolResult(gt_D1(num(a, 0), num(a, 1))); });
+  reg(t, "IfB:B1:D2:", LD_FN { return boolResult(flag(a, 0) ? flag(a, 1) : plainNotEquals(num(a, 2), 0)); });
+  reg(t, "equals:D1:", LD_FN { return boolResult(plainEquals(num(a, 0), num(a, 1))); });
+  reg(t, "notEquals:D1:", LD_FN { return boolResult(plainNotEquals(num(a, 0), num(a, 1))); });
+  reg(t, "ltEquals:D1:", LD_FN { return boolResult(plainLtEquals(num(a, 0), num(a, 1))); });
+  reg(t, "gtEquals:D1:", LD_FN { return boolResult(plainGtEquals(num(a, 0), num(a, 1))); });
+  reg(t, "lt:D1:", LD_FN { return boolResult(plainLt(num(a, 0), num(a, 1))); });
+  reg(t, "gt:D1:", LD_FN { return boolResult(plainGt(num(a, 0), num(a, 1))); });
 }
 
 #undef LD_FN

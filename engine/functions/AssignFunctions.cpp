@@ -25,9 +25,9 @@ void assignDecimal(ScriptCallContext& ctx, const Decimal& d) {
   if (!takePendingSchedule(cc, format)) {
     frame.setDoubleResult(d);
   } else if (cc.scheduleValueIsString) {
-    frame.setSchValueStringResult_format(d.toString(), format);
+    frame.setScheduleTextResult(d.toString(), format);
   } else {
-    frame.setSchValueResult_format(d, format);
+    frame.setScheduleResult(d, format);
   }
 }
 
@@ -36,7 +36,7 @@ void assignText(ScriptCallContext& ctx, const OptText& s) {
   DocElementWrap& frame = *cc.currentDocElementWrap();
   std::string format;
   if (takePendingSchedule(cc, format))
-    frame.setSchValueStringResult_format(s, format);
+    frame.setScheduleTextResult(s, format);
   else
     frame.setStringResult(s);
 }
@@ -46,7 +46,7 @@ void assignBool(ScriptCallContext& ctx, bool b) {
   DocElementWrap& frame = *cc.currentDocElementWrap();
   std::string format;
   if (takePendingSchedule(cc, format))
-    frame.setSchValueResult_format(b ? Decimal::one() : Decimal::zero(), format);
+    frame.setScheduleResult(b ? Decimal::one() : Decimal::zero(), format);
   else
     frame.setBoolResult(b);
 }

@@ -26,14 +26,14 @@ TaxValuePtr as(Kind k, const TaxValuePtr& v) {
 }
 
 TaxValuePtr ownPage(ScriptCallContext& ctx, const Args& a) {
-  return context(ctx).getTaxValue_element(str(a, 0), str(a, 1));
+  return context(ctx).readCell(str(a, 0), str(a, 1));
 }
 TaxValuePtr atCopy(ScriptCallContext& ctx, const std::string& page, int copy, const std::string& element) {
-  return context(ctx).getTaxValue_instance_element(page, copy, element);
+  return context(ctx).readCellInCopy(page, copy, element);
 }
 TaxValuePtr related(ScriptCallContext& ctx, const Args& a) {
   CurrentContext& cc = context(ctx);
-  return cc.getTaxValue_instance_element(str(a, 0), cc.CurrentMultiple(), str(a, 1));
+  return cc.readCellInCopy(str(a, 0), cc.CurrentMultiple(), str(a, 1));
 }
 
 // The copy before the given one (copy - 1, truncated); guarded, no value on failure.
@@ -118,7 +118,7 @@ TaxValuePtr multiPagePlain(ScriptCallContext& ctx, const Args& a) {
 TaxValuePtr raw(CurrentContext& cc, const std::string& page, int copy, const std::string& element) {
   ScriptDocument* doc = cc.hostingDocument();
   if (!doc) return nullptr;
-  TaxValuePtr v = doc->rawValue_instance_element(page, copy, element);
+  TaxValuePtr v = doc->storedCellValue(page, copy, element);
   return v ? v->copy() : nullptr;
 }
 

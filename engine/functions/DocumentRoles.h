@@ -24,7 +24,7 @@ public:
   virtual std::string systemText(const std::string& name) = 0;
   virtual Decimal systemValue(const std::string& name) = 0;
   // Stores a value given as its text; the return counts as changed.
-  virtual void setSystemValue_value(const std::string& name, const std::optional<std::string>& text) = 0;
+  virtual void setSystemValue(const std::string& name, const std::optional<std::string>& text) = 0;
 };
 
 // Forms and copies. A name is a form name, the name of any page of the form, or a page
@@ -36,7 +36,7 @@ public:
   // Includes the form when absent; YES when it is in the return afterwards.
   virtual bool includePage(const std::string& name) = 0;
   // Adds copies to a form the return holds until it has at least `copies` (at least one).
-  virtual bool includeMultiples_instance(const std::string& name, int copies) = 0;
+  virtual bool includeCopies(const std::string& name, int copies) = 0;
   // Copies of the form; 0 when the return does not hold it.
   virtual int formInstanceCount(const std::string& name) = 0;
   // The names of the forms the return holds, with or without copies (a form whose pages are
@@ -49,7 +49,7 @@ class ReferenceLookUps {
 public:
   virtual ~ReferenceLookUps() = default;
   // The package loader's table look-up; 0 for a table it does not have.
-  virtual double lookUp_forTable(double key, double table) = 0;
+  virtual double lookUpInTable(double key, double table) = 0;
   virtual std::string caisText(const std::string& code) = 0;
 };
 
@@ -59,7 +59,7 @@ public:
   virtual ~RowGroupData() = default;
   // The cell at the record and field; nil when the return lacks the form, decimal 0 when
   // the page has no such group.
-  virtual TaxValuePtr data_datasource_recNumber_fieldNumber(const std::string& page, const std::string& group,
+  virtual TaxValuePtr rowGroupCell(const std::string& page, const std::string& group,
                                                            int record, int field) = 0;
 };
 

@@ -32,7 +32,7 @@ bool includePage(ScriptCallContext& ctx, const std::string& name, const char* se
 
 bool includeMultiples(ScriptCallContext& ctx, const std::string& name, int count, const char* selector) {
   FormInclusion* f = forms(ctx, selector);
-  return f && f->includeMultiples_instance(name, count);
+  return f && f->includeCopies(name, count);
 }
 
 bool ifForm(ScriptCallContext& ctx, const std::string& name, const char* selector) {
@@ -82,7 +82,7 @@ Decimal sumAllInstances(ScriptCallContext& ctx, const std::string& page, const s
   for (size_t j = 0; 3 * j < codes->size(); ++j) {
     if (codes->size() - 3 * j < 3) throw ScriptError("copy-code text of length " + std::to_string(codes->size()));
     if (codes->compare(3 * j, 3, code) != 0) continue;
-    sum += orNil(cc.getTaxValue_instance_element(page, static_cast<int>(j), element))->doubleValue();
+    sum += orNil(cc.readCellInCopy(page, static_cast<int>(j), element))->doubleValue();
   }
   return sum;
 }
@@ -108,9 +108,9 @@ bool holds(const Condition& c, const TaxValuePtr& v) {
   }
   if (c.plainCompare) {
     double d = v ? v->doubleValue().toDouble() : 0.0;
-    if (c.op == "=") return scriptmath::equals_D1(d, c.plain);
-    if (c.op == "<") return scriptmath::lt_D1(d, c.plain);
-    if (c.op == ">") return scriptmath::gt_D1(d, c.plain);
+    if (c.op == "=") return scriptmath::plainEquals(d, c.plain);
+    if (c.op == "<") return scriptmath::plainLt(d, c.plain);
+    if (c.op == ">") return scriptmath::plainGt(d, c.plain);
     return false;
   }
   Decimal d = v ? v->doubleValue() : Decimal();
@@ -131,7 +131,7 @@ Decimal sumOverCopies(ScriptCallContext& ctx, const Args& a, const Condition& c,
     if (conditionElement && !conditionElement->empty()) {
       bool include = false;
       try {
-        include = holds(c, orNil(cc.getTaxValue_instance_element(name, i, *conditionElement)));
+        include = holds(c, orNil(cc.readCellInCopy(name, i, *conditionElement)));
       } catch (const std::exception& e) {
         logFailure("Exception thrown in SumAllCondionallyS:%@", e.what());
         failed = true;
@@ -140,7 +140,7 @@ Decimal sumOverCopies(ScriptCallContext& ctx, const Args& a, const Condition& c,
       if (!include) continue;
     }
     try {
-      Decimal v = orNil(cc.getTaxValue_instance_element(name, i, valueElement))->doubleValue();
+      Decimal v = orNil(cc.readCellInCopy(name, i, valueElement))->doubleValue();
       if (c.plainCompare)
         plainSum += v.toDouble();
       else

@@ -55,7 +55,7 @@ TaxValuePtr linkedRead(ScriptCallContext& ctx, const Args& a, bool second, Read 
   const std::string id = documentID(cc.hostingDocument());
   if (id.empty()) {
     // No identity: the return itself, by the own-page rule, whatever the read.
-    TaxValuePtr v = cc.getTaxValue_element(page, element);
+    TaxValuePtr v = cc.readCell(page, element);
     return how == Read::Overridden ? boolResult(v && v->boolValue()) : as(k, v);
   }
   std::vector<ScriptDocument*> docs = returnsFor(cc, id);
@@ -63,9 +63,9 @@ TaxValuePtr linkedRead(ScriptCallContext& ctx, const Args& a, bool second, Read 
   if (docs.size() < needed || !docs[needed - 1]) return neutral(k);
   ScriptDocument* doc = docs[needed - 1];
   switch (how) {
-    case Read::Raw: return as(k, doc->rawValue_instance_element(page, cc.CurrentMultiple(), element));
-    case Read::OwnPage: return as(k, cc.getTaxValue_page_ele(doc, page, element));
-    case Read::Related: return as(k, doc->valueForInstance_instance_element(page, cc.CurrentMultiple(), element));
+    case Read::Raw: return as(k, doc->storedCellValue(page, cc.CurrentMultiple(), element));
+    case Read::OwnPage: return as(k, cc.readCellIn(doc, page, element));
+    case Read::Related: return as(k, doc->cellValueInCopy(page, cc.CurrentMultiple(), element));
     case Read::Overridden: {
       auto* e = dynamic_cast<EnteredValues*>(doc);
       return boolResult(e && e->isValueEnteredOnPage(page, element, cc.CurrentMultiple(), false));

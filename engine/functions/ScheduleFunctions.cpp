@@ -21,14 +21,14 @@ std::string schText(ScriptCallContext& ctx, const std::string& schedule, int ind
   cc.isGetschValCalled = true;
   auto s = schedules("GetSchTextS:D1:");
   if (!s || !cc.hostingDocument()) return std::string();
-  return s->getSchText_schedule_index(*cc.hostingDocument(), schedule, index);
+  return s->lineText(*cc.hostingDocument(), schedule, index);
 }
 
 std::string schDot(ScriptCallContext& ctx, const std::string& schedule, int index) {
   CurrentContext& cc = context(ctx);
   auto s = schedules("GetSchDotS:D1:");
   if (!s || !cc.hostingDocument()) return std::string();
-  return s->getSchDot_schedule_index(*cc.hostingDocument(), schedule, index);
+  return s->lineDot(*cc.hostingDocument(), schedule, index);
 }
 
 // The entry's value, remembered on the context when it is of a schedule kind.
@@ -36,8 +36,8 @@ TaxValuePtr schValue(ScriptCallContext& ctx, const std::string& schedule, int in
   CurrentContext& cc = context(ctx);
   auto s = schedules("GetSchValueS:D1:");
   TaxValuePtr v;
-  if (s && cc.hostingDocument()) v = s->getSchValue_schedule_index(*cc.hostingDocument(), schedule, index);
-  if (!v) v = TaxValue::initSchedule_format(Decimal(), std::string());
+  if (s && cc.hostingDocument()) v = s->lineValue(*cc.hostingDocument(), schedule, index);
+  if (!v) v = TaxValue::initSchedule(Decimal(), std::string());
   if (v->isScheduleValue() || v->isScheduleValueString()) {
     cc.isGetschValCalled = true;
     cc.scheduleValueIsString = v->isString();

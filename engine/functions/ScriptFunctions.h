@@ -32,8 +32,8 @@ class CaisCodeCheck {
 public:
   virtual ~CaisCodeCheck() = default;
   // True when the code is acceptable for the table and province.
-  virtual bool validateCais_tableid_province(const std::optional<std::string>& code, int tableId,
-                                             int province) = 0;
+  virtual bool validateCais(const std::optional<std::string>& code, int tableId,
+                            int province) = 0;
 };
 
 // Registers every function of the families below under its exact selector. Idempotent.
@@ -52,12 +52,12 @@ inline constexpr double kTolerance = 0.0000001;
 // Decimals are equal when their difference, as a double, lies strictly within the tolerance.
 bool decimalEquals(const Decimal& a, const Decimal& b);
 // The plain-number comparisons of the single-letter family (equals:D1:, lt:D1:, ...).
-bool equals_D1(double a, double b);
-bool notEquals_D1(double a, double b);
-bool ltEquals_D1(double a, double b);
-bool gtEquals_D1(double a, double b);
-bool lt_D1(double a, double b);
-bool gt_D1(double a, double b);
+bool plainEquals(double a, double b);
+bool plainNotEquals(double a, double b);
+bool plainLtEquals(double a, double b);
+bool plainGtEquals(double a, double b);
+bool plainLt(double a, double b);
+bool plainGt(double a, double b);
 // a / b, or zero when b is exactly zero.
 Decimal divide(const Decimal& a, const Decimal& b);
 // A plain number as a decimal (the decimal type's conversion from a double).

@@ -37,7 +37,7 @@ Decimal systemValue(ScriptCallContext& ctx, const std::string& name) {
 }
 
 void setSystemValue(ScriptCallContext& ctx, const std::string& name, const std::string& text) {
-  if (SystemValues* s = systemValues(context(ctx), "SetSystemValueS:D1:")) s->setSystemValue_value(name, text);
+  if (SystemValues* s = systemValues(context(ctx), "SetSystemValueS:D1:")) s->setSystemValue(name, text);
 }
 
 double lookUp(ScriptCallContext& ctx, double value, double table) {
@@ -46,7 +46,7 @@ double lookUp(ScriptCallContext& ctx, double value, double table) {
     logMissingRole("reference tables", "LookUpD:D1:");
     return 0;
   }
-  return l->lookUp_forTable(value, table);
+  return l->lookUpInTable(value, table);
 }
 
 std::string caisText(ScriptCallContext& ctx, const OptText& code) {
@@ -67,8 +67,8 @@ TaxValuePtr data(ScriptCallContext& ctx, const std::string& page, const std::str
     logMissingRole("row groups", "DataTV:dsName:recNumber:fieldNumber:");
     return TaxValue::initNil();
   }
-  return orNil(rows->data_datasource_recNumber_fieldNumber(page, group, scriptmath::wholeNumber(record),
-                                                           scriptmath::wholeNumber(field)));
+  return orNil(rows->rowGroupCell(page, group, scriptmath::wholeNumber(record),
+                                  scriptmath::wholeNumber(field)));
 }
 
 // Choice by position: after the unused first argument come the position k and the values;
@@ -90,10 +90,10 @@ std::string dependentComboXml(ScriptCallContext& ctx, const std::string& page, c
   entries.push_back(std::string("\"00\", \"") + (RuntimeOptions::isEnglish() ? "Select" : "Sans objet") + "\"");
   ScriptDocument* doc = cc.hostingDocument();
   if (doc) {
-    std::string codes = orNil(doc->value_element(page, codesElement))->stringValue();
+    std::string codes = orNil(doc->cellValue(page, codesElement))->stringValue();
     for (size_t j = 0; j + 3 <= codes.size(); j += 3) {
       int g = std::atoi(codes.substr(j, 3).c_str());
-      std::string label = orNil(doc->valueForInstance_instance_element(page, g, textElement))->stringValue();
+      std::string label = orNil(doc->cellValueInCopy(page, g, textElement))->stringValue();
       char number[16];
       std::snprintf(number, sizeof number, "%02d", g + 1);
       entries.push_back("\"" + std::string(number) + "\", \"" + label + "\"");

@@ -54,8 +54,8 @@ std::string numericOnly(const OptText& t) {
 
 // YES when the code is not acceptable.
 TaxValuePtr caisResult(ScriptCallContext& ctx, const OptText& code, double table, double province) {
-  return boolResult(!caisCheck(ctx).validateCais_tableid_province(code, scriptmath::wholeNumber(table),
-                                                                  scriptmath::wholeNumber(province)));
+  return boolResult(!caisCheck(ctx).validateCais(code, scriptmath::wholeNumber(table),
+                                                 scriptmath::wholeNumber(province)));
 }
 
 }  // namespace

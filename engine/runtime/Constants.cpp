@@ -104,7 +104,7 @@ TaxValuePtr Constant::valueFromText(const std::string& name, const std::optional
 std::string Constant::textValue(ScriptDocument* doc) {
   switch (type_) {
     case Script:
-      return doc ? doc->executeScript_element("Constant", *this)->stringValue() : std::string();
+      return doc ? doc->executeScript("Constant", *this)->stringValue() : std::string();
     case UserOption:
       return RuntimeOptions::appConstantValue(name_);
     case Application:
@@ -119,7 +119,7 @@ std::string Constant::textValue(ScriptDocument* doc) {
 Decimal Constant::value(ScriptDocument* doc) {
   switch (type_) {
     case Script:
-      return doc ? doc->executeScript_element("Constant", *this)->doubleValue() : Decimal();
+      return doc ? doc->executeScript("Constant", *this)->doubleValue() : Decimal();
     case UserOption: {
       auto whole = wholeNumberText(RuntimeOptions::appConstantValue(name_));
       return whole ? decimalOfNumberText(*whole) : Decimal();
@@ -179,12 +179,12 @@ std::string Constants::systemText(const std::string& name) {
   }
 }
 
-Decimal Constants::systemValue_Default(const std::string& name, const Decimal& def) {
+Decimal Constants::systemValueOr(const std::string& name, const Decimal& def) {
   if (auto c = find(name)) return c->value(taxDocument_);
   return def;
 }
 
-std::string Constants::systemText_Default(const std::string& name, const std::string& def) {
+std::string Constants::systemTextOr(const std::string& name, const std::string& def) {
   if (auto c = find(name)) {
     std::string t = c->textValue(taxDocument_);
     if (!t.empty()) return t;
@@ -192,20 +192,20 @@ std::string Constants::systemText_Default(const std::string& name, const std::st
   return def;
 }
 
-bool Constants::validToSetValue_value(const std::string& name, const std::optional<std::string>& text) {
+bool Constants::isValidToSet(const std::string& name, const std::optional<std::string>& text) {
   auto c = find(name);
   if (!c) return true;
   if (c->type() == Constant::Script || c->type() == Constant::UserOption) return false;
   return text.value_or(std::string()) != c->textValue(taxDocument_);
 }
 
-void Constants::setSystemValue_Value(const std::string& name, const std::optional<std::string>& text) {
-  if (!validToSetValue_value(name, text)) return;
+void Constants::setSystemValue(const std::string& name, const std::optional<std::string>& text) {
+  if (!isValidToSet(name, text)) return;
   constants_[name] = std::make_shared<Constant>(name, Constant::Application, text.value_or(std::string()));
 }
 
-void Constants::setSystemText_Value(const std::string& name, const std::optional<std::string>& text) {
-  if (!validToSetValue_value(name, text)) return;
+void Constants::setSystemText(const std::string& name, const std::optional<std::string>& text) {
+  if (!isValidToSet(name, text)) return;
   constants_[name] = std::make_shared<Constant>(name, Constant::String, text.value_or(std::string()));
 }
 

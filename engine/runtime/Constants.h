@@ -30,7 +30,7 @@ public:
   std::string name() const override { return name_; }
   TaxValuePtr currentValue() override { return value_ ? value_ : TaxValue::initNil(); }
   int currentInstance() const override { return 0; }
-  bool keepCycling_previousValue(const TaxValuePtr&, const TaxValuePtr&) override { return false; }
+  bool keepCycling(const TaxValuePtr&, const TaxValuePtr&) override { return false; }
 
   void setName(const std::string& n) { name_ = n; }
   int type() const { return type_; }
@@ -69,11 +69,11 @@ public:
 
   Decimal systemValue(const std::string& name);
   std::string systemText(const std::string& name);
-  Decimal systemValue_Default(const std::string& name, const Decimal& def);
-  std::string systemText_Default(const std::string& name, const std::string& def);
-  bool validToSetValue_value(const std::string& name, const std::optional<std::string>& text);
-  void setSystemValue_Value(const std::string& name, const std::optional<std::string>& text);
-  void setSystemText_Value(const std::string& name, const std::optional<std::string>& text);
+  Decimal systemValueOr(const std::string& name, const Decimal& def);
+  std::string systemTextOr(const std::string& name, const std::string& def);
+  bool isValidToSet(const std::string& name, const std::optional<std::string>& text);
+  void setSystemValue(const std::string& name, const std::optional<std::string>& text);
+  void setSystemText(const std::string& name, const std::optional<std::string>& text);
   std::map<std::string, std::string> constantsToSave();
   // The EFILE password and the Quebec access code: never read from or written to a return file.
   static bool isCredential(const std::string& name);

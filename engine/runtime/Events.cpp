@@ -47,7 +47,7 @@ void EventManager::addUpdateEventObserver(EventObserverPtr observer) {
   if (observer) ensureList().push_back(std::move(observer));
 }
 
-void EventManager::insertUpdateEventObserver_index(EventObserverPtr observer, size_t index) {
+void EventManager::insertUpdateEventObserver(EventObserverPtr observer, size_t index) {
   if (!observer) return;
   auto& list = ensureList();
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), std::move(observer));

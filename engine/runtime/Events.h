@@ -50,7 +50,7 @@ public:
 class EventManager {
 public:
   static void addUpdateEventObserver(EventObserverPtr observer);
-  static void insertUpdateEventObserver_index(EventObserverPtr observer, size_t index);
+  static void insertUpdateEventObserver(EventObserverPtr observer, size_t index);
   static void removeUpdateEventObserver(const EventObserver* observer);
   // The update event of an edit: marks dependents stale (element given), or forces a full
   // recalculation (no page), then tells the return and the observers.

@@ -102,8 +102,8 @@ void RefMan::markDependents(ScriptDocument& doc, const std::string& pageName,
   }
 }
 
-ReferenceList RefMan::setReferencesDirty_RefList_DirtyPages(ScriptDocument& doc, const ReferenceList& refs,
-                                                            std::vector<std::string>* dirtyPages) {
+ReferenceList RefMan::markWaveDirty(ScriptDocument& doc, const ReferenceList& refs,
+                                    std::vector<std::string>* dirtyPages) {
   ReferenceList next;
   for (const auto& ref : refs) {
     if (ref.pageName.empty()) {
@@ -111,7 +111,7 @@ ReferenceList RefMan::setReferencesDirty_RefList_DirtyPages(ScriptDocument& doc,
       continue;
     }
     notePage(dirtyPages, ref.pageName);
-    if (!doc.setElementDirty_element_fromLinkNode(ref.pageName, ref.elementName, false)) continue;
+    if (!doc.setElementDirty(ref.pageName, ref.elementName, false)) continue;
     ReferenceTablePtr table = tableFor(ref.pageName);
     if (!table) continue;
     if (const ReferenceList* deps = table->find(ref.elementName)) next.insert(next.end(), deps->begin(), deps->end());

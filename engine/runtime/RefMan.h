@@ -30,8 +30,8 @@ public:
   void markDependents(ScriptDocument& doc, const std::string& pageName, const std::optional<std::string>& elementName,
                       const CopySet& copies, std::vector<std::string>* dirtyPages, ReachedPages* reached);
   // One wave of the walk; answers the next wave.
-  ReferenceList setReferencesDirty_RefList_DirtyPages(ScriptDocument& doc, const ReferenceList& refs,
-                                                      std::vector<std::string>* dirtyPages);
+  ReferenceList markWaveDirty(ScriptDocument& doc, const ReferenceList& refs,
+                              std::vector<std::string>* dirtyPages);
 
   ReferenceTablePtr tableFor(const std::string& pageName) const;
   const std::map<std::string, ReferenceTablePtr>& refs() const { return refs_; }

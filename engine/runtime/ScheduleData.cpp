@@ -15,18 +15,18 @@ const ScheduleLines* ScheduleDataCS::lines(const std::string& schedule) const {
   return it == schData_.end() ? nullptr : &it->second;
 }
 
-ScheduleLines ScheduleDataCS::getResultList_list_vals(ScriptDocument& doc, const ScheduleLines& list,
-                                                      std::vector<TaxValuePtr>& vals) const {
+ScheduleLines ScheduleDataCS::resultList(ScriptDocument& doc, const ScheduleLines& list,
+                                         std::vector<TaxValuePtr>& vals) const {
   ScheduleLines used;
   for (const auto& line : list) {
     if (!line) continue;
-    TaxValuePtr v = doc.value_element(line->page, line->element);
+    TaxValuePtr v = doc.cellValue(line->page, line->element);
     if (!v || !v->boolValue()) continue;
     used.push_back(line);
     if (line->format == "Drop1" || !v->isString())
-      vals.push_back(TaxValue::initSchedule_format(v->doubleValue(), line->format));
+      vals.push_back(TaxValue::initSchedule(v->doubleValue(), line->format));
     else
-      vals.push_back(TaxValue::initScheduleString_format(v->stringValue(), line->format));
+      vals.push_back(TaxValue::initScheduleText(v->stringValue(), line->format));
   }
   return used;
 }
@@ -36,49 +36,49 @@ ScheduleDataPtr ScheduleDataCS::usedLine(ScriptDocument& doc, const std::string&
   const ScheduleLines* all = lines(schedule);
   if (!all || index < 0) return nullptr;
   std::vector<TaxValuePtr> vals;
-  ScheduleLines used = getResultList_list_vals(doc, *all, vals);
+  ScheduleLines used = resultList(doc, *all, vals);
   if (static_cast<size_t>(index) >= used.size()) return nullptr;
   if (value) *value = vals[static_cast<size_t>(index)];
   return used[static_cast<size_t>(index)];
 }
 
-std::string ScheduleDataCS::getSchText_schedule_index(ScriptDocument& doc, const std::string& schedule,
-                                                      int index) const {
+std::string ScheduleDataCS::lineText(ScriptDocument& doc, const std::string& schedule,
+                                     int index) const {
   auto line = usedLine(doc, schedule, index, nullptr);
   if (!line) return std::string();
   return RuntimeOptions::isEnglish() ? line->eText : line->fText;
 }
 
-TaxValuePtr ScheduleDataCS::getSchValue_schedule_index(ScriptDocument& doc, const std::string& schedule,
-                                                       int index) const {
+TaxValuePtr ScheduleDataCS::lineValue(ScriptDocument& doc, const std::string& schedule,
+                                      int index) const {
   TaxValuePtr value;
-  if (!usedLine(doc, schedule, index, &value) || !value) return TaxValue::initSchedule_format(Decimal(), std::string());
+  if (!usedLine(doc, schedule, index, &value) || !value) return TaxValue::initSchedule(Decimal(), std::string());
   return value;
 }
 
-std::string ScheduleDataCS::getSchDot_schedule_index(ScriptDocument& doc, const std::string& schedule,
-                                                     int index) const {
+std::string ScheduleDataCS::lineDot(ScriptDocument& doc, const std::string& schedule,
+                                    int index) const {
   auto line = usedLine(doc, schedule, index, nullptr);
   return line && line->showDot == "True" ? std::string("\u2022") : std::string();
 }
 
-std::optional<std::string> ScheduleDataCS::getSchFormat_schedule_index(ScriptDocument& doc,
-                                                                       const std::string& schedule,
-                                                                       int index) const {
+std::optional<std::string> ScheduleDataCS::lineFormat(ScriptDocument& doc,
+                                                      const std::string& schedule,
+                                                      int index) const {
   if (!lines(schedule)) return std::string();
   auto line = usedLine(doc, schedule, index, nullptr);
   if (!line) return std::nullopt;
   return line->format;
 }
 
-std::string ScheduleDataCS::getPage_index(const std::string& schedule, int index) const {
+std::string ScheduleDataCS::linePage(const std::string& schedule, int index) const {
   const ScheduleLines* all = lines(schedule);
   if (!all || index < 0 || static_cast<size_t>(index) >= all->size()) return std::string();
   auto& l = (*all)[static_cast<size_t>(index)];
   return l ? l->page : std::string();
 }
 
-std::string ScheduleDataCS::getElement_index(const std::string& schedule, int index) const {
+std::string ScheduleDataCS::lineElement(const std::string& schedule, int index) const {
   const ScheduleLines* all = lines(schedule);
   if (!all || index < 0 || static_cast<size_t>(index) >= all->size()) return std::string();
   auto& l = (*all)[static_cast<size_t>(index)];

@@ -38,15 +38,15 @@ public:
   ScheduleDataCS();
   explicit ScheduleDataCS(ScheduleMap data) : schData_(std::move(data)) {}
 
-  ScheduleLines getResultList_list_vals(ScriptDocument& doc, const ScheduleLines& lines,
-                                        std::vector<TaxValuePtr>& vals) const;
-  std::string getSchText_schedule_index(ScriptDocument& doc, const std::string& schedule, int index) const;
-  TaxValuePtr getSchValue_schedule_index(ScriptDocument& doc, const std::string& schedule, int index) const;
-  std::string getSchDot_schedule_index(ScriptDocument& doc, const std::string& schedule, int index) const;
-  std::optional<std::string> getSchFormat_schedule_index(ScriptDocument& doc, const std::string& schedule,
-                                                         int index) const;
-  std::string getPage_index(const std::string& schedule, int index) const;
-  std::string getElement_index(const std::string& schedule, int index) const;
+  ScheduleLines resultList(ScriptDocument& doc, const ScheduleLines& lines,
+                           std::vector<TaxValuePtr>& vals) const;
+  std::string lineText(ScriptDocument& doc, const std::string& schedule, int index) const;
+  TaxValuePtr lineValue(ScriptDocument& doc, const std::string& schedule, int index) const;
+  std::string lineDot(ScriptDocument& doc, const std::string& schedule, int index) const;
+  std::optional<std::string> lineFormat(ScriptDocument& doc, const std::string& schedule,
+                                        int index) const;
+  std::string linePage(const std::string& schedule, int index) const;
+  std::string lineElement(const std::string& schedule, int index) const;
   std::vector<std::string> getAllScheduleNames() const;
   std::optional<std::vector<std::string>> getAllIndexNamesForSchedule(const std::string& schedule) const;
 

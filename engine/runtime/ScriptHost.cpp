@@ -36,12 +36,12 @@ std::string DocElementWrap::contextId() const {
   return pageName_.empty() ? std::string() : contextKey(pageName_, elementName_, instanceId_);
 }
 
-void DocElementWrap::setSchValueResult_format(const Decimal& n, const std::string& format) {
-  result_ = TaxValue::initSchedule_format(n, format);
+void DocElementWrap::setScheduleResult(const Decimal& n, const std::string& format) {
+  result_ = TaxValue::initSchedule(n, format);
 }
 
-void DocElementWrap::setSchValueStringResult_format(const std::optional<std::string>& t, const std::string& format) {
-  result_ = TaxValue::initScheduleString_format(t, format);
+void DocElementWrap::setScheduleTextResult(const std::optional<std::string>& t, const std::string& format) {
+  result_ = TaxValue::initScheduleText(t, format);
 }
 
 void DocElementWrap::setResult(TaxValuePtr v) { result_ = std::move(v); }
@@ -90,7 +90,7 @@ bool CurrentContext::addScriptContext(const std::string& pageName, Scriptable& e
   return true;
 }
 
-TaxValuePtr CurrentContext::currentValue_scriptable(const std::string& pageName, Scriptable& element) const {
+TaxValuePtr CurrentContext::currentValueOf(const std::string& pageName, Scriptable& element) const {
   DocElementWrap* f = frameFor(pageName, element, element.currentInstance());
   return f ? f->currentValue() : TaxValue::initNil();
 }
@@ -122,32 +122,32 @@ void CurrentContext::setElementDirty(DocElementWrap& frame) {
   auto path = frame.refList();
   frame.setRefList({});
   if (!hostingDocument_ || path.empty()) return;
-  for (auto& f : path) hostingDocument_->setElementDirty_element_fromLinkNode(f->pageName(), f->elementName(), false);
+  for (auto& f : path) hostingDocument_->setElementDirty(f->pageName(), f->elementName(), false);
   // A cell that read a cell of the cycle during the pass without re-entering it (inside an
   // inner cycle, or after that cell's own pass ended) is on no path: the dependents of the
   // element and of its path turn stale too. No page function runs here.
-  hostingDocument_->setReferencesDirty_element_dirtyPages(frame.pageName(), frame.elementName(), nullptr);
-  for (auto& f : path) hostingDocument_->setReferencesDirty_element_dirtyPages(f->pageName(), f->elementName(), nullptr);
+  hostingDocument_->setReferencesDirty(frame.pageName(), frame.elementName(), nullptr);
+  for (auto& f : path) hostingDocument_->setReferencesDirty(f->pageName(), f->elementName(), nullptr);
 }
 
 static TaxValuePtr orNil(TaxValuePtr v) { return v ? v : TaxValue::initNil(); }
 
-TaxValuePtr CurrentContext::getTaxValue_element(const std::string& pageName, const std::string& elementName) {
-  return getTaxValue_page_ele(hostingDocument_, pageName, elementName);
+TaxValuePtr CurrentContext::readCell(const std::string& pageName, const std::string& elementName) {
+  return readCellIn(hostingDocument_, pageName, elementName);
 }
 
-TaxValuePtr CurrentContext::getTaxValue_page_ele(ScriptDocument* doc, const std::string& pageName,
-                                                 const std::string& elementName) {
+TaxValuePtr CurrentContext::readCellIn(ScriptDocument* doc, const std::string& pageName,
+                                       const std::string& elementName) {
   if (!doc) return TaxValue::initNil();
   if (pageName == this->pageName())
-    return orNil(doc->valueForInstance_instance_element(pageName, CurrentMultiple(), elementName));
-  return orNil(doc->value_element(pageName, elementName));
+    return orNil(doc->cellValueInCopy(pageName, CurrentMultiple(), elementName));
+  return orNil(doc->cellValue(pageName, elementName));
 }
 
-TaxValuePtr CurrentContext::getTaxValue_instance_element(const std::string& pageName, int instance,
-                                                         const std::string& elementName) {
+TaxValuePtr CurrentContext::readCellInCopy(const std::string& pageName, int instance,
+                                           const std::string& elementName) {
   if (!hostingDocument_) return TaxValue::initNil();
-  return orNil(hostingDocument_->valueForInstance_instance_element(pageName, instance, elementName));
+  return orNil(hostingDocument_->cellValueInCopy(pageName, instance, elementName));
 }
 
 // A kept cell's value, recorded for the running cell as a read through the document is.
@@ -175,8 +175,8 @@ TaxValuePtr CurrentContext::readCell(const TaxValuePtr& pageName, const TaxValue
                         : nullptr;
   if (!cell) {
     site.cell = nullptr;
-    return own ? orNil(hostingDocument_->valueForInstance_instance_element(page, top.instanceId(), element))
-               : orNil(hostingDocument_->value_element(page, element));
+    return own ? orNil(hostingDocument_->cellValueInCopy(page, top.instanceId(), element))
+               : orNil(hostingDocument_->cellValue(page, element));
   }
   site.cell = cell;
   site.generation = generation;
@@ -201,7 +201,7 @@ TaxValuePtr CurrentContext::readCopy(const TaxValuePtr& pageName, int instance, 
       instance >= 0 && pageName && elementName ? hostingDocument_->cellToBind(page, instance, element) : nullptr;
   if (!cell) {
     site.cell = nullptr;
-    return orNil(hostingDocument_->valueForInstance_instance_element(page, instance, element));
+    return orNil(hostingDocument_->cellValueInCopy(page, instance, element));
   }
   site.cell = cell;
   site.generation = generation;
@@ -253,8 +253,8 @@ void ScriptHostImpl::computeEarlierCopies(const std::string& pageName, Scriptabl
   for (auto it = earlier.rbegin(); it != earlier.rend(); ++it) (*it)->computeForRead();
 }
 
-TaxValuePtr ScriptHostImpl::execute_scriptableElement_cycleCount(const std::string& pageName, Scriptable& element,
-                                                                 int cycleCount) {
+TaxValuePtr ScriptHostImpl::executeWithCycles(const std::string& pageName, Scriptable& element,
+                                              int cycleCount) {
   if (currentContext_->frames().size() >= kCopyChainDepth) computeEarlierCopies(pageName, element);
   // The frame holds the value the element has now; nothing changes it while the pass runs
   // (a computed value replaces the element's value, never alters it).
@@ -272,7 +272,7 @@ TaxValuePtr ScriptHostImpl::execute_scriptableElement_cycleCount(const std::stri
     // A frame that ended hands over its own result.
     TaxValuePtr result = frame->takeResult();
     tainted = tainted || frame->tainted() || frame->isCyclic();
-    const bool again = frame->isCyclic() && element.keepCycling_previousValue(result, previous);
+    const bool again = frame->isCyclic() && element.keepCycling(result, previous);
     if (!again) {
       // What the pass read serves later reads only when nothing unrecorded changed meanwhile.
       const bool trusted = recording && !tainted && doc->environmentRevision() == environment &&
@@ -296,7 +296,7 @@ DocElementWrapPtr ScriptHostImpl::executeInner(
   if (!ctx.addScriptContext(pageName, element, std::move(currentValue), cycleCount)) {
     // A re-entry: the reader gets the value the element had when its pass began.
     dewCyclic_->setIsCyclic(false);
-    dewCyclic_->setResult(ctx.currentValue_scriptable(pageName, element));
+    dewCyclic_->setResult(ctx.currentValueOf(pageName, element));
     return dewCyclic_;
   }
   try {

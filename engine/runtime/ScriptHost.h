@@ -47,8 +47,8 @@ public:
   void setStringResult(const std::optional<std::string>& t) {
     if (result_) result_->setStringValue(t); else result_ = TaxValue::initString(t);
   }
-  void setSchValueResult_format(const Decimal& n, const std::string& format);
-  void setSchValueStringResult_format(const std::optional<std::string>& t, const std::string& format);
+  void setScheduleResult(const Decimal& n, const std::string& format);
+  void setScheduleTextResult(const std::optional<std::string>& t, const std::string& format);
   void setResult(TaxValuePtr v);
   TaxValuePtr result() const { return result_ ? result_ : TaxValue::initNil(); }
   // The result itself, leaving the frame without one (a frame that has ended).
@@ -136,7 +136,7 @@ public:
 
   bool addScriptContext(const std::string& pageName, Scriptable& element,
                         TaxValuePtr currentValue, int cycleCount);
-  TaxValuePtr currentValue_scriptable(const std::string& pageName, Scriptable& element) const;
+  TaxValuePtr currentValueOf(const std::string& pageName, Scriptable& element) const;
   bool isBeingComputed(const std::string& pageName, const Scriptable& element) const;
   DocElementWrapPtr removeContext();
   // The frames above the given one become its cycle path.
@@ -148,9 +148,9 @@ public:
 
   // Cell reads for the scripts: a page equal to the running cell's page reads the copy
   // being computed, any other page the last copy of its form.
-  TaxValuePtr getTaxValue_element(const std::string& pageName, const std::string& elementName);
-  TaxValuePtr getTaxValue_page_ele(ScriptDocument* doc, const std::string& pageName, const std::string& elementName);
-  TaxValuePtr getTaxValue_instance_element(const std::string& pageName, int instance, const std::string& elementName);
+  TaxValuePtr readCell(const std::string& pageName, const std::string& elementName);
+  TaxValuePtr readCellIn(ScriptDocument* doc, const std::string& pageName, const std::string& elementName);
+  TaxValuePtr readCellInCopy(const std::string& pageName, int instance, const std::string& elementName);
   // The same reads keeping the cell found in the call site, for the next run of its script;
   // page and element are the call's argument objects.
   TaxValuePtr readCell(const TaxValuePtr& pageName, const TaxValuePtr& elementName, CallSite& site);
@@ -204,8 +204,8 @@ public:
 
   int currentExecutionID() const override { return executionCycleID_.executionId(); }
   void forceExecution() override { executionCycleID_.increment(); }
-  TaxValuePtr execute_scriptableElement_cycleCount(const std::string& pageName, Scriptable& element,
-                                                   int cycleCount) override;
+  TaxValuePtr executeWithCycles(const std::string& pageName, Scriptable& element,
+                                int cycleCount) override;
   DocElementWrapPtr executeInner(const std::string& pageName,
                                  Scriptable& element,
                                  TaxValuePtr currentValue,

@@ -49,7 +49,7 @@ public:
   virtual TaxValuePtr boundValue() { return nullptr; }
   // Whether cycle iteration goes on with the new value; an element that answers YES has
   // stored the new value and marked itself stale.
-  virtual bool keepCycling_previousValue(const TaxValuePtr& value, const TaxValuePtr& previous) = 0;
+  virtual bool keepCycling(const TaxValuePtr& value, const TaxValuePtr& previous) = 0;
   // The same element in the copy before this one when reading it would run its script now;
   // null otherwise (first copy, computed already, or not a copied cell).
   virtual Scriptable* stalePreviousCopy() { return nullptr; }
@@ -71,8 +71,8 @@ public:
   virtual ~ScriptHost() = default;
   virtual int currentExecutionID() const = 0;
   // Evaluates the element with cycle iteration; answers a new value the caller owns.
-  virtual TaxValuePtr execute_scriptableElement_cycleCount(const std::string& pageName, Scriptable& element,
-                                                           int cycleCount) = 0;
+  virtual TaxValuePtr executeWithCycles(const std::string& pageName, Scriptable& element,
+                                        int cycleCount) = 0;
   virtual void forceExecution() = 0;
 };
 
@@ -87,15 +87,15 @@ public:
 class ScriptDocument : public MappingDocument {
 public:
   // The cell of the last copy of the form holding the page; nil when no form holds it.
-  virtual TaxValuePtr value_element(const std::string& pageName, const std::string& elementName) = 0;
+  virtual TaxValuePtr cellValue(const std::string& pageName, const std::string& elementName) = 0;
   // The cell of the given copy, computed when stale; copy -1 answers nil.
-  virtual TaxValuePtr valueForInstance_instance_element(const std::string& pageName, int instance,
-                                                        const std::string& elementName) = 0;
+  virtual TaxValuePtr cellValueInCopy(const std::string& pageName, int instance,
+                                      const std::string& elementName) = 0;
   // The stored value without running a script; null when copy, page or element is absent.
-  virtual TaxValuePtr rawValue_instance_element(const std::string& pageName, int instance,
-                                                const std::string& elementName) = 0;
+  virtual TaxValuePtr storedCellValue(const std::string& pageName, int instance,
+                                      const std::string& elementName) = 0;
   virtual int pageInstanceCount(const std::string& pageName) = 0;
-  // The cell valueForInstance_instance_element (copy -1: value_element) reads when it reads
+  // The cell cellValueInCopy (copy -1: cellValue) reads when it reads
   // a cell of a copy that exists, to be kept while cellLayoutGeneration() stays the same;
   // null for any other read (a missing page, copy or cell, a document that keeps none).
   virtual Scriptable* cellToBind(const std::string& /*pageName*/, int /*instance*/,
@@ -106,29 +106,29 @@ public:
   virtual TaxValuePtr functionValueOf(const std::string& pageName,
                                       const std::string& elementName,
                                       int instance) {
-    return valueForInstance_instance_element(pageName, instance, elementName);
+    return cellValueInCopy(pageName, instance, elementName);
   }
 
   // Marks the cell stale in every copy of its form; YES when a copy turned stale now.
-  virtual bool setElementDirty_element_fromLinkNode(const std::string& pageName, const std::string& elementName,
-                                                    bool fromLinkNode) = 0;
+  virtual bool setElementDirty(const std::string& pageName, const std::string& elementName,
+                               bool fromLinkNode) = 0;
   // Marks the cell stale in the given copies of its form; answers the copies that turned
   // stale now (every copy for a document that marks only whole forms).
   virtual CopySet setElementDirtyInCopies(const std::string& pageName, const std::string& elementName,
                                           const CopySet& /*copies*/) {
-    return setElementDirty_element_fromLinkNode(pageName, elementName, false) ? CopySet::every() : CopySet::none();
+    return setElementDirty(pageName, elementName, false) ? CopySet::every() : CopySet::none();
   }
   virtual void setStepDirty(const std::string& /*elementName*/) {}
   // Marks the dependents of the element (or of every key of the page) stale through the
   // reference manager, then runs the page functions of the pages reached.
-  virtual void setReferencesDirty_element_dirtyPages(const std::string& pageName,
-                                                     const std::optional<std::string>& elementName,
-                                                     std::vector<std::string>* dirtyPages) = 0;
+  virtual void setReferencesDirty(const std::string& pageName,
+                                  const std::optional<std::string>& elementName,
+                                  std::vector<std::string>* dirtyPages) = 0;
   // The same for a change of the element in one copy of its form: readers that read it
   // only in their own copy turn stale in that copy alone.
   virtual void setReferencesDirtyInCopy(const std::string& pageName, const std::optional<std::string>& elementName,
                                         int /*copy*/, std::vector<std::string>* dirtyPages) {
-    setReferencesDirty_element_dirtyPages(pageName, elementName, dirtyPages);
+    setReferencesDirty(pageName, elementName, dirtyPages);
   }
 
   virtual double currentExecutionID() = 0;
@@ -146,7 +146,7 @@ public:
   virtual void noteEnvironmentChange() {}
   // Runs the element through the document's script host (page name "Constant" for a script
   // constant, "Diagnostics" for a diagnostic).
-  virtual TaxValuePtr executeScript_element(const std::string& name, Scriptable& element) = 0;
+  virtual TaxValuePtr executeScript(const std::string& name, Scriptable& element) = 0;
 
   virtual std::string description() const { return "ScriptDocument"; }
 };

@@ -262,10 +262,10 @@ TaxValuePtr TaxValue::initMissingElement(const std::string& message) {
 }
 TaxValuePtr TaxValue::initFormNotLoaded() { return wrap(std::make_unique<TaxValueFormNotLoaded>()); }
 TaxValuePtr TaxValue::initImage(TaxImagePtr image) { return wrap(std::make_unique<TaxValueImage>(std::move(image))); }
-TaxValuePtr TaxValue::initSchedule_format(const Decimal& n, const std::string& format) {
+TaxValuePtr TaxValue::initSchedule(const Decimal& n, const std::string& format) {
   return wrap(std::make_unique<TaxValueSch>(n, format));
 }
-TaxValuePtr TaxValue::initScheduleString_format(const std::optional<std::string>& t, const std::string& format) {
+TaxValuePtr TaxValue::initScheduleText(const std::optional<std::string>& t, const std::string& format) {
   return wrap(std::make_unique<TaxValueSchString>(t, format));
 }
 
@@ -316,7 +316,7 @@ bool TaxValue::boolFromDouble(const Decimal& n) { return !n.isZero(); }
 
 std::string TaxValue::stringFromBool(bool b) { return b ? "1" : "0"; }
 
-void TaxValue::assignValueTo_From(TaxValue& target, const TaxValue& source) {
+void TaxValue::assignValue(TaxValue& target, const TaxValue& source) {
   if (&target == &source) return;
   target.inner_ = source.inner_->copy();
 }

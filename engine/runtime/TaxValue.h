@@ -70,8 +70,8 @@ public:
   static TaxValuePtr initMissingElement(const std::string& message);  // logs message
   static TaxValuePtr initFormNotLoaded();
   static TaxValuePtr initImage(TaxImagePtr image);
-  static TaxValuePtr initSchedule_format(const Decimal& n, const std::string& format);
-  static TaxValuePtr initScheduleString_format(const std::optional<std::string>& t, const std::string& format);
+  static TaxValuePtr initSchedule(const Decimal& n, const std::string& format);
+  static TaxValuePtr initScheduleText(const std::optional<std::string>& t, const std::string& format);
 
   // Conversions.
   static Decimal doubleFromString(const std::optional<std::string>& t);
@@ -79,7 +79,7 @@ public:
   static bool boolFromDouble(const Decimal& n);
   static std::string stringFromBool(bool b);
   // Target takes a copy of the source's inner value (and so its kind); keeps its identity.
-  static void assignValueTo_From(TaxValue& target, const TaxValue& source);
+  static void assignValue(TaxValue& target, const TaxValue& source);
 
   void setDoubleValue(const Decimal& n);
   void setBoolValue(bool b);

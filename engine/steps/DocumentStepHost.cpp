@@ -10,14 +10,14 @@ namespace ld {
 
 Document* DocumentStepHost::document() { return &doc_; }
 
-const void* DocumentStepHost::formDocument_addedThroughSteps(const std::string& form, bool* added) {
-  return doc_.formDocument_addedThroughSteps(form, added);
+const void* DocumentStepHost::formDocument(const std::string& form, bool* added) {
+  return doc_.formDocument(form, added);
 }
 
 bool DocumentStepHost::ifForm(const std::string& form) { return doc_.ifForm(form); }
 
-void DocumentStepHost::removeForm_mode_runPageFunctions(const std::string& form, int mode, bool runPageFunctions) {
-  doc_.removeForm_mode_runPageFunctions(doc_.findFormName(form).value_or(form), mode, runPageFunctions);
+void DocumentStepHost::removeFormByMode(const std::string& form, int mode, bool runPageFunctions) {
+  doc_.removeFormByMode(doc_.findFormName(form).value_or(form), mode, runPageFunctions);
 }
 
 void DocumentStepHost::executePageFunctions() { doc_.executePageFunctions(); }
@@ -34,12 +34,12 @@ bool DocumentStepHost::formAllowsMultiple(const std::string& page) {
   return form && form->multiple();
 }
 
-bool DocumentStepHost::includeInstance_instance(const std::string& form, int instance) {
-  return doc_.includeInstance_instance(formNameOf(form), instance);
+bool DocumentStepHost::includeCopy(const std::string& form, int instance) {
+  return doc_.includeCopy(formNameOf(form), instance);
 }
 
-bool DocumentStepHost::removeFormInstance_instance(const std::string& form, int instance) {
-  return doc_.removeFormInstance_instance(formNameOf(form), instance);
+bool DocumentStepHost::removeFormCopy(const std::string& form, int instance) {
+  return doc_.removeFormCopy(formNameOf(form), instance);
 }
 
 bool DocumentStepHost::hasAnyDataEnteredToSkipSteps(const std::string& form, int instance) {
@@ -63,8 +63,8 @@ bool DocumentStepHost::hasCell(const std::string& page, int instance, const std:
   return cell(page, instance, element) != nullptr;
 }
 
-TaxValuePtr DocumentStepHost::valueForInstance_instance_element(const std::string& page, int instance,
-                                                                const std::string& element) {
+TaxValuePtr DocumentStepHost::cellValueInCopy(const std::string& page, int instance,
+                                              const std::string& element) {
   BaseDocElement* c = cell(page, instance, element);
   return c ? c->value() : nullptr;
 }

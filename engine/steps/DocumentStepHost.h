@@ -11,20 +11,20 @@ public:
   explicit DocumentStepHost(DocumentImpl& doc) : doc_(doc) {}
 
   Document* document() override;
-  const void* formDocument_addedThroughSteps(const std::string& form, bool* added) override;
+  const void* formDocument(const std::string& form, bool* added) override;
   bool ifForm(const std::string& form) override;
-  void removeForm_mode_runPageFunctions(const std::string& form, int mode, bool runPageFunctions) override;
+  void removeFormByMode(const std::string& form, int mode, bool runPageFunctions) override;
   void executePageFunctions() override;
   int formInstanceCount(const std::string& form) override;
   std::string formNameOf(const std::string& formOrPage) override;
   bool formAllowsMultiple(const std::string& page) override;
-  bool includeInstance_instance(const std::string& form, int instance) override;
-  bool removeFormInstance_instance(const std::string& form, int instance) override;
+  bool includeCopy(const std::string& form, int instance) override;
+  bool removeFormCopy(const std::string& form, int instance) override;
   bool hasAnyDataEnteredToSkipSteps(const std::string& form, int instance) override;
   bool documentIsLinked() override;
   bool hasCell(const std::string& page, int instance, const std::string& element) override;
-  TaxValuePtr valueForInstance_instance_element(const std::string& page, int instance,
-                                                const std::string& element) override;
+  TaxValuePtr cellValueInCopy(const std::string& page, int instance,
+                              const std::string& element) override;
   void setElementValue(const std::string& page, int instance,
                        const std::string& element, const TaxValuePtr& value,
                        bool overridden) override;

@@ -250,7 +250,7 @@ const void* StepsSection::includeStepForm(const std::string& form, bool* added) 
   if (!host) return nullptr;
   const bool had = host->ifForm(form);
   bool through = false;
-  const void* sender = host->formDocument_addedThroughSteps(form, &through);
+  const void* sender = host->formDocument(form, &through);
   if (added) *added = sender && !had;
   return sender;
 }
@@ -619,13 +619,13 @@ void StepDocumentImpl::commitUnCommitChanges() {
 
 void StepDocumentImpl::removeFormCallFromSteps(const std::string& form) {
   if (unCommitingAll_ || !host_) return;
-  host_->removeForm_mode_runPageFunctions(form, 2, true);
+  host_->removeFormByMode(form, 2, true);
 }
 
 bool StepDocumentImpl::ifForm(const std::string& form) { return host_ && host_->ifForm(form); }
 
 const void* StepDocumentImpl::includeFormThroughSteps(const std::string& form, bool* added) {
-  return host_ ? host_->formDocument_addedThroughSteps(form, added) : nullptr;
+  return host_ ? host_->formDocument(form, added) : nullptr;
 }
 
 void StepDocumentImpl::setSectionCurrentStep(TaxStepDocument* page, const std::string& name) {
@@ -680,7 +680,7 @@ TaxStepDocumentPtr StepDocumentImpl::loadStepEntry(const FormCataloguePtr& entry
   const std::string shown = builder.showPageInStep();
   if (!shown.empty() && host_) {
     bool added = false;
-    if (host_->formDocument_addedThroughSteps(shown, &added)) page->setFormName(host_->formNameOf(shown));
+    if (host_->formDocument(shown, &added)) page->setFormName(host_->formNameOf(shown));
   }
   if (auto refs = ServiceContainer::container().referenceManager()) refs->loadPageRefs(name);
   return page;

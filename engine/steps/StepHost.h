@@ -21,26 +21,26 @@ public:
   // The form holding that form or page name, included (as added through steps) when
   // missing; *added tells whether the interview added it. The answer is the sender of the
   // form's kFormChangedEvt; null when there is no such form.
-  virtual const void* formDocument_addedThroughSteps(const std::string& form, bool* added) = 0;
+  virtual const void* formDocument(const std::string& form, bool* added) = 0;
   virtual bool ifForm(const std::string& form) = 0;
   // Mode 2 removes only a form the interview added.
-  virtual void removeForm_mode_runPageFunctions(const std::string& form, int mode, bool runPageFunctions) = 0;
+  virtual void removeFormByMode(const std::string& form, int mode, bool runPageFunctions) = 0;
   virtual void executePageFunctions() = 0;
   virtual int formInstanceCount(const std::string& form) = 0;
   // The name of the form holding that form or page name; empty when none.
   virtual std::string formNameOf(const std::string& formOrPage) = 0;
   // Whether the form of the page allows several copies.
   virtual bool formAllowsMultiple(const std::string& page) = 0;
-  virtual bool includeInstance_instance(const std::string& form, int instance) = 0;
-  virtual bool removeFormInstance_instance(const std::string& form, int instance) = 0;
+  virtual bool includeCopy(const std::string& form, int instance) = 0;
+  virtual bool removeFormCopy(const std::string& form, int instance) = 0;
   virtual bool hasAnyDataEnteredToSkipSteps(const std::string& form, int instance) = 0;
   // Whether the return is one of a linked pair.
   virtual bool documentIsLinked() = 0;
 
   // ---- cells of the return's forms
   virtual bool hasCell(const std::string& page, int instance, const std::string& element) = 0;
-  virtual TaxValuePtr valueForInstance_instance_element(const std::string& page, int instance,
-                                                        const std::string& element) = 0;
+  virtual TaxValuePtr cellValueInCopy(const std::string& page, int instance,
+                                      const std::string& element) = 0;
   virtual void setElementValue(const std::string& page, int instance,
                                const std::string& element,
                                const TaxValuePtr& value, bool overridden) = 0;

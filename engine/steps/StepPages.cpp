@@ -184,7 +184,7 @@ bool WrapDocElement::checkCell() const {
   StepHost* h = host();
   if (h) {
     bool added = false;
-    h->formDocument_addedThroughSteps(linkedPageName_, &added);
+    h->formDocument(linkedPageName_, &added);
     if (h->hasCell(linkedPageName_, wrapInstance(), linkedEleName_)) return true;
   }
   TaxStepDocument* p = stepPage();
@@ -196,7 +196,7 @@ bool WrapDocElement::hasPageElement() const { return checkCell(); }
 
 TaxValuePtr WrapDocElement::valueFromPageElement() const {
   if (!checkCell()) return TaxValue::initNil();
-  TaxValuePtr v = host()->valueForInstance_instance_element(linkedPageName_, wrapInstance(), linkedEleName_);
+  TaxValuePtr v = host()->cellValueInCopy(linkedPageName_, wrapInstance(), linkedEleName_);
   return v ? v : TaxValue::initNil();
 }
 
@@ -446,7 +446,7 @@ StepSummaryTable::Size StepSummaryTable::prepare() {
     texts.clear();
     texts.push_back(columns_[c].headerTitleForCurrentLanguage());
     for (int r = 0; r < n; ++r) {
-      TaxValuePtr v = h ? h->valueForInstance_instance_element(columns_[c].valueSourcePageName, r,
+      TaxValuePtr v = h ? h->cellValueInCopy(columns_[c].valueSourcePageName, r,
                                                                  columns_[c].valueSourceElementName)
                         : nullptr;
       texts.push_back(formatValue(v, columns_[c].formatter));
@@ -481,11 +481,11 @@ void StepSummaryTable::editInstance(int tag) {
 }
 
 void StepSummaryTable::deleteInstance(int tag) {
-  if (StepHost* h = host()) h->removeFormInstance_instance(page_->formName(), tag);
+  if (StepHost* h = host()) h->removeFormCopy(page_->formName(), tag);
 }
 
 void StepSummaryTable::addInstance() {
-  if (StepHost* h = host()) h->includeInstance_instance(page_->formName(), h->formInstanceCount(page_->formName()));
+  if (StepHost* h = host()) h->includeCopy(page_->formName(), h->formInstanceCount(page_->formName()));
 }
 
 // ---- builder -----------------------------------------------------------------------------

@@ -47,7 +47,7 @@ void showFormatterMessage(const std::string& messageId, std::vector<std::string>
   QCoreApplication* app = QCoreApplication::instance();
   auto show = [messageId, arguments] {
     if (auto ui = ServiceContainer::container().service<MainUI>("MainUI")) {
-      ui->showTaxMessageDialog_arguments(messageId, arguments);
+      ui->showTaxMessageDialog(messageId, arguments);
     } else {
       logger("views").warn("Message to the user: {}", messageId);
     }

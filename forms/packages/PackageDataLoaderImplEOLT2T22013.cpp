@@ -86,7 +86,7 @@ void PackageDataLoaderImplEOLT2T22013::loadConstantCollection(ConstantMap& const
   }
 }
 
-double PackageDataLoaderImplEOLT2T22013::lookUp_tableId(double amount, double tableId) const {
+double PackageDataLoaderImplEOLT2T22013::tableLookUp(double amount, double tableId) const {
   return rateLookUp(rateTables_, amount, tableId);
 }
 

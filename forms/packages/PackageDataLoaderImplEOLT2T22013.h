@@ -25,7 +25,7 @@ public:
   void intializePrintSequence(std::vector<std::string>& sequence) const override;
   void intializeMacPages(std::map<std::string, std::string>& pages) const override;
   void loadConstantCollection(ConstantMap& constants) override;
-  double lookUp_tableId(double amount, double tableId) const override;
+  double tableLookUp(double amount, double tableId) const override;
   JurisdictionPackagePtr provincialPackageData(const std::string& jurisdiction) const override;
   void intializeDisplaySequence(std::vector<std::string>& sequence) const override;
 

@@ -35,7 +35,7 @@ RegisteredClassPtr makeRollForwardLoaderClass(std::shared_ptr<const formula::Rol
     if (auto* cells = mapArg<RollForwardCellMap>(a); cells && map)
       for (const auto& e : map->entries) {
         PageElementPtr entry = e.script ? PageElement::initPageElement(e.selector())
-                                        : PageElement::initPageElement_SourceElement(e.sourcePage, e.sourceCell);
+                                        : PageElement::forSourceCell(e.sourcePage, e.sourceCell);
         entry->setCarriedAsEntry(e.entered);
         (*cells)[e.key()] = entry;
       }

@@ -62,7 +62,7 @@ public:
     forms.insert(page);
   }
   TaxValuePtr read(const std::string& page, const std::string& cell, int copy = 0) {
-    return valueForInstance_instance_element(page, copy, cell);
+    return cellValueInCopy(page, copy, cell);
   }
   std::string number(const std::string& page, const std::string& cell, int copy = 0) {
     return read(page, cell, copy)->doubleValue().toString();
@@ -76,7 +76,7 @@ public:
   Decimal systemValue(const std::string& name) override {
     return values.count(name) ? Decimal::parse(values[name]) : Decimal();
   }
-  void setSystemValue_value(const std::string&, const std::optional<std::string>&) override {}
+  void setSystemValue(const std::string&, const std::optional<std::string>&) override {}
   bool ifForm(const std::string& name) override { return forms.count(pageName(name)) != 0; }
   bool includePage(const std::string& name) override {
     const std::string page = pageName(name);
@@ -87,7 +87,7 @@ public:
   }
   // Copy requests are recorded (page, count); no copies are added.
   std::vector<std::pair<std::string, int>> copiesAsked;
-  bool includeMultiples_instance(const std::string& name, int count) override {
+  bool includeCopies(const std::string& name, int count) override {
     copiesAsked.emplace_back(pageName(name), count);
     return false;
   }
@@ -96,7 +96,7 @@ public:
   TaxValuePtr functionValueOf(const std::string& page, const std::string& element,
                               int instance) override {
     if (FakeCell* c = cell(page, element, instance)) c->stamp = -1;
-    return valueForInstance_instance_element(page, instance, element);
+    return cellValueInCopy(page, instance, element);
   }
 
 private:

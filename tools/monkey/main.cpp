@@ -157,7 +157,7 @@ struct Monkey {
   }
 
   static std::string value(ReturnView& v, const std::string& page, int inst, const std::string& cell) {
-    auto val = v.document().valueForInstance_instance_element(page, inst, cell);
+    auto val = v.document().cellValueInCopy(page, inst, cell);
     return val && !val->isNil() ? val->stringValue() : std::string("<nil>");
   }
 

@@ -42,7 +42,7 @@ QImage barcodeImage(Document* doc, int index, bool printing) {
   if (!ret) return QImage();
   TaxImagePtr img;
   try {
-    img = ret->pdfImage_isPrinting(index, printing);
+    img = ret->pdfImage(index, printing);
   } catch (const std::exception&) {
     return QImage();  // reported when the symbols were made
   }
@@ -65,13 +65,13 @@ void prepareBarcodes(DocumentImpl& doc) {
   // The Alberta summary pages as the print command rebuilds them.
   registerAlbertaPages();
   try {
-    doc.pdfImage_isPrinting(9999, true);
+    doc.pdfImage(9999, true);
   } catch (const std::exception& e) {
     std::cerr << "returntool: the Alberta summary pages cannot be made: " << e.what() << std::endl;
   }
 #endif
   try {
-    doc.pdfImage_isPrinting(2000, true);
+    doc.pdfImage(2000, true);
   } catch (const std::exception& e) {
     std::cerr << "returntool: the barcode pages print without symbols: " << e.what() << std::endl;
   }

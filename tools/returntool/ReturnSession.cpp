@@ -187,9 +187,9 @@ void ReturnSession::createNew(const Identification& id) {
   doc_ = std::make_shared<DocumentImpl>();
   applyIdentification(id);
   documents_->addNewReturn(doc_);
-  auto required = catalogue()->requiredFormsForProvince_nrProvOfReturn(doc_->province(), doc_->nonResiProvince());
+  auto required = catalogue()->requiredFormsForProvince(doc_->province(), doc_->nonResiProvince());
   if (required.empty()) throw ToolError("the catalogue lists no forms for " + doc_->province());
-  doc_->loadForms_generateView_stepMode(required, false, false);
+  doc_->loadForms(required, false, false);
   doc_->forceExecution();
 }
 
@@ -201,10 +201,10 @@ void ReturnSession::applyIdentification(const Identification& id) {
     throw ToolError("unknown province code " + std::to_string(id.province) + " (5 is Ontario)");
   std::string upper = name;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  d.setSystemValue_value("Province", std::to_string(id.province));
-  d.setSystemValue_value("PROVINCE", upper);
-  d.setSystemValue_value("ProvinceText", name);
-  d.setSystemValue_value("POProvince", ProvinceCodeMapping::getProvinceCode(name));
+  d.setSystemValue("Province", std::to_string(id.province));
+  d.setSystemValue("PROVINCE", upper);
+  d.setSystemValue("ProvinceText", name);
+  d.setSystemValue("POProvince", ProvinceCodeMapping::getProvinceCode(name));
 
   // Corporation type.
   if (id.companyType) {
@@ -213,8 +213,8 @@ void ReturnSession::applyIdentification(const Identification& id) {
     int code = CompanyTypeMapping::companyTypeCodeFromCoType(neutral);
     if (text.empty() || code != *id.companyType)
       throw ToolError("unknown company type " + std::to_string(*id.companyType) + " (1 to 6)");
-    d.setSystemValue_value("CorpType", neutral);
-    d.setSystemValue_value("CompanyType", std::to_string(code));
+    d.setSystemValue("CorpType", neutral);
+    d.setSystemValue("CompanyType", std::to_string(code));
   }
 
   // Federal business number, checked as the identification tab checks it.
@@ -222,8 +222,8 @@ void ReturnSession::applyIdentification(const Identification& id) {
     const std::string& bn = *id.businessNumber;
     if (bn.size() != 9 || !SINValidation::ValidateSIN(bn))
       throw ToolError("bad --bn '" + bn + "': expected a valid nine-digit business number");
-    d.setSystemValue_value("FedCorpNumber", bn);
-    d.setSystemValue_value("BN", bn);
+    d.setSystemValue("FedCorpNumber", bn);
+    d.setSystemValue("BN", bn);
   }
 
   // Alberta corporate account number: also the provincial account number, as the tab stores it.
@@ -231,8 +231,8 @@ void ReturnSession::applyIdentification(const Identification& id) {
     const std::string& can = *id.albertaAccount;
     if (can.empty() || can.size() > 14 || can.find_first_not_of("0123456789") != std::string::npos)
       throw ToolError("bad --alberta-can '" + can + "': expected up to 14 digits");
-    d.setSystemValue_value("AlbertaCAN", can);
-    d.setSystemValue_value("ProvAccountNo", can);
+    d.setSystemValue("AlbertaCAN", can);
+    d.setSystemValue("ProvAccountNo", can);
   }
 
   // Fiscal period, within the limits of the identification tab's date fields.
@@ -252,28 +252,28 @@ void ReturnSession::applyIdentification(const Identification& id) {
   const double to = date(id.fyEnd, "--fy-end");
   if (from > 0 && to > 0 && to < from) throw ToolError("--fy-end is before --fy-start");
   if (from > 0) {
-    d.setSystemValue_value("FYStart", format3(from));
-    d.setSystemValue_value("FY", format0(from));
+    d.setSystemValue("FYStart", format3(from));
+    d.setSystemValue("FY", format0(from));
   }
   if (to > 0) {
     const std::string slashed = DateConversions::yearNoOfDaysToYYYYMMDD(to);
     std::string blanks = slashed;
     for (char& c : blanks)
       if (c == '/') c = ' ';
-    d.setSystemValue_value("FYEnd", format3(to));
-    d.setSystemValue_value("fFYEnd", blanks);
-    d.setSystemValue_value("DOB", slashed);
-    d.setSystemValue_value("FiscalYear", std::to_string(static_cast<int>(to)));
+    d.setSystemValue("FYEnd", format3(to));
+    d.setSystemValue("fFYEnd", blanks);
+    d.setSystemValue("DOB", slashed);
+    d.setSystemValue("FiscalYear", std::to_string(static_cast<int>(to)));
   }
   if (from > 0 && to > 0) {
     auto a = civilOf(from), b = civilOf(to);
-    if (a && b) d.setSystemValue_value("DaysinFY", std::to_string(daysBetween(*a, *b) + 1));
-    d.setSystemValue_value("bFYisLeap", from <= 2012.060 && 2012.060 <= to ? "1" : "0");
+    if (a && b) d.setSystemValue("DaysinFY", std::to_string(daysBetween(*a, *b) + 1));
+    d.setSystemValue("bFYisLeap", from <= 2012.060 && 2012.060 <= to ? "1" : "0");
   }
 
   // What the tab stores for a new return.
-  if (d.systemText("CountryCode").empty()) d.setSystemValue_value("CountryCode", "CA");
-  if (d.systemText("LanguageOfReturn").empty()) d.setSystemValue_value("LanguageOfReturn", "0");
+  if (d.systemText("CountryCode").empty()) d.setSystemValue("CountryCode", "CA");
+  if (d.systemText("LanguageOfReturn").empty()) d.setSystemValue("LanguageOfReturn", "0");
   publishIdentificationCheck();
 }
 
@@ -289,7 +289,7 @@ void ReturnSession::publishIdentificationCheck() {
   const double from = d.systemValue("FYStart").toDouble(), to = d.systemValue("FYEnd").toDouble();
   auto a = civilOf(from), b = civilOf(to);
   ok = ok && from > 0 && to > 0 && a && b && daysBetween(*a, *b) + 1 < 372;
-  d.setSystemValue_value("T2IDErrors", ok ? "0" : "1");
+  d.setSystemValue("T2IDErrors", ok ? "0" : "1");
 }
 
 std::shared_ptr<FileStructure> ReturnSession::readFile(const std::string& path, const std::string& what,
@@ -369,7 +369,7 @@ void ReturnSession::save(const std::string& path) {
   if (!fs::is_directory(folder, ec)) throw ToolError("cannot save " + path + ": no folder " + folder.string());
   if (auto refused = saveRefusalReason(p.string())) throw ToolError("cannot save " + path + ": it " + *refused);
   pair->guardFile(lockFile(p.string()), p.string());
-  SaveResult r = pair->save_fileNameOnly(folder.string(), p.filename().string(), documents_->environment());
+  SaveResult r = pair->saveTo(folder.string(), p.filename().string(), documents_->environment());
   if (r.outcome != SaveOutcome::Saved)
     throw ToolError("cannot save " + path + (r.error.empty() ? std::string() : ": " + r.error));
 }
@@ -397,7 +397,7 @@ std::string ReturnSession::formOfPage(const std::string& page) {
 FormDocElement* ReturnSession::loadedForm(const std::string& formName) const { return doc_->findForm(formName); }
 
 void ReturnSession::addForm(const FormRequest& r) {
-  if (!catalogue()->formForProvince_formID_nrProvOfReturn(doc_->province(), r.form, doc_->nonResiProvince()))
+  if (!catalogue()->formForProvince(doc_->province(), r.form, doc_->nonResiProvince()))
     throw ToolError("no form '" + r.form + "' is offered for " + doc_->province());
   if (!doc_->isFormLoaded(r.form)) {
     doc_->includeForm(r.form);
@@ -411,7 +411,7 @@ void ReturnSession::addForm(const FormRequest& r) {
     throw ToolError("form " + r.form + " has a single copy: it cannot have " + std::to_string(r.copies));
   if (form->instanceCount() < r.copies) {
     // The copies are added together, so that the form's dependents are marked once.
-    if (!doc_->includeInstance_instance(r.form, r.copies - 1) || form->instanceCount() < r.copies)
+    if (!doc_->includeCopy(r.form, r.copies - 1) || form->instanceCount() < r.copies)
       throw ToolError("could not add copy " + std::to_string(form->instanceCount() + 1) + " of " + r.form);
     doc_->setDirty(true);
   }
@@ -429,7 +429,7 @@ ReturnSession::TypingTarget ReturnSession::typingTarget(const CellAssignment& a)
   const int instance = at.copy - 1;
   if (instance >= form->instanceCount()) {
     if (!form->multiple()) throw ToolError("form " + formName + " has a single copy: " + at.text() + " does not exist");
-    doc_->includeInstance_instance(formName, instance);
+    doc_->includeCopy(formName, instance);
     if (instance >= form->instanceCount()) throw ToolError("could not add copy " + std::to_string(at.copy) + " of " + formName);
   }
   PageDocument* page = form->findElementInstance(at.page, instance);
@@ -487,7 +487,7 @@ std::string ReturnSession::get(const CellAddress& a) {
   PageDocument* page = form->findElementInstance(a.page, a.copy - 1);
   if (!page) throw ToolError("page " + a.page + " could not be built");
   if (!page->findElementInstance(a.cell)) throw ToolError("unknown cell '" + a.page + "." + a.cell + "'");
-  TaxValuePtr v = doc_->valueForInstance_instance_element(a.page, a.copy - 1, a.cell);
+  TaxValuePtr v = doc_->cellValueInCopy(a.page, a.copy - 1, a.cell);
   if (!v || v->isNil()) return std::string();
   return v->stringValue();
 }

@@ -260,7 +260,7 @@ Failure cmdRsi(const std::string& in) {
   const int copies = doc.formInstanceCount(rsi.rsiPageName());
   for (int c = 0; c < copies; ++c) {
     auto text = [&](const std::string& cell) {
-      auto v = doc.rawValue_instance_element(rsi.rsiPageName(), c, cell);
+      auto v = doc.storedCellValue(rsi.rsiPageName(), c, cell);
       return v ? v->stringValue() : std::string();
     };
     std::vector<std::string> lines;

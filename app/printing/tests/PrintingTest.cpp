@@ -357,7 +357,7 @@ class SymbolUI : public MainUI {
 public:
   class Item : public BarCodeItemProtocol {
   public:
-    TaxImagePtr barcodeItemAtIndex_pi(int index, bool) override {
+    TaxImagePtr barcodeImageAt(int index, bool) override {
       if (index != 7) return nullptr;
       PDF417Image img;
       img.width = 3;

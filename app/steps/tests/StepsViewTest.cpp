@@ -332,7 +332,7 @@ TEST_F(SectionsFixture, ReviewStepHidesNextAndOffersPrintAndFile) {
   EXPECT_EQ(printed, 1);
 
   // A Quebec return also offers the Quebec filing button.
-  doc.setSystemValue_value("ProvOfResOn31", "13");
+  doc.setSystemValue("ProvOfResOn31", "13");
   review.setCurrentStepDocument(review.currentStepDocument());
   EXPECT_FALSE(review.btnMrq()->isHidden());
 }
@@ -358,7 +358,7 @@ protected:
     ServiceContainer::registerFactory("PackageDataLoader", [loader] { return loader; });
     registerDocumentServices();
     doc = std::make_shared<DocumentImpl>();
-    doc->setSystemValue_value("ProvinceText", "Ontario");
+    doc->setSystemValue("ProvinceText", "Ontario");
   }
   void TearDown() override {
     doc.reset();
@@ -394,7 +394,7 @@ TEST_F(ReviewFixture, DiagnosticTargetShownAndFocused) {
   focus(nullptr, "A");
   EXPECT_EQ(diag.eleName().value(), "B");
   // Removing the form clears the page.
-  doc->removeForm_mode_runPageFunctions("S1", 1, false);
+  doc->removeFormByMode("S1", 1, false);
   EXPECT_EQ(diag.shownPage(), nullptr);
   EXPECT_FALSE(diag.formName());
   EXPECT_EQ(diag.instance(), -1);

@@ -153,7 +153,7 @@ protected:
     std::vector<std::string> out;
     for (int c = 0; c < doc->formInstanceCount("AT_RSI"); ++c)
       for (int i = 1; i <= 29; ++i) {
-        auto v = doc->rawValue_instance_element("AT_RSI", c, "rsiLine" + std::to_string(i));
+        auto v = doc->storedCellValue("AT_RSI", c, "rsiLine" + std::to_string(i));
         if (v && !v->stringValue().empty()) out.push_back(v->stringValue());
       }
     return out;

@@ -25,7 +25,7 @@ protected:
                  {"AT_RSI", {{"AT_RSI", rsiCells()}}, true}});
   }
   std::string cell(int instance, const std::string& name) {
-    auto v = doc->rawValue_instance_element("AT_RSI", instance, name);
+    auto v = doc->storedCellValue("AT_RSI", instance, name);
     return v ? v->stringValue() : std::string("<none>");
   }
   // The line cells of one copy, up to the last non-empty one.
@@ -169,10 +169,10 @@ TEST_F(AlbertaFixture, MapGivesSortedLinesAndPageNumbers) {
   EXPECT_EQ(partial.failures(), (std::vector<std::string>{"the summary map does not cover the form AT201 of this "
                                                           "return yet; the summary lacks its lines"}));
   EXPECT_EQ(copies(), 2);
-  doc->removeForm_mode_runPageFunctions("AT201", 1, true);
+  doc->removeFormByMode("AT201", 1, true);
 
   // Fewer lines the next time: the surplus copy goes, no earlier line stays.
-  doc->removeForm_mode_runPageFunctions("AT2", 1, true);
+  doc->removeFormByMode("AT2", 1, true);
   setText("AT1_1", 0, "Name", "");
   AT1_RSI again(*doc);
   again.generateRSI();
@@ -182,7 +182,7 @@ TEST_F(AlbertaFixture, MapGivesSortedLinesAndPageNumbers) {
   EXPECT_EQ(cell(0, "pageNoOf"), "1  of  1");
 
   // No Alberta form left: the summary form leaves the return.
-  doc->removeForm_mode_runPageFunctions("AT1_1", 1, true);
+  doc->removeFormByMode("AT1_1", 1, true);
   AT1_RSI none(*doc);
   none.generateRSI();
   EXPECT_FALSE(doc->ifForm("AT_RSI"));
@@ -264,7 +264,7 @@ TEST_F(AlbertaFixture, BarcodeRebuildsViaRegisteredGenerator) {
   setUpAlbertaReturn();
   registerAlbertaPages();
   BarcodeItem item(*doc);
-  EXPECT_EQ(item.barcodeItemAtIndex_pi(9999, true), nullptr);
+  EXPECT_EQ(item.barcodeImageAt(9999, true), nullptr);
   ASSERT_EQ(copies(), 2);
   EXPECT_EQ(cell(0, "rsiLine2"), "##000010001     ABC  LTD");
   BarcodeItem::setRSIGenerator(nullptr);

@@ -172,7 +172,7 @@ TEST_F(ScheduleLinesTest, CarryBackLinesFollowFederalLoss) {
     EXPECT_EQ(summaryPages()["010"], expected) << c.s4Line410 << " " << c.s4Line510;
   }
   // The first copy says whether the schedule is filed and gives its lines.
-  doc->includeFormInstance_instance("AT293", 1);
+  doc->includeFormCopy("AT293", 1);
   setNumber("AT293", 1, "AT293_9", "7");
   EXPECT_EQ(summaryPages()["010"].front(), "##010002001     **50000");
   setNumber("AT293", 0, "AT293_1", "0");

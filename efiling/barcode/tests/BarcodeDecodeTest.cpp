@@ -64,13 +64,13 @@ TEST_P(BarcodeItemsOfAReturn, SymbolsInOrderCarryTheRecords) {
   auto item = newItem();
   std::vector<TaxImagePtr> images;
   for (int index = 2000; index <= 2100; ++index) {
-    TaxImagePtr image = item->barcodeItemAtIndex_pi(index, index % 2 == 1);
+    TaxImagePtr image = item->barcodeImageAt(index, index % 2 == 1);
     if (!image) break;
     images.push_back(image);
   }
   const int n = static_cast<int>(images.size());
   ASSERT_GE(n, 1);
-  EXPECT_EQ(item->barcodeItemAtIndex_pi(2000 + n, false), nullptr);
+  EXPECT_EQ(item->barcodeImageAt(2000 + n, false), nullptr);
   EXPECT_EQ(doc->formInstanceCount("BCR_2"), BarcodeItem::bcrPage2CopiesFor(n));
   EXPECT_EQ(doc->systemText("T2BCR"), "0");
 
@@ -111,7 +111,7 @@ class PersonalDecodeTest : public bctest::BarcodeFixture {};
 
 TEST_F(PersonalDecodeTest, T1013SymbolHoldsTheEndMarkerAlone) {
   BarcodeItem item(*doc);
-  const Decoded d = decode(item.barcodeItemAtIndex_pi(21, false));
+  const Decoded d = decode(item.barcodeImageAt(21, false));
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(d.bytes, "EOD");
   EXPECT_EQ(d.sequenceIndex, -1);

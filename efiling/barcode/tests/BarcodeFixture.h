@@ -18,7 +18,7 @@ protected:
                  {"BCR_2", {{"BCR_2", {"Dummy"}}}, true}});
     include("ID", 1);
     setText("ID", 0, "Name", "Ledger Inc");
-    doc->setSystemValue_value("FederalApprovalNo", "KQ13");
+    doc->setSystemValue("FederalApprovalNo", "KQ13");
   }
   void useMap(const std::string& file = "t2bc.map") { maptest::registerMapFile(file, "T2CIFT22013"); }
 

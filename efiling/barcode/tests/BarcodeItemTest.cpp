@@ -41,7 +41,7 @@ TEST_F(BarcodeItemTest, BCRPage2CopiesFollowTheSymbolCount) {
   };
   const Case cases[] = {{0, 3, 0}, {2, 3, 0}, {0, 6, 1}, {0, 13, 1}, {0, 14, 2}, {0, 99, 12}, {5, 14, 2}, {3, 6, 1}, {1, 22, 3}};
   for (const auto& c : cases) {
-    doc->removeForm_mode_runPageFunctions("BCR_2", 1, true);
+    doc->removeFormByMode("BCR_2", 1, true);
     if (c.copiesBefore) include("BCR_2", c.copiesBefore);
     ASSERT_EQ(doc->formInstanceCount("BCR_2"), c.copiesBefore);
     BarcodeItem item(*doc);
@@ -61,7 +61,7 @@ TEST_F(BarcodeItemTest, SymbolsAreMadeOnceAndHandedOutByIndex) {
     flagDuringBuild = doc->systemText("T2BCR");
     t2.setClock([] { return std::string("0905"); });
   });
-  TaxImagePtr first = item->barcodeItemAtIndex_pi(2000, false);
+  TaxImagePtr first = item->barcodeImageAt(2000, false);
   ASSERT_NE(first, nullptr);
   const int n = static_cast<int>(item->t2Barcode().size());
   ASSERT_GE(n, 2);
@@ -69,17 +69,17 @@ TEST_F(BarcodeItemTest, SymbolsAreMadeOnceAndHandedOutByIndex) {
   EXPECT_EQ(flagDuringBuild, "1");
   EXPECT_FALSE(doc->isFormLoaded("BCR_2"));  // the page "BCR" holds them all
   for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(item->barcodeItemAtIndex_pi(2000 + i, i % 2 == 0) != nullptr, i < n) << i;
-  EXPECT_EQ(item->barcodeItemAtIndex_pi(2150, true), first);
+    EXPECT_EQ(item->barcodeImageAt(2000 + i, i % 2 == 0) != nullptr, i < n) << i;
+  EXPECT_EQ(item->barcodeImageAt(2150, true), first);
   EXPECT_EQ(doc->systemText("T2BCR"), "0");
 
   // Later requests answer the kept images, whatever the return does meanwhile.
   setText("ID", 0, "Note", "");
-  EXPECT_EQ(item->barcodeItemAtIndex_pi(2000, true), first);
+  EXPECT_EQ(item->barcodeImageAt(2000, true), first);
   EXPECT_EQ(static_cast<int>(item->t2Barcode().size()), n);
   // Until the kind is reset.
   item->ResetBarcodeItemAtIndex(2001);
-  TaxImagePtr fresh = item->barcodeItemAtIndex_pi(2000, false);
+  TaxImagePtr fresh = item->barcodeImageAt(2000, false);
   ASSERT_NE(fresh, nullptr);
   EXPECT_NE(fresh, first);
   EXPECT_EQ(item->t2Barcode().size(), 1u);
@@ -90,8 +90,8 @@ TEST_F(BarcodeItemTest, IndexesWithoutImagesStillWriteTheFlag) {
   useMap();
   BarcodeItem item(*doc);
   for (int index : {0, 3, 50, 61, 3000, 1, 2, 11, 12, 22, 9999}) {
-    doc->setSystemValue_value("T2BCR", "7");
-    EXPECT_EQ(item.barcodeItemAtIndex_pi(index, false), nullptr) << index;
+    doc->setSystemValue("T2BCR", "7");
+    EXPECT_EQ(item.barcodeImageAt(index, false), nullptr) << index;
     EXPECT_EQ(doc->systemText("T2BCR"), "0") << index;
   }
   EXPECT_FALSE(item.getBCGenStatus(BarcodeItem::kKindT2));
@@ -102,8 +102,8 @@ TEST_F(BarcodeItemTest, AlbertaPagesAreRebuiltOncePerItem) {
   int runs = 0;
   BarcodeItem::setRSIGenerator([&](DocumentImpl&) { ++runs; });
   BarcodeItem item(*doc);
-  EXPECT_EQ(item.barcodeItemAtIndex_pi(9999, true), nullptr);
-  EXPECT_EQ(item.barcodeItemAtIndex_pi(9998, false), nullptr);
+  EXPECT_EQ(item.barcodeImageAt(9999, true), nullptr);
+  EXPECT_EQ(item.barcodeImageAt(9998, false), nullptr);
   EXPECT_EQ(runs, 1);
   BarcodeItem::setRSIGenerator(nullptr);
 }
@@ -117,12 +117,12 @@ TEST_F(BarcodeItemTest, InvalidIdOrBackgroundMakesNothing) {
   };
   const Case cases[] = {{"IDInvalid", "1", false}, {"OpenFileInBack", "1", false}, {"IDInvalid", "0", true}};
   for (const auto& c : cases) {
-    doc->setSystemValue_value("IDInvalid", std::nullopt);
-    doc->setSystemValue_value("OpenFileInBack", std::nullopt);
-    doc->setSystemValue_value("T2BCR", "5");
-    doc->setSystemValue_value(c.name, c.value);
+    doc->setSystemValue("IDInvalid", std::nullopt);
+    doc->setSystemValue("OpenFileInBack", std::nullopt);
+    doc->setSystemValue("T2BCR", "5");
+    doc->setSystemValue(c.name, c.value);
     BarcodeItem item(*doc);
-    EXPECT_EQ(item.barcodeItemAtIndex_pi(2000, false) != nullptr, c.flagWritten) << c.name << c.value;
+    EXPECT_EQ(item.barcodeImageAt(2000, false) != nullptr, c.flagWritten) << c.name << c.value;
     EXPECT_EQ(doc->systemText("T2BCR"), c.flagWritten ? "0" : "5") << c.name << c.value;
     EXPECT_EQ(item.getBCGenStatus(BarcodeItem::kKindT2), c.flagWritten);
   }
@@ -131,10 +131,10 @@ TEST_F(BarcodeItemTest, InvalidIdOrBackgroundMakesNothing) {
 TEST_F(BarcodeItemTest, BuildFailureShownFlagRestored) {
   useMap("fail.map");
   include("BCR_2", 2);
-  doc->setSystemValue_value("T2BCR", "1");  // as an older file may hold it
+  doc->setSystemValue("T2BCR", "1");  // as an older file may hold it
   BarcodeItem item(*doc);
   try {
-    item.barcodeItemAtIndex_pi(2000, true);
+    item.barcodeImageAt(2000, true);
     FAIL() << "a failed build answered quietly";
   } catch (const BarcodeError& e) {
     EXPECT_NE(std::string(e.what()).find("cannot be printed"), std::string::npos) << e.what();
@@ -144,7 +144,7 @@ TEST_F(BarcodeItemTest, BuildFailureShownFlagRestored) {
   EXPECT_TRUE(item.t2Barcode().empty());
   EXPECT_EQ(doc->formInstanceCount("BCR_2"), 2);
   // The kind is not made again by this item.
-  EXPECT_EQ(item.barcodeItemAtIndex_pi(2001, false), nullptr);
+  EXPECT_EQ(item.barcodeImageAt(2001, false), nullptr);
   EXPECT_EQ(doc->systemText("T2BCR"), "0");
 }
 
@@ -154,7 +154,7 @@ TEST_F(BarcodeItemTest, MoreSymbolsThanThePagesHoldGivesAMessage) {
   include("BCR_2", 3);
   auto item = newItem();
   try {
-    item->barcodeItemAtIndex_pi(2005, true);
+    item->barcodeImageAt(2005, true);
     FAIL() << "too many symbols answered quietly";
   } catch (const BarcodeError& e) {
     const std::string m = e.what();
@@ -170,18 +170,18 @@ TEST_F(BarcodeItemTest, SymbolLimitIsTheLastCountKept) {
   useMap();
   setText("ID", 0, "Note", noteLines(60));
   BarcodeItem probe(*doc);
-  ASSERT_NE(probe.barcodeItemAtIndex_pi(2000, false), nullptr);
+  ASSERT_NE(probe.barcodeImageAt(2000, false), nullptr);
   const int n = static_cast<int>(probe.t2Barcode().size());
   ASSERT_GE(n, 2);
   for (int most : {n, n + 1, n - 1, 1}) {
     BarcodeItem item(*doc);
     item.setT2Setup([most](T2Barcode& t2) { t2.setMaxSymbols(most); });
     if (most >= n) {
-      EXPECT_NE(item.barcodeItemAtIndex_pi(2000 + n - 1, false), nullptr) << most;
+      EXPECT_NE(item.barcodeImageAt(2000 + n - 1, false), nullptr) << most;
       continue;
     }
     try {
-      item.barcodeItemAtIndex_pi(2000, false);
+      item.barcodeImageAt(2000, false);
       ADD_FAILURE() << most;
     } catch (const BarcodeError& e) {
       const std::string m = e.what();
@@ -199,7 +199,7 @@ TEST_F(BarcodeItemTest, FileIdIsApprovalNumberAndTime) {
   };
   const Case cases[] = {{"KQ13", "0905", "1KQ0905"}, {"AB", "2359", "1AB2359"}, {"", "0000", "10000"}};
   for (const auto& c : cases) {
-    doc->setSystemValue_value("FederalApprovalNo", c.approval);
+    doc->setSystemValue("FederalApprovalNo", c.approval);
     T2Barcode t2(*doc);
     t2.setClock([&] { return std::string(c.time); });
     EXPECT_EQ(t2.DCBFileID(), c.id);
@@ -211,7 +211,7 @@ TEST_F(BarcodeItemTest, FileIdIsApprovalNumberAndTime) {
 TEST_F(BarcodeItemTest, EmptyDataStillGivesOneSymbol) {
   useMap("empty.map");
   BarcodeItem item(*doc);
-  EXPECT_NE(item.barcodeItemAtIndex_pi(2000, false), nullptr);
+  EXPECT_NE(item.barcodeImageAt(2000, false), nullptr);
   EXPECT_EQ(item.t2Barcode().size(), 1u);
 }
 

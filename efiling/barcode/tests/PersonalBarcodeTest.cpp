@@ -11,7 +11,7 @@ class PersonalBarcodeTest : public bctest::BarcodeFixture {};
 TEST_F(PersonalBarcodeTest, OnlyTheT1013KindMakesAnImageHere) {
   BarcodeItem item(*doc);
   const std::pair<int, bool> cases[] = {{1, false}, {2, false}, {11, false}, {12, false}, {21, true}, {22, false}};
-  for (auto [index, image] : cases) EXPECT_EQ(item.barcodeItemAtIndex_pi(index, false) != nullptr, image) << index;
+  for (auto [index, image] : cases) EXPECT_EQ(item.barcodeImageAt(index, false) != nullptr, image) << index;
 }
 
 TEST_F(PersonalBarcodeTest, SFDRecordsCarryTheirSequence) {
@@ -35,8 +35,8 @@ TEST_F(SFDBarcodeTest, ImagesOnlyForOneOrTwoExpectedAndFound) {
   for (auto [total, first, second] : cases) {
     setNumber("TT_WS", 0, "TotalSFDs", total);
     BarcodeItem item(*doc);
-    EXPECT_EQ(item.barcodeItemAtIndex_pi(11, false) != nullptr, first) << total;
-    EXPECT_EQ(item.barcodeItemAtIndex_pi(12, false) != nullptr, second) << total;
+    EXPECT_EQ(item.barcodeImageAt(11, false) != nullptr, first) << total;
+    EXPECT_EQ(item.barcodeImageAt(12, false) != nullptr, second) << total;
     if (first) {
       EXPECT_EQ(item.barcodeDataStrSFD(),
                 (std::vector<std::string>{std::string("0018ABXXCD001") + total + "-EOD", "0013EFXXGHEOD"}));
@@ -57,7 +57,7 @@ TEST_F(PersonalBarcodeTest, T1013TimeValuesAndFileId) {
   T1013BarcodeData data(*doc);
   data.ProcessCurrentDataAndTime(t);
   EXPECT_EQ(doc->systemText("CurrentTime"), "140509037");
-  doc->setSystemValue_value("ProductCode", "072K");
+  doc->setSystemValue("ProductCode", "072K");
   t.hour = 9;
   EXPECT_EQ(T1013Barcode(*doc).DCBFileID(t), "3070905");
   EXPECT_EQ(T1013BarcodeData(*doc).barcodeDataString(), "EOD");

@@ -61,9 +61,9 @@ std::shared_ptr<ld::DocumentImpl> makeReturn() {
   ClassRegistry::shared().registerClass(
       std::make_shared<MapClass>("GIFIMap_T22013", parseMapFile("GIFIMap_.map", mapText)));
   auto doc = std::make_shared<DocumentImpl>();
-  doc->setSystemValue_value("ProvinceText", "Ontario");
+  doc->setSystemValue("ProvinceText", "Ontario");
   doc->includeForm("G100");
-  doc->includeFormInstance_instance("G100", 1);
+  doc->includeFormCopy("G100", 1);
   return doc;
 }
 
@@ -83,6 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& m : r.messages) lineMessages += m.rfind("Line ", 0) == 0;
   check(lineMessages == static_cast<size_t>(r.skipped), "every skipped line has its message");
   // The second copy is never written.
-  check(doc->valueForInstance_instance_element("G100", 1, "G100_1000")->stringValue().empty(), "first copy only");
+  check(doc->cellValueInCopy("G100", 1, "G100_1000")->stringValue().empty(), "first copy only");
   return 0;
 }

@@ -15,7 +15,7 @@ protected:
     include("G100", 2);
   }
   std::string cell(const std::string& name, int copy = 0) {
-    return doc->valueForInstance_instance_element("G100", copy, name)->stringValue();
+    return doc->cellValueInCopy("G100", copy, name)->stringValue();
   }
 };
 

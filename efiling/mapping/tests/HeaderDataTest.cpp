@@ -39,7 +39,7 @@ TEST_F(HeaderDataTest, ComputedLinesFollowTheirRules) {
   // Corporation type in the filing's codes.
   for (auto [type, code] : std::vector<std::pair<const char*, const char*>>{
            {"6", "1"}, {"4", "5"}, {"5", "4"}, {"3", "3"}, {"1", "1"}, {"4.00000005", "5"}}) {
-    doc->setSystemValue_value("CompanyType", type);
+    doc->setSystemValue("CompanyType", type);
     EXPECT_EQ(record("040"), code) << type;
   }
   // Telephone numbers: ten digits, the last ten, or filled with zeros; none without digits.
@@ -59,8 +59,8 @@ TEST_F(HeaderDataTest, ComputedLinesFollowTheirRules) {
   EXPECT_EQ(record("957"), "1");
 
   // Head office lines only when the address changed; books lines with Canada by default.
-  doc->setSystemValue_value("CoAddress1", "1 Main St");
-  doc->setSystemValue_value("PCode", "K1A 0B1");
+  doc->setSystemValue("CoAddress1", "1 Main St");
+  doc->setSystemValue("PCode", "K1A 0B1");
   EXPECT_EQ(record("011"), "<none>");
   flag("ID", "AddressChanged", true);
   EXPECT_EQ(record("011"), "1 Main St");
@@ -82,7 +82,7 @@ TEST_F(HeaderDataTest, ComputedLinesFollowTheirRules) {
   EXPECT_EQ(record("270"), "1");
 
   // Business number digits, "RC" and the program account; a product's share as a percent.
-  doc->setSystemValue_value("BN", "123 456 789");
+  doc->setSystemValue("BN", "123 456 789");
   setText("T2_1", 0, "RCTSub", "0001");
   EXPECT_EQ(record("001"), "123456789RC0001");
   setNumber("ID", 0, "PPercent1", "0.333333333");

@@ -146,8 +146,8 @@ TEST_F(MapEngineTest, UnbuiltGroupsOrBadCharsRefused) {
             "without them would be incomplete");
   T2BarcodeData refused(doc.get());
   EXPECT_THROW(refused.t2BarcodeString(), CorGenerationError);
-  doc->removeForm_mode_runPageFunctions("S50", 1, true);
-  doc->removeForm_mode_runPageFunctions("S9", 1, true);
+  doc->removeFormByMode("S50", 1, true);
+  doc->removeFormByMode("S9", 1, true);
   EXPECT_EQ(T2CIFData(doc.get()).dotCorString(), "EOD");
 
   maptest::registerMapFile("cor.map", "T2CIFT22013");

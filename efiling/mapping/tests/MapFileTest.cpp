@@ -186,7 +186,7 @@ public:
   std::map<std::string, std::string> texts;
   std::string systemText(const std::string& n) override { return texts[n]; }
   Decimal systemValue(const std::string&) override { return Decimal(); }
-  void setSystemValue_value(const std::string&, const std::optional<std::string>&) override {}
+  void setSystemValue(const std::string&, const std::optional<std::string>&) override {}
 };
 
 TEST(EMessageTest, FormattedTextBulletsAndPlaceholder) {

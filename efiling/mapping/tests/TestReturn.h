@@ -76,7 +76,7 @@ protected:
     ServiceContainer::registerFactory("PackageDataLoader", [l = loader] { return l; });
     registerDocumentServices();
     doc = std::make_shared<DocumentImpl>();
-    doc->setSystemValue_value("ProvinceText", "Ontario");
+    doc->setSystemValue("ProvinceText", "Ontario");
     doc->setPreparerEfileNumberSource([] { return std::string("ABCDE"); });
   }
   void TearDown() override {
@@ -89,7 +89,7 @@ protected:
   // Includes the form with n copies.
   void include(const std::string& form, int copies) {
     doc->includeForm(form);
-    for (int i = 1; i < copies; ++i) doc->includeFormInstance_instance(form, i);
+    for (int i = 1; i < copies; ++i) doc->includeFormCopy(form, i);
   }
   void setNumber(const std::string& page, int copy, const std::string& cell, const std::string& n) {
     doc->setElementValue(page, copy, cell, TaxValue::initDouble(Decimal::parse(n)),

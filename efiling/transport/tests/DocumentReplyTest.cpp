@@ -47,8 +47,8 @@ protected:
     filed = std::make_shared<DocumentImpl>();
     other = std::make_shared<DocumentImpl>();
     for (auto& d : {filed, other}) {
-      d->setSystemValue_value("ProvinceText", "Ontario");
-      d->setSystemValue_value("CIFConfNumber", "OLD99");
+      d->setSystemValue("ProvinceText", "Ontario");
+      d->setSystemValue("CIFConfNumber", "OLD99");
     }
   }
   void TearDown() override {
@@ -58,7 +58,7 @@ protected:
     ServiceContainer::resetForTests();
   }
   std::string cell(DocumentImpl& d, const std::string& name, const std::string& page = "EFileInformation") {
-    auto v = d.rawValue_instance_element(page, 0, name);
+    auto v = d.storedCellValue(page, 0, name);
     return v ? v->stringValue() : "<none>";
   }
   std::shared_ptr<DocumentImpl> filed, other;
@@ -107,7 +107,7 @@ TEST_F(DocumentReply, SimpleRecordPicksThePageByProvince) {
   EXPECT_EQ(r.debugDescription(), "");
   r.updateInfoPageCell("EFILEStatus", "sent");
   EXPECT_EQ(cell(*filed, "EFILEStatus", "EFILEInfo"), "sent");
-  other->setSystemValue_value("ProvOfResOn31", "13");
+  other->setSystemValue("ProvOfResOn31", "13");
   BaseResponse q(other.get());
   q.updateInfoPageCell("EFILEStatus", "envoy\xC3\xA9");
   EXPECT_EQ(cell(*other, "EFILEQCStatus", "EFILEInfo_Quebec"), "envoy\xC3\xA9");

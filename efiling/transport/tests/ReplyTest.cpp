@@ -27,13 +27,13 @@ public:
   SystemValues* placeholderSource() override { return this; }
   std::string systemText(const std::string& name) override { return name == "Firstnames" ? "Acme Ltd" : ""; }
   Decimal systemValue(const std::string&) override { return Decimal(); }
-  void setSystemValue_value(const std::string&, const std::optional<std::string>&) override {}
+  void setSystemValue(const std::string&, const std::optional<std::string>&) override {}
 };
 
 class FakeUI : public MainUI {
 public:
   std::vector<std::string> shown;
-  void showTaxMessageDialog_arguments(const std::string& key, const std::vector<std::string>& args) override {
+  void showTaxMessageDialog(const std::string& key, const std::vector<std::string>& args) override {
     EXPECT_TRUE(args.empty());
     shown.push_back(key);
   }

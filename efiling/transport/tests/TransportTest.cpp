@@ -231,7 +231,7 @@ public:
 class FakeUI : public MainUI {
 public:
   std::vector<std::string> shown;
-  void showTaxMessageDialog_arguments(const std::string& key, const std::vector<std::string>&) override {
+  void showTaxMessageDialog(const std::string& key, const std::vector<std::string>&) override {
     shown.push_back(key);
   }
 };

@@ -22,36 +22,36 @@ public:
     cells[{page, cell}] = TaxValue::initDouble(Decimal::parse(n));
   }
 
-  TaxValuePtr value_element(const std::string& page, const std::string& cell) override {
+  TaxValuePtr cellValue(const std::string& page, const std::string& cell) override {
     auto it = cells.find({page, cell});
     return it == cells.end() ? TaxValue::initNil() : it->second;
   }
-  TaxValuePtr valueForInstance_instance_element(const std::string& page, int, const std::string& cell) override {
-    return value_element(page, cell);
+  TaxValuePtr cellValueInCopy(const std::string& page, int, const std::string& cell) override {
+    return cellValue(page, cell);
   }
-  TaxValuePtr rawValue_instance_element(const std::string& page, int, const std::string& cell) override {
-    return value_element(page, cell);
+  TaxValuePtr storedCellValue(const std::string& page, int, const std::string& cell) override {
+    return cellValue(page, cell);
   }
   int pageInstanceCount(const std::string&) override { return 1; }
-  bool setElementDirty_element_fromLinkNode(const std::string&, const std::string&, bool) override { return false; }
-  void setReferencesDirty_element_dirtyPages(const std::string&, const std::optional<std::string>&,
-                                             std::vector<std::string>*) override {}
+  bool setElementDirty(const std::string&, const std::string&, bool) override { return false; }
+  void setReferencesDirty(const std::string&, const std::optional<std::string>&,
+                          std::vector<std::string>*) override {}
   double currentExecutionID() override { return 1; }
   void forceExecution() override {}
-  TaxValuePtr executeScript_element(const std::string&, Scriptable&) override { return TaxValue::initNil(); }
+  TaxValuePtr executeScript(const std::string&, Scriptable&) override { return TaxValue::initNil(); }
 
   std::string systemText(const std::string& name) override {
     auto it = texts.find(name);
     return it == texts.end() ? std::string() : it->second;
   }
   Decimal systemValue(const std::string&) override { return Decimal::zero(); }
-  void setSystemValue_value(const std::string& name, const std::optional<std::string>& t) override {
+  void setSystemValue(const std::string& name, const std::optional<std::string>& t) override {
     texts[name] = t.value_or("");
   }
 
   bool ifForm(const std::string&) override { return true; }
   bool includePage(const std::string&) override { return true; }
-  bool includeMultiples_instance(const std::string&, int) override { return true; }
+  bool includeCopies(const std::string&, int) override { return true; }
   int formInstanceCount(const std::string&) override { return 1; }
 };
 

@@ -136,7 +136,7 @@ TEST_F(BuilderMakersTest, LinkNodesAreStoredUnderTheirTarget) {
 }
 
 TEST_F(BuilderMakersTest, RollForwardEntriesAreCellsOrScripts) {
-  auto cell = GenHelper::initPageElement_SourceElement("T2_1", "Line060");
+  auto cell = GenHelper::forSourceCell("T2_1", "Line060");
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->name(), "T2_1.Line060");
   EXPECT_FALSE(cell->scripted());

@@ -46,42 +46,42 @@ TEST_F(CatalogueTest, SequencesAndPageMapAreReadAtCreation) {
 }
 
 TEST_F(CatalogueTest, PackageIsLoadedOnceOnFirstQuestion) {
-  EXPECT_EQ(names(catalogue->allFormsForProvince_nrProvOfReturn("Ontario", "")),
+  EXPECT_EQ(names(catalogue->allFormsForProvince("Ontario", "")),
             (std::vector<std::string>{"S500@Ontario", "S546@Ontario"}));
-  catalogue->allFormsForProvince_nrProvOfReturn("Ontario", "");
-  catalogue->requiredFormsForProvince_nrProvOfReturn("Ontario", "");
-  catalogue->formForProvince_formID_nrProvOfReturn("Ontario", "S500", "");
-  catalogue->findformName_pageName_nrProvOfReturn("Ontario", "S500_2", "");
+  catalogue->allFormsForProvince("Ontario", "");
+  catalogue->requiredFormsForProvince("Ontario", "");
+  catalogue->formForProvince("Ontario", "S500", "");
+  catalogue->formNameForPage("Ontario", "S500_2", "");
   EXPECT_EQ(loader->asked["Ontario"], 1);
 }
 
 TEST_F(CatalogueTest, UnknownJurisdictionEmptyAskedAgain) {
-  EXPECT_TRUE(catalogue->allFormsForProvince_nrProvOfReturn("Atlantis", "").empty());
-  EXPECT_EQ(catalogue->formForProvince_formID_nrProvOfReturn("Atlantis", "S500", ""), nullptr);
-  EXPECT_EQ(catalogue->findformName_pageName_nrProvOfReturn("Atlantis", "S500", ""), "");
+  EXPECT_TRUE(catalogue->allFormsForProvince("Atlantis", "").empty());
+  EXPECT_EQ(catalogue->formForProvince("Atlantis", "S500", ""), nullptr);
+  EXPECT_EQ(catalogue->formNameForPage("Atlantis", "S500", ""), "");
   EXPECT_EQ(loader->asked["Atlantis"], 3);
   EXPECT_EQ(catalogue->packages().count("Atlantis"), 0u);
 }
 
 TEST_F(CatalogueTest, NonResidentMergesOtherProvinceWins) {
-  EXPECT_EQ(names(catalogue->allFormsForProvince_nrProvOfReturn("Non-Resident", "Ontario")),
+  EXPECT_EQ(names(catalogue->allFormsForProvince("Non-Resident", "Ontario")),
             (std::vector<std::string>{"NR1@Non-Resident", "S500@Ontario", "S546@Ontario"}));
-  EXPECT_EQ(names(catalogue->allFormsForProvince_nrProvOfReturn("Non-Resident", "")),
+  EXPECT_EQ(names(catalogue->allFormsForProvince("Non-Resident", "")),
             (std::vector<std::string>{"NR1@Non-Resident", "S546@Non-Resident"}));
   // Required: Ontario's S500, then Non-Resident's NR1 and S546 (Ontario's S546 is not required).
-  EXPECT_EQ(names(catalogue->requiredFormsForProvince_nrProvOfReturn("Non-Resident", "Ontario")),
+  EXPECT_EQ(names(catalogue->requiredFormsForProvince("Non-Resident", "Ontario")),
             (std::vector<std::string>{"NR1@Non-Resident", "S500@Ontario", "S546@Non-Resident"}));
   // A resident province never merges.
-  EXPECT_EQ(names(catalogue->allFormsForProvince_nrProvOfReturn("Alberta", "Ontario")),
+  EXPECT_EQ(names(catalogue->allFormsForProvince("Alberta", "Ontario")),
             (std::vector<std::string>{"AT1@Alberta"}));
 }
 
 TEST_F(CatalogueTest, OneFormFallsBackToTheNonResidentProvince) {
-  auto e = catalogue->formForProvince_formID_nrProvOfReturn("Alberta", "S500", "Ontario");
+  auto e = catalogue->formForProvince("Alberta", "S500", "Ontario");
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->province(), "Ontario");
-  EXPECT_EQ(catalogue->formForProvince_formID_nrProvOfReturn("Alberta", "S500", ""), nullptr);
-  EXPECT_EQ(catalogue->formCat_formName_nrProvOfReturn("Alberta", "AT1", "")->name(), "AT1");
+  EXPECT_EQ(catalogue->formForProvince("Alberta", "S500", ""), nullptr);
+  EXPECT_EQ(catalogue->catalogueEntry("Alberta", "AT1", "")->name(), "AT1");
 }
 
 TEST_F(CatalogueTest, FormOfAPage) {
@@ -99,7 +99,7 @@ TEST_F(CatalogueTest, FormOfAPage) {
       {"Ontario", "", "", ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(catalogue->findformName_pageName_nrProvOfReturn(c.province, c.page, c.nr), c.expected)
+    EXPECT_EQ(catalogue->formNameForPage(c.province, c.page, c.nr), c.expected)
         << c.province << " " << c.page << " " << c.nr;
 }
 
@@ -158,23 +158,23 @@ TEST(KeywordTest, SearchWeights) {
   };
   for (const auto& c : cases) {
     auto e = makeEntry("S8", c.entryProvince, "capital,cost", "coût en capital,dpa");
-    EXPECT_EQ(e.anyKeyWordStartsWith_forProvince(c.filter, "Ontario"), c.listed) << c.filter;
+    EXPECT_EQ(e.anyKeywordStartsWith(c.filter, "Ontario"), c.listed) << c.filter;
     EXPECT_EQ(e.sortWeight(), c.weight) << c.entryProvince << " '" << c.filter << "'";
   }
 }
 
 TEST(KeywordTest, DeepMatchOfAnotherProvinceIsNotListed) {
   auto e = makeEntry("F", "Alberta", "abcdefghijklmnop", std::nullopt);
-  EXPECT_FALSE(e.anyKeyWordStartsWith_forProvince("mnop", "Ontario"));
+  EXPECT_FALSE(e.anyKeywordStartsWith("mnop", "Ontario"));
   EXPECT_EQ(e.sortWeight(), 200 + 16 - 120 - 100);
 }
 
 TEST(KeywordTest, BlankKeptInEnglishRemovedInFrench) {
   auto en = makeEntry("F", "Ontario", "a, b", std::nullopt);
-  EXPECT_EQ(en.calculateWeight_filter(400, "b"), 395 + 2 - 10 - 100);
+  EXPECT_EQ(en.calculateWeight(400, "b"), 395 + 2 - 10 - 100);
   auto fr = makeEntry("F", "Ontario", std::nullopt, "a, b");
-  EXPECT_EQ(fr.calculateWeight_filter(400, "b"), 390);  // "f", "a", then "b" as a prefix
-  EXPECT_EQ(fr.calculateWeight_filter(400, ""), -1);
+  EXPECT_EQ(fr.calculateWeight(400, "b"), 390);  // "f", "a", then "b" as a prefix
+  EXPECT_EQ(fr.calculateWeight(400, ""), -1);
 }
 
 TEST(FormTextTest, TitleAndDescriptionFallBack) {

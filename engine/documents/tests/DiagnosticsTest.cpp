@@ -72,8 +72,8 @@ TEST_F(DiagnosticsTest, FailedRecordsAreListedBySeverity) {
   manager.runAllDiagnostics(false);
   EXPECT_EQ(failedNames(manager.failedDiags()),
             (std::vector<std::string>{"error#0", "error2#0", "caution#0", "info#0"}));
-  EXPECT_EQ(manager.errorCount_mrqOnly("Error", false), 2);
-  EXPECT_EQ(manager.errorCount_mrqOnly("Information", false), 1);
+  EXPECT_EQ(manager.errorCount("Error", false), 2);
+  EXPECT_EQ(manager.errorCount("Information", false), 1);
 }
 
 TEST_F(DiagnosticsTest, RecordsThatNeverApply) {
@@ -94,8 +94,8 @@ TEST_F(DiagnosticsTest, NoFailureAnswersOneNoErrorCaution) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0]->name(), "NoError");
   EXPECT_EQ(*errors[0]->severity(), "Caution");
-  EXPECT_EQ(manager.errorCount_mrqOnly("Error", false), 0);
-  EXPECT_EQ(manager.errorCount_mrqOnly("Caution", false), 1);
+  EXPECT_EQ(manager.errorCount("Error", false), 0);
+  EXPECT_EQ(manager.errorCount("Caution", false), 1);
 }
 
 TEST_F(DiagnosticsTest, EachCopyRunsWithItsOwnInstance) {
@@ -104,7 +104,7 @@ TEST_F(DiagnosticsTest, EachCopyRunsWithItsOwnInstance) {
                                     i);
   EXPECT_EQ(failedNames(manager.getErrors(false)), (std::vector<std::string>{"d1#1"}));
   // Dropping a copy drops the last list; the remaining copies keep 0 and 1.
-  manager.unRegisterPageDiagnostics_instance("P", 1);
+  manager.unregisterPageDiagnostics("P", 1);
   ASSERT_EQ(manager.pageDiags().at("P").size(), 2u);
   EXPECT_EQ(manager.pageDiags().at("P").count(0), 1u);
   EXPECT_EQ(manager.pageDiags().at("P").count(1), 1u);
@@ -147,10 +147,10 @@ TEST_F(DiagnosticsTest, QuebecCategoriesNeedReturnAndFlag) {
   manager.registerCopyDiagnostics(
       "A", {diag("eolMrq", "Error", "yes:", std::string("EOL_and_MRQ")), diag("mrq", "Error", "yes:", std::string("MRQ"))},
       0);
-  EXPECT_EQ(manager.errorCount_mrqOnly("Error", true), 0);  // Ontario
+  EXPECT_EQ(manager.errorCount("Error", true), 0);  // Ontario
   doc.texts["ProvOfResOn31"] = "13";
-  EXPECT_EQ(manager.errorCount_mrqOnly("Error", false), 0);
-  EXPECT_EQ(manager.errorCount_mrqOnly("Error", true), 2);
+  EXPECT_EQ(manager.errorCount("Error", false), 0);
+  EXPECT_EQ(manager.errorCount("Error", true), 2);
 }
 
 TEST(TargetInfoTest, LinkAndLinkedFlag) {

@@ -46,7 +46,7 @@ public:
   void intializePrintSequence(std::vector<std::string>&) const override {}
   void intializeMacPages(std::map<std::string, std::string>&) const override {}
   void loadConstantCollection(ConstantMap&) override {}
-  double lookUp_tableId(double, double) const override { return 0; }
+  double tableLookUp(double, double) const override { return 0; }
   JurisdictionPackagePtr provincialPackageData(const std::string& j) const override {
     return j == "Ontario" ? std::make_shared<JurisdictionPackage>(forms) : nullptr;
   }

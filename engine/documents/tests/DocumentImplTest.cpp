@@ -84,7 +84,7 @@ void registerTaxYear() {
   });
   s1->addOp("S1_Double_Script:", [](const OpArgs& a) {
     auto& ctx = ctxOf(a);
-    ctx.currentDocElementWrap()->setDoubleResult(ctx.getTaxValue_element("S1", "Amount")->doubleValue() *
+    ctx.currentDocElementWrap()->setDoubleResult(ctx.readCell("S1", "Amount")->doubleValue() *
             Decimal(2));
     return std::any();
   });
@@ -100,7 +100,7 @@ void registerTaxYear() {
   auto diags = std::make_shared<TableClass>("TaxDiagnosticsT22013");
   diags->addOp("S1Big:", [](const OpArgs& a) {
     auto& ctx = ctxOf(a);
-    auto v = ctx.getTaxValue_instance_element("S1", ctx.CurrentMultiple(), "Double");
+    auto v = ctx.readCellInCopy("S1", ctx.CurrentMultiple(), "Double");
     ctx.currentDocElementWrap()->setBoolResult(v->doubleValue() > Decimal(100));
     return std::any();
   });
@@ -147,7 +147,7 @@ protected:
 
   static std::shared_ptr<DocumentImpl> newReturn() {
     auto d = std::make_shared<DocumentImpl>();
-    d->setSystemValue_value("ProvinceText", "Ontario");
+    d->setSystemValue("ProvinceText", "Ontario");
     d->setPreparerEfileNumberSource([] { return std::string("ABCDE"); });
     return d;
   }
@@ -160,7 +160,7 @@ protected:
     d.setElementValue(page, copy, name, TaxValue::initDouble(Decimal(amount)), false);
   }
   Decimal number(DocumentImpl& d, const std::string& page, int copy, const std::string& name) {
-    return d.valueForInstance_instance_element(page, copy, name)->doubleValue();
+    return d.cellValueInCopy(page, copy, name)->doubleValue();
   }
 
   std::shared_ptr<FakeLoader> loader;
@@ -181,9 +181,9 @@ TEST_F(DocumentImplTest, NewReturnIsDirtyOneMadeWhileLoadingIsNot) {
 TEST_F(DocumentImplTest, FormsAreBoundByNameFromTheCatalogue) {
   doc->includeForm("S1");
   ASSERT_TRUE(doc->isFormLoaded("S1"));
-  auto entryS1 = ServiceContainer::container().service<SuiteCatalogue>("FormsManager")->formForProvince_formID_nrProvOfReturn(
+  auto entryS1 = ServiceContainer::container().service<SuiteCatalogue>("FormsManager")->formForProvince(
       "Ontario", "S1", "");
-  EXPECT_EQ(doc->loadForm_Instance_generateView_stepMode(entryS1, 0, false, false).get(), doc->findForm("S1"));
+  EXPECT_EQ(doc->loadFormCopy(entryS1, 0, false, false).get(), doc->findForm("S1"));
   EXPECT_EQ(doc->findForm("S1")->innerElements().at(0).size(), 2u);
   EXPECT_EQ(doc->findFormName("S1_2"), std::optional<std::string>("S1"));
   EXPECT_EQ(doc->pageToFormName().at("S1_2"), "S1");
@@ -204,10 +204,10 @@ TEST_F(DocumentImplTest, EditRecalculatesAndRunsPageFuncs) {
   int runs = pageFunctionRuns;
   type(*doc, "S1", 0, "Amount", 70);
   EXPECT_GT(pageFunctionRuns, runs);  // the edited page's functions ran
-  EXPECT_EQ(doc->value_element("S1", "Double")->doubleValue(), Decimal(140));
-  EXPECT_TRUE(doc->value_element("S9", "X")->isNil());
-  EXPECT_TRUE(doc->valueForInstance_instance_element("S1", -1, "Double")->isNil());
-  EXPECT_FALSE(doc->setElementDirty_element_fromLinkNode("S9", "X", false));
+  EXPECT_EQ(doc->cellValue("S1", "Double")->doubleValue(), Decimal(140));
+  EXPECT_TRUE(doc->cellValue("S9", "X")->isNil());
+  EXPECT_TRUE(doc->cellValueInCopy("S1", -1, "Double")->isNil());
+  EXPECT_FALSE(doc->setElementDirty("S9", "X", false));
 }
 
 TEST_F(DocumentImplTest, OverridesCountedOnceRemovedTogether) {
@@ -225,7 +225,7 @@ TEST_F(DocumentImplTest, OverridesCountedOnceRemovedTogether) {
 
 TEST_F(DocumentImplTest, EveryCopysDiagnosticsRunViaReturn) {
   doc->includeForm("S1");
-  doc->includeFormInstance_instance("S1", 1);
+  doc->includeFormCopy("S1", 1);
   type(*doc, "S1", 0, "Amount", 10);
   type(*doc, "S1", 1, "Amount", 80);
   const auto& errors = doc->errorManager().getErrors(false);
@@ -238,8 +238,8 @@ TEST_F(DocumentImplTest, EveryCopysDiagnosticsRunViaReturn) {
 
 TEST_F(DocumentImplTest, CopiesComeAndGoWithTheirRecords) {
   doc->includeForm("S1");
-  EXPECT_TRUE(doc->includeFormInstance_instance("S1", 2));
-  EXPECT_FALSE(doc->includeFormInstance_instance("S1", 1));
+  EXPECT_TRUE(doc->includeFormCopy("S1", 2));
+  EXPECT_FALSE(doc->includeFormCopy("S1", 1));
   EXPECT_EQ(doc->formInstanceCount("S1_2"), 3);
   EXPECT_EQ(doc->errorManager().pageDiags().at("S1").size(), 3u);
   EXPECT_EQ(doc->pageFunctions().at("S1").size(), 3u);
@@ -249,7 +249,7 @@ TEST_F(DocumentImplTest, CopiesComeAndGoWithTheirRecords) {
   }
   EXPECT_EQ(doc->illegtimateOverridenCellsCount(), 3);
   formEvents.clear();
-  EXPECT_TRUE(doc->removeFormInstance_instance("S1", 1));
+  EXPECT_TRUE(doc->removeFormCopy("S1", 1));
   EXPECT_EQ(formEvents, (std::vector<FormEvent>{{"S1", 2, 1}, {"S1", 3, 1}}));
   EXPECT_EQ(doc->formInstanceCount("S1"), 2);
   EXPECT_EQ(doc->illegtimateOverridenCellsCount(), 2);
@@ -259,22 +259,22 @@ TEST_F(DocumentImplTest, CopiesComeAndGoWithTheirRecords) {
   EXPECT_EQ(doc->pageFunctions().at("S1").size(), 2u);
 
   formEvents.clear();
-  doc->removeForm_mode_runPageFunctions("S1", 2, true);  // added by the user, not the steps
+  doc->removeFormByMode("S1", 2, true);  // added by the user, not the steps
   EXPECT_TRUE(doc->isFormLoaded("S1"));
-  doc->removeForm_mode_runPageFunctions("S1", 1, true);
+  doc->removeFormByMode("S1", 1, true);
   EXPECT_FALSE(doc->isFormLoaded("S1"));
   EXPECT_EQ(formEvents, (std::vector<FormEvent>{{"S1", 0, 0}}));
   EXPECT_TRUE(doc->illegOverriddenElements().empty());
   EXPECT_EQ(doc->systemText("IllegtimateOverridenCellsCount"), "0");
   EXPECT_EQ(doc->errorManager().pageDiags().count("S1"), 0u);
   EXPECT_EQ(doc->pageFunctions().count("S1"), 0u);
-  EXPECT_TRUE(doc->value_element("S1", "Double")->isNil());
+  EXPECT_TRUE(doc->cellValue("S1", "Double")->isNil());
 }
 
 TEST_F(DocumentImplTest, AddingCopiesRunsPageFunctionsOnce) {
   doc->includeForm("S1");
   const int before = pageFunctionRuns;
-  EXPECT_TRUE(doc->includeFormInstance_instance("S1", 3));
+  EXPECT_TRUE(doc->includeFormCopy("S1", 3));
   // One marking of the form's dependents: its two pages' walks and the form's own run of
   // page functions each read the page function of the four copies.
   EXPECT_EQ(pageFunctionRuns - before, 12);
@@ -310,8 +310,8 @@ TEST_F(DocumentImplTest, SumOverCopiesFollowsEveryChange) {
   });
   s3->addOp("S3_Kept_Script:", [](const OpArgs& a) {
     auto& ctx = ctxOf(a);
-    ctx.currentDocElementWrap()->setDoubleResult(ctx.getTaxValue_element("S3", "Total")->doubleValue() +
-            ctx.getTaxValue_element("S3", "Amt")->doubleValue());
+    ctx.currentDocElementWrap()->setDoubleResult(ctx.readCell("S3", "Total")->doubleValue() +
+            ctx.readCell("S3", "Amt")->doubleValue());
     return std::any();
   });
   loader->add("Ontario", entry("S3", {"S3"}, "Ontario", true, true));
@@ -321,7 +321,7 @@ TEST_F(DocumentImplTest, SumOverCopiesFollowsEveryChange) {
   ServiceContainer::container().referenceManager()->setPageRefs("S3", refs);
 
   doc->includeForm("S3");
-  doc->includeFormInstance_instance("S3", 2);
+  doc->includeFormCopy("S3", 2);
   for (int copy = 0; copy < 3; ++copy) type(*doc, "S3", copy, "Amt", copy + 1);
   auto totals = [&] {
     std::vector<std::string> out;
@@ -334,11 +334,11 @@ TEST_F(DocumentImplTest, SumOverCopiesFollowsEveryChange) {
   EXPECT_EQ(totals(), (std::vector<std::string>{"6/7", "6/8", "6/9"}));
   type(*doc, "S3", 1, "Amt", 10);
   EXPECT_EQ(totals(), (std::vector<std::string>{"14/15", "14/24", "14/17"}));
-  doc->includeFormInstance_instance("S3", 3);
+  doc->includeFormCopy("S3", 3);
   EXPECT_EQ(totals(), (std::vector<std::string>{"14/15", "14/24", "14/17", "14/14"}));
   type(*doc, "S3", 3, "Amt", 5);
   EXPECT_EQ(totals(), (std::vector<std::string>{"19/20", "19/29", "19/22", "19/24"}));
-  doc->removeFormInstance_instance("S3", 0);
+  doc->removeFormCopy("S3", 0);
   EXPECT_EQ(totals(), (std::vector<std::string>{"18/28", "18/21", "18/23"}));
   // A full recalculation sums once the copies' values stand, not once per copy.
   doc->forceExecution();
@@ -349,18 +349,18 @@ TEST_F(DocumentImplTest, SumOverCopiesFollowsEveryChange) {
 
 TEST_F(DocumentImplTest, CopyNumbersAddedThroughIncludeMultiples) {
   doc->includeForm("S1");
-  EXPECT_FALSE(doc->includeMultiples_instance("S1", 3));  // answers NO even when copies were added
+  EXPECT_FALSE(doc->includeCopies("S1", 3));  // answers NO even when copies were added
   EXPECT_EQ(doc->formInstanceCount("S1"), 3);
-  EXPECT_FALSE(doc->includeMultiples_instance("S1", 1));
+  EXPECT_FALSE(doc->includeCopies("S1", 1));
   EXPECT_EQ(doc->formInstanceCount("S1"), 3);
 }
 
 TEST_F(DocumentImplTest, SavedReturnOpensWithItsCopies) {
   doc->includeForm("S1");
-  doc->includeFormInstance_instance("S1", 1);
+  doc->includeFormCopy("S1", 1);
   type(*doc, "S1", 0, "Amount", 11);
   type(*doc, "S1", 1, "Amount", 22);
-  doc->setSystemValue_value("FormsVersion", "2012.1");
+  doc->setSystemValue("FormsVersion", "2012.1");
   FileStructure file;
   doc->save(file);
   EXPECT_EQ(doc->systemText("DCN").substr(0, 5), "ABCDE");
@@ -376,11 +376,11 @@ TEST_F(DocumentImplTest, SavedReturnOpensWithItsCopies) {
   {
     LoadingScope loading;
     copy = newReturn();
-    for (auto& [k, v] : opened->environmentValues()) copy->setAppSystemValue_withValue(k, v);
+    for (auto& [k, v] : opened->environmentValues()) copy->setAppSystemValue(k, v);
     auto cat = ServiceContainer::container().service<SuiteCatalogue>("FormsManager");
-    auto required = cat->requiredFormsForProvince_nrProvOfReturn(copy->province(), copy->nonResiProvince());
-    copy->loadForms_generateView_stepMode(required, false, false);
-    copy->loadForm_fromLoadable("S1", *opened);
+    auto required = cat->requiredFormsForProvince(copy->province(), copy->nonResiProvince());
+    copy->loadForms(required, false, false);
+    copy->loadFormFrom("S1", *opened);
   }
   EXPECT_FALSE(copy->dirty());
   EXPECT_EQ(copy->formInstanceCount("S1"), 2);
@@ -395,7 +395,7 @@ TEST_F(DocumentImplTest, CopyAndPasteAFormCopy) {
   type(*doc, "S1", 0, "Note", 7);
   auto other = newReturn();
   other->includeForm("S1");
-  other->includeFormInstance_instance("S1", 1);
+  other->includeFormCopy("S1", 1);
 
   PageCopyPasteMgr plain;
   plain.copyFormInstance(*doc->findForm("S1"), 0);
@@ -429,8 +429,8 @@ TEST_F(DocumentImplTest, LabelsOfOpenReturns) {
   } cases[] = {{"ACME", "123456789RC0001", "ACME[123456789RC0001]"}, {"", "123456789RC0001", " [123456789RC0001]"}};
   for (const auto& c : cases) {
     auto d = newReturn();
-    d->setSystemValue_value("CompanyName", c.name);
-    d->setSystemValue_value("BN", c.bn);
+    d->setSystemValue("CompanyName", c.name);
+    d->setSystemValue("BN", c.bn);
     EXPECT_EQ(d->comboDisplayText(), c.label);
   }
   auto blank = newReturn();
@@ -444,20 +444,20 @@ TEST_F(DocumentImplTest, SystemValueRaisedWhileLoadingOnlyStores) {
   double id = doc->currentExecutionID();
   {
     LoadingScope loading;
-    doc->setSystemValueAndRaise_value("BN", "123456789RC0001");
+    doc->setSystemValueAndRaise("BN", "123456789RC0001");
   }
   EXPECT_EQ(doc->documentDisplayID(), "123456789RC0001");
   EXPECT_FALSE(doc->dirty());
   EXPECT_EQ(doc->currentExecutionID(), id);
-  doc->setSystemValueAndRaise_value("BN", "999999999RC0001");
+  doc->setSystemValueAndRaise("BN", "999999999RC0001");
   EXPECT_TRUE(doc->dirty());
   EXPECT_GT(doc->currentExecutionID(), id);
 }
 
 TEST_F(DocumentImplTest, CaisCodesOfOtherProvincesRefused) {
-  EXPECT_FALSE(doc->validateCais_tableid_province("123", 1, 4));
-  EXPECT_TRUE(doc->validateCais_tableid_province("0", 1, 1));
-  EXPECT_TRUE(doc->validateCais_tableid_province("", 1, 9));
+  EXPECT_FALSE(doc->validateCais("123", 1, 4));
+  EXPECT_TRUE(doc->validateCais("0", 1, 1));
+  EXPECT_TRUE(doc->validateCais("", 1, 9));
 }
 
 TEST_F(DocumentImplTest, CalculateAllSkipsTaxableIncomePages) {
@@ -478,8 +478,8 @@ TEST_F(DocumentImplTest, FullRecalcOnlyWhenSomethingChanged) {
   // A typed value, a system value, a new copy and stale cells each call for one again.
   std::vector<std::function<void()>> changes{
       [&] { type(*doc, "S1", 0, "Amount", 4); },
-      [&] { doc->setSystemValue_value("CompanyName", "Maple Ltd."); },
-      [&] { doc->includeFormInstance_instance("S1", 1); },
+      [&] { doc->setSystemValue("CompanyName", "Maple Ltd."); },
+      [&] { doc->includeFormCopy("S1", 1); },
       [&] { doc->forceExecution(); },
   };
   for (auto& change : changes) {
@@ -498,7 +498,7 @@ TEST_F(DocumentImplTest, UnwritableReturnStaysOpenOnClose) {
   type(*doc, "S1", 0, "Amount", 5);
   docs->addNewReturn(doc);
   const std::string id = doc->documentID();
-  docs->setFileName_fileNameWithPath(id, "/nonexistent-ld-folder/acme.t213");
+  docs->setFileNameFor(id, "/nonexistent-ld-folder/acme.t213");
   auto failed = docs->saveAndRemove(id, true, true, false);
   EXPECT_EQ(failed.outcome, SaveOutcome::Failed);
   EXPECT_FALSE(failed.removed);
@@ -507,7 +507,7 @@ TEST_F(DocumentImplTest, UnwritableReturnStaysOpenOnClose) {
 
   auto dir = std::filesystem::temp_directory_path() / "ld-documentimpl-save";
   std::filesystem::create_directories(dir);
-  docs->setFileName_fileNameWithPath(id, (dir / "acme.t213").string());
+  docs->setFileNameFor(id, (dir / "acme.t213").string());
   auto saved = docs->saveAndRemove(id, true, true, false);
   EXPECT_EQ(saved.outcome, SaveOutcome::Saved) << saved.error;
   EXPECT_TRUE(saved.removed);
@@ -534,7 +534,7 @@ TEST_F(DocumentImplTest, DocumentControlNumberFollowsThePreparer) {
   for (const auto& c : cases) {
     auto d = newReturn();
     d->setPreparerEfileNumberSource([e = c.efile] { return e; });
-    d->setSystemValue_value("DCN", c.before);
+    d->setSystemValue("DCN", c.before);
     d->ensureDCN();
     std::string after = d->systemText("DCN");
     if (c.kept) {
@@ -555,12 +555,12 @@ TEST_F(DocumentImplTest, ExclusivePagesReplaceEachOther) {
 
 TEST_F(DocumentImplTest, FormsAddedByTheStepsAreRemovedByTheSteps) {
   bool added = false;
-  ASSERT_NE(doc->formDocument_addedThroughSteps("S2", &added), nullptr);
+  ASSERT_NE(doc->formDocument("S2", &added), nullptr);
   EXPECT_TRUE(added);
-  doc->formDocument_addedThroughSteps("S2", &added);
+  doc->formDocument("S2", &added);
   EXPECT_TRUE(added);
   EXPECT_TRUE(doc->removeForm("S2"));
-  EXPECT_EQ(doc->formDocument_addedThroughSteps("Unknown", &added), nullptr);
+  EXPECT_EQ(doc->formDocument("Unknown", &added), nullptr);
 }
 
 class CollectingView : public FormViewElement {
@@ -576,7 +576,7 @@ public:
   struct Image : TaxImage {
     std::string description() const override { return "barcode"; }
   };
-  TaxImagePtr barcodeItemAtIndex_pi(int index, bool) override {
+  TaxImagePtr barcodeImageAt(int index, bool) override {
     return index == 0 ? std::make_shared<Image>() : nullptr;
   }
 };
@@ -607,7 +607,7 @@ public:
 TEST_F(DocumentImplTest, JumpIncludesFormUpdatesReachWindow) {
   auto ui = std::make_shared<FocusUI>();
   auto d = std::make_shared<DocumentImpl>(ui);
-  d->setSystemValue_value("ProvinceText", "Ontario");
+  d->setSystemValue("ProvinceText", "Ontario");
   d->focusCell("S1_2", "Memo", 0);
   EXPECT_TRUE(d->isFormLoaded("S1"));
   EXPECT_EQ(ui->focus, (std::vector<std::string>{"S1", "S1_2", "Memo"}));
@@ -631,14 +631,14 @@ TEST_F(DocumentImplTest, PreferenceChangeMakesEveryCellStale) {
 TEST_F(DocumentImplTest, FormViewsForTheWindowAndTheStepsPane) {
   auto ui = std::make_shared<FocusUI>();
   auto d = std::make_shared<DocumentImpl>(ui);
-  d->setSystemValue_value("ProvinceText", "Ontario");
+  d->setSystemValue("ProvinceText", "Ontario");
   d->includeForm("S1");  // a form included by name gets a view
   EXPECT_FALSE(ui->stepMode);
   EXPECT_EQ(ui->view->pages, (std::vector<std::pair<std::string, int>>{{"S1", 0}, {"S1_2", 0}}));
-  d->includeFormInstance_instance("S1", 1);
+  d->includeFormCopy("S1", 1);
   ui->view->pages.clear();
   bool added = true;
-  ASSERT_TRUE(d->addSlipToReturn_addedThroughSteps("S1", &added));
+  ASSERT_TRUE(d->addSlipToReturn("S1", &added));
   EXPECT_TRUE(ui->stepMode);
   EXPECT_EQ(ui->view->pages,
             (std::vector<std::pair<std::string, int>>{{"S1", 0}, {"S1_2", 0}, {"S1", 1}, {"S1_2", 1}}));
@@ -647,21 +647,21 @@ TEST_F(DocumentImplTest, FormViewsForTheWindowAndTheStepsPane) {
 TEST_F(DocumentImplTest, BarcodeItemIsCachedUntilReset) {
   auto ui = std::make_shared<FocusUI>();
   auto d = std::make_shared<DocumentImpl>(ui);
-  EXPECT_TRUE(d->pdfImage_isPrinting(0, true));
-  EXPECT_FALSE(d->pdfImage_isPrinting(1, true));
+  EXPECT_TRUE(d->pdfImage(0, true));
+  EXPECT_FALSE(d->pdfImage(1, true));
   EXPECT_EQ(ui->barcodeItemsMade, 1);
   d->setPrintBarCode(true);
   EXPECT_TRUE(d->printBarCode());
-  d->pdfImage_isPrinting(0, false);
+  d->pdfImage(0, false);
   EXPECT_EQ(ui->barcodeItemsMade, 2);
-  EXPECT_FALSE(doc->pdfImage_isPrinting(0, true));  // no application, no barcodes
+  EXPECT_FALSE(doc->pdfImage(0, true));  // no application, no barcodes
 }
 
 TEST_F(DocumentImplTest, OpeningAFileAddsItsReturnsUnchanged) {
-  doc->setSystemValue_value("BN", "123456789RC0001");
+  doc->setSystemValue("BN", "123456789RC0001");
   doc->includeForm("S1");
   doc->includeForm("S2");
-  doc->includeFormInstance_instance("S1", 1);
+  doc->includeFormCopy("S1", 1);
   type(*doc, "S1", 1, "Amount", 21);
   type(*doc, "S2", 0, "Other", 5);
   FileStructure file;
@@ -699,8 +699,8 @@ TEST_F(DocumentImplTest, OpeningAFileAddsItsReturnsUnchanged) {
 }
 
 TEST_F(DocumentImplTest, NoReturnFileCarriesOrBringsAPassword) {
-  doc->setSystemValue_value("PreparerPassword", "ABCDEFG");
-  doc->setSystemValue_value("QuebecAccessCode", "QC12345");
+  doc->setSystemValue("PreparerPassword", "ABCDEFG");
+  doc->setSystemValue("QuebecAccessCode", "QC12345");
   FileStructure file;
   doc->save(file);
   file.startNextReturn();
@@ -720,10 +720,10 @@ TEST_F(DocumentImplTest, NoReturnFileCarriesOrBringsAPassword) {
 
 TEST_F(DocumentImplTest, EveryKindOfValueComesBackFromTheFile) {
   const std::string note = "Société «Ltée»\nligne 2 <&> \"q\", \"r\" @ é";
-  doc->setSystemValue_value("LastName", "Québec Inc. & fils");
+  doc->setSystemValue("LastName", "Québec Inc. & fils");
   doc->includeForm("S1");
   doc->includeForm("S2");
-  doc->includeFormInstance_instance("S1", 1);
+  doc->includeFormCopy("S1", 1);
   type(*doc, "S1", 0, "Amount", 0);  // a typed zero, not an empty cell
   doc->setElementValue("S1", 0, "Note", TaxValue::initString(note), false);
   doc->setElementValue("S1", 1, "Double", TaxValue::initDouble(Decimal(7)), true);
@@ -738,7 +738,7 @@ TEST_F(DocumentImplTest, EveryKindOfValueComesBackFromTheFile) {
   ASSERT_EQ(result.opened.size(), 1u);
   auto& o = *result.opened[0];
   EXPECT_EQ(o.systemText("LastName"), "Québec Inc. & fils");
-  EXPECT_EQ(o.valueForInstance_instance_element("S1", 0, "Note")->stringValue(), note);
+  EXPECT_EQ(o.cellValueInCopy("S1", 0, "Note")->stringValue(), note);
   EXPECT_TRUE(cell(o, "S1", 0, "Amount")->isValueEntered(false));
   EXPECT_TRUE(number(o, "S1", 0, "Amount").isZero());
   EXPECT_FALSE(cell(o, "S1", 1, "Amount")->isValueEntered(false));
@@ -758,8 +758,8 @@ TEST_F(DocumentImplTest, EveryKindOfValueComesBackFromTheFile) {
 
 TEST_F(DocumentImplTest, NonResidentOpensOtherProvinceForms) {
   loader->add("Non-Resident", entry("T1159", {"T1159"}, "Non-Resident", true));
-  doc->setSystemValue_value("ProvinceText", "Non-Resident");
-  doc->setSystemValue_value("NonResiProvinceText", "Ontario");
+  doc->setSystemValue("ProvinceText", "Non-Resident");
+  doc->setSystemValue("NonResiProvinceText", "Ontario");
   doc->includeForm("S2");  // an Ontario form the user added
   ASSERT_TRUE(doc->isFormLoaded("S2"));
   type(*doc, "S2", 0, "Other", 8);

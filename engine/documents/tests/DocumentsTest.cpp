@@ -104,7 +104,7 @@ TEST_F(DocumentsTest, SuggestedFileNames) {
 }
 
 TEST_F(DocumentsTest, SaveToKnownPathRecordsAndMarks) {
-  docs->setFileName_fileNameWithPath("id-acme", "/clients/T2/acme.t213");
+  docs->setFileNameFor("id-acme", "/clients/T2/acme.t213");
   auto r = docs->saveAndRemove("id-acme", false, true, false);
   EXPECT_EQ(r.outcome, SaveOutcome::Saved);
   EXPECT_FALSE(r.removed);
@@ -160,7 +160,7 @@ TEST_F(DocumentsTest, CloseWithoutSaveRemovesAtOnce) {
 }
 
 TEST_F(DocumentsTest, SaveAsProposesUntitledCancelSavesNone) {
-  docs->setFileName_fileNameWithPath("id-acme", "/clients/T2/acme.t213");
+  docs->setFileNameFor("id-acme", "/clients/T2/acme.t213");
   auto r = docs->saveAndRemove("id-acme", false, true, true);
   EXPECT_EQ(panel->proposed, "untitled_1.t213");
   EXPECT_EQ(r.outcome, SaveOutcome::Cancelled);
@@ -197,7 +197,7 @@ TEST_F(DocumentsTest, AlreadyOpen) {
 TEST_F(DocumentsTest, LinkingTwoReturnsJoinsTheirPairs) {
   auto spouse = std::make_shared<FakeReturn>("id-b", "987654321RC0001", "B");
   docs->addNewReturn(spouse);
-  docs->setFileName_fileNameWithPath("id-acme", "/clients/acme.t213");
+  docs->setFileNameFor("id-acme", "/clients/acme.t213");
   acme->setDirty(false);
   spouse->setDirty(false);
   docs->linkWithSpouse(acme, spouse, false);
@@ -246,10 +246,10 @@ class FakeLinks : public LinkManager {
 public:
   std::string target = "111111111RC0001", source = "222222222RC0001";
   std::vector<std::string> calls;
-  void setDocuments_targetDocument(ReturnDocument* s, ReturnDocument* t) override {
+  void setDocuments(ReturnDocument* s, ReturnDocument* t) override {
     calls.push_back("set " + s->documentID() + " " + t->documentID());
   }
-  void initialize_sourceDocument(ReturnDocument* t, ReturnDocument* s) override {
+  void initializeFrom(ReturnDocument* t, ReturnDocument* s) override {
     calls.push_back("init " + t->documentID() + " " + s->documentID());
   }
   void load(Loadable&) override { calls.push_back("load"); }
@@ -257,7 +257,7 @@ public:
   std::string targetDocumentSin() override { return target; }
   std::string sourceDocumentSin() override { return source; }
   bool isShareAllForm(const std::string&) override { return false; }
-  void addInstance_formName(ReturnDocument*, const std::string&) override {}
+  void addCopy(ReturnDocument*, const std::string&) override {}
   void removeCopyFromLinkedReturn(ReturnDocument*, const std::string&, int) override {}
   void linkPages(ReturnDocument*, const std::vector<std::string>&, const std::string& form, bool, bool,
                  bool) override {
@@ -272,7 +272,7 @@ TEST_F(DocumentsTest, LinkedReturnsOfAFileArePairedAgain) {
   auto s2 = std::make_shared<FakeReturn>("id-s", "222222222RC0001", "S");
   docs->addNewReturn(t);
   docs->addNewReturn(s2);
-  docs->setFileName_fileNameWithPath("id-t", "/clients/pair.t213");
+  docs->setFileNameFor("id-t", "/clients/pair.t213");
   FileStructure file;
   file.startNewReturn();
   file.addEnvironmentValue("YOR", "2013");
@@ -303,8 +303,8 @@ TEST_F(DocumentsTest, LinkedReturnsOfAFileArePairedAgain) {
 class PensionUI : public MainUI {
 public:
   std::vector<std::string> messages;
-  bool showPensionOptimization_spouseDocument(ReturnDocument&, ReturnDocument&) override { return true; }
-  void showTaxMessageDialog_arguments(const std::string& key, const std::vector<std::string>&) override {
+  bool showPensionOptimization(ReturnDocument&, ReturnDocument&) override { return true; }
+  void showTaxMessageDialog(const std::string& key, const std::vector<std::string>&) override {
     messages.push_back(key);
   }
 };
@@ -335,7 +335,7 @@ TEST(DocumentsFileTest, SavedFileOpensAgain) {
   doc->texts["YOR"] = "2013";
   docs.addNewReturn(doc);
   RelatedDocuments& pair = *docs.findRelatedDocumentById("id-1");
-  auto r = pair.save_fileNameOnly(dir.string(), "", env);
+  auto r = pair.saveTo(dir.string(), "", env);
   ASSERT_EQ(r.outcome, SaveOutcome::Saved) << r.error;
   auto path = dir / "ACME_123456789RC0001.t213";
   EXPECT_EQ(pair.fileName(), std::optional<std::string>(path.string()));
@@ -345,7 +345,7 @@ TEST(DocumentsFileTest, SavedFileOpensAgain) {
 
   // A folder that cannot be written: reported as failed, the return stays unsaved.
   doc->setDirty(true);
-  auto bad = pair.save_fileNameOnly((dir / "missing" / "deeper").string(), "x.t213", env);
+  auto bad = pair.saveTo((dir / "missing" / "deeper").string(), "x.t213", env);
   EXPECT_EQ(bad.outcome, SaveOutcome::Failed);
   EXPECT_TRUE(doc->dirty());
   EXPECT_EQ(pair.fileName(), std::optional<std::string>(path.string()));

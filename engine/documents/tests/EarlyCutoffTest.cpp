@@ -23,7 +23,7 @@ using testing::FakeLoader;
 DocumentImpl& docOf(CurrentContext& ctx) { return *dynamic_cast<DocumentImpl*>(ctx.document()); }
 void setNumber(CurrentContext& ctx, Decimal d) { ctx.currentDocElementWrap()->setDoubleResult(d); }
 Decimal read(CurrentContext& ctx, const char* page, const char* cell) {
-  return ctx.getTaxValue_element(page, cell)->doubleValue();
+  return ctx.readCell(page, cell)->doubleValue();
 }
 
 using Script = std::function<void(CurrentContext&)>;
@@ -71,7 +71,7 @@ void registerTaxYear() {
                    setNumber(ctx, read(ctx, "A", "R1") + docOf(ctx).systemValue("Bonus"));
                  }},
                 {"Raw", [](CurrentContext& ctx) {
-                   TaxValuePtr v = docOf(ctx).rawValue_instance_element("A", 0, "In");
+                   TaxValuePtr v = docOf(ctx).storedCellValue("A", 0, "In");
                    setNumber(ctx, read(ctx, "A", "R1") + (v ? v->doubleValue() : Decimal()));
                  }},
                 {"Copies", [](CurrentContext& ctx) {
@@ -83,8 +83,8 @@ void registerTaxYear() {
                  }}});
   addPage("C", {{"Amount", nullptr}, {"Cum", [](CurrentContext& ctx) {
                   const int k = ctx.CurrentMultiple();
-                  Decimal before = k > 0 ? ctx.getTaxValue_instance_element("C", k - 1, "Cum")->doubleValue() : Decimal();
-                  setNumber(ctx, std::min(ctx.getTaxValue_element("C", "Amount")->doubleValue(), Decimal(10)) + before);
+                  Decimal before = k > 0 ? ctx.readCellInCopy("C", k - 1, "Cum")->doubleValue() : Decimal();
+                  setNumber(ctx, std::min(ctx.readCell("C", "Amount")->doubleValue(), Decimal(10)) + before);
                 }}});
 }
 
@@ -120,8 +120,8 @@ protected:
     registerTaxYear();
     registerReferences();
     doc = std::make_shared<DocumentImpl>();
-    doc->setSystemValue_value("ProvinceText", "Ontario");
-    doc->setSystemValue_value("Bonus", "1000");
+    doc->setSystemValue("ProvinceText", "Ontario");
+    doc->setSystemValue("Bonus", "1000");
     doc->includeForm("A");
     doc->includeForm("Y");
     doc->includeForm("C");
@@ -138,7 +138,7 @@ protected:
     doc->setElementValue(page, copy, cell, TaxValue::initDouble(Decimal(amount)), false);
   }
   Decimal number(const std::string& page, int copy, const std::string& cell) {
-    return doc->valueForInstance_instance_element(page, copy, cell)->doubleValue();
+    return doc->cellValueInCopy(page, copy, cell)->doubleValue();
   }
   // The A cells read last to first, so that each is reached through its readers.
   std::map<std::string, Decimal> readA() {
@@ -174,13 +174,13 @@ TEST_F(EarlyCutoffTest, ChangeStoppedAtCapRerunsNoReaderBeyondIt) {
        {{"Cap", Decimal(40)}, {"R1", Decimal(41)}, {"R2", Decimal(82)}, {"Sys", Decimal(1041)},
         {"Raw", Decimal(81)}, {"Copies", Decimal(42)}}},
       {"a system value, its reader stale", [&] {
-         doc->setSystemValue_value("Bonus", "2000");
-         doc->setReferencesDirty_element_dirtyPages("A", std::string("R1"), nullptr);
+         doc->setSystemValue("Bonus", "2000");
+         doc->setReferencesDirty("A", std::string("R1"), nullptr);
        },
        {{"A.R2", 1}, {"A.Raw", 1}, {"A.Sys", 1}, {"A.Copies", 1}},
        {{"Cap", Decimal(40)}, {"R1", Decimal(41)}, {"R2", Decimal(82)}, {"Sys", Decimal(2041)},
         {"Raw", Decimal(81)}, {"Copies", Decimal(42)}}},
-      {"a copy added", [&] { doc->includeFormInstance_instance("C", 1); doc->setReferencesDirty_element_dirtyPages("A", std::string("R1"), nullptr); },
+      {"a copy added", [&] { doc->includeFormCopy("C", 1); doc->setReferencesDirty("A", std::string("R1"), nullptr); },
        {{"A.R2", 1}, {"A.Raw", 1}, {"A.Sys", 1}, {"A.Copies", 1}},
        {{"Cap", Decimal(40)}, {"R1", Decimal(41)}, {"R2", Decimal(82)}, {"Sys", Decimal(2041)},
         {"Raw", Decimal(81)}, {"Copies", Decimal(43)}}},
@@ -225,7 +225,7 @@ TEST_F(EarlyCutoffTest, CycleStillIterates) {
 // goes through reaches the last copy.
 TEST_F(EarlyCutoffTest, LongCopyChainStaysWithinTheStack) {
   constexpr int kCopies = 5000;
-  doc->includeFormInstance_instance("C", kCopies - 1);
+  doc->includeFormCopy("C", kCopies - 1);
   type("C", 0, "Amount", 20);
   for (int k = 0; k < kCopies; ++k) number("C", k, "Cum");
   EXPECT_EQ(number("C", kCopies - 1, "Cum"), Decimal(10));

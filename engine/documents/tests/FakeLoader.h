@@ -33,7 +33,7 @@ public:
     for (auto& [k, v] : macPages) p[k] = v;
   }
   void loadConstantCollection(ConstantMap&) override {}
-  double lookUp_tableId(double, double) const override { return 0; }
+  double tableLookUp(double, double) const override { return 0; }
   JurisdictionPackagePtr provincialPackageData(const std::string& j) const override {
     ++asked[j];
     auto it = packages.find(j);

@@ -35,12 +35,12 @@ public:
   std::string nonResiProvince() override { return texts["NonResiProvinceText"]; }
   bool dirty() const override { return dirty_; }
   void setDirty(bool d) override { dirty_ = d; }
-  void setSystemValue_value(const std::string& n, const std::optional<std::string>& t) override {
+  void setSystemValue(const std::string& n, const std::optional<std::string>& t) override {
     texts[n] = t.value_or(std::string());
   }
   Decimal systemValue(const std::string& n) override { return TaxValue::doubleFromString(texts[n]); }
   std::string systemText(const std::string& n) override { return texts[n]; }
-  void setHeaderValue_hasFiled(TaxHeaderCode c, const std::string& t) override { headers[c] = t; }
+  void setHeaderValue(TaxHeaderCode c, const std::string& t) override { headers[c] = t; }
   void updateAppConstants(bool) override {}
   void save(Saveable& cursor) override {
     ++saves;
@@ -51,22 +51,22 @@ public:
   bool tpSharingPension() override { return sharingPension; }
 
   // ScriptDocument
-  TaxValuePtr value_element(const std::string&, const std::string&) override { return TaxValue::initNil(); }
-  TaxValuePtr valueForInstance_instance_element(const std::string&, int, const std::string&) override {
+  TaxValuePtr cellValue(const std::string&, const std::string&) override { return TaxValue::initNil(); }
+  TaxValuePtr cellValueInCopy(const std::string&, int, const std::string&) override {
     return TaxValue::initNil();
   }
-  TaxValuePtr rawValue_instance_element(const std::string&, int, const std::string&) override { return nullptr; }
+  TaxValuePtr storedCellValue(const std::string&, int, const std::string&) override { return nullptr; }
   int pageInstanceCount(const std::string&) override { return 0; }
-  bool setElementDirty_element_fromLinkNode(const std::string&, const std::string&, bool) override { return false; }
-  void setReferencesDirty_element_dirtyPages(const std::string&, const std::optional<std::string>&,
-                                             std::vector<std::string>*) override {}
+  bool setElementDirty(const std::string&, const std::string&, bool) override { return false; }
+  void setReferencesDirty(const std::string&, const std::optional<std::string>&,
+                          std::vector<std::string>*) override {}
   double currentExecutionID() override { return host_.currentExecutionID(); }
   void forceExecution() override {
     ++forced;
     host_.forceExecution();
   }
-  TaxValuePtr executeScript_element(const std::string& name, Scriptable& element) override {
-    return host_.execute_scriptableElement_cycleCount(name, element, 0);
+  TaxValuePtr executeScript(const std::string& name, Scriptable& element) override {
+    return host_.executeWithCycles(name, element, 0);
   }
 
 private:

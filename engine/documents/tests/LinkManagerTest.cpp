@@ -54,15 +54,15 @@ void registerLinkDefinitions() {
   });
   cls->addOp("S3_Sum_Link:", [](const OpArgs& a) {
     auto& ctx = ctxOf(a);
-    Decimal sum = ctx.getTaxValue_element("S1", "Amount")->doubleValue() +
-                  ctx.getTaxValue_element("S1", "Note")->doubleValue() +
-                  ctx.getTaxValue_element("S2", "Other")->doubleValue() + Decimal(1);
+    Decimal sum = ctx.readCell("S1", "Amount")->doubleValue() +
+                  ctx.readCell("S1", "Note")->doubleValue() +
+                  ctx.readCell("S2", "Other")->doubleValue() + Decimal(1);
     ctx.currentDocElementWrap()->setDoubleResult(sum);
     return std::any();
   });
   cls->addOp("S2_Condition:", [](const OpArgs& a) {
     auto& ctx = ctxOf(a);
-    auto flag = ctx.getTaxValue_instance_element("S2", ctx.CurrentMultiple(), "Flag");
+    auto flag = ctx.readCellInCopy("S2", ctx.CurrentMultiple(), "Flag");
     ctx.currentDocElementWrap()->setBoolResult(flag->doubleValue() == Decimal(1));
     return std::any();
   });
@@ -87,7 +87,7 @@ void registerCrissCrossDefinitions() {
 class MessageUI : public MainUI {
 public:
   std::vector<std::string> messages;
-  void showTaxMessageDialog_arguments(const std::string& key, const std::vector<std::string>& args) override {
+  void showTaxMessageDialog(const std::string& key, const std::vector<std::string>& args) override {
     messages.push_back(key + (args.empty() ? std::string() : " " + args.front()));
   }
 };
@@ -116,8 +116,8 @@ protected:
   }
   static std::shared_ptr<DocumentImpl> newReturn(const std::string& bn) {
     auto d = std::make_shared<DocumentImpl>();
-    d->setSystemValue_value("ProvinceText", "Ontario");
-    d->setSystemValue_value("BN", bn);
+    d->setSystemValue("ProvinceText", "Ontario");
+    d->setSystemValue("BN", bn);
     d->setPreparerEfileNumberSource([] { return std::string(); });
     return d;
   }
@@ -125,7 +125,7 @@ protected:
     d.setElementValue(page, copy, cell, TaxValue::initDouble(Decimal(amount)), false);
   }
   static Decimal number(DocumentImpl& d, const std::string& page, int copy, const std::string& cell) {
-    return d.valueForInstance_instance_element(page, copy, cell)->doubleValue();
+    return d.cellValueInCopy(page, copy, cell)->doubleValue();
   }
   std::shared_ptr<MessageUI> ui;
 };
@@ -189,7 +189,7 @@ TEST_F(LinkedReturnsTest, ReopenedLinkedPairKeepsRolesAndData) {
 
   const auto dir = std::filesystem::temp_directory_path() / "ld-link-tests";
   std::filesystem::create_directories(dir);
-  ASSERT_EQ(pair->save_fileNameOnly(dir.string(), "pair.t213", docs.environment()).outcome, SaveOutcome::Saved);
+  ASSERT_EQ(pair->saveTo(dir.string(), "pair.t213", docs.environment()).outcome, SaveOutcome::Saved);
 
   Documents reopened;
   installLinkManagerFactory(reopened);
@@ -261,7 +261,7 @@ TEST_F(LinkedReturnsTest, RolesFollowTheStoredSourceIdentifier) {
   for (const auto& c : cases) {
     LinkManagerImpl manager;
     manager.readLinkData(c.linkData);
-    manager.setDocuments_targetDocument(&a, &b);
+    manager.setDocuments(&a, &b);
     EXPECT_EQ(manager.targetDocument(), c.target) << c.linkData;
     EXPECT_EQ(manager.sourceDocument(), c.source) << c.linkData;
   }
@@ -283,11 +283,11 @@ TEST_F(LinkedReturnsTest, ConditionNodeCounterpartsAndRenumbering) {
     auto node = ConditionNode::initWithDelegate("", "S2", nullptr);
     node->setChangeSourceDocument(&source);
     node->instanceMap() = {{"0", "0"}, {"2", "1"}, {"3", "2"}};
-    EXPECT_EQ(node->mappedInstance_instance(&source, 2), 1);
-    EXPECT_EQ(node->otherInstance_instance(&other, 2), 3);
-    EXPECT_EQ(node->otherInstance_instance(&other, 7), -1);
-    EXPECT_FALSE(node->canRemoveInstance_instance(&source, 3));
-    node->instanceRemoved_instance(c.side, c.removed);
+    EXPECT_EQ(node->mappedCopy(&source, 2), 1);
+    EXPECT_EQ(node->otherCopy(&other, 2), 3);
+    EXPECT_EQ(node->otherCopy(&other, 7), -1);
+    EXPECT_FALSE(node->canRemoveCopy(&source, 3));
+    node->copyRemoved(c.side, c.removed);
     EXPECT_EQ(node->instanceMap(), c.after) << c.removed;
   }
   auto node = ConditionNode::initWithDelegate("", "S2", nullptr);
@@ -392,7 +392,7 @@ TEST_F(LinkedReturnsTest, CrissCrossPairFollowsTheCellLastTyped) {
 
 TEST_F(LinkedReturnsTest, RecordingDocHidesIdSwallowsChanges) {
   auto a = newReturn(kBnA);
-  a->setSystemValue_value("CompanyName", "ACME");
+  a->setSystemValue("CompanyName", "ACME");
   LinkingDocumentImpl rec;
   rec.setDocument(a.get());
   EXPECT_EQ(rec.systemText("DocumentID"), "");
@@ -400,8 +400,8 @@ TEST_F(LinkedReturnsTest, RecordingDocHidesIdSwallowsChanges) {
   rec.includeForm("S1");
   EXPECT_FALSE(rec.includePage("S1"));
   EXPECT_FALSE(a->isFormLoaded("S1"));
-  EXPECT_EQ(rec.value_element("S1", "Amount")->doubleValue(), Decimal(0));
-  EXPECT_THROW(rec.setSystemValue_value("BN", "x"), std::logic_error);
+  EXPECT_EQ(rec.cellValue("S1", "Amount")->doubleValue(), Decimal(0));
+  EXPECT_THROW(rec.setSystemValue("BN", "x"), std::logic_error);
   EXPECT_EQ(a->documentDisplayID(), kBnA);
 }
 

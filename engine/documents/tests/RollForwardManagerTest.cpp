@@ -43,8 +43,8 @@ void registerRollForwardMap() {
   map->addOp("loadOldToNewForm:ver:", [](const OpArgs&) { return std::any(); });
   map->addOp("loadTargetPageEleToSourcePageEle:ver:", [](const OpArgs& a) {
     auto* cells = std::any_cast<RollForwardCellMap*>(a.at(0));
-    (*cells)["G100.Prior_G100_2590"] = PageElement::initPageElement_SourceElement("G100", "G100_2590");
-    (*cells)["S1.Carried"] = PageElement::initPageElement_SourceElement("S1", "Amount");
+    (*cells)["G100.Prior_G100_2590"] = PageElement::forSourceCell("G100", "G100_2590");
+    (*cells)["S1.Carried"] = PageElement::forSourceCell("S1", "Amount");
     (*cells)["S1.Doubled"] = PageElement::initPageElement("S1_Doubled_All_Script:");
     (*cells)["S1.Zero"] = PageElement::initPageElement("S1_Zero_All_Script:");
     (*cells)["S1.One"] = PageElement::initPageElement("S1_One_All_Script:");
@@ -55,7 +55,7 @@ void registerRollForwardMap() {
   });
   map->addOp("S1_Doubled_All_Script:", [](const OpArgs& a) {
     auto& ctx = ctxOf(a);
-    ctx.currentDocElementWrap()->setDoubleResult(ctx.getTaxValue_element("S1", "Amount")->doubleValue() * Decimal(2));
+    ctx.currentDocElementWrap()->setDoubleResult(ctx.readCell("S1", "Amount")->doubleValue() * Decimal(2));
     return std::any();
   });
   map->addOp("S1_Zero_All_Script:", [](const OpArgs& a) {
@@ -70,13 +70,13 @@ void registerRollForwardMap() {
   // Reads a cell of another page: the last saved copy of its form.
   map->addOp("S1_Other_All_Script:", [](const OpArgs& a) {
     auto& ctx = ctxOf(a);
-    ctx.currentDocElementWrap()->setResult(ctx.getTaxValue_element("G100", "G100_2590"));
+    ctx.currentDocElementWrap()->setResult(ctx.readCell("G100", "G100_2590"));
     return std::any();
   });
   // Reads a form with copies 0, 2 and 5 from another page: its last copy is 5.
   map->addOp("G100_FromS1_All_Script:", [](const OpArgs& a) {
     auto& ctx = ctxOf(a);
-    ctx.currentDocElementWrap()->setResult(ctx.getTaxValue_element("S1", "Amount"));
+    ctx.currentDocElementWrap()->setResult(ctx.readCell("S1", "Amount"));
     return std::any();
   });
   map->addOp("Env_CorpType_All_Script:", [](const OpArgs& a) {
@@ -328,7 +328,7 @@ TEST_F(RollForwardTest, LastYearsFileBecomesANewReturn) {
       {"G100", 0, "G100_2590", ""},
   };
   for (const auto& c : cells) {
-    auto v = doc.valueForInstance_instance_element(c.page, c.copy, c.element);
+    auto v = doc.cellValueInCopy(c.page, c.copy, c.element);
     EXPECT_EQ(v ? v->stringValue() : std::string("<none>"), c.text) << c.page << "." << c.element << " " << c.copy;
   }
   auto* form = doc.findForm("S1");
@@ -347,7 +347,7 @@ TEST_F(RollForwardTest, LastYearsFileBecomesANewReturn) {
   auto* again = reopened.opened[0]->findForm("S1")->findElementInstance("S1", 1)->findElementInstance("Note");
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->prevYearValue(), std::optional<std::string>("note 2"));
-  EXPECT_TRUE(reopened.opened[0]->valueForInstance_instance_element("S1", 1, "Note")->stringValue().empty());
+  EXPECT_TRUE(reopened.opened[0]->cellValueInCopy("S1", 1, "Note")->stringValue().empty());
 }
 
 TEST_F(RollForwardTest, OpeningAnOlderFormsVersionConverts) {

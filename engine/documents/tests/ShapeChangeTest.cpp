@@ -97,7 +97,7 @@ std::vector<int>& pageFunctionRuns() {
 }
 
 Decimal amountOf(CurrentContext& ctx, int copy) {
-  return ctx.getTaxValue_instance_element("S1", copy, "Amount")->doubleValue();
+  return ctx.readCellInCopy("S1", copy, "Amount")->doubleValue();
 }
 
 // Form S1 (copies) has Amount, Prev (the previous copy's Amount) and No (the copy's number,
@@ -121,7 +121,7 @@ void registerTaxYear() {
            {"Count", [](CurrentContext& ctx) { setNumber(ctx, Decimal(docOf(ctx).formInstanceCount("S1"))); }},
            {"Has", [](CurrentContext& ctx) { setNumber(ctx, Decimal(docOf(ctx).ifForm("S1") ? 1 : 0)); }}},
           [](CurrentContext& ctx) {
-            if (ctx.getTaxValue_element("TOT", "Total")->doubleValue() > Decimal(100)) docOf(ctx).includePage("S2");
+            if (ctx.readCell("TOT", "Total")->doubleValue() > Decimal(100)) docOf(ctx).includePage("S2");
           });
   auto diags = std::make_shared<TableClass>("TaxDiagnosticsT22013");
   diags->addOp("S1Big:", [](const OpArgs& a) {
@@ -136,19 +136,19 @@ void registerTaxYear() {
                  {"Double",
                   [](CurrentContext& ctx) {
           doubleRuns().push_back(ctx.CurrentMultiple());
-          setNumber(ctx, ctx.getTaxValue_element("S3", "Amount")->doubleValue() * Decimal(2));
+          setNumber(ctx, ctx.readCell("S3", "Amount")->doubleValue() * Decimal(2));
                   }}},
           [](CurrentContext& ctx) {
             pageFunctionRuns().push_back(ctx.CurrentMultiple());
-            ctx.getTaxValue_element("S3", "Double");
+            ctx.readCell("S3", "Double");
           });
   addPage("S3T", {{"S3Total", [](CurrentContext& ctx) {
           Decimal sum;
           for (int k = 0; k < docOf(ctx).formInstanceCount("S3"); ++k)
-          sum = sum + ctx.getTaxValue_instance_element("S3", k, "Amount")->doubleValue();
+          sum = sum + ctx.readCellInCopy("S3", k, "Amount")->doubleValue();
           setNumber(ctx, sum);
           }}});
-  addPage("S2", {{"Seen", [](CurrentContext& ctx) { setNumber(ctx, ctx.getTaxValue_element("TOT", "Total")->doubleValue()); }},
+  addPage("S2", {{"Seen", [](CurrentContext& ctx) { setNumber(ctx, ctx.readCell("TOT", "Total")->doubleValue()); }},
                  {"Has", [](CurrentContext& ctx) { setNumber(ctx, Decimal(docOf(ctx).ifForm("S1") ? 1 : 0)); }}});
 }
 
@@ -207,7 +207,7 @@ protected:
     registerKeptReads();
     registerReferences();
     doc = std::make_shared<DocumentImpl>();
-    doc->setSystemValue_value("ProvinceText", "Ontario");
+    doc->setSystemValue("ProvinceText", "Ontario");
     doc->includeForm("TOT");
   }
   void TearDown() override {
@@ -221,7 +221,7 @@ protected:
                          false);
   }
   Decimal number(const std::string& page, int copy, const std::string& name) {
-    return doc->valueForInstance_instance_element(page, copy, name)->doubleValue();
+    return doc->cellValueInCopy(page, copy, name)->doubleValue();
   }
   BaseDocElement* cell(const std::string& page, int copy, const std::string& name) {
     auto* form = doc->findForm(*doc->findFormName(page));
@@ -231,7 +231,7 @@ protected:
   // S1 with copies holding 10, 20, 30 and every computed cell read once.
   void threeCopies() {
     doc->includeForm("S1");
-    doc->includeFormInstance_instance("S1", 2);
+    doc->includeFormCopy("S1", 2);
     for (int k = 0; k < 3; ++k) type("S1", k, "Amount", 10 * (k + 1));
     readAll();
   }
@@ -262,7 +262,7 @@ TEST_F(ShapeChangeTest, FormTestsFollowFormComingAndGoing) {
   EXPECT_EQ(number("TOT", 0, "Count"), Decimal(1));
   type("S1", 0, "Amount", 40);
   EXPECT_EQ(number("TOT", 0, "Total"), Decimal(40));
-  doc->removeForm_mode_runPageFunctions("S1", 1, true);
+  doc->removeFormByMode("S1", 1, true);
   EXPECT_EQ(number("TOT", 0, "Has"), Decimal(0));
   EXPECT_EQ(number("TOT", 0, "Count"), Decimal(0));
   EXPECT_EQ(number("TOT", 0, "Total"), Decimal(0));
@@ -292,7 +292,7 @@ TEST_F(ShapeChangeTest, CopyChangeReachesCopiesThatReadIt) {
   };
   doc->includeForm("S3T");
   doc->includeForm("S3");
-  doc->includeFormInstance_instance("S3", 2);
+  doc->includeFormCopy("S3", 2);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto s3 = std::make_shared<ReferenceTable>();
@@ -314,7 +314,7 @@ TEST_F(ShapeChangeTest, CopyChangeReachesCopiesThatReadIt) {
   // An added copy runs its own page functions; the earlier copies read nothing it changed.
   registerReferences();
   pageFunctionRuns().clear();
-  doc->includeInstance_instance("S3", 3);
+  doc->includeCopy("S3", 3);
   ASSERT_FALSE(pageFunctionRuns().empty());
   for (int k : pageFunctionRuns()) EXPECT_EQ(k, 3);
   type("S3", 3, "Amount", 5);
@@ -326,7 +326,7 @@ TEST_F(ShapeChangeTest, AddedCopyCountsAtOnce) {
   threeCopies();
   EXPECT_EQ(number("TOT", 0, "Total"), Decimal(60));
   EXPECT_EQ(number("TOT", 0, "Count"), Decimal(3));
-  doc->includeFormInstance_instance("S1", 3);
+  doc->includeFormCopy("S1", 3);
   EXPECT_EQ(number("TOT", 0, "Count"), Decimal(4));
   EXPECT_EQ(number("S1", 3, "No"), Decimal(4));
   EXPECT_EQ(number("S1", 3, "Prev"), Decimal(30));
@@ -349,9 +349,9 @@ TEST_F(ShapeChangeTest, RemovedCopyRenumbersLaterOnes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.removed);
-    doc->removeForm_mode_runPageFunctions("S1", 1, false);
+    doc->removeFormByMode("S1", 1, false);
     threeCopies();
-    EXPECT_TRUE(doc->removeFormInstance_instance("S1", c.removed));
+    EXPECT_TRUE(doc->removeFormCopy("S1", c.removed));
     ASSERT_EQ(doc->formInstanceCount("S1"), 2);
     EXPECT_EQ(bigAmounts(), c.big);
     EXPECT_EQ(number("TOT", 0, "Count"), Decimal(2));
@@ -371,7 +371,7 @@ TEST_F(ShapeChangeTest, RemovedCopyTakesOnlyItsOwnValues) {
     cell("S1", k, "Amount")->setPrevYearValue(std::to_string(7 + k));
   }
   ASSERT_EQ(doc->illegtimateOverridenCellsCount(), 3);
-  doc->removeFormInstance_instance("S1", 1);
+  doc->removeFormCopy("S1", 1);
   EXPECT_EQ(doc->illegtimateOverridenCellsCount(), 2);
   EXPECT_EQ(doc->systemText("IllegtimateOverridenCellsCount"), "2");
   EXPECT_EQ(number("S1", 0, "Prev"), Decimal(100));
@@ -392,17 +392,17 @@ TEST_F(ShapeChangeTest, RemovedCopyTakesOnlyItsOwnValues) {
   {
     LoadingScope loading;
     copy = std::make_shared<DocumentImpl>();
-    for (auto& [k, v] : opened->environmentValues()) copy->setAppSystemValue_withValue(k, v);
+    for (auto& [k, v] : opened->environmentValues()) copy->setAppSystemValue(k, v);
     auto cat = ServiceContainer::container().service<SuiteCatalogue>("FormsManager");
-    copy->loadForms_generateView_stepMode({cat->formForProvince_formID_nrProvOfReturn("Ontario", "S1", "")}, false,
+    copy->loadForms({cat->formForProvince("Ontario", "S1", "")}, false,
                                           false);
-    copy->loadForm_fromLoadable("S1", *opened);
+    copy->loadFormFrom("S1", *opened);
   }
   copy->forceExecution();
   ASSERT_EQ(copy->formInstanceCount("S1"), 2);
   EXPECT_EQ(copy->illegtimateOverridenCellsCount(), 1);
-  EXPECT_EQ(copy->valueForInstance_instance_element("S1", 0, "Prev")->doubleValue(), Decimal(100));
-  EXPECT_EQ(copy->valueForInstance_instance_element("S1", 1, "Amount")->doubleValue(), Decimal(30));
+  EXPECT_EQ(copy->cellValueInCopy("S1", 0, "Prev")->doubleValue(), Decimal(100));
+  EXPECT_EQ(copy->cellValueInCopy("S1", 1, "Amount")->doubleValue(), Decimal(30));
 }
 
 TEST_F(ShapeChangeTest, ScriptIncludedPageReadByDependents) {
@@ -414,9 +414,9 @@ TEST_F(ShapeChangeTest, ScriptIncludedPageReadByDependents) {
   EXPECT_EQ(number("S2", 0, "Has"), Decimal(1));
   type("S1", 0, "Amount", 15);
   EXPECT_EQ(number("S2", 0, "Seen"), Decimal(125));
-  doc->removeFormInstance_instance("S1", 2);
+  doc->removeFormCopy("S1", 2);
   EXPECT_EQ(number("S2", 0, "Seen"), Decimal(35));
-  doc->removeForm_mode_runPageFunctions("S1", 1, true);
+  doc->removeFormByMode("S1", 1, true);
   EXPECT_EQ(number("S2", 0, "Has"), Decimal(0));
   EXPECT_EQ(number("S2", 0, "Seen"), Decimal(0));
 }
@@ -476,10 +476,10 @@ TEST_F(ShapeChangeTest, OnlyUserChangesMarkReturnChanged) {
 
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
       {"typed", [&] { type("S1", 0, "Amount", 11); }},
-      {"copy added", [&] { doc->includeFormInstance_instance("S1", 3); }},
-      {"copy removed", [&] { doc->removeFormInstance_instance("S1", 0); }},
+      {"copy added", [&] { doc->includeFormCopy("S1", 3); }},
+      {"copy removed", [&] { doc->removeFormCopy("S1", 0); }},
       {"form added", [&] { doc->includePage("S2"); }},
-      {"form removed", [&] { doc->removeForm_mode_runPageFunctions("S2", 1, false); }},
+      {"form removed", [&] { doc->removeFormByMode("S2", 1, false); }},
   };
   for (const auto& [what, change] : changes) {
     doc->setDirty(false);
@@ -496,7 +496,7 @@ TEST_F(ShapeChangeTest, OnlyUserChangesMarkReturnChanged) {
 // change of shape every copy of BR reads what the document holds then.
 TEST_F(ShapeChangeTest, KeptReadsFollowCopiesAndFormsComingAndGoing) {
   doc->includeForm("BR");
-  doc->includeInstance_instance("BR", 1);
+  doc->includeCopy("BR", 1);
   type("BR", 0, "Amount", 1);
   type("BR", 1, "Amount", 2);
   threeCopies();  // S1: 10, 20, 30
@@ -508,21 +508,21 @@ TEST_F(ShapeChangeTest, KeptReadsFollowCopiesAndFormsComingAndGoing) {
   };
   const Step steps[] = {
       {"as made", [] {}, {1, 2}, 30, 20},
-      {"last copy removed", [this] { doc->removeFormInstance_instance("S1", 2); }, {1, 2}, 20, 20},
+      {"last copy removed", [this] { doc->removeFormCopy("S1", 2); }, {1, 2}, 20, 20},
       {"copy added", [this] {
-         doc->includeInstance_instance("S1", 2);
+         doc->includeCopy("S1", 2);
          type("S1", 2, "Amount", 70);
        }, {1, 2}, 70, 20},
       {"first copy removed, the others renumbered",
-       [this] { doc->removeFormInstance_instance("S1", 0); }, {1, 2}, 70, 70},
-      {"form removed", [this] { doc->removeForm_mode_runPageFunctions("S1", 1, true); }, {1, 2}, -1, -1},
+       [this] { doc->removeFormCopy("S1", 0); }, {1, 2}, 70, 70},
+      {"form removed", [this] { doc->removeFormByMode("S1", 1, true); }, {1, 2}, -1, -1},
       {"form added again", [this] {
          doc->includePage("S1");
          type("S1", 0, "Amount", 5);
        }, {1, 2}, 5, -1},
-      {"reader's first copy removed", [this] { doc->removeFormInstance_instance("BR", 0); }, {2}, 5, -1},
+      {"reader's first copy removed", [this] { doc->removeFormCopy("BR", 0); }, {2}, 5, -1},
       {"reader's copy added", [this] {
-         doc->includeInstance_instance("BR", 1);
+         doc->includeCopy("BR", 1);
          type("BR", 1, "Amount", 9);
        }, {2, 9}, 5, -1},
   };

@@ -55,17 +55,17 @@ public:
   }
 
   // ScriptDocument.
-  TaxValuePtr value_element(const std::string& page, const std::string& element) override {
+  TaxValuePtr cellValue(const std::string& page, const std::string& element) override {
     auto* f = formOfPage(page);
     if (!f || f->instanceCount() == 0) return TaxValue::initNil();
     return f->copyValue(page, f->instanceCount() - 1, element);
   }
-  TaxValuePtr valueForInstance_instance_element(const std::string& page, int instance,
-                                                const std::string& element) override {
+  TaxValuePtr cellValueInCopy(const std::string& page, int instance,
+                              const std::string& element) override {
     auto* f = formOfPage(page);
     return f ? f->copyValue(page, instance, element) : TaxValue::initNil();
   }
-  TaxValuePtr rawValue_instance_element(const std::string& page, int instance, const std::string& element) override {
+  TaxValuePtr storedCellValue(const std::string& page, int instance, const std::string& element) override {
     auto* f = formOfPage(page);
     return f ? f->rawCopyValue(page, instance, element) : nullptr;
   }
@@ -73,24 +73,24 @@ public:
     auto* f = formOfPage(page);
     return f ? f->instanceCount() : 0;
   }
-  bool setElementDirty_element_fromLinkNode(const std::string& page, const std::string& element,
-                                            bool fromLink) override {
+  bool setElementDirty(const std::string& page, const std::string& element,
+                       bool fromLink) override {
     auto* f = formOfPage(page);
     return f && f->setCellDirty(page, element, fromLink);
   }
-  void setReferencesDirty_element_dirtyPages(const std::string& page, const std::optional<std::string>& element,
-                                             std::vector<std::string>*) override {
+  void setReferencesDirty(const std::string& page, const std::optional<std::string>& element,
+                          std::vector<std::string>*) override {
     referencesDirty.push_back(page + "." + element.value_or(""));
     if (!element) return;
     auto it = dependents.find(page + "." + *element);
     if (it == dependents.end()) return;
     for (auto& [p, e] : it->second)
-      if (setElementDirty_element_fromLinkNode(p, e, false)) setReferencesDirty_element_dirtyPages(p, e, nullptr);
+      if (setElementDirty(p, e, false)) setReferencesDirty(p, e, nullptr);
   }
   double currentExecutionID() override { return host.currentExecutionID(); }
   void forceExecution() override { host.forceExecution(); }
-  TaxValuePtr executeScript_element(const std::string& name, Scriptable& element) override {
-    return host.execute_scriptableElement_cycleCount(name, element, 0);
+  TaxValuePtr executeScript(const std::string& name, Scriptable& element) override {
+    return host.executeWithCycles(name, element, 0);
   }
 
   // Document.
@@ -146,7 +146,7 @@ inline CurrentContext& contextOf(const OpArgs& args) {
 }
 inline void assign(const OpArgs& args, int n) { contextOf(args).currentDocElementWrap()->setDoubleResult(Decimal(n)); }
 inline long long readInt(const OpArgs& args, const std::string& page, const std::string& cell) {
-  return contextOf(args).getTaxValue_element(page, cell)->doubleValue().toInt64();
+  return contextOf(args).readCell(page, cell)->doubleValue().toInt64();
 }
 
 // A page class made of named operations, registered under "<Page>T2<year>".

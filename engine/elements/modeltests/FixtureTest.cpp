@@ -79,7 +79,7 @@ TEST_F(FormFileBuildTest, PageFromAFormFile) {
   auto& table = ScriptFunctionTable::shared();
   if (!table.find("GetValueSS:SS1:"))
     table.add("GetValueSS:SS1:", [](ScriptCallContext& c, const std::vector<TaxValuePtr>& a) {
-      return dynamic_cast<CurrentContext&>(c).getTaxValue_element(a[0]->stringValue(), a[1]->stringValue());
+      return dynamic_cast<CurrentContext&>(c).readCell(a[0]->stringValue(), a[1]->stringValue());
     });
   if (!table.find("AssignSS:SS1:NN2:DD3:"))
     table.add("AssignSS:SS1:NN2:DD3:", [](ScriptCallContext& c, const std::vector<TaxValuePtr>& a) -> TaxValuePtr {
@@ -94,7 +94,7 @@ TEST_F(FormFileBuildTest, PageFromAFormFile) {
   page->findElementInstance("Amount")->setValue(TaxValue::initDouble(5));
   EXPECT_EQ(page->findElementInstance("Total")->value()->doubleValue(), Decimal(10));
   page->findElementInstance("Amount")->setValue(TaxValue::initDouble(6));
-  doc.setReferencesDirty_element_dirtyPages("M1", std::string("Amount"), nullptr);
+  doc.setReferencesDirty("M1", std::string("Amount"), nullptr);
   EXPECT_EQ(page->findElementInstance("Total")->value()->doubleValue(), Decimal(12));
 }
 

@@ -47,7 +47,7 @@ TEST_F(FormCopiesTest, TwoCopiesKeepSeparateValues) {
   EXPECT_EQ(doc.pageFunctions.size(), 2u);
   EXPECT_EQ(doc.diagnostics.back().instance, 1);
   // The last copy answers reads from other pages.
-  EXPECT_EQ(doc.value_element("T1", "In")->doubleValue().toInt64(), 8);
+  EXPECT_EQ(doc.cellValue("T1", "In")->doubleValue().toInt64(), 8);
 }
 
 TEST_F(FormCopiesTest, OverridesAreFiledUnderTheirCopy) {
@@ -96,11 +96,11 @@ TEST_F(FormCopiesTest, RowGroupsReadAcrossCopies) {
   const std::pair<int, int> rows[] = {{1, 1}, {2, 2}, {3, 11}, {4, 12}};
   for (auto [record, expected] : rows) {
     SCOPED_TRACE(record);
-    EXPECT_EQ(form->data_datasource_recNumber_fieldNumber("T1", "Lines", record, 0)->doubleValue().toInt64(),
+    EXPECT_EQ(form->rowGroupCell("T1", "Lines", record, 0)->doubleValue().toInt64(),
               expected);
   }
-  EXPECT_TRUE(form->data_datasource_recNumber_fieldNumber("T1", "Other", 1, 0)->isDouble());
-  EXPECT_EQ(form->data_datasource_recNumber_fieldNumber("T2", "Lines", 1, 0)->doubleValue().toInt64(), 0);
+  EXPECT_TRUE(form->rowGroupCell("T1", "Other", 1, 0)->isDouble());
+  EXPECT_EQ(form->rowGroupCell("T2", "Lines", 1, 0)->doubleValue().toInt64(), 0);
 }
 
 TEST_F(FormCopiesTest, PrintablePages) {

@@ -42,7 +42,7 @@ public:
   std::string name() const override { return name_; }
   TaxValuePtr currentValue() override { return value; }
   int currentInstance() const override { return copy_; }
-  bool keepCycling_previousValue(const TaxValuePtr&, const TaxValuePtr&) override { return false; }
+  bool keepCycling(const TaxValuePtr&, const TaxValuePtr&) override { return false; }
   inline TaxValuePtr read();
 
   TaxValuePtr value = TaxValue::initNil();
@@ -88,19 +88,19 @@ public:
     return {};
   }
 
-  TaxValuePtr value_element(const std::string& page, const std::string& element) override {
+  TaxValuePtr cellValue(const std::string& page, const std::string& element) override {
     int n = pageInstanceCount(page);
     if (n == 0) return TaxValue::initNil();
-    return valueForInstance_instance_element(page, n - 1, element);
+    return cellValueInCopy(page, n - 1, element);
   }
-  TaxValuePtr valueForInstance_instance_element(const std::string& page, int copy,
+  TaxValuePtr cellValueInCopy(const std::string& page, int copy,
                                                 const std::string& element) override {
     ++reads;
     if (failing.count(element)) throw ScriptError("broken cell " + element);
     const int n = pageInstanceCount(page);
     if (n == 0 || copy == -1) return TaxValue::initNil();
     if (copy >= 10000) {  // the displayed text of the copy
-      TaxValuePtr v = valueForInstance_instance_element(page, copy - 10000, element);
+      TaxValuePtr v = cellValueInCopy(page, copy - 10000, element);
       return TaxValue::initString("[" + v->stringValue() + "]");
     }
     if (copy < -1 || copy >= n) return TaxValue::initNil();
@@ -108,7 +108,7 @@ public:
     if (it == cells.end()) return TaxValue::initMissingElement("Missing Element:" + element);
     return it->second->read();
   }
-  TaxValuePtr rawValue_instance_element(const std::string& page, int copy, const std::string& element) override {
+  TaxValuePtr storedCellValue(const std::string& page, int copy, const std::string& element) override {
     if (pageInstanceCount(page) == 0 || copy == -1) return TaxValue::initNil();
     auto it = cells.find(key(page, copy, element));
     return it == cells.end() ? nullptr : it->second->value;
@@ -117,13 +117,13 @@ public:
     auto f = forms.find(formOf(page));
     return f == forms.end() ? 0 : f->second.copies;
   }
-  bool setElementDirty_element_fromLinkNode(const std::string&, const std::string&, bool) override { return false; }
-  void setReferencesDirty_element_dirtyPages(const std::string&, const std::optional<std::string>&,
+  bool setElementDirty(const std::string&, const std::string&, bool) override { return false; }
+  void setReferencesDirty(const std::string&, const std::optional<std::string>&,
                                              std::vector<std::string>*) override {}
   double currentExecutionID() override { return host.currentExecutionID(); }
   void forceExecution() override { host.forceExecution(); }
-  TaxValuePtr executeScript_element(const std::string& name, Scriptable& element) override {
-    return host.execute_scriptableElement_cycleCount(name, element, 0);
+  TaxValuePtr executeScript(const std::string& name, Scriptable& element) override {
+    return host.executeWithCycles(name, element, 0);
   }
 
   // ---- system values, through a real constants table (with its fall-back to preferences)
@@ -132,8 +132,8 @@ public:
     return constants.systemText(name);
   }
   Decimal systemValue(const std::string& name) override { return constants.systemValue(name); }
-  void setSystemValue_value(const std::string& name, const std::optional<std::string>& text) override {
-    constants.setSystemValue_Value(name, text);
+  void setSystemValue(const std::string& name, const std::optional<std::string>& text) override {
+    constants.setSystemValue(name, text);
     setValues.push_back(name + "=" + text.value_or("<none>"));
   }
 
@@ -154,7 +154,7 @@ public:
     forms.emplace(f, Form{{f}, 1});
     return true;
   }
-  bool includeMultiples_instance(const std::string& name, int copies) override {
+  bool includeCopies(const std::string& name, int copies) override {
     multiples.push_back(name + ":" + std::to_string(copies));
     auto it = forms.find(resolve(name));
     if (it == forms.end()) return false;
@@ -167,7 +167,7 @@ public:
   }
 
   // ---- tables
-  double lookUp_forTable(double key, double table) override {
+  double lookUpInTable(double key, double table) override {
     if (table == 8 && key == 10) return 0.3;
     return 0;
   }
@@ -177,12 +177,12 @@ public:
   }
 
   // ---- row group "Rows" of page FA: 4 records per copy, cells "R<row>F<field>"
-  TaxValuePtr data_datasource_recNumber_fieldNumber(const std::string& page, const std::string& group, int record,
+  TaxValuePtr rowGroupCell(const std::string& page, const std::string& group, int record,
                                                    int field) override {
     if (pageInstanceCount(page) == 0) return TaxValue::initNil();
     if (page != "FA" || group != "Rows") return TaxValue::initDouble(Decimal());
     int copy = (record - 1) / 4, row = (record - 1) % 4;
-    return valueForInstance_instance_element(page, copy, "R" + std::to_string(row) + "F" + std::to_string(field));
+    return cellValueInCopy(page, copy, "R" + std::to_string(row) + "F" + std::to_string(field));
   }
 
   bool isValueEnteredOnPage(const std::string& page, const std::string& element,
@@ -252,7 +252,7 @@ public:
 TaxValuePtr FakeCell::read() {
   const double id = doc_.currentExecutionID();
   if (scripted && (everyRead || stamp != id)) {
-    value = doc_.executeScript_element(page_, *this);
+    value = doc_.executeScript(page_, *this);
     stamp = id;
   }
   return value;
@@ -313,7 +313,7 @@ protected:
                     std::function<void(CurrentContext&)> body) {
     script(doc, page, name, std::move(body), copy + 1);
     doc.forceExecution();
-    return doc.valueForInstance_instance_element(page, copy, name);
+    return doc.cellValueInCopy(page, copy, name);
   }
 
   bool english = true;

@@ -260,7 +260,7 @@ TEST_F(DocReturnTest, LinkedReturnsReadFirstOrSecond) {
     got.push_back(show(call(ctx, "GetSPSS:SS1:", {S("G1"), S("Own")})));
     got.push_back(show(call(ctx, "IsTP", {})));
   });
-  second.valueForInstance_instance_element("G1", 0, "Probe");
+  second.cellValueInCopy("G1", 0, "Probe");
   EXPECT_EQ(got, (std::vector<std::string>{"15", "71", "4", "4", "8", "YES"}));
 
   // Without an identity the return reads itself.
@@ -306,19 +306,19 @@ TEST_F(DocReturnTest, StepFunctionsForwardTheirRequests) {
 class BareDocument : public ScriptDocument {
 public:
   BareDocument() : host(this) {}
-  TaxValuePtr value_element(const std::string&, const std::string&) override { return TaxValue::initNil(); }
-  TaxValuePtr valueForInstance_instance_element(const std::string&, int, const std::string&) override {
+  TaxValuePtr cellValue(const std::string&, const std::string&) override { return TaxValue::initNil(); }
+  TaxValuePtr cellValueInCopy(const std::string&, int, const std::string&) override {
     return TaxValue::initNil();
   }
-  TaxValuePtr rawValue_instance_element(const std::string&, int, const std::string&) override { return nullptr; }
+  TaxValuePtr storedCellValue(const std::string&, int, const std::string&) override { return nullptr; }
   int pageInstanceCount(const std::string&) override { return 0; }
-  bool setElementDirty_element_fromLinkNode(const std::string&, const std::string&, bool) override { return false; }
-  void setReferencesDirty_element_dirtyPages(const std::string&, const std::optional<std::string>&,
+  bool setElementDirty(const std::string&, const std::string&, bool) override { return false; }
+  void setReferencesDirty(const std::string&, const std::optional<std::string>&,
                                              std::vector<std::string>*) override {}
   double currentExecutionID() override { return host.currentExecutionID(); }
   void forceExecution() override { host.forceExecution(); }
-  TaxValuePtr executeScript_element(const std::string& name, Scriptable& element) override {
-    return host.execute_scriptableElement_cycleCount(name, element, 0);
+  TaxValuePtr executeScript(const std::string& name, Scriptable& element) override {
+    return host.executeWithCycles(name, element, 0);
   }
   ScriptHostImpl host;
 };
@@ -339,7 +339,7 @@ TEST_F(DocReturnTest, MissingRolesAnswerNeutralValuesAndLog) {
       EXPECT_EQ(show(call(ctx, c.selector, c.args)), c.expected) << c.selector;
     got.push_back("ran");
   });
-  bare.executeScript_element("X", cell);
+  bare.executeScript("X", cell);
   EXPECT_EQ(got.size(), 1u);
   EXPECT_NE(log.text().find("Missing form inclusion in the document"), std::string::npos) << log.text();
   EXPECT_NE(log.text().find("Missing system values in the document"), std::string::npos);

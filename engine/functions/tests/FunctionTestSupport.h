@@ -21,7 +21,7 @@ public:
     cached = t;
     cachedSet = true;
   }
-  bool validateCais_tableid_province(const std::optional<std::string>& code, int tableId, int province) override {
+  bool validateCais(const std::optional<std::string>& code, int tableId, int province) override {
     lastCais = {code.value_or("<none>"), tableId, province};
     return code && *code == "OK" && province >= 1 && province <= 13;
   }

@@ -73,7 +73,7 @@ TEST_F(ConstantsTest, TypedTextsKeptReadAsNumbers) {
                       {"1e2", "100"}, {" 12", "12"}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.text);
-    consts.setSystemValue_Value("Phone", r.text);
+    consts.setSystemValue("Phone", r.text);
     EXPECT_EQ(consts.systemText("Phone"), r.text);
     EXPECT_EQ(consts.systemValue("Phone"), Decimal::parse(r.number));
     EXPECT_EQ(consts.constantsToSave().at("Phone"), r.text);  // saved as typed
@@ -115,10 +115,10 @@ TEST_F(ConstantsTest, LookUpAndFallBackToPreferences) {
   prefs["Pref"] = "12.5x";
   EXPECT_EQ(consts.systemValue("Pref"), Decimal(0));
 
-  EXPECT_EQ(consts.systemValue_Default("Nothing", 7), Decimal(7));
-  EXPECT_EQ(consts.systemValue_Default("Zero", 7), Decimal(0));
-  EXPECT_EQ(consts.systemText_Default("Empty", "d"), "d");
-  EXPECT_EQ(consts.systemText_Default("RatePEI", "d"), "3");
+  EXPECT_EQ(consts.systemValueOr("Nothing", 7), Decimal(7));
+  EXPECT_EQ(consts.systemValueOr("Zero", 7), Decimal(0));
+  EXPECT_EQ(consts.systemTextOr("Empty", "d"), "d");
+  EXPECT_EQ(consts.systemTextOr("RatePEI", "d"), "3");
 }
 
 TEST_F(ConstantsTest, SetRules) {
@@ -128,18 +128,18 @@ TEST_F(ConstantsTest, SetRules) {
   map["Scr"] = std::make_shared<Constant>("Scr", "ScrConstX:");
   consts.setConstants(map);
 
-  consts.setSystemValue_Value("Rate", std::string("5"));
+  consts.setSystemValue("Rate", std::string("5"));
   EXPECT_EQ(consts.find("Rate")->type(), Constant::Numeric);  // same text: unchanged
-  consts.setSystemValue_Value("Rate", std::string("6"));
+  consts.setSystemValue("Rate", std::string("6"));
   EXPECT_EQ(consts.find("Rate")->type(), Constant::Application);
   EXPECT_EQ(consts.systemValue("Rate"), Decimal(6));
-  EXPECT_FALSE(consts.validToSetValue_value("Scr", std::string("1")));
-  EXPECT_FALSE(consts.validToSetValue_value("Opt", std::string("1")));
-  consts.setSystemValue_Value("Scr", std::string("1"));
+  EXPECT_FALSE(consts.isValidToSet("Scr", std::string("1")));
+  EXPECT_FALSE(consts.isValidToSet("Opt", std::string("1")));
+  consts.setSystemValue("Scr", std::string("1"));
   EXPECT_EQ(consts.find("Scr")->type(), Constant::Script);
-  consts.setSystemText_Value("Name", std::nullopt);
+  consts.setSystemText("Name", std::nullopt);
   EXPECT_EQ(consts.find("Name")->type(), Constant::String);
-  consts.setSystemValue_Value("BN", std::string("012345678"));
+  consts.setSystemValue("BN", std::string("012345678"));
   EXPECT_EQ(consts.systemText("BN"), "012345678");
 
   EXPECT_EQ(consts.constantsToSave(), (std::map<std::string, std::string>{{"BN", "012345678"}, {"Rate", "6"}}));
@@ -161,7 +161,7 @@ TEST_F(ConstantsTest, ScriptConstantRunsAtEachRead) {
   EXPECT_EQ(consts.systemValue("X"), Decimal(10));
   EXPECT_EQ(consts.systemText("X"), "20");
   EXPECT_EQ(runs, 2);
-  EXPECT_FALSE(consts.find("X")->keepCycling_previousValue(TaxValue::initDouble(1), TaxValue::initDouble(2)));
+  EXPECT_FALSE(consts.find("X")->keepCycling(TaxValue::initDouble(1), TaxValue::initDouble(2)));
 }
 
 struct Loader : ConstantCollectionLoader {

@@ -30,7 +30,7 @@ public:
   std::string name() const override { return name_; }
   TaxValuePtr currentValue() override { return value; }
   int currentInstance() const override { return instance_; }
-  bool keepCycling_previousValue(const TaxValuePtr& v, const TaxValuePtr& previous) override {
+  bool keepCycling(const TaxValuePtr& v, const TaxValuePtr& previous) override {
     if (!v->keepCycling(previous.get())) return false;
     value = v;
     markDirty();
@@ -75,20 +75,20 @@ public:
     return c == cells.end() ? nullptr : c->second.get();
   }
 
-  TaxValuePtr value_element(const std::string& page, const std::string& element) override {
+  TaxValuePtr cellValue(const std::string& page, const std::string& element) override {
     auto p = pages.find(page);
     if (p == pages.end() || p->second.empty()) return TaxValue::initNil();
-    return valueForInstance_instance_element(page, static_cast<int>(p->second.size()) - 1, element);
+    return cellValueInCopy(page, static_cast<int>(p->second.size()) - 1, element);
   }
-  TaxValuePtr valueForInstance_instance_element(const std::string& page, int instance,
-                                                const std::string& element) override {
+  TaxValuePtr cellValueInCopy(const std::string& page, int instance,
+                              const std::string& element) override {
     auto p = pages.find(page);
     if (instance < 0 || p == pages.end() || instance >= static_cast<int>(p->second.size())) return TaxValue::initNil();
     FakeCell* c = cell(page, element, instance);
     if (!c) return TaxValue::initMissingElement("Missing Element:" + element);
     return c->read();
   }
-  TaxValuePtr rawValue_instance_element(const std::string& page, int instance, const std::string& element) override {
+  TaxValuePtr storedCellValue(const std::string& page, int instance, const std::string& element) override {
     FakeCell* c = cell(page, element, instance);
     return c ? c->value : nullptr;
   }
@@ -96,7 +96,7 @@ public:
     auto p = pages.find(page);
     return p == pages.end() ? 0 : static_cast<int>(p->second.size());
   }
-  bool setElementDirty_element_fromLinkNode(const std::string& page, const std::string& element, bool) override {
+  bool setElementDirty(const std::string& page, const std::string& element, bool) override {
     ++markRequests;
     auto p = pages.find(page);
     if (p == pages.end()) return false;
@@ -107,8 +107,8 @@ public:
     }
     return any;
   }
-  void setReferencesDirty_element_dirtyPages(const std::string& page, const std::optional<std::string>& element,
-                                             std::vector<std::string>* dirtyPages) override {
+  void setReferencesDirty(const std::string& page, const std::optional<std::string>& element,
+                          std::vector<std::string>* dirtyPages) override {
     auto refs = ServiceContainer::container().referenceManager();
     if (refs) refs->setReferencesDirty(*this, page, element, dirtyPages);
     if (dirtyPages) runPageFunctions(*dirtyPages);
@@ -118,20 +118,20 @@ public:
     for (const auto& page : dirtyPages) {
       pageFunctionRuns.push_back(page);
       for (const auto& fn : pageFunctions[page])
-        for (int i = 0; i < pageInstanceCount(page); ++i) valueForInstance_instance_element(page, i, fn);
+        for (int i = 0; i < pageInstanceCount(page); ++i) cellValueInCopy(page, i, fn);
     }
   }
   double currentExecutionID() override { return static_cast<double>(host.currentExecutionID()); }
   void forceExecution() override { host.forceExecution(); }
-  TaxValuePtr executeScript_element(const std::string& name, Scriptable& element) override {
-    return host.execute_scriptableElement_cycleCount(name, element, 0);
+  TaxValuePtr executeScript(const std::string& name, Scriptable& element) override {
+    return host.executeWithCycles(name, element, 0);
   }
 
   // An edit: stores the value, then marks the dependents and runs page functions.
   void edit(const std::string& page, const std::string& element, TaxValuePtr v, int instance = 0) {
     if (FakeCell* c = cell(page, element, instance)) c->value = std::move(v);
     std::vector<std::string> dirty;
-    setReferencesDirty_element_dirtyPages(page, element, &dirty);
+    setReferencesDirty(page, element, &dirty);
   }
 
   ScriptHostImpl host;
@@ -145,7 +145,7 @@ public:
 TaxValuePtr FakeCell::read() {
   const double id = doc_.currentExecutionID();
   if (scripted_ && stamp != id) {
-    value = doc_.executeScript_element(page_, *this);
+    value = doc_.executeScript(page_, *this);
     stamp = id;
   }
   return value;
@@ -180,7 +180,7 @@ inline void addScript(const std::string& page, const std::string& cell, std::fun
 }
 
 inline Decimal readNumber(CurrentContext& ctx, const std::string& page, const std::string& cell) {
-  return ctx.getTaxValue_element(page, cell)->doubleValue();
+  return ctx.readCell(page, cell)->doubleValue();
 }
 inline void assign(CurrentContext& ctx, const Decimal& n) { ctx.currentDocElementWrap()->setDoubleResult(n); }
 

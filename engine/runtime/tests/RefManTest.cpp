@@ -85,10 +85,10 @@ protected:
     doc.pageFunctions["P1"] = {"C"};
     doc.pageFunctions["P3"] = {"E"};
     for (auto [p, c] : {std::pair{"P1", "C"}, {"P2", "B"}, {"P3", "D"}, {"P3", "E"}})
-      doc.valueForInstance_instance_element(p, 0, c);
+      doc.cellValueInCopy(p, 0, c);
   }
   Decimal valueOf(const std::string& page, const std::string& cell) {
-    return doc.valueForInstance_instance_element(page, 0, cell)->doubleValue();
+    return doc.cellValueInCopy(page, 0, cell)->doubleValue();
   }
 
   std::shared_ptr<RefMan> refs;
@@ -128,7 +128,7 @@ TEST_F(RefManTest, NonKeyChangeTouchesOnlyItsPage) {
 
 TEST_F(RefManTest, WholePageFollowsKeysSkipsStale) {
   buildThreePages();
-  EXPECT_TRUE(doc.setElementDirty_element_fromLinkNode("P2", "B", false));  // B stale already
+  EXPECT_TRUE(doc.setElementDirty("P2", "B", false));  // B stale already
   std::vector<std::string> dirty;
   refs->setReferencesDirty(doc, "P1", std::nullopt, &dirty);
   EXPECT_EQ(doc.cell("P1", "C")->marked, 1);
@@ -215,12 +215,12 @@ TEST_F(RefManTest, UpdateEvents) {
     addScript("P", "Out", [](CurrentContext& c) { assign(c, readNumber(c, "P", "In")); });
     auto tables = table({{"In", {"P", "Out"}}});
     refs->setPageRefs("P", tables);
-    d.valueForInstance_instance_element("P", 0, "Out");
+    d.cellValueInCopy("P", 0, "Out");
     auto first = std::make_shared<NamedObserver>("first", log);
     auto second = std::make_shared<NamedObserver>("second", log);
     if (r.observers) {
       EventManager::addUpdateEventObserver(second);
-      EventManager::insertUpdateEventObserver_index(first, 0);
+      EventManager::insertUpdateEventObserver(first, 0);
     }
     for (int i = 0; i < r.loading; ++i) ExecutionState::creatingNewHostFromFile();
     if (r.loading == 2) ExecutionState::endOperation();  // still loading

@@ -17,7 +17,7 @@ protected:
   void TearDown() override { ClassRegistry::shared().clear(); }
 
   Decimal valueOf(const std::string& page, const std::string& cell, int instance = 0) {
-    return doc.valueForInstance_instance_element(page, instance, cell)->doubleValue();
+    return doc.cellValueInCopy(page, instance, cell)->doubleValue();
   }
 
   FakeDocument doc;
@@ -34,8 +34,8 @@ TEST_F(ScriptHostTest, CellComputesOnceUntilDirtied) {
   EXPECT_TRUE(doc.host.currentContext().frames().empty());
 
   doc.cell("P", "In")->value = TaxValue::initDouble(5);
-  EXPECT_TRUE(doc.setElementDirty_element_fromLinkNode("P", "Out", false));
-  EXPECT_FALSE(doc.setElementDirty_element_fromLinkNode("P", "Out", false));  // already stale
+  EXPECT_TRUE(doc.setElementDirty("P", "Out", false));
+  EXPECT_FALSE(doc.setElementDirty("P", "Out", false));  // already stale
   EXPECT_EQ(valueOf("P", "Out"), Decimal(10));
   EXPECT_EQ(out.runs, 2);
 }
@@ -131,10 +131,10 @@ TEST_F(ScriptHostTest, TwoCyclesSettleWhicheverReadFirst) {
     });
     ClassRegistry::shared().registerClass(refClass);
     ServiceContainer::container().referenceManager()->loadPageRefs("P");
-    d.valueForInstance_instance_element("P", 0, first);
+    d.cellValueInCopy("P", 0, first);
     EXPECT_TRUE(d.host.currentContext().frames().empty());
     for (auto [cell, want] : {std::pair{"H", 100}, {"S", 1000}, {"A", 900}, {"B", 100}})
-      EXPECT_EQ(d.valueForInstance_instance_element("P", 0, cell)->doubleValue(), Decimal(want)) << cell;
+      EXPECT_EQ(d.cellValueInCopy("P", 0, cell)->doubleValue(), Decimal(want)) << cell;
   }
 }
 
@@ -162,9 +162,9 @@ TEST_F(ScriptHostTest, FailingScriptKeepsWhatItAssigned) {
       assign(ctx, 6);
     });
     addScript("P", "Reader", [](CurrentContext& ctx) { assign(ctx, readNumber(ctx, "P", "Bad") + 100); });
-    EXPECT_EQ(d.valueForInstance_instance_element("P", 0, "Reader")->doubleValue(),
+    EXPECT_EQ(d.cellValueInCopy("P", 0, "Reader")->doubleValue(),
               Decimal(c.assignFirst ? 105 : 100));  // the reader goes on
-    TaxValuePtr bad = d.valueForInstance_instance_element("P", 0, "Bad");
+    TaxValuePtr bad = d.cellValueInCopy("P", 0, "Bad");
     EXPECT_EQ(bad->isDouble(), c.numberExpected);
     EXPECT_EQ(bad->isNil(), !c.numberExpected);
     EXPECT_TRUE(d.host.currentContext().frames().empty());
@@ -185,7 +185,7 @@ TEST_F(ScriptHostTest, SameElementInAnotherInstanceIsNoCycle) {
     if (ctx.CurrentMultiple() == 1) {
       assign(ctx, 7);
     } else {
-      assign(ctx, ctx.getTaxValue_instance_element("P", 1, "X")->doubleValue() + 1);
+      assign(ctx, ctx.readCellInCopy("P", 1, "X")->doubleValue() + 1);
     }
   });
   EXPECT_EQ(valueOf("P", "X", 0), Decimal(8));
@@ -206,7 +206,7 @@ TEST_F(ScriptHostTest, ChainOfCopiesReadFromTheEndStaysShallow) {
   size_t deepest = 0;
   addScript("P", "Before", [&](CurrentContext& ctx) {
     const int k = ctx.CurrentMultiple();
-    assign(ctx, k == 0 ? Decimal(0) : ctx.getTaxValue_instance_element("P", k - 1, "Total")->doubleValue());
+    assign(ctx, k == 0 ? Decimal(0) : ctx.readCellInCopy("P", k - 1, "Total")->doubleValue());
   });
   addScript("P", "Total", [&](CurrentContext& ctx) {
     deepest = std::max(deepest, ctx.frames().size());
@@ -255,7 +255,7 @@ TEST(DocElementWrapTest, CyclicFlagHoldsUpToTheLimit) {
 
   f.setDoubleResult(3);
   EXPECT_TRUE(f.result()->isDouble());
-  f.setSchValueResult_format(4, "Drop1");
+  f.setScheduleResult(4, "Drop1");
   EXPECT_EQ(f.result()->format(), "Drop1");
   f.setStringResult(std::string("x"));  // a schedule number is no text: the result becomes one
   EXPECT_TRUE(f.result()->isString());

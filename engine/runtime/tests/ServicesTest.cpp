@@ -156,17 +156,17 @@ TEST_F(ServicesTest, ScheduleListsCountOnlyUsedLines) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.index);
-    EXPECT_EQ(sch.getSchText_schedule_index(doc, "Sch", r.index), r.text);
-    EXPECT_EQ(sch.getSchDot_schedule_index(doc, "Sch", r.index), r.dot);
-    EXPECT_EQ(sch.getSchFormat_schedule_index(doc, "Sch", r.index), r.format);
-    auto v = sch.getSchValue_schedule_index(doc, "Sch", r.index);
+    EXPECT_EQ(sch.lineText(doc, "Sch", r.index), r.text);
+    EXPECT_EQ(sch.lineDot(doc, "Sch", r.index), r.dot);
+    EXPECT_EQ(sch.lineFormat(doc, "Sch", r.index), r.format);
+    auto v = sch.lineValue(doc, "Sch", r.index);
     EXPECT_EQ(v->kind(), r.kind);
     EXPECT_EQ(v->stringValue(), r.value);
   }
-  EXPECT_EQ(sch.getSchFormat_schedule_index(doc, "None", 0), std::string());
-  EXPECT_EQ(sch.getPage_index("Sch", 1), "P");
-  EXPECT_EQ(sch.getElement_index("Sch", 1), "Off");  // among all lines
-  EXPECT_EQ(sch.getElement_index("Sch", 9), "");
+  EXPECT_EQ(sch.lineFormat(doc, "None", 0), std::string());
+  EXPECT_EQ(sch.linePage("Sch", 1), "P");
+  EXPECT_EQ(sch.lineElement("Sch", 1), "Off");  // among all lines
+  EXPECT_EQ(sch.lineElement("Sch", 9), "");
   EXPECT_EQ(sch.getAllIndexNamesForSchedule("Sch"), (std::vector<std::string>{"i0", "i1", "i2", "i3"}));
   EXPECT_EQ(sch.getAllIndexNamesForSchedule("None"), std::nullopt);
   EXPECT_EQ(sch.getAllScheduleNames(), std::vector<std::string>{"Sch"});
@@ -174,12 +174,12 @@ TEST_F(ServicesTest, ScheduleListsCountOnlyUsedLines) {
   RuntimeOptions::Hooks h = testOptionHooks();
   h.isEnglish = [] { return false; };
   RuntimeOptions::setHooks(h);
-  EXPECT_EQ(sch.getSchText_schedule_index(doc, "Sch", 0), "un");
+  EXPECT_EQ(sch.lineText(doc, "Sch", 0), "un");
 
   auto none = ServiceContainer::container().scheduleData();  // no loader class: empty
   ASSERT_TRUE(none);
-  EXPECT_EQ(none->getSchText_schedule_index(doc, "Sch", 0), "");
-  EXPECT_TRUE(none->getSchValue_schedule_index(doc, "Sch", 0)->isScheduleValue());
+  EXPECT_EQ(none->lineText(doc, "Sch", 0), "");
+  EXPECT_TRUE(none->lineValue(doc, "Sch", 0)->isScheduleValue());
 }
 
 TEST_F(ServicesTest, TextPlaceholders) {

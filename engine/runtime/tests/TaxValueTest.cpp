@@ -33,10 +33,10 @@ const std::vector<Maker>& makers() {
       {"not loaded", [] { return TaxValue::initFormNotLoaded(); }},
       {"image", [] { return TaxValue::initImage(std::make_shared<Picture>()); }},
       {"image none", [] { return TaxValue::initImage(nullptr); }},
-      {"sch -5", [] { return TaxValue::initSchedule_format(-5, "Drop1"); }},
-      {"schstring 0.0", [] { return TaxValue::initScheduleString_format(std::string("0.0"), "F"); }},
-      {"schstring 0", [] { return TaxValue::initScheduleString_format(std::string("0"), "F"); }},
-      {"schstring absent", [] { return TaxValue::initScheduleString_format(std::nullopt, "F"); }},
+      {"sch -5", [] { return TaxValue::initSchedule(-5, "Drop1"); }},
+      {"schstring 0.0", [] { return TaxValue::initScheduleText(std::string("0.0"), "F"); }},
+      {"schstring 0", [] { return TaxValue::initScheduleText(std::string("0"), "F"); }},
+      {"schstring absent", [] { return TaxValue::initScheduleText(std::nullopt, "F"); }},
   };
   return m;
 }
@@ -113,19 +113,19 @@ TEST(TaxValueTest, Equality) {
   auto img = std::make_shared<Picture>();
   const std::vector<Row> rows = {
       {TaxValue::initDouble(D("1.50")), TaxValue::initDouble(D("1.5")), true, "numbers by value"},
-      {TaxValue::initDouble(D("1.5")), TaxValue::initSchedule_format(D("1.5"), "F"), true, "number = schedule"},
-      {TaxValue::initSchedule_format(D("1.5"), "F"), TaxValue::initDouble(D("1.5")), true, "schedule = number"},
+      {TaxValue::initDouble(D("1.5")), TaxValue::initSchedule(D("1.5"), "F"), true, "number = schedule"},
+      {TaxValue::initSchedule(D("1.5"), "F"), TaxValue::initDouble(D("1.5")), true, "schedule = number"},
       {TaxValue::initDouble(D("1.5")), TaxValue::initString(std::string("1.5")), false, "number vs text"},
       {TaxValue::initString(std::string("5")), TaxValue::initDouble(5), false, "text vs number"},
       {TaxValue::initString(std::string("a")), TaxValue::initString(std::string("a")), true, "same text"},
       {TaxValue::initString(std::nullopt), TaxValue::initString(std::nullopt), true, "two absent texts"},
       {TaxValue::initString(std::nullopt), TaxValue::initImage(img), false, "absent text vs image"},
-      {TaxValue::initString(std::string("a")), TaxValue::initScheduleString_format(std::string("a"), "F"), true,
+      {TaxValue::initString(std::string("a")), TaxValue::initScheduleText(std::string("a"), "F"), true,
        "text = schedule text"},
       {TaxValue::initTrue(), TaxValue::initDouble(1), false, "bool vs number"},
       {TaxValue::initTrue(), TaxValue::initTrue(), true, "same bool"},
       {TaxValue::initNil(), TaxValue::initNil(), true, "nil = nil"},
-      {TaxValue::initNil(), TaxValue::initScheduleString_format(std::nullopt, "F"), true, "nil = empty sch text"},
+      {TaxValue::initNil(), TaxValue::initScheduleText(std::nullopt, "F"), true, "nil = empty sch text"},
       {TaxValue::initMissingElement("m"), TaxValue::initMissingElement("m"), false, "missing never equal"},
       {TaxValue::initFormNotLoaded(), TaxValue::initFormNotLoaded(), false, "not loaded never equal"},
       {TaxValue::initImage(img), TaxValue::initImage(img), false, "image never equal"},
@@ -150,7 +150,7 @@ TEST(TaxValueTest, ChangeTest) {
       {TaxValue::initDouble(0), TaxValue::initNil(), false, "nil reads as 0"},
       {TaxValue::initDouble(0), TaxValue::initString(std::string("abc")), false, "text reads as its number"},
       {TaxValue::initDouble(2), TaxValue::initDouble(1), true, "number changed"},
-      {TaxValue::initSchedule_format(3, "F"), TaxValue::initString(std::string("3")), false, "schedule number"},
+      {TaxValue::initSchedule(3, "F"), TaxValue::initString(std::string("3")), false, "schedule number"},
       {TaxValue::initString(std::string("a")), TaxValue::initString(std::string("b")), true, "text changed"},
       {TaxValue::initString(std::string("1")), TaxValue::initDouble(1), true, "text vs number"},
       {TaxValue::initTrue(), TaxValue::initDouble(5), false, "bool vs truthy number"},
@@ -158,7 +158,7 @@ TEST(TaxValueTest, ChangeTest) {
       {TaxValue::initNil(), TaxValue::initNil(), false, "nil stays nil"},
       {TaxValue::initNil(), TaxValue::initDouble(0), true, "nil after a number"},
       {TaxValue::initMissingElement("m"), TaxValue::initDouble(1), false, "missing never cycles"},
-      {TaxValue::initScheduleString_format(std::string("a"), "F"), TaxValue::initNil(), false, "sch text never"},
+      {TaxValue::initScheduleText(std::string("a"), "F"), TaxValue::initNil(), false, "sch text never"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
@@ -182,8 +182,8 @@ TEST(TaxValueTest, SetRulesKeepIdentityAndPickTheKind) {
       {[] { return TaxValue::initDouble(1); }, SetBool, TaxValueKind::Bool, "1", "number takes a bool"},
       {[] { return TaxValue::initTrue(); }, SetNumber, TaxValueKind::Double, "7", "bool takes a number"},
       {[] { return TaxValue::initString(std::string("x")); }, SetNumber, TaxValueKind::Double, "7", "text/number"},
-      {[] { return TaxValue::initSchedule_format(1, "Drop1"); }, SetNumber, TaxValueKind::Sch, "7", "sch keeps"},
-      {[] { return TaxValue::initScheduleString_format(std::string("q"), "F"); }, SetText, TaxValueKind::SchString,
+      {[] { return TaxValue::initSchedule(1, "Drop1"); }, SetNumber, TaxValueKind::Sch, "7", "sch keeps"},
+      {[] { return TaxValue::initScheduleText(std::string("q"), "F"); }, SetText, TaxValueKind::SchString,
        "1.5", "sch text stores the number's text"},
       {[img] { return TaxValue::initImage(img); }, SetText, TaxValueKind::Image, std::nullopt, "image ignores"},
       {[] { return TaxValue::initMissingElement("m"); }, SetBool, TaxValueKind::Bool, "1", "missing takes a bool"},
@@ -201,13 +201,13 @@ TEST(TaxValueTest, SetRulesKeepIdentityAndPickTheKind) {
     EXPECT_EQ(v->kind(), r.kind);
     EXPECT_EQ(v->stringValueOpt(), r.text);
   }
-  auto sch = TaxValue::initSchedule_format(1, "Drop1");
+  auto sch = TaxValue::initSchedule(1, "Drop1");
   sch->setDoubleValue(3);
   EXPECT_TRUE(sch->isScheduleValue());
   EXPECT_EQ(sch->format(), "Drop1");
-  EXPECT_EQ(TaxValue::initScheduleString_format(std::string("a"), "F")->format(), std::nullopt);
+  EXPECT_EQ(TaxValue::initScheduleText(std::string("a"), "F")->format(), std::nullopt);
 
-  auto abc = TaxValue::initScheduleString_format(std::string("q"), "F");
+  auto abc = TaxValue::initScheduleText(std::string("q"), "F");
   abc->setStringValue(std::string("abc"));
   EXPECT_EQ(abc->stringValue(), "0");
 }
@@ -221,11 +221,11 @@ TEST(TaxValueTest, CopiesIndependentAssignKeepsIdentity) {
 
   auto target = TaxValue::initNil();
   TaxValue* identity = target.get();
-  TaxValue::assignValueTo_From(*target, *TaxValue::initSchedule_format(D("2.5"), "Drop1"));
+  TaxValue::assignValue(*target, *TaxValue::initSchedule(D("2.5"), "Drop1"));
   EXPECT_EQ(target.get(), identity);
   EXPECT_TRUE(target->isScheduleValue());
   EXPECT_EQ(target->doubleValue(), D("2.5"));
-  TaxValue::assignValueTo_From(*target, *target);
+  TaxValue::assignValue(*target, *target);
   EXPECT_EQ(target->format(), "Drop1");
 
   EXPECT_EQ(TaxValue::initDoubleWithString(std::string("12abc"))->doubleValue(), Decimal(12));

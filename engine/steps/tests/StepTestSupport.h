@@ -47,13 +47,13 @@ public:
   }
 
   Document* document() override { return nullptr; }
-  const void* formDocument_addedThroughSteps(const std::string& form, bool* added) override {
+  const void* formDocument(const std::string& form, bool* added) override {
     FakeForm* f = find(form);
     if (added) *added = f && f->added;
     return f;
   }
   bool ifForm(const std::string& form) override { return find(form) != nullptr; }
-  void removeForm_mode_runPageFunctions(const std::string& form, int mode, bool) override {
+  void removeFormByMode(const std::string& form, int mode, bool) override {
     FakeForm* f = find(form);
     if (!f || (mode == 2 && !f->added)) return;
     const std::string name = pageToForm[form];
@@ -71,14 +71,14 @@ public:
     FakeForm* f = find(page);
     return f && f->multiple;
   }
-  bool includeInstance_instance(const std::string& form, int instance) override {
+  bool includeCopy(const std::string& form, int instance) override {
     FakeForm* f = find(form);
     if (!f || instance != f->count) return false;
     ++f->count;
     post(pageToForm[form], 1, instance);
     return true;
   }
-  bool removeFormInstance_instance(const std::string& form, int instance) override {
+  bool removeFormCopy(const std::string& form, int instance) override {
     FakeForm* f = find(form);
     if (!f || instance >= f->count) return false;
     const std::string name = pageToForm[form];
@@ -98,8 +98,8 @@ public:
   bool hasAnyDataEnteredToSkipSteps(const std::string&, int) override { return false; }
   bool documentIsLinked() override { return false; }
   bool hasCell(const std::string& page, int, const std::string&) override { return find(page) != nullptr; }
-  TaxValuePtr valueForInstance_instance_element(const std::string& page, int instance,
-                                                const std::string& element) override {
+  TaxValuePtr cellValueInCopy(const std::string& page, int instance,
+                              const std::string& element) override {
     auto it = cells.find({page, instance, element});
     return it == cells.end() ? TaxValue::initNil() : it->second;
   }
@@ -110,7 +110,7 @@ public:
     overrides[{page, instance, element}] = overridden;
   }
   bool isCellValueEntered(const std::string& page, int instance, const std::string& element) override {
-    auto v = valueForInstance_instance_element(page, instance, element);
+    auto v = cellValueInCopy(page, instance, element);
     return v && !v->isNil();
   }
   void setCellBoolValue(const std::string& page, int instance, const std::string& element, bool value, bool,
@@ -118,7 +118,7 @@ public:
     cells[{page, instance, element}] = TaxValue::initBool(value);
   }
   std::optional<std::string> cellComboValue(const std::string& page, int instance, const std::string& element) override {
-    return valueForInstance_instance_element(page, instance, element)->stringValueOpt();
+    return cellValueInCopy(page, instance, element)->stringValueOpt();
   }
   void setCellMultiLevelValue(const std::string& page, int instance, const std::string& element,
                               const std::string& text) override {
@@ -133,7 +133,7 @@ public:
     indexes[{page, instance, element}] = index;
   }
   Decimal number(const std::string& page, int instance, const std::string& element) {
-    return valueForInstance_instance_element(page, instance, element)->doubleValue();
+    return cellValueInCopy(page, instance, element)->doubleValue();
   }
   bool overridden(const std::string& page, int instance, const std::string& element) {
     auto it = overrides.find({page, instance, element});

@@ -529,18 +529,18 @@ namespace {
 class SteppedReturn : public ScriptDocument, public StepRequests {
 public:
   explicit SteppedReturn(StepDocumentImpl& steps) : steps_(steps) {}
-  TaxValuePtr value_element(const std::string&, const std::string&) override { return TaxValue::initNil(); }
-  TaxValuePtr valueForInstance_instance_element(const std::string&, int, const std::string&) override {
+  TaxValuePtr cellValue(const std::string&, const std::string&) override { return TaxValue::initNil(); }
+  TaxValuePtr cellValueInCopy(const std::string&, int, const std::string&) override {
     return TaxValue::initNil();
   }
-  TaxValuePtr rawValue_instance_element(const std::string&, int, const std::string&) override { return nullptr; }
+  TaxValuePtr storedCellValue(const std::string&, int, const std::string&) override { return nullptr; }
   int pageInstanceCount(const std::string&) override { return 0; }
-  bool setElementDirty_element_fromLinkNode(const std::string&, const std::string&, bool) override { return false; }
-  void setReferencesDirty_element_dirtyPages(const std::string&, const std::optional<std::string>&,
+  bool setElementDirty(const std::string&, const std::string&, bool) override { return false; }
+  void setReferencesDirty(const std::string&, const std::optional<std::string>&,
                                              std::vector<std::string>*) override {}
   double currentExecutionID() override { return 1; }
   void forceExecution() override {}
-  TaxValuePtr executeScript_element(const std::string&, Scriptable&) override { return TaxValue::initNil(); }
+  TaxValuePtr executeScript(const std::string&, Scriptable&) override { return TaxValue::initNil(); }
 
   TaxValuePtr stepValue(const std::string& s, const std::string& e) override {
     return steps_.stepValue(s, e);

@@ -154,7 +154,7 @@ TEST_F(ViewTest, LanguageSwitchKeepsTypedAmount) {
 // A date outside the field's limits is refused with the "DateRefused" message; the cell keeps its date.
 TEST_F(ViewTest, DateOutsideTheLimitsShowsTheMessage) {
   struct Messages : MainUI {
-    void showTaxMessageDialog_arguments(const std::string& key, const std::vector<std::string>&) override {
+    void showTaxMessageDialog(const std::string& key, const std::vector<std::string>&) override {
       shown.push_back(key);
     }
     std::vector<std::string> shown;

@@ -44,7 +44,7 @@ void registerScriptFunctions() {
   auto& table = ScriptFunctionTable::shared();
   if (!table.find("GetValueSS:SS1:"))
     table.add("GetValueSS:SS1:", [](ScriptCallContext& c, const std::vector<TaxValuePtr>& a) {
-      return dynamic_cast<CurrentContext&>(c).getTaxValue_element(a[0]->stringValue(), a[1]->stringValue());
+      return dynamic_cast<CurrentContext&>(c).readCell(a[0]->stringValue(), a[1]->stringValue());
     });
   if (!table.find("AssignSS:SS1:NN2:DD3:"))
     table.add("AssignSS:SS1:NN2:DD3:", [](ScriptCallContext& c, const std::vector<TaxValuePtr>& a) -> TaxValuePtr {
@@ -82,19 +82,19 @@ PageDocument* ViewDocument::page(const std::string& name, int instance) const {
   return forms.at(it->second)->findElementInstance(name, instance);
 }
 
-TaxValuePtr ViewDocument::value_element(const std::string& page, const std::string& element) {
-  return valueForInstance_instance_element(page, 0, element);
+TaxValuePtr ViewDocument::cellValue(const std::string& page, const std::string& element) {
+  return cellValueInCopy(page, 0, element);
 }
 
-TaxValuePtr ViewDocument::valueForInstance_instance_element(const std::string& page, int instance,
-                                                            const std::string& element) {
+TaxValuePtr ViewDocument::cellValueInCopy(const std::string& page, int instance,
+                                          const std::string& element) {
   auto it = pageToForm.find(page);
   if (it == pageToForm.end()) return TaxValue::initNil();
   return forms.at(it->second)->copyValue(page, instance, element);
 }
 
-TaxValuePtr ViewDocument::rawValue_instance_element(const std::string& page, int instance,
-                                                    const std::string& element) {
+TaxValuePtr ViewDocument::storedCellValue(const std::string& page, int instance,
+                                          const std::string& element) {
   auto it = pageToForm.find(page);
   if (it == pageToForm.end()) return nullptr;
   return forms.at(it->second)->rawCopyValue(page, instance, element);
@@ -105,21 +105,21 @@ int ViewDocument::pageInstanceCount(const std::string& page) {
   return it == pageToForm.end() ? 0 : forms.at(it->second)->instanceCount();
 }
 
-bool ViewDocument::setElementDirty_element_fromLinkNode(const std::string& page, const std::string& element,
-                                                        bool fromLink) {
+bool ViewDocument::setElementDirty(const std::string& page, const std::string& element,
+                                   bool fromLink) {
   auto it = pageToForm.find(page);
   return it != pageToForm.end() &&
          forms.at(it->second)->setCellDirty(page, element, fromLink);
 }
 
-void ViewDocument::setReferencesDirty_element_dirtyPages(const std::string& page,
-                                                         const std::optional<std::string>& element,
-                                                         std::vector<std::string>*) {
+void ViewDocument::setReferencesDirty(const std::string& page,
+                                      const std::optional<std::string>& element,
+                                      std::vector<std::string>*) {
   if (!element) return;
   auto it = dependents.find(page + "." + *element);
   if (it == dependents.end()) return;
   for (auto& [p, e] : it->second)
-    if (setElementDirty_element_fromLinkNode(p, e, false)) setReferencesDirty_element_dirtyPages(p, e, nullptr);
+    if (setElementDirty(p, e, false)) setReferencesDirty(p, e, nullptr);
 }
 
 // ---- the fixture -----------------------------------------------------------------------

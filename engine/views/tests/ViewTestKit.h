@@ -25,19 +25,19 @@ public:
   FormDocElement& addForm(const std::string& name, const std::vector<std::string>& pages);
   PageDocument* page(const std::string& name, int instance = 0) const;
 
-  TaxValuePtr value_element(const std::string& page, const std::string& element) override;
-  TaxValuePtr valueForInstance_instance_element(const std::string& page, int instance,
-                                                const std::string& element) override;
-  TaxValuePtr rawValue_instance_element(const std::string& page, int instance, const std::string& element) override;
+  TaxValuePtr cellValue(const std::string& page, const std::string& element) override;
+  TaxValuePtr cellValueInCopy(const std::string& page, int instance,
+                              const std::string& element) override;
+  TaxValuePtr storedCellValue(const std::string& page, int instance, const std::string& element) override;
   int pageInstanceCount(const std::string& page) override;
-  bool setElementDirty_element_fromLinkNode(const std::string& page, const std::string& element,
-                                            bool fromLink) override;
-  void setReferencesDirty_element_dirtyPages(const std::string& page, const std::optional<std::string>& element,
-                                             std::vector<std::string>*) override;
+  bool setElementDirty(const std::string& page, const std::string& element,
+                       bool fromLink) override;
+  void setReferencesDirty(const std::string& page, const std::optional<std::string>& element,
+                          std::vector<std::string>*) override;
   double currentExecutionID() override { return host.currentExecutionID(); }
   void forceExecution() override { host.forceExecution(); }
-  TaxValuePtr executeScript_element(const std::string& name, Scriptable& element) override {
-    return host.execute_scriptableElement_cycleCount(name, element, 0);
+  TaxValuePtr executeScript(const std::string& name, Scriptable& element) override {
+    return host.executeWithCycles(name, element, 0);
   }
   void setDirty(bool) override {}
   void addOverriddenCell(const std::string&, const std::string&,

@@ -94,11 +94,11 @@ TEST(ApplicationConstants, ReadThroughTheReturnsTable) {
   EXPECT_EQ(table.systemText("PName"), "Preparer");
   using Saved = std::map<std::string, std::string>;
   EXPECT_EQ(table.constantsToSave(), (Saved{{"ApplicationLanguage", ""}, {"PreparerFirmName", ""}}));
-  table.setSystemValue_Value("bProfessional", "0");
+  table.setSystemValue("bProfessional", "0");
   EXPECT_EQ(table.constantsToSave().count("bProfessional"), 0u);
-  table.setSystemValue_Value("bProfessional", "1");
+  table.setSystemValue("bProfessional", "1");
   EXPECT_EQ(table.constantsToSave().at("bProfessional"), "1");
-  table.setSystemValue_Value("BN", "012345678");
+  table.setSystemValue("BN", "012345678");
   EXPECT_EQ(table.systemText("BN"), "012345678");
   RuntimeOptions::clearHooks();
 }
@@ -123,7 +123,7 @@ TEST(RateTables, LookUps) {
       {14, 10, 0},         {8.5, 10, 0},      {4.5, 30000, 0},     {nan, 10, 0},        {8, nan, 0},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(loader().lookUp_tableId(c.amount, c.table), c.rate) << "table " << c.table << " amount " << c.amount;
+    EXPECT_EQ(loader().tableLookUp(c.amount, c.table), c.rate) << "table " << c.table << " amount " << c.amount;
 }
 
 }  // namespace

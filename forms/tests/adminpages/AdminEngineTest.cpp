@@ -91,7 +91,7 @@ TEST(WorkchartEngine, AcrossCopies) {
   EXPECT_EQ(g.number(W, "Associate_CumCapital", 0), "52000000");
   EXPECT_EQ(g.number(W, "Associate_CumCapital", 1), "55000000");
   EXPECT_EQ(g.number(W, "Associate_CumCapital", 2), "56000000");
-  EXPECT_EQ(g.value_element(W, "Associate_CumCapital")->doubleValue().toString(), "56000000");
+  EXPECT_EQ(g.cellValue(W, "Associate_CumCapital")->doubleValue().toString(), "56000000");
   // Copies 0 and 2 carry the filer's nine digits.
   EXPECT_TRUE(g.read(W, "Assoc_SelfAssociated", 0)->boolValue());
   EXPECT_FALSE(g.read(W, "Assoc_SelfAssociated", 1)->boolValue());
@@ -125,7 +125,7 @@ TEST(AdminEngine, NotesNumberTheirCopies) {
   r.addPage("Notes", 3);
   r.enterText("Notes", "gifiNotes", "Inventory is valued at cost.", 2);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(r.number("Notes", "NotesPage", i), std::to_string(i + 1)) << i;
-  EXPECT_EQ(r.value_element("Notes", "NotesPage")->doubleValue().toString(), "3");
+  EXPECT_EQ(r.cellValue("Notes", "NotesPage")->doubleValue().toString(), "3");
   EXPECT_FALSE(r.read("Notes", "Notes_PrintSelector", 1)->boolValue());
   EXPECT_TRUE(r.read("Notes", "Notes_PrintSelector", 2)->boolValue());
 }

@@ -37,8 +37,8 @@ struct Schedule13 : testing::EngineReturn, RowGroupData {
     for (auto [f, v] : fields) table[{n, f}] = v;
     table[{n, 9}] = r.terminal ? "1" : "0";
   }
-  TaxValuePtr data_datasource_recNumber_fieldNumber(const std::string& page, const std::string& group, int record,
-                                                    int field) override {
+  TaxValuePtr rowGroupCell(const std::string& page, const std::string& group, int record,
+                           int field) override {
     if (page != "CCAW" || group != "ABCCATable") return TaxValue::initDouble(Decimal());
     auto it = table.find({record, field});
     return TaxValue::initDouble(it == table.end() ? Decimal() : Decimal::parse(it->second));

@@ -8,9 +8,9 @@
 namespace ld::ccatests {
 
 struct CcaReturn : testing::EngineReturn, ReferenceLookUps {
-  double lookUp_forTable(double key, double table) override {
+  double lookUpInTable(double key, double table) override {
     static const PackageDataLoaderImplEOLT2T22013 package;
-    return package.lookUp_tableId(key, table);
+    return package.tableLookUp(key, table);
   }
   std::string caisText(const std::string&) override { return ""; }
 };

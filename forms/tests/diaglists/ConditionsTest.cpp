@@ -27,10 +27,10 @@ public:
   }
   void clear() { cells_.clear(); }
 
-  TaxValuePtr value_element(const std::string& page, const std::string& cell) override {
-    return valueForInstance_instance_element(page, pageInstanceCount(page) - 1, cell);
+  TaxValuePtr cellValue(const std::string& page, const std::string& cell) override {
+    return cellValueInCopy(page, pageInstanceCount(page) - 1, cell);
   }
-  TaxValuePtr valueForInstance_instance_element(const std::string& page, int copy, const std::string& cell) override {
+  TaxValuePtr cellValueInCopy(const std::string& page, int copy, const std::string& cell) override {
     auto it = cells_.find({page, copy, cell});
     return it == cells_.end() ? TaxValue::initNil() : it->second;
   }
@@ -185,9 +185,9 @@ TEST_F(SredOntarioConditions, OnlyErrorRecordsCountAsErrors) {
   registerList("Diags_S508_2", "S508_2");
   doc.set("S508_2", 0, "S508_2_36", 1);
   doc.set("S508_2", 0, "S508_2_41", 1);
-  EXPECT_EQ(manager.errorCount_mrqOnly("Error", false), 0);
+  EXPECT_EQ(manager.errorCount("Error", false), 0);
   doc.set("S508_2", 0, "S508_2_37", 1);
-  EXPECT_EQ(manager.errorCount_mrqOnly("Error", false), 1);
+  EXPECT_EQ(manager.errorCount("Error", false), 1);
   EXPECT_EQ(failed(), (Names{"S508_2_37#0", "S508_2_41#0", "S508_2_36#0"}));
 }
 

@@ -25,8 +25,8 @@ struct PartnershipReturn : testing::EngineReturn, RowGroupData {
   }
   // Schedule 7 part 2B by (record, field); a field not given reads 0.
   std::map<std::pair<int, int>, std::string> partnerships;
-  TaxValuePtr data_datasource_recNumber_fieldNumber(const std::string& page, const std::string& group, int record,
-                                                    int field) override {
+  TaxValuePtr rowGroupCell(const std::string& page, const std::string& group, int record,
+                           int field) override {
     auto it = partnerships.find({record, field});
     if (page != "S7_2" || group != "S7Part2B" || it == partnerships.end()) return TaxValue::initDouble(Decimal());
     return TaxValue::initDouble(Decimal::parse(it->second));

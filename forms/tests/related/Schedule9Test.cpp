@@ -153,7 +153,7 @@ TEST(Schedule9, CopiesCarryRowNumbersCountsAndFlags) {
   EXPECT_TRUE(r.flag("PrintS9", 1));
   EXPECT_TRUE(r.flag("InvalidS9100", 1));  // set on copy 1, carried on
   EXPECT_TRUE(r.flag("InvalidS9100", 2));
-  EXPECT_TRUE(r.value_element(P, "InvalidS9100")->boolValue());
+  EXPECT_TRUE(r.cellValue(P, "InvalidS9100")->boolValue());
   r.enterText(P, "Related24", "4", 0);
   EXPECT_FALSE(r.flag("InvalidS9100", 2));
   EXPECT_EQ(r.number(P, "AssociatedS9", 2), "2");

@@ -65,7 +65,7 @@ TEST(Schedule19, RowsAndRunningCellsAcrossCopies) {
   EXPECT_FALSE(r.flag("S19BadPercentage", 1));
   EXPECT_EQ(r.number(P, "S19Page", 1), "2");
   // The last copy answers for the form.
-  EXPECT_TRUE(r.value_element(P, "S19Invalid")->boolValue());
+  EXPECT_TRUE(r.cellValue(P, "S19Invalid")->boolValue());
 
   // Both rows completed: no copy is invalid any more.
   r.enter(P, "NRShare2", "0.1", 0);

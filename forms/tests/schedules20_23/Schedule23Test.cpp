@@ -159,7 +159,7 @@ TEST(Schedule23Scripts, TotalsCarryOverTheCopies) {
   // Copy 1 adds nothing allocated; the last copy holds the form's totals, read by line 410.
   EXPECT_EQ(a.number("S23", "S23_115", 1), "480000");
   EXPECT_EQ(a.number("S23", "AssociateLimit1", 1), "200000");
-  EXPECT_EQ(a.value_element("S23", "AssociateLimit1")->doubleValue().toString(), "200000");
+  EXPECT_EQ(a.cellValue("S23", "AssociateLimit1")->doubleValue().toString(), "200000");
   // A row of the second copy with the filer's nine digits (spaces and all) counts as its own.
   a.enterText(W, "Associate_FedBN", "123 456 782 RC0009", 5);
   a.enter(W, "Associate_ReducedBusLimit", "10000", 5);

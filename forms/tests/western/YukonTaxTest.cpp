@@ -33,7 +33,7 @@ struct Yukon : EngineReturn, RowGroupData {
   }
   // Rows of the partnership table of schedule 7: (record, field) -> amount.
   std::map<std::pair<int, int>, std::string> partnerships;
-  TaxValuePtr data_datasource_recNumber_fieldNumber(const std::string& page, const std::string& group, int record,
+  TaxValuePtr rowGroupCell(const std::string& page, const std::string& group, int record,
                                                     int field) override {
     auto it = partnerships.find({record, field});
     if (page != "S7_2" || group != "S7Part2B" || it == partnerships.end()) return TaxValue::initDouble(Decimal());

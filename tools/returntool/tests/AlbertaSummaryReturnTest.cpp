@@ -23,13 +23,13 @@ protected:
     session.createNew(id);
     DocumentImpl& doc = session.document();
     // What the identification tab stores.
-    doc.setSystemValue_value("CompanyName", "Chinook Drilling Ltd.");
-    doc.setSystemValue_value("CoAddress1", "200 Stephen Ave SW");
-    doc.setSystemValue_value("CoCity", "Calgary");
-    doc.setSystemValue_value("POProv", "AB");
-    doc.setSystemValue_value("PCode", "T2P 1M9");
-    doc.setSystemValue_value("RCAccountNumber", "0001");
-    doc.setSystemValue_value("FederalApprovalNo", "0123");
+    doc.setSystemValue("CompanyName", "Chinook Drilling Ltd.");
+    doc.setSystemValue("CoAddress1", "200 Stephen Ave SW");
+    doc.setSystemValue("CoCity", "Calgary");
+    doc.setSystemValue("POProv", "AB");
+    doc.setSystemValue("PCode", "T2P 1M9");
+    doc.setSystemValue("RCAccountNumber", "0001");
+    doc.setSystemValue("FederalApprovalNo", "0123");
     for (const char* a : {"ID.Line950=Roy", "ID.Line951=Jane", "ID.Line954=President", "ID.Line955=2014-03-31",
                           "ID.Line956=4035550147", "ID.Line957=true"})
       session.set(parseAssignment(a));
@@ -48,13 +48,13 @@ protected:
     std::vector<std::string> out;
     for (int copy = 0; copy < doc.formInstanceCount("AT_RSI"); ++copy)
       for (int i = 1; i <= 29; ++i) {
-        auto v = doc.rawValue_instance_element("AT_RSI", copy, "rsiLine" + std::to_string(i));
+        auto v = doc.storedCellValue("AT_RSI", copy, "rsiLine" + std::to_string(i));
         if (v && !v->stringValue().empty()) out.push_back(v->stringValue());
       }
     return out;
   }
   std::string pageNumber(int copy) {
-    auto v = session.document().rawValue_instance_element("AT_RSI", copy, "pageNoOf");
+    auto v = session.document().storedCellValue("AT_RSI", copy, "pageNoOf");
     return v ? v->stringValue() : std::string();
   }
 

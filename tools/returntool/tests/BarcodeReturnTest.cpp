@@ -45,10 +45,10 @@ protected:
     session.createNew(id);
     DocumentImpl& doc = session.document();
     doc.setMainUI(std::make_shared<BarcodeUI>());
-    doc.setSystemValue_value("CompanyName", "Maple Leaf Consulting Inc.");
-    doc.setSystemValue_value("BN", "123456789 ");
-    doc.setSystemValue_value("RCAccountNumber", "0001");
-    doc.setSystemValue_value("FederalApprovalNo", "0123");
+    doc.setSystemValue("CompanyName", "Maple Leaf Consulting Inc.");
+    doc.setSystemValue("BN", "123456789 ");
+    doc.setSystemValue("RCAccountNumber", "0001");
+    doc.setSystemValue("FederalApprovalNo", "0123");
     for (const char* a : {"ID.Line950=Roy", "ID.Line951=Jane", "ID.Line954=President", "ID.Line955=2014-03-31",
                           "ID.Line956=6135550147", "ID.Line957=true"})
       session.set(parseAssignment(a));
@@ -60,7 +60,7 @@ protected:
     for (const auto& [form, copies] : session.forms())
       if (form != "ID" && form != "T2_1" && form != "BCR" && form != "BCR_3" && form != "BCD" &&
           !(form == "Amendment" && !amendment.empty()))
-        doc.removeForm_mode_runPageFunctions(form, 1, false);
+        doc.removeFormByMode(form, 1, false);
     session.recalculate();
   }
   // Every symbol of the series as the pages ask for it when printing: BCR's five, then eight
@@ -70,7 +70,7 @@ protected:
     doc.setPrintBarCode(true);
     std::vector<std::string> out;
     for (int index = 2000; index <= 2099; ++index) {
-      TaxImagePtr image = doc.pdfImage_isPrinting(index, true);
+      TaxImagePtr image = doc.pdfImage(index, true);
       if (!image) break;
       out.push_back(decode(image));
     }

@@ -39,7 +39,7 @@ protected:
 
   // Values the identification tab stores.
   void setSystemValues(const std::vector<std::pair<const char*, const char*>>& values) {
-    for (const auto& [key, value] : values) session.document().setSystemValue_value(key, value);
+    for (const auto& [key, value] : values) session.document().setSystemValue(key, value);
   }
 
   // Cell assignments ("T2_3.Line300=100000"), then a recalculation.
@@ -54,7 +54,7 @@ protected:
   void keepOnly(const std::set<std::string>& kept) {
     for (const auto& [form, copies] : session.forms())
       if (form != "ID" && form != "T2_1" && !kept.count(form))
-        session.document().removeForm_mode_runPageFunctions(form, 1, false);
+        session.document().removeFormByMode(form, 1, false);
     session.recalculate();
   }
 

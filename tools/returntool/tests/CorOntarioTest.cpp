@@ -61,7 +61,7 @@ TEST_F(CorOntarioTest, AnnualReturnFilesChangedCopies) {
                                       "80120130401", "547" + GS + "2", "700Roe", "705Jane", "81220130630"}));
 
   // Without the Ontario corporation number the first page is not filed; the changes still are.
-  session.document().setSystemValue_value("OntarioCTNNumber", "");
+  session.document().setSystemValue("OntarioCTNNumber", "");
   session.recalculate();
   const auto without = corRecords();
   EXPECT_TRUE(formRecords(without, "546").empty());
@@ -109,7 +109,7 @@ TEST_F(CorOntarioTest, BadPercentageRefusesTextNamingElement) {
   makeReturn({"S550"});
   session.addForm(parseFormRequest("S550"));
   set({"S550.S550Line150=true", "S550.S550Line160=Partners LP"});
-  session.document().setValue_instance_element_value("S550", 0, "S550Line170", TaxValue::initString("30000"));
+  session.document().setCellValue("S550", 0, "S550Line170", TaxValue::initString("30000"));
   removeOthers();
   try {
     (void)T2CIFData(&session.document()).dotCorString();

@@ -127,8 +127,8 @@ TEST_F(CorReturnTest, UnfitValueRefusesTextNamingElement) {
   for (const char* a : {"S9.Related11=Maple Holdings Ltd", "S9.Related14=1"})
     session.set(parseAssignment(a));
   for (const auto& [form, copies] : session.forms())
-    if (form != "ID" && form != "T2_1" && form != "S9") session.document().removeForm_mode_runPageFunctions(form, 1, false);
-  session.document().setValue_instance_element_value("S9", 0, "Related16", TaxValue::initString("30000"));
+    if (form != "ID" && form != "T2_1" && form != "S9") session.document().removeFormByMode(form, 1, false);
+  session.document().setCellValue("S9", 0, "Related16", TaxValue::initString("30000"));
   session.recalculate();
 
   T2CIFData cor(&session.document());

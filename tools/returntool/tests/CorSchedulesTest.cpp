@@ -51,7 +51,7 @@ TEST_F(CorSchedulesTest, Schedule23RowsRunOverBothCopies) {
   }
   set(cells);
   // Birch's number as an older file holds it, with blanks between its parts: filed without them.
-  session.document().setValue_instance_element_value("AssociateWorkchart", 1, "Associate_FedBN",
+  session.document().setCellValue("AssociateWorkchart", 1, "Associate_FedBN",
                                                       TaxValue::initString("987654324 RC 0001"));
   removeOthers({"AssociateWorkchart", "S23"});
   ASSERT_EQ(session.forms().at("S23"), 2);
@@ -119,7 +119,7 @@ TEST_F(CorSchedulesTest, BadLaterCopyValueNamesTheElement) {
   makeReturn({"S19"});
   session.addForm(parseFormRequest("S19#2"));
   set({"S19.NRShareholder1=Class A common", "S19.NRShare1=25", "S19.NRShareholder1#2=Class B preferred"});
-  session.document().setValue_instance_element_value("S19", 1, "NRShare1", TaxValue::initString("30000"));
+  session.document().setCellValue("S19", 1, "NRShare1", TaxValue::initString("30000"));
   session.recalculate();
   ASSERT_EQ(session.forms().at("S19"), 2);
 

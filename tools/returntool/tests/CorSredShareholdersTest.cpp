@@ -115,7 +115,7 @@ TEST_F(CorSredShareholdersTest, ProjectInformationFilesEachProject) {
 // refuses the whole text, naming the element, instead of answering it without the record.
 TEST_F(CorSredShareholdersTest, UnfitPercentageRefusesTheText) {
   makeReturn({"S50"}, {"S50.S50Shareholder1=Maple Holdings Inc.", "S50.S50Common1=40"});
-  session.document().setValue_instance_element_value("S50", 0, "S50_23", TaxValue::initString("30000"));
+  session.document().setCellValue("S50", 0, "S50_23", TaxValue::initString("30000"));
   T2CIFData data(&session.document());
   try {
     (void)data.dotCorString();
@@ -159,7 +159,7 @@ TEST_F(CorSredShareholdersTest, LimitAgreementFilesSistersRow) {
               w + "_ExLimit#1=450000", w + "_CorpName#2=Sister Holdings Ltd", w + "_FedBN#2=888888884RC0001",
               w + "_Codes#2=1", w + "_TIncomePrior#2=350000", w + "_PriorTCapital#2=18000000",
               w + "_ExLimit#2=300000"});
-  session.document().setValue_instance_element_value("AssociateWorkchart", 1, "Associate_FedBN",
+  session.document().setCellValue("AssociateWorkchart", 1, "Associate_FedBN",
                                                      TaxValue::initString("888888884 RC0001"));
   session.recalculate();
   ASSERT_EQ(session.get(parseCellAddress("S49.S49_27")), "888888884 RC0001");

@@ -14,7 +14,7 @@ protected:
   std::vector<std::string> cor() {
     // Ontario's schedule 546 comes with the province; its part of the map is still to come.
     for (const auto& [form, copies] : session.forms())
-      if (form == "S546" || form == "S546_2") session.document().removeForm_mode_runPageFunctions(form, 1, false);
+      if (form == "S546" || form == "S546_2") session.document().removeFormByMode(form, 1, false);
     session.recalculate();
     return corLines(corText());
   }
@@ -52,7 +52,7 @@ TEST_F(GifiCorTest, BalanceSheetNotesAndStatementFile) {
   const std::string second =
       "Inventory is valued at the lower of cost and net realizable value, using the first-in, first-out method of "
       "costing.";
-  session.document().setValue_instance_element_value(
+  session.document().setCellValue(
       "Notes", 0, "gifiNotes", TaxValue::initString("The statements are unaudited.\r\n" + second));
 
   const std::vector<std::string> all = cor();
@@ -83,9 +83,9 @@ TEST_F(GifiCorTest, BalanceSheetNotesAndStatementFile) {
   EXPECT_TRUE(formRecords(all, "140").empty());
 
   // The barcode data leave the notes out.
-  session.document().setSystemValue_value("T2BCR", "1");
+  session.document().setSystemValue("T2BCR", "1");
   const std::vector<std::string> barcode = formRecords(cor(), "100");
-  session.document().setSystemValue_value("T2BCR", "0");
+  session.document().setSystemValue("T2BCR", "0");
   ASSERT_FALSE(barcode.empty());
   EXPECT_EQ(barcode.back(), "3700-29100");
 }

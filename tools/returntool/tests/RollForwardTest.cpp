@@ -109,7 +109,7 @@ std::map<std::string, std::string> everyCell(ReturnSession& s) {
       for (const auto& page : form->allPageNames())
         if (PageDocument* p = form->findElementInstance(page, copy))
           for (const auto& [element, _] : p->elements()) {
-            auto v = doc.valueForInstance_instance_element(page, copy, element);
+            auto v = doc.cellValueInCopy(page, copy, element);
             out[page + "." + element + "#" + std::to_string(copy + 1)] = v ? v->stringValue() : "";
           }
   return out;
@@ -168,7 +168,7 @@ TEST(RollForward, MapTargetsTakeLastYearOthersNew) {
 
 std::string cellText(ReturnSession& s, const std::string& address) {
   const auto dot = address.find('.');
-  auto v = s.document().valueForInstance_instance_element(address.substr(0, dot), 0, address.substr(dot + 1));
+  auto v = s.document().cellValueInCopy(address.substr(0, dot), 0, address.substr(dot + 1));
   return v ? v->stringValue() : "";
 }
 
