@@ -1,5 +1,7 @@
 #pragma once
 // Hand-made pages and a one-province package loader for tests that build a DocumentImpl.
+#include <any>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,26 +19,55 @@ inline CurrentContext& ctxOf(const OpArgs& a) {
   return *dynamic_cast<CurrentContext*>(std::any_cast<ScriptCallContext*>(a.at(0)));
 }
 
-// A page class of this year whose builder makes one plain input cell per name.
-inline void addInputPage(const std::string& pageName, const std::vector<std::string>& cells) {
+using CellScript = std::function<void(CurrentContext&)>;
+struct ScriptedCell {
+  std::string name;
+  CellScript script;  // none: an input cell
+};
+// Adds more elements to a page as its builder makes it: (builder, page, the builder's owner).
+using MorePageElements = std::function<void(PageBuilder&, const std::any&, const std::any&)>;
+
+// A page class of this year whose cells are inputs or computed by their scripts; `more` adds
+// elements to the page as it is built, `moreOps` operations to the class.
+inline void addScriptedPage(const std::string& pageName, std::vector<ScriptedCell> cells,
+                            MorePageElements more = nullptr,
+                            const std::function<void(TableClass&)>& moreOps = nullptr) {
   auto cls = std::make_shared<TableClass>(pageName + "T22013");
-  cls->addOp(pageName + "_Func:", [pageName, cells](const OpArgs& a) -> std::any {
+  cls->addOp(pageName + "_Func:", [pageName, cells, more](const OpArgs& a) -> std::any {
     auto* b = std::any_cast<PageBuilder*>(a.at(0));
     PageDocumentArgs pa;
     pa.Name = pageName;
-    std::any page =
-        b->beginSplitPage(
-            a.at(1), pa);
-    for (const auto& name : cells) {
+    std::any page = b->beginSplitPage(a.at(1), pa);
+    for (const auto& c : cells) {
       UserEntryFieldArgs f;
-      f.Name = name;
-      f.DataEntry = true;
-      b->addUserEntryField(
-          page, a.at(1), f);
+      f.Name = c.name;
+      if (c.script) {
+        f.ScriptSel = pageName + "_" + c.name + "_Script:";
+        f.HasScript = true;
+        f.IsCalculated = true;
+      } else {
+        f.DataEntry = true;
+      }
+      b->addUserEntryField(page, a.at(1), f);
     }
+    if (more) more(*b, page, a.at(1));
     return page;
   });
+  for (const auto& c : cells)
+    if (c.script)
+      cls->addOp(pageName + "_" + c.name + "_Script:", [s = c.script](const OpArgs& a) {
+        s(ctxOf(a));
+        return std::any();
+      });
+  if (moreOps) moreOps(*cls);
   ClassRegistry::shared().registerClass(cls);
+}
+
+// A page class of this year whose builder makes one plain input cell per name.
+inline void addInputPage(const std::string& pageName, const std::vector<std::string>& cells) {
+  std::vector<ScriptedCell> inputs;
+  for (const auto& name : cells) inputs.push_back({name, nullptr});
+  addScriptedPage(pageName, std::move(inputs));
 }
 
 // A package loader whose only package is Ontario's, holding `forms`.

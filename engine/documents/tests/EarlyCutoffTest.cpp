@@ -26,36 +26,8 @@ Decimal read(CurrentContext& ctx, const char* page, const char* cell) {
   return ctx.readCell(page, cell)->doubleValue();
 }
 
-using Script = std::function<void(CurrentContext&)>;
-
-void addPage(const std::string& pageName, std::vector<std::pair<std::string, Script>> cells) {
-  auto cls = std::make_shared<TableClass>(pageName + "T22013");
-  cls->addOp(pageName + "_Func:", [pageName, cells](const OpArgs& a) -> std::any {
-    auto* b = std::any_cast<PageBuilder*>(a.at(0));
-    PageDocumentArgs pa;
-    pa.Name = pageName;
-    std::any page = b->beginSplitPage(a.at(1), pa);
-    for (const auto& [name, script] : cells) {
-      UserEntryFieldArgs f;
-      f.Name = name;
-      if (script) {
-        f.ScriptSel = pageName + "_" + name + "_Script:";
-        f.HasScript = true;
-        f.IsCalculated = true;
-      } else {
-        f.DataEntry = true;
-      }
-      b->addUserEntryField(page, a.at(1), f);
-    }
-    return page;
-  });
-  for (const auto& [name, script] : cells)
-    if (script)
-      cls->addOp(pageName + "_" + name + "_Script:", [s = script](const OpArgs& a) {
-        s(ctxOf(a));
-        return std::any();
-      });
-  ClassRegistry::shared().registerClass(cls);
+void addPage(const std::string& pageName, std::vector<testing::ScriptedCell> cells) {
+  testing::addScriptedPage(pageName, std::move(cells));
 }
 
 // Page A: In (typed), Cap = min(In, 100), R1 = Cap + 1, R2 = R1 * 2, Sys = R1 + the system

@@ -16,42 +16,23 @@
 namespace ld {
 namespace {
 
+using testing::addScriptedPage;
+using testing::CellScript;
 using testing::entry;
 using testing::FakeLoader;
+using testing::ScriptedCell;
 
 using testing::ctxOf;
 DocumentImpl& docOf(CurrentContext& ctx) { return *dynamic_cast<DocumentImpl*>(ctx.document()); }
 void setNumber(CurrentContext& ctx, Decimal d) { ctx.currentDocElementWrap()->setDoubleResult(d); }
 
-using Script = std::function<void(CurrentContext&)>;
-struct Cell {
-  std::string name;
-  Script script;  // none: an input cell
-};
+using Script = CellScript;
+using Cell = ScriptedCell;
 
 // A page class of this year whose cells are inputs or computed by the given scripts.
 void addPage(const std::string& pageName, std::vector<Cell> cells, Script pageFunction = nullptr) {
-  auto cls = std::make_shared<TableClass>(pageName + "T22013");
-  cls->addOp(pageName + "_Func:", [pageName, cells, pageFunction](const OpArgs& a) -> std::any {
-    auto* b = std::any_cast<PageBuilder*>(a.at(0));
-    PageDocumentArgs pa;
-    pa.Name = pageName;
-    std::any page =
-        b->beginSplitPage(
-            a.at(1), pa);
-    for (const auto& c : cells) {
-      UserEntryFieldArgs f;
-      f.Name = c.name;
-      if (c.script) {
-        f.ScriptSel = pageName + "_" + c.name + "_Script:";
-        f.HasScript = true;
-        f.IsCalculated = true;
-      } else {
-        f.DataEntry = true;
-      }
-      b->addUserEntryField(
-          page, a.at(1), f);
-    }
+  auto more = [pageName, hasFunction = bool(pageFunction)](PageBuilder& b, const std::any& page,
+                                                           const std::any& owner) {
     if (pageName == "S1") {
       DiagnosticInfoArgs big;
       big.Identifier = "BigAmount";
@@ -61,30 +42,24 @@ void addPage(const std::string& pageName, std::vector<Cell> cells, Script pageFu
       big.Severity = "Error";
       big.Title = "Amount above 25";
       big.Script = "S1Big:";
-      b->registerPageDiagnostics(a.at(1), "S1", {big});
+      b.registerPageDiagnostics(owner, "S1", {big});
     }
-    if (pageFunction) {
+    if (hasFunction) {
       PageFunctionArgs pf;
       pf.Name = "PF";
       pf.ScriptSel = pageName + "_PF_Script:";
-      b->addPageFunction(page, a.at(1), pf);
+      b.addPageFunction(page, owner, pf);
     }
-    return page;
-  });
-  for (const auto& c : cells)
-    if (c.script)
-      cls->addOp(pageName + "_" + c.name + "_Script:", [s = c.script](const OpArgs& a) {
-        s(ctxOf(a));
+  };
+  addScriptedPage(pageName, std::move(cells), more, [pageName, pageFunction](TableClass& cls) {
+    if (pageFunction)
+      cls.addOp(pageName + "_PF_Script:", [pageFunction](const OpArgs& a) {
+        auto& ctx = ctxOf(a);
+        pageFunction(ctx);
+        setNumber(ctx, Decimal(0));
         return std::any();
       });
-  if (pageFunction)
-    cls->addOp(pageName + "_PF_Script:", [pageFunction](const OpArgs& a) {
-      auto& ctx = ctxOf(a);
-      pageFunction(ctx);
-      setNumber(ctx, Decimal(0));
-      return std::any();
-    });
-  ClassRegistry::shared().registerClass(cls);
+  });
 }
 
 std::vector<int>& doubleRuns() {
