@@ -469,7 +469,7 @@ TEST_F(ShapeChangeTest, OnlyUserChangesMarkReturnChanged) {
 
 // A read keeps the cell it found only while no copy, page or form comes or goes: after each
 // change of shape every copy of BR reads what the document holds then.
-TEST_F(ShapeChangeTest, KeptReadsFollowCopiesAndFormsComingAndGoing) {
+TEST_F(ShapeChangeTest, KeptReadsFollowCopiesAndForms) {
   doc->includeForm("BR");
   doc->includeCopy("BR", 1);
   type("BR", 0, "Amount", 1);
