@@ -365,7 +365,7 @@ void IDTaxPayerPersonalDataModel::setSameAddress(bool b) {
   if (b == sameAddress_) return;
   sameAddress_ = b;
   if (b && spouseData_) {
-    cacheAdressProperties();
+    cacheAddressProperties();
     copyAddressValuesFromTP();
   }
   if (doc_) {
@@ -403,7 +403,7 @@ const char* const kCacheKeys[][2] = {
 };
 }
 
-void IDTaxPayerPersonalDataModel::cacheAdressProperties() {
+void IDTaxPayerPersonalDataModel::cacheAddressProperties() {
   if (!partner_) return;
   PropertyBag& bag = partner_->uiProps();
   for (const auto& k : kCacheKeys) bag.set(k[0], valueForKey(k[1]));

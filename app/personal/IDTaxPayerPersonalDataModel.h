@@ -107,7 +107,7 @@ public:
   bool validateDate(const std::string& slashed) const;
 
   void copyExistingProperties() override;
-  void cacheAdressProperties();
+  void cacheAddressProperties();
   void copyAddressValuesFromCache();
   void copyAddressValuesFromTP();
   void clearSpouseValues();

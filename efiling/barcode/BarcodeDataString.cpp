@@ -84,7 +84,7 @@ void BarcodeDataDocument::setPageValue(const std::string& page, const PropertyDi
       freePartLength_ = 0;
     }
     const std::string* sep = find(props, "FieldSeperator");
-    fieldSeperator_ = sep ? std::optional<std::string>(*sep) : std::nullopt;
+    fieldSeparator_ = sep ? std::optional<std::string>(*sep) : std::nullopt;
     generationPart_ = "FreePart";
   } else if (type == "FreePartEnd") {
     freeDataString_ += v->stringValue();
@@ -151,8 +151,8 @@ void BarcodeDataDocument::addElement(const std::string&, const TaxValuePtr& valu
   if (freePart) {
     for (char& c : s)
       if (c == '-') c = '&';
-    if (!fieldSeperator_) throw std::invalid_argument("no field separator");
-    freeDataString_ += s + *fieldSeperator_;
+    if (!fieldSeparator_) throw std::invalid_argument("no field separator");
+    freeDataString_ += s + *fieldSeparator_;
   } else {
     fixedDataString_ += s;
   }

@@ -46,7 +46,7 @@ private:
   std::string generationPart_ = "FixedPart";
   int fixedPartLength_ = 0;
   int freePartLength_ = 0;
-  std::optional<std::string> fieldSeperator_ = "-";
+  std::optional<std::string> fieldSeparator_ = "-";
   int fieldLength_ = 0;
   std::optional<std::string> defValue_;
   std::optional<std::string> fieldType_;

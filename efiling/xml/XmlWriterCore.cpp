@@ -59,10 +59,10 @@ std::vector<std::string> splitAtColon(const std::string& text) {
 
 XmlGroup::XmlGroup(const std::string& name, const std::string& prefix, const std::string& parent)
     : schemaPrefix_(prefix.empty() ? std::string() : prefix + ":"), parentName_(parent) {
-  Intialize(name);
+  initialize(name);
 }
 
-void XmlGroup::Intialize(const std::string& name) {
+void XmlGroup::initialize(const std::string& name) {
   name_ = name;
   childCount_ = 0;
   groupXml_ = "<" + schemaPrefix_ + name_ + ">\n";

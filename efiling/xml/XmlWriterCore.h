@@ -28,7 +28,7 @@ public:
     return std::make_unique<XmlGroup>(name, prefix, "");
   }
 
-  void Intialize(const std::string& name);
+  void initialize(const std::string& name);
   // Adds a non-empty text and counts it as a child; an empty text is ignored.
   void Append(const std::string& text);
   // The whole text, closed by the end tag.

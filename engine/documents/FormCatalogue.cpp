@@ -172,9 +172,9 @@ std::vector<FormCataloguePtr> ProvincialCatalogue::requiredForms() const {
 // ---- SuiteCatalogue -------------------------------------------------------------------
 
 SuiteCatalogue::SuiteCatalogue(PackageDataLoaderPtr loader) : loader_(std::move(loader)) {
-  if (auto l = this->loader()) l->intializeMacPages(macPages_);
-  if (auto l = this->loader()) l->intializePrintSequence(printSequence_);
-  if (auto l = this->loader()) l->intializeDisplaySequence(displaySequence_);
+  if (auto l = this->loader()) l->initializeMacPages(macPages_);
+  if (auto l = this->loader()) l->initializePrintSequence(printSequence_);
+  if (auto l = this->loader()) l->initializeDisplaySequence(displaySequence_);
 }
 
 PackageDataLoaderPtr SuiteCatalogue::loader() const {

@@ -88,9 +88,9 @@ using JurisdictionPackagePtr = std::shared_ptr<JurisdictionPackage>;
 class PackageDataLoader : public Service, public ConstantCollectionLoader {
 public:
   // Appends the names of the print order, first to last.
-  virtual void intializePrintSequence(std::vector<std::string>& sequence) const = 0;
+  virtual void initializePrintSequence(std::vector<std::string>& sequence) const = 0;
   // Sets the page-number map: "1" ... "N" to a page name or "PAGE_NONE".
-  virtual void intializeMacPages(std::map<std::string, std::string>& pages) const = 0;
+  virtual void initializeMacPages(std::map<std::string, std::string>& pages) const = 0;
   // Sets the constants of a new return, each under its name (new records every call).
   void loadConstantCollection(ConstantMap& constants) override = 0;
   // The value of a rate table for an amount; 0 for an unknown table or a non-number.
@@ -98,7 +98,7 @@ public:
   // The package of a jurisdiction named exactly as the packages are named, or null.
   virtual JurisdictionPackagePtr provincialPackageData(const std::string& jurisdiction) const = 0;
   // Appends the names of the tab order, first to last.
-  virtual void intializeDisplaySequence(std::vector<std::string>& sequence) const = 0;
+  virtual void initializeDisplaySequence(std::vector<std::string>& sequence) const = 0;
 };
 using PackageDataLoaderPtr = std::shared_ptr<PackageDataLoader>;
 

@@ -64,15 +64,15 @@ PackageDataLoaderImplEOLT2T22013::PackageDataLoaderImplEOLT2T22013(const FileSou
                             });
 }
 
-void PackageDataLoaderImplEOLT2T22013::intializePrintSequence(std::vector<std::string>& sequence) const {
+void PackageDataLoaderImplEOLT2T22013::initializePrintSequence(std::vector<std::string>& sequence) const {
   sequence.insert(sequence.end(), printSequence_.begin(), printSequence_.end());
 }
 
-void PackageDataLoaderImplEOLT2T22013::intializeDisplaySequence(std::vector<std::string>& sequence) const {
+void PackageDataLoaderImplEOLT2T22013::initializeDisplaySequence(std::vector<std::string>& sequence) const {
   sequence.insert(sequence.end(), displaySequence_.begin(), displaySequence_.end());
 }
 
-void PackageDataLoaderImplEOLT2T22013::intializeMacPages(std::map<std::string, std::string>& pages) const {
+void PackageDataLoaderImplEOLT2T22013::initializeMacPages(std::map<std::string, std::string>& pages) const {
   for (const auto& [number, page] : macPages_) pages[number] = page;
 }
 

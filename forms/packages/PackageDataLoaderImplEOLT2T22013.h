@@ -22,12 +22,12 @@ public:
   PackageDataLoaderImplEOLT2T22013();
   explicit PackageDataLoaderImplEOLT2T22013(const FileSource& source);
 
-  void intializePrintSequence(std::vector<std::string>& sequence) const override;
-  void intializeMacPages(std::map<std::string, std::string>& pages) const override;
+  void initializePrintSequence(std::vector<std::string>& sequence) const override;
+  void initializeMacPages(std::map<std::string, std::string>& pages) const override;
   void loadConstantCollection(ConstantMap& constants) override;
   double tableLookUp(double amount, double tableId) const override;
   JurisdictionPackagePtr provincialPackageData(const std::string& jurisdiction) const override;
-  void intializeDisplaySequence(std::vector<std::string>& sequence) const override;
+  void initializeDisplaySequence(std::vector<std::string>& sequence) const override;
 
   // The data files it reads, and the package names in order of comparison.
   static const std::vector<std::string>& dataFileNames();

@@ -74,14 +74,14 @@ inline void addInputPage(const std::string& pageName, const std::vector<std::str
 class OntarioLoader : public PackageDataLoader {
 public:
   JurisdictionPackage::FormMap forms;
-  void intializePrintSequence(std::vector<std::string>&) const override {}
-  void intializeMacPages(std::map<std::string, std::string>&) const override {}
+  void initializePrintSequence(std::vector<std::string>&) const override {}
+  void initializeMacPages(std::map<std::string, std::string>&) const override {}
   void loadConstantCollection(ConstantMap&) override {}
   double tableLookUp(double, double) const override { return 0; }
   JurisdictionPackagePtr provincialPackageData(const std::string& j) const override {
     return j == "Ontario" ? std::make_shared<JurisdictionPackage>(forms) : nullptr;
   }
-  void intializeDisplaySequence(std::vector<std::string>&) const override {}
+  void initializeDisplaySequence(std::vector<std::string>&) const override {}
 };
 
 }  // namespace ld::testing

@@ -28,8 +28,8 @@ public:
   std::vector<std::string> print, display;
   mutable std::map<std::string, int> asked;
 
-  void intializePrintSequence(std::vector<std::string>& s) const override { s.insert(s.end(), print.begin(), print.end()); }
-  void intializeMacPages(std::map<std::string, std::string>& p) const override {
+  void initializePrintSequence(std::vector<std::string>& s) const override { s.insert(s.end(), print.begin(), print.end()); }
+  void initializeMacPages(std::map<std::string, std::string>& p) const override {
     for (auto& [k, v] : macPages) p[k] = v;
   }
   void loadConstantCollection(ConstantMap&) override {}
@@ -40,7 +40,7 @@ public:
     if (it == packages.end()) return nullptr;
     return std::make_shared<JurisdictionPackage>(it->second);
   }
-  void intializeDisplaySequence(std::vector<std::string>& s) const override {
+  void initializeDisplaySequence(std::vector<std::string>& s) const override {
     s.insert(s.end(), display.begin(), display.end());
   }
   void add(const std::string& jurisdiction, PackageFormEntryPtr e) { packages[jurisdiction][e->name] = std::move(e); }

@@ -395,7 +395,7 @@ TEST(Packages, SequencesAgainstTheCatalogue) {
   ASSERT_EQ(all.size(), 174u);
 
   std::vector<std::string> print;
-  loader().intializePrintSequence(print);
+  loader().initializePrintSequence(print);
   std::set<std::string> printed;
   for (const auto& n : print)
     if (all.count(n)) printed.insert(n);
@@ -410,7 +410,7 @@ TEST(Packages, SequencesAgainstTheCatalogue) {
   auto mj = loader().provincialPackageData("Multiple Jurisdiction");
   auto nr = loader().provincialPackageData("Non-Resident");
   std::map<std::string, std::string> numbers;
-  loader().intializeMacPages(numbers);
+  loader().initializeMacPages(numbers);
   size_t forms = 0, further = 0, orphans = 0;
   for (const auto& [number, page] : numbers) {
     if (page == "PAGE_NONE") continue;

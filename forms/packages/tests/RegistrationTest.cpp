@@ -20,7 +20,7 @@ TEST(Registration, TheRegistryMakesTheServiceByClassName) {
   EXPECT_TRUE(std::dynamic_pointer_cast<PackageDataLoaderImplEOLT2T22013>(service));
   EXPECT_EQ(service, ServiceContainer::container().packageDataLoader());
   std::vector<std::string> seq;
-  service->intializeDisplaySequence(seq);
+  service->initializeDisplaySequence(seq);
   EXPECT_EQ(seq.size(), 11u);
   ConstantCollectionLoader* constants = service.get();
   ConstantMap map;

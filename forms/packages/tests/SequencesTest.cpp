@@ -15,7 +15,7 @@ const PackageDataLoaderImplEOLT2T22013& loader() {
 
 TEST(Sequences, PrintSequenceHas184NamesAndAppends) {
   std::vector<std::string> seq;
-  loader().intializePrintSequence(seq);
+  loader().initializePrintSequence(seq);
   ASSERT_EQ(seq.size(), 184u);
   EXPECT_EQ(std::set<std::string>(seq.begin(), seq.end()).size(), 184u);
   const std::pair<size_t, const char*> at[] = {{1, "DoNotSubmit"}, {10, "T661"},    {25, "T2_1"},
@@ -23,7 +23,7 @@ TEST(Sequences, PrintSequenceHas184NamesAndAppends) {
                                                {157, "AT100"},      {184, "AssociateWorkchart"}};
   for (const auto& [pos, name] : at) EXPECT_EQ(seq[pos - 1], name) << pos;
 
-  loader().intializePrintSequence(seq);
+  loader().initializePrintSequence(seq);
   ASSERT_EQ(seq.size(), 368u);
   EXPECT_EQ(seq[184], "DoNotSubmit");
   EXPECT_EQ(seq[367], "AssociateWorkchart");
@@ -31,14 +31,14 @@ TEST(Sequences, PrintSequenceHas184NamesAndAppends) {
 
 TEST(Sequences, DisplaySequenceKeepsWhatTheListHeld) {
   std::vector<std::string> seq = {"Mine"};
-  loader().intializeDisplaySequence(seq);
+  loader().initializeDisplaySequence(seq);
   EXPECT_EQ(seq, (std::vector<std::string>{"Mine", "G100", "G125", "G140", "S1", "S3A", "S8", "S50", "T2_1", "Assoc",
                                            "H1", "T7B"}));
 }
 
 TEST(Sequences, PageNumberMap) {
   std::map<std::string, std::string> pages = {{"70", "stale"}, {"other", "kept"}};
-  loader().intializeMacPages(pages);
+  loader().initializeMacPages(pages);
   EXPECT_EQ(pages.size(), 600u);
   EXPECT_EQ(pages["other"], "kept");
   const std::pair<const char*, const char*> cases[] = {
