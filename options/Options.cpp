@@ -538,10 +538,10 @@ Color Options::dataEntryCellBackColor() { return colorValue(optsStr_DataEntryCel
 void Options::setDataEntryCellBackColor(const std::optional<Color>& value) { setColorValue(optsStr_DataEntryCellBackColor, value); }
 Color Options::calculatedCellBackColor() { return colorValue(optsStr_CalculatedCellBackColor, Color::yellowColor()); }
 void Options::setCalculatedCellBackColor(const std::optional<Color>& value) { setColorValue(optsStr_CalculatedCellBackColor, value); }
-Color Options::legtimateOverridenBackColor() { return colorValue(optsStr_LegitimateOverriddenBackColor, Color::greenColor()); }
+Color Options::legitimateOverriddenBackColor() { return colorValue(optsStr_LegitimateOverriddenBackColor, Color::greenColor()); }
 void Options::setLegitimateOverriddenBackColor(const std::optional<Color>& value) { setColorValue(optsStr_LegitimateOverriddenBackColor, value); }
-Color Options::illegtimateOverridenBackColor() { return colorValue(optsStr_IllegtimateOverridenBackColor, Color::redColor()); }
-void Options::setIllegtimateOverridenBackColor(const std::optional<Color>& value) { setColorValue(optsStr_IllegtimateOverridenBackColor, value); }
+Color Options::illegitimateOverriddenBackColor() { return colorValue(optsStr_IllegitimateOverriddenBackColor, Color::redColor()); }
+void Options::setIllegitimateOverriddenBackColor(const std::optional<Color>& value) { setColorValue(optsStr_IllegitimateOverriddenBackColor, value); }
 std::string Options::preparerEfileNumber() { return textStoring(optsStr_PreparerEfileNumber, "", true); }
 void Options::setPreparerEfileNumber(const std::optional<std::string>& value) { setText(optsStr_PreparerEfileNumber, value, ""); }
 std::string Options::preparerPassword() { return credential(optsStr_PreparerPassword); }

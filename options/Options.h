@@ -120,10 +120,10 @@ class Options {
   void setDataEntryCellBackColor(const std::optional<Color>& value);
   Color calculatedCellBackColor();
   void setCalculatedCellBackColor(const std::optional<Color>& value);
-  Color legtimateOverridenBackColor();
+  Color legitimateOverriddenBackColor();
   void setLegitimateOverriddenBackColor(const std::optional<Color>& value);
-  Color illegtimateOverridenBackColor();
-  void setIllegtimateOverridenBackColor(const std::optional<Color>& value);
+  Color illegitimateOverriddenBackColor();
+  void setIllegitimateOverriddenBackColor(const std::optional<Color>& value);
   std::string preparerEfileNumber();
   void setPreparerEfileNumber(const std::optional<std::string>& value);
   std::string preparerPassword();

@@ -154,10 +154,10 @@ class OptionsMgr {
   static void setDataEntryCellBackColor(const std::optional<Color>& value) { return shared().setDataEntryCellBackColor(value); }
   static Color calculatedCellBackColor() { return shared().calculatedCellBackColor(); }
   static void setCalculatedCellBackColor(const std::optional<Color>& value) { return shared().setCalculatedCellBackColor(value); }
-  static Color legtimateOverridenBackColor() { return shared().legtimateOverridenBackColor(); }
+  static Color legitimateOverriddenBackColor() { return shared().legitimateOverriddenBackColor(); }
   static void setLegitimateOverriddenBackColor(const std::optional<Color>& value) { return shared().setLegitimateOverriddenBackColor(value); }
-  static Color illegtimateOverridenBackColor() { return shared().illegtimateOverridenBackColor(); }
-  static void setIllegtimateOverridenBackColor(const std::optional<Color>& value) { return shared().setIllegtimateOverridenBackColor(value); }
+  static Color illegitimateOverriddenBackColor() { return shared().illegitimateOverriddenBackColor(); }
+  static void setIllegitimateOverriddenBackColor(const std::optional<Color>& value) { return shared().setIllegitimateOverriddenBackColor(value); }
   static std::string preparerEfileNumber() { return shared().preparerEfileNumber(); }
   static void setPreparerEfileNumber(const std::optional<std::string>& value) { return shared().setPreparerEfileNumber(value); }
   static std::string preparerPassword() { return shared().preparerPassword(); }

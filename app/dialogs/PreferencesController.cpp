@@ -235,10 +235,10 @@ std::vector<Item> makeItems() {
   v.push_back(choice("cmbLangOfReturn", "langOfRetTxt", 0, languages, GET(language), SET(setLanguage)));
   v.push_back(check("chkSupressZeroes", "suppZeroTxt", 0, GET(zeroSuppress), SET(setZeroSuppress)));
   v.push_back(check("chkAllowOverriding", "allowOverTxt", 0, GET(allowOverriding), SET(setAllowOverriding)));
-  v.push_back(color("colAcceptableOvrdCells", "accOvrCellTxt", GET(legtimateOverridenBackColor),
+  v.push_back(color("colAcceptableOvrdCells", "accOvrCellTxt", GET(legitimateOverriddenBackColor),
                     SET(setLegitimateOverriddenBackColor)));
-  v.push_back(color("colUnacceptableOvrdCells", "unaccOvrCellTxt", GET(illegtimateOverridenBackColor),
-                    SET(setIllegtimateOverridenBackColor)));
+  v.push_back(color("colUnacceptableOvrdCells", "unaccOvrCellTxt", GET(illegitimateOverriddenBackColor),
+                    SET(setIllegitimateOverriddenBackColor)));
   v.push_back(check("includeDisclaimerChk", "includeDisclaimerTxt", 0, GET(bDisclaimer), SET(setBDisclaimer)));
   v.push_back(text("disclaimerTxt", "disclaimerTxt", 0, GET(disclaimerText), SET(setDisclaimerText)));
   // Printing settings.

@@ -59,7 +59,7 @@ std::string qWithCents(const std::string& text) {
 
 std::string dateValue(const std::string& text, const std::string& lineType) {
   if (startsWith(text, "1800.001")) return std::string();
-  return Date::formatDate(decimalOf(text), BaseSegments::DateFormt(lineType));
+  return Date::formatDate(decimalOf(text), BaseSegments::dateFormat(lineType));
 }
 
 std::string yesButton(const std::string& text) {
@@ -84,7 +84,7 @@ long long BaseSegments::readInteger(const std::string& text) {
   return neg ? -static_cast<long long>(n) : static_cast<long long>(n);
 }
 
-std::string BaseSegments::DateFormt(const std::string& lineType) {
+std::string BaseSegments::dateFormat(const std::string& lineType) {
   if (startsWith(lineType, "Date:") && lineType.size() > 5) return lineType.substr(5);
   return "yyyyMMdd";
 }

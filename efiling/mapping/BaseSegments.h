@@ -34,7 +34,7 @@ public:
   static std::string atPercent(double v, int length);
   static std::string floatDecimal(double v, int length);
   static std::string bPercent(double v, const std::string& percentLineType);
-  static std::string DateFormt(const std::string& lineType);
+  static std::string dateFormat(const std::string& lineType);
 
   // Leading blanks, an optional sign, then digits up to the first other character; 0 when
   // there are none (saturates on overflow).

@@ -206,7 +206,7 @@ void DocumentImpl::removeFormByMode(const std::string& formName, int mode, bool 
   noteCellLayoutChange();
   noteValueChange();
   noteEnvironmentChange();
-  form->removeAllOverridenCells();
+  form->removeAllOverriddenCells();
   // Whatever the renumbering left behind goes too: no record of a removed form remains.
   overrides_.removeForm(formName);
   publishIllegitimateCount(true);

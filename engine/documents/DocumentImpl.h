@@ -188,7 +188,7 @@ public:
                             bool legitimate) override;
   void removeCopyOverrides(const std::string& form, int instance) override;
   bool hasOverridesForForm(const std::string& form) const override;
-  int illegtimateOverridenCellsCount() const;
+  int illegitimateOverriddenCellsCount() const;
   std::vector<BaseDocElement*> allOverrides(const OverrideRegistry& registry) const;
   void removeAllOverrides();
 

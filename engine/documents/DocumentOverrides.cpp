@@ -65,7 +65,7 @@ int CellOverrides::illegitimateCount() const {
 // ---- the return's overrides ----------------------------------------------------------------
 
 void DocumentImpl::publishIllegitimateCount(bool appValue) {
-  std::string text = std::to_string(illegtimateOverridenCellsCount());
+  std::string text = std::to_string(illegitimateOverriddenCellsCount());
   if (appValue)
     setAppSystemValue("IllegtimateOverridenCellsCount", text);
   else
@@ -95,7 +95,7 @@ void DocumentImpl::removeCopyOverrides(const std::string& form, int instance) {
 
 bool DocumentImpl::hasOverridesForForm(const std::string& form) const { return overrides_.hasForm(form); }
 
-int DocumentImpl::illegtimateOverridenCellsCount() const { return overrides_.illegitimateCount(); }
+int DocumentImpl::illegitimateOverriddenCellsCount() const { return overrides_.illegitimateCount(); }
 
 std::vector<BaseDocElement*> DocumentImpl::allOverrides(const OverrideRegistry& registry) const {
   std::vector<BaseDocElement*> out;

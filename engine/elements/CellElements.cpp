@@ -190,7 +190,7 @@ BoolDocElement::BoolDocElement(const std::string& name, Document* doc, DocElemen
 
 void BoolDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, sel_, ctx); }
 
-void BoolDocElement::registerAsOverridenCell() {
+void BoolDocElement::registerAsOverriddenCell() {
   if (!isCalculated() || dataEntry() || !formView() || !taxDocument_) return;
   auto* pg = page();
   const std::string pageName = pg ? pg->name() : std::string();
@@ -208,7 +208,7 @@ void BoolDocElement::setFormatedValueFromObject(ElementData data) {
   if (data.items.empty()) data.items.push_back(std::string());
   data.items[0] = b->stringValue();
   BaseDocElement::setFormatedValueFromObject(std::move(data));
-  registerAsOverridenCell();
+  registerAsOverriddenCell();
 }
 
 // ---- CheckboxDocElement ----------------------------------------------------------------
@@ -230,7 +230,7 @@ void CheckboxDocElement::setBoolValue(bool b) {
   setOverRidden(true);
   BaseDocElement::setValue(TaxValue::initBool(b));
   // A click over a calculated box is an override like any other: the return counts it.
-  registerAsOverridenCell();
+  registerAsOverriddenCell();
 }
 
 // ---- RadioButtonDocElement -------------------------------------------------------------
@@ -253,7 +253,7 @@ TaxValuePtr RadioButtonDocElement::value() {
 
 void RadioButtonDocElement::setRadioValue(bool b, bool fromUser) {
   setOverRidden(fromUser);
-  registerAsOverridenCell();
+  registerAsOverriddenCell();
   BaseDocElement::setValue(TaxValue::initBool(b));
   // Also when it was on already: it may have been on by its script only, the others not
   // yet settled by the user.

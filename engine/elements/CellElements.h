@@ -108,7 +108,7 @@ public:
   void setFormatedValueFromObject(ElementData data) override;
   void execute(CurrentContext& ctx) override;
   // Registers or removes the override of a calculated, not data-entry cell with a view.
-  void registerAsOverridenCell();
+  void registerAsOverriddenCell();
 
   const std::string& sel() const { return sel_; }
   void setSel(const std::string& s) { sel_ = s; }

@@ -255,7 +255,7 @@ void FormDocElement::calculateAll() {
   }
 }
 
-void FormDocElement::removeAllOverridenCells() {
+void FormDocElement::removeAllOverriddenCells() {
   if (!taxDocument_) return;
   // From the last copy down: removing a copy's records renumbers the later ones.
   for (int i = instanceCount() - 1; i >= 0; --i) taxDocument_->removeCopyOverrides(name_, i);

@@ -88,7 +88,7 @@ public:
   // Marks the element of the page stale in the given copies; answers those that turned stale.
   CopySet setElementDirtyInCopies(const std::string& page, const std::string& element, const CopySet& copies);
   void calculateAll() override;
-  void removeAllOverridenCells();
+  void removeAllOverriddenCells();
 
   // Links.
   LinkNode* sourceLink(const std::string& element) const;

@@ -94,8 +94,8 @@ CellColors cellColors() {
   CellColors c;
   c.dataEntry = toQColor(OptionsMgr::dataEntryCellBackColor());
   c.calculated = toQColor(OptionsMgr::calculatedCellBackColor());
-  c.legitimateOverride = toQColor(OptionsMgr::legtimateOverridenBackColor());
-  c.illegitimateOverride = toQColor(OptionsMgr::illegtimateOverridenBackColor());
+  c.legitimateOverride = toQColor(OptionsMgr::legitimateOverriddenBackColor());
+  c.illegitimateOverride = toQColor(OptionsMgr::illegitimateOverriddenBackColor());
   return c;
 }
 

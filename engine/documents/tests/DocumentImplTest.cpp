@@ -214,7 +214,7 @@ TEST_F(DocumentImplTest, OverridesCountedOnceRemovedTogether) {
   doc->includeForm("S1");
   type(*doc, "S1", 0, "Amount", 10);
   for (int i = 0; i < 2; ++i) cell(*doc, "S1", 0, "Double")->setValue(TaxValue::initDouble(Decimal(5)));
-  EXPECT_EQ(doc->illegtimateOverridenCellsCount(), 1);
+  EXPECT_EQ(doc->illegitimateOverriddenCellsCount(), 1);
   EXPECT_EQ(doc->systemText("IllegtimateOverridenCellsCount"), "1");
   EXPECT_EQ(number(*doc, "S1", 0, "Double"), Decimal(5));
   doc->removeAllOverrides();
@@ -247,12 +247,12 @@ TEST_F(DocumentImplTest, CopiesComeAndGoWithTheirRecords) {
     type(*doc, "S1", copy, "Amount", copy + 1);
     cell(*doc, "S1", copy, "Double")->setValue(TaxValue::initDouble(Decimal(100 + copy)));
   }
-  EXPECT_EQ(doc->illegtimateOverridenCellsCount(), 3);
+  EXPECT_EQ(doc->illegitimateOverriddenCellsCount(), 3);
   formEvents.clear();
   EXPECT_TRUE(doc->removeFormCopy("S1", 1));
   EXPECT_EQ(formEvents, (std::vector<FormEvent>{{"S1", 2, 1}, {"S1", 3, 1}}));
   EXPECT_EQ(doc->formInstanceCount("S1"), 2);
-  EXPECT_EQ(doc->illegtimateOverridenCellsCount(), 2);
+  EXPECT_EQ(doc->illegitimateOverriddenCellsCount(), 2);
   EXPECT_EQ(doc->illegOverriddenElements().at("S1").count(1), 1u);  // the former copy 2
   EXPECT_EQ(number(*doc, "S1", 1, "Double"), Decimal(102));
   EXPECT_EQ(doc->errorManager().pageDiags().at("S1").size(), 2u);
@@ -746,7 +746,7 @@ TEST_F(DocumentImplTest, EveryKindOfValueComesBackFromTheFile) {
   EXPECT_EQ(number(o, "S1", 1, "Double"), Decimal(7));
   EXPECT_FALSE(cell(o, "S1", 0, "Double")->overRidden());
   // The reopened return still lists its override, for the filing warning and for removal.
-  EXPECT_EQ(o.illegtimateOverridenCellsCount(), 1);
+  EXPECT_EQ(o.illegitimateOverriddenCellsCount(), 1);
   EXPECT_EQ(o.illegOverriddenElements().at("S1").at(1).at("S1"), std::set<std::string>{"Double"});
   EXPECT_EQ(cell(o, "S2", 0, "Other")->prevYearValue(), std::optional<std::string>("99"));
   EXPECT_EQ(cell(o, "S1", 1, "Amount")->prevYearValue(), std::optional<std::string>(""));

@@ -345,9 +345,9 @@ TEST_F(ShapeChangeTest, RemovedCopyTakesOnlyItsOwnValues) {
     cell("S1", k, "Prev")->setValue(TaxValue::initDouble(Decimal(100 + k)));
     cell("S1", k, "Amount")->setPrevYearValue(std::to_string(7 + k));
   }
-  ASSERT_EQ(doc->illegtimateOverridenCellsCount(), 3);
+  ASSERT_EQ(doc->illegitimateOverriddenCellsCount(), 3);
   doc->removeFormCopy("S1", 1);
-  EXPECT_EQ(doc->illegtimateOverridenCellsCount(), 2);
+  EXPECT_EQ(doc->illegitimateOverriddenCellsCount(), 2);
   EXPECT_EQ(doc->systemText("IllegtimateOverridenCellsCount"), "2");
   EXPECT_EQ(number("S1", 0, "Prev"), Decimal(100));
   EXPECT_EQ(number("S1", 1, "Prev"), Decimal(102));
@@ -356,7 +356,7 @@ TEST_F(ShapeChangeTest, RemovedCopyTakesOnlyItsOwnValues) {
   // Giving the former third copy back to its script reads the first copy's amount.
   cell("S1", 1, "Prev")->setValue(TaxValue::initNil());
   EXPECT_EQ(number("S1", 1, "Prev"), Decimal(10));
-  EXPECT_EQ(doc->illegtimateOverridenCellsCount(), 1);
+  EXPECT_EQ(doc->illegitimateOverriddenCellsCount(), 1);
 
   // Saved and read back, each copy keeps what it had.
   FileStructure file;
@@ -375,7 +375,7 @@ TEST_F(ShapeChangeTest, RemovedCopyTakesOnlyItsOwnValues) {
   }
   copy->forceExecution();
   ASSERT_EQ(copy->formInstanceCount("S1"), 2);
-  EXPECT_EQ(copy->illegtimateOverridenCellsCount(), 1);
+  EXPECT_EQ(copy->illegitimateOverriddenCellsCount(), 1);
   EXPECT_EQ(copy->cellValueInCopy("S1", 0, "Prev")->doubleValue(), Decimal(100));
   EXPECT_EQ(copy->cellValueInCopy("S1", 1, "Amount")->doubleValue(), Decimal(30));
 }
@@ -402,7 +402,7 @@ TEST_F(ShapeChangeTest, PastedCopyRecalcsKeepsPriorYear) {
   threeCopies();
   cell("S1", 0, "Prev")->setValue(TaxValue::initDouble(Decimal(100)));
   cell("S1", 1, "Amount")->setPrevYearValue("8");
-  ASSERT_EQ(doc->illegtimateOverridenCellsCount(), 1);
+  ASSERT_EQ(doc->illegitimateOverriddenCellsCount(), 1);
   readAll();
   doc->setDirty(false);
   FormDocElement& s1 = *doc->findForm("S1");
@@ -418,7 +418,7 @@ TEST_F(ShapeChangeTest, PastedCopyRecalcsKeepsPriorYear) {
   EXPECT_EQ(number("S1", 2, "Prev"), Decimal(10));
   EXPECT_EQ(number("TOT", 0, "Total"), Decimal(50));
   EXPECT_EQ(cell("S1", 1, "Amount")->prevYearValue(), std::optional<std::string>("8"));
-  EXPECT_EQ(doc->illegtimateOverridenCellsCount(), 2);
+  EXPECT_EQ(doc->illegitimateOverriddenCellsCount(), 2);
   EXPECT_EQ(doc->illegOverriddenElements().at("S1").count(1), 1u);
 
   PageCopyPasteMgr third;
@@ -428,7 +428,7 @@ TEST_F(ShapeChangeTest, PastedCopyRecalcsKeepsPriorYear) {
   EXPECT_EQ(number("S1", 1, "Prev"), Decimal(10));  // given back to its script
   EXPECT_EQ(number("TOT", 0, "Total"), Decimal(70));
   EXPECT_EQ(bigAmounts(), (std::vector<int>{1, 2}));
-  EXPECT_EQ(doc->illegtimateOverridenCellsCount(), 1);
+  EXPECT_EQ(doc->illegitimateOverriddenCellsCount(), 1);
   EXPECT_EQ(doc->illegOverriddenElements().at("S1").count(1), 0u);
 
   // A page alone goes into the copy of the page it is pasted on.
