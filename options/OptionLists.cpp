@@ -183,15 +183,15 @@ std::string MR69OptionsMapping::assessmentOptionNeutralValue(std::string_view te
 }
 std::string MR69OptionsMapping::languageSpecificValue(std::string_view neutral) { return codedText(kMr69, neutral); }
 
-// MR69AuthoriztionOrPowerOfAttorneyMapping
-std::vector<std::string> MR69AuthoriztionOrPowerOfAttorneyMapping::mr69AuthoriztionOrPowerOfAttorneyOptions() {
+// MR69AuthOrPowerMapping
+std::vector<std::string> MR69AuthOrPowerMapping::mr69AuthOrPowerOptions() {
   return listOf(kMr69AuthOrPower);
 }
-std::string MR69AuthoriztionOrPowerOfAttorneyMapping::defaultValue() { return shown(kMr69AuthOrPower[0]); }
-std::string MR69AuthoriztionOrPowerOfAttorneyMapping::mr69AuthOrPowerOfAttNeutralValue(std::string_view text) {
+std::string MR69AuthOrPowerMapping::defaultValue() { return shown(kMr69AuthOrPower[0]); }
+std::string MR69AuthOrPowerMapping::mr69AuthOrPowerOfAttNeutralValue(std::string_view text) {
   return codedNeutral(kMr69AuthOrPower, text, "1");
 }
-std::string MR69AuthoriztionOrPowerOfAttorneyMapping::languageSpecificValue(std::string_view neutral) {
+std::string MR69AuthOrPowerMapping::languageSpecificValue(std::string_view neutral) {
   return codedText(kMr69AuthOrPower, neutral);
 }
 

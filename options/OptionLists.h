@@ -74,9 +74,9 @@ class MR69OptionsMapping {
 };
 
 // Neutral values "1" and "2".
-class MR69AuthoriztionOrPowerOfAttorneyMapping {
+class MR69AuthOrPowerMapping {
  public:
-  static std::vector<std::string> mr69AuthoriztionOrPowerOfAttorneyOptions();
+  static std::vector<std::string> mr69AuthOrPowerOptions();
   static std::string defaultValue();
   static std::string mr69AuthOrPowerOfAttNeutralValue(std::string_view text);  // "1" unless a text of "2"
   static std::string languageSpecificValue(std::string_view neutral);          // defaultValue for others

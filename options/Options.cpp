@@ -389,14 +389,14 @@ void Options::setMr69Authorization(const std::optional<std::string>& shownText) 
 
 std::string Options::mr69AuthType() {
   if (auto t = textOrNil(optsStr_MR69AuthOrPowerOfAttorney))
-    return MR69AuthoriztionOrPowerOfAttorneyMapping::languageSpecificValue(*t);
-  return MR69AuthoriztionOrPowerOfAttorneyMapping::defaultValue();
+    return MR69AuthOrPowerMapping::languageSpecificValue(*t);
+  return MR69AuthOrPowerMapping::defaultValue();
 }
 
 void Options::setMr69AuthType(const std::optional<std::string>& shownText) {
   if (!shownText || shownText->empty()) return;
   put(optsStr_MR69AuthOrPowerOfAttorney,
-      PlistValue(MR69AuthoriztionOrPowerOfAttorneyMapping::mr69AuthOrPowerOfAttNeutralValue(*shownText)));
+      PlistValue(MR69AuthOrPowerMapping::mr69AuthOrPowerOfAttNeutralValue(*shownText)));
 }
 
 // ---- formatters ----

@@ -307,7 +307,7 @@ std::vector<Item> makeItems() {
   v.push_back(choice("mr69_Authorization", "mr69AuthTxt", 5, MR69OptionsMapping::mr69Options, GET(mr69Authorization),
                      SET(setMr69Authorization)));
   v.push_back(choice("mr69_cmbAuthType", "mr69AuthTpTxt", 5,
-                     MR69AuthoriztionOrPowerOfAttorneyMapping::mr69AuthoriztionOrPowerOfAttorneyOptions,
+                     MR69AuthOrPowerMapping::mr69AuthOrPowerOptions,
                      GET(mr69AuthType), SET(setMr69AuthType)));
   v.push_back(check("mr69_AuthForAllFilesChk", "mr69authForAllFilesTxt", 5, GET(mr69AuthForAllFiles),
                     SET(setMr69AuthForAllFiles)));

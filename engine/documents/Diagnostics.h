@@ -214,8 +214,6 @@ public:
   // edition, for a Quebec return or not.
   static bool categoryRuns(const OptText& category, bool netFile, bool quebec);
 
-  void getErrorProviders_instance(const std::string&, int) {}
-  void resetErrorProviders() {}
 
   ReturnDocument* taxDocument() const { return taxDocument_; }
   void setTaxDocument(ReturnDocument* d) { taxDocument_ = d; }

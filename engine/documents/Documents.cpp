@@ -400,7 +400,7 @@ void Documents::updateAppConstantsOf(ReturnDocument& doc, bool fileOpening) {
   if (auto p = pairOf(doc)) p->updateAppConstants(fileOpening);
 }
 
-void Documents::setHeaderValue_headerData_filed(ReturnDocument& doc, TaxHeaderCode code, const std::string& text) {
+void Documents::setHeaderValueOf(ReturnDocument& doc, TaxHeaderCode code, const std::string& text) {
   if (auto p = pairOf(doc)) p->setHeaderValue(code, text);
 }
 

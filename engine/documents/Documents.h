@@ -166,7 +166,7 @@ public:
   void forceExecution(ScriptDocument& doc) override;
   void executePageFunctions(ReturnDocument& doc);
   void updateAppConstantsOf(ReturnDocument& doc, bool fileOpening);
-  void setHeaderValue_headerData_filed(ReturnDocument& doc, TaxHeaderCode code, const std::string& text);
+  void setHeaderValueOf(ReturnDocument& doc, TaxHeaderCode code, const std::string& text);
   bool documentIsLinked(ReturnDocument& doc) const;
   bool isDocumentDirty(ReturnDocument& doc) const;
   void setDirty(ReturnDocument& doc);

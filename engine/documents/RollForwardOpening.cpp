@@ -12,8 +12,8 @@ OpenedReturns rollForwardFile(Loadable& lastYear, Documents& documents, const Ma
   for (const auto& doc : result.opened) {
     documents.setFileNameFor(doc->documentID(), std::string());
     documents.updateAppConstantsOf(*doc, false);
-    documents.setHeaderValue_headerData_filed(*doc, thEFileStatus, EFileStatus_NotEligible);
-    documents.setHeaderValue_headerData_filed(*doc, thT1013Status, T1013Status_NotEligible);
+    documents.setHeaderValueOf(*doc, thEFileStatus, EFileStatus_NotEligible);
+    documents.setHeaderValueOf(*doc, thT1013Status, T1013Status_NotEligible);
     documents.setDirty(*doc);
   }
   return result;

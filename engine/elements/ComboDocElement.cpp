@@ -90,7 +90,7 @@ int ComboDocElement::indexOfItemWithStringValue(const std::string& text) {
 std::optional<std::string> ComboDocElement::nestedPathOfValue(const std::string& text) {
   initDS();
   auto item = PickList::findItemByColumn(dataSource_, text, valueIndex_);
-  if (!item || !item->parent() || item->childeren()) return std::nullopt;
+  if (!item || !item->parent() || item->children()) return std::nullopt;
   return item->complexValue();
 }
 

@@ -21,7 +21,7 @@ int compareTexts(const std::optional<std::string>& a, const std::optional<std::s
 }
 
 bool sortsFirstByColumn3(const ComboItem& item) {
-  if (item.childeren()) return false;
+  if (item.children()) return false;
   const std::string c = item.col3().value_or("");
   return c == "Ontario" || c == "Canada" || c == "Select" || c == "USA";
 }
@@ -54,8 +54,8 @@ const std::optional<std::string>& ComboItem::column(int index) const {
 
 ComboItems& ComboItem::makeHeading() {
   heading_ = true;
-  childeren_.clear();
-  return childeren_;
+  children_.clear();
+  return children_;
 }
 
 std::string ComboItem::parentComplexValue() const {
@@ -73,15 +73,15 @@ std::string ComboItem::complexValue() const {
 std::string ComboItem::description() const {
   const auto show = [](const std::optional<std::string>& s) { return s ? *s : std::string("(null)"); };
   return "col1:" + show(col1_) + "  col2:" + show(col2_) + "  col3:" + show(col3_) + "  text:" + show(text_) +
-         " childeren:" + std::to_string(childeren_.size());
+         " childeren:" + std::to_string(children_.size());
 }
 
 int ComboItem::compare1(const ComboItem& other) const {
-  return compareTexts(childeren() ? text_ : col1_, other.childeren() ? other.text_ : other.col1_);
+  return compareTexts(children() ? text_ : col1_, other.children() ? other.text_ : other.col1_);
 }
 
 int ComboItem::compare2(const ComboItem& other) const {
-  return compareTexts(childeren() ? text_ : col2_, other.childeren() ? other.text_ : other.col2_);
+  return compareTexts(children() ? text_ : col2_, other.children() ? other.text_ : other.col2_);
 }
 
 int ComboItem::compare3(const ComboItem& other) const {
@@ -89,7 +89,7 @@ int ComboItem::compare3(const ComboItem& other) const {
   // plain order holds, so the ordering stays consistent for sorting.
   const bool mine = sortsFirstByColumn3(*this), theirs = sortsFirstByColumn3(other);
   if (mine != theirs) return mine ? -1 : 1;
-  return compareTexts(childeren() ? text_ : col3_, other.childeren() ? other.text_ : other.col3_);
+  return compareTexts(children() ? text_ : col3_, other.children() ? other.text_ : other.col3_);
 }
 
 namespace PickList {
@@ -116,7 +116,7 @@ std::string lastPathPart(const std::string& path) {
 
 ComboItemPtr findItemByColumn(const ComboItems& items, const std::string& value, int column) {
   for (const auto& item : items) {
-    if (const ComboItems* children = item->childeren()) {
+    if (const ComboItems* children = item->children()) {
       if (auto found = findItemByColumn(*children, value, column)) return found;
     }
     const auto& c = item->column(column);
@@ -133,7 +133,7 @@ std::string scriptValueOfText(const ComboItems& items, const std::string& text, 
   // Not on this level: search under each heading in turn.
   for (const auto& item : items) {
     if (!item->hasChildren()) continue;
-    const std::string v = scriptValueOfText(*item->childeren(), t, valueIndex);
+    const std::string v = scriptValueOfText(*item->children(), t, valueIndex);
     if (!v.empty()) return v;
   }
   return std::string();
@@ -152,8 +152,8 @@ std::string formatScriptValueString(const ComboItems& items, const std::string& 
   const ComboItems* level = &items;
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
     for (const auto& item : *level) {
-      if (item->col1() && *item->col1() == parts[i] && item->childeren()) {
-        level = item->childeren();
+      if (item->col1() && *item->col1() == parts[i] && item->children()) {
+        level = item->children();
         break;
       }
     }

@@ -35,11 +35,11 @@ public:
   const std::optional<std::string>& column(int index) const;
   ComboItemPtr parent() const { return parent_.lock(); }
   // Items under a heading; nullptr for an entry.
-  ComboItems* childeren() { return heading_ ? &childeren_ : nullptr; }
-  const ComboItems* childeren() const { return heading_ ? &childeren_ : nullptr; }
+  ComboItems* children() { return heading_ ? &children_ : nullptr; }
+  const ComboItems* children() const { return heading_ ? &children_ : nullptr; }
   // Makes the item a heading with an empty list of children and answers that list.
   ComboItems& makeHeading();
-  bool hasChildren() const { return heading_ && !childeren_.empty(); }
+  bool hasChildren() const { return heading_ && !children_.empty(); }
 
   // col1, or the parent's value, "#" and col1.
   std::string parentComplexValue() const;
@@ -58,7 +58,7 @@ private:
   ComboItem() = default;
   std::optional<std::string> col1_, col2_, col3_, text_;
   std::weak_ptr<ComboItem> parent_;
-  ComboItems childeren_;
+  ComboItems children_;
   bool heading_ = false;
 };
 

@@ -821,7 +821,7 @@ QMenu* PageView::showComboMenu(ComboView* combo) {
     for (const ComboItemPtr& item : level) {
       const QString title = qs(item->column(displayIndex).value_or(item->text().value_or(std::string())));
       if (item->hasChildren()) {
-        addChildren(m->addMenu(title), *item->childeren());
+        addChildren(m->addMenu(title), *item->children());
       } else {
         const std::string path = item->complexValue();
         m->addAction(title, [self, combo, path] {
@@ -835,7 +835,7 @@ QMenu* PageView::showComboMenu(ComboView* combo) {
   for (int i = 0; i < count && i < static_cast<int>(items.size()); ++i) {
     const ComboItemPtr& item = items[static_cast<size_t>(i)];
     if (item->hasChildren()) {
-      addChildren(menu->addMenu(qs(e->displayValueAtIndex(i))), *item->childeren());
+      addChildren(menu->addMenu(qs(e->displayValueAtIndex(i))), *item->children());
       continue;
     }
     QAction* a = menu->addAction(qs(e->displayValueAtIndex(i)), [self, combo, i] {

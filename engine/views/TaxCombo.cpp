@@ -297,7 +297,7 @@ bool TaxComboWindowController::isShown() const { return window_ && window_->isVi
 ComboItems TaxComboWindowController::sortItems(ComboItems items, int displayIndex) {
   PickList::sortItems(items, displayIndex == 0 ? 1 : displayIndex == 1 ? 2 : 3);
   for (auto& item : items)
-    if (ComboItems* kids = item->childeren()) *kids = sortItems(*kids, displayIndex);
+    if (ComboItems* kids = item->children()) *kids = sortItems(*kids, displayIndex);
   return items;
 }
 
@@ -345,12 +345,12 @@ bool TaxComboWindowController::isItemExpandable(const ComboItem* item) const {
 
 ComboItems TaxComboWindowController::childrenOfItem(const ComboItem* item) const {
   if (!item) return dataSource_;
-  const ComboItems* kids = item->childeren();
+  const ComboItems* kids = item->children();
   if (!kids) return {};
   // One nameless level between a line and its entries is skipped.
   if (kids->size() == 1) {
     const ComboItemPtr& only = kids->front();
-    if ((!only->text() || only->text()->empty()) && only->hasChildren()) return *only->childeren();
+    if ((!only->text() || only->text()->empty()) && only->hasChildren()) return *only->children();
   }
   return *kids;
 }
@@ -434,7 +434,7 @@ void TaxComboWindowController::outlineViewSelectionDidChange(QTreeWidgetItem* ro
 
 bool TaxComboWindowController::itemContainsWord(const ComboItem& item, const std::string& word) {
   if (lowered(item.complexValue()).find(lowered(word)) != std::string::npos) return true;
-  if (const ComboItems* kids = item.childeren())
+  if (const ComboItems* kids = item.children())
     for (const ComboItemPtr& k : *kids)
       if (itemContainsWord(*k, word)) return true;
   return false;

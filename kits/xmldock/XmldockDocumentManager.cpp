@@ -55,7 +55,7 @@ void XmldockItem::removeProperty(std::string_view name) {
   std::erase_if(properties_, [&](const Property& p) { return p.first == name; });
 }
 
-std::map<std::string, std::shared_ptr<XmldockItem>> XmldockItem::childeren() const {
+std::map<std::string, std::shared_ptr<XmldockItem>> XmldockItem::children() const {
   std::map<std::string, std::shared_ptr<XmldockItem>> m;
   for (const auto& c : children_) m.emplace(c->name_, c);
   return m;

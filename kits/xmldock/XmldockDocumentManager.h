@@ -45,7 +45,7 @@ class XmldockItem {
 
   const std::vector<std::shared_ptr<XmldockItem>>& childItems() const { return children_; }
   // The child items by name; with several of one name, the first.
-  std::map<std::string, std::shared_ptr<XmldockItem>> childeren() const;
+  std::map<std::string, std::shared_ptr<XmldockItem>> children() const;
   const std::string& name() const { return name_; }
   const std::string& type() const { return type_; }
   const std::vector<Property>& properties() const { return properties_; }

@@ -37,8 +37,8 @@ TEST_F(Fixture, ListsAndDefaultsInBothLanguages) {
        {"Canadienne priv\xC3\xA9" "e", "Autre priv\xC3\xA9" "e", "Publique", "Autre", "Autre - publique contr\xC3\xB4l\xC3\xA9" "e",
         "Soc. professionnelle de l'Alberta"},
        "Canadian Private", "Canadienne priv\xC3\xA9" "e"},
-      {"mr69AuthOrPower", MR69AuthoriztionOrPowerOfAttorneyMapping::mr69AuthoriztionOrPowerOfAttorneyOptions,
-       MR69AuthoriztionOrPowerOfAttorneyMapping::defaultValue, {"1-Authorization", "2-Power of attorney"},
+      {"mr69AuthOrPower", MR69AuthOrPowerMapping::mr69AuthOrPowerOptions,
+       MR69AuthOrPowerMapping::defaultValue, {"1-Authorization", "2-Power of attorney"},
        {"1-Autorisation", "2-Procuration"}, "1-Authorization", "1-Autorisation"},
   };
   for (const auto& c : cases) {
@@ -86,9 +86,9 @@ TEST_F(Fixture, NeutralValuesAndShownTexts) {
       {"mr69 neutral", MR69OptionsMapping::assessmentOptionNeutralValue, "2-Current year and preceding years", "2", "2"},
       {"mr69 shown other", MR69OptionsMapping::languageSpecificValue, "x", "1-All tax years",
        "1-Toutes les ann\xC3\xA9" "es fiscales"},
-      {"mr69 power neutral", MR69AuthoriztionOrPowerOfAttorneyMapping::mr69AuthOrPowerOfAttNeutralValue,
+      {"mr69 power neutral", MR69AuthOrPowerMapping::mr69AuthOrPowerOfAttNeutralValue,
        "2-Procuration", "2", "2"},
-      {"mr69 power neutral other", MR69AuthoriztionOrPowerOfAttorneyMapping::mr69AuthOrPowerOfAttNeutralValue,
+      {"mr69 power neutral other", MR69AuthOrPowerMapping::mr69AuthOrPowerOfAttNeutralValue,
        "3-Other", "1", "1"},
       {"address neutral", UseAddressMapping::useAddressNeutralValue, "Aucun", "Nothing", "Nothing"},
       {"address neutral same", UseAddressMapping::useAddressNeutralValue, "Nothing", "Nothing", "Nothing"},

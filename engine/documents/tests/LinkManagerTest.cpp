@@ -131,7 +131,7 @@ protected:
 };
 
 std::shared_ptr<XmldockItem> child(const XmldockItem& item, const std::string& name) {
-  auto all = item.childeren();
+  auto all = item.children();
   auto it = all.find(name);
   return it == all.end() ? nullptr : it->second;
 }

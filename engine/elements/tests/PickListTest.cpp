@@ -125,11 +125,11 @@ TEST_F(PickListManager, MultiLevelLists) {
   EXPECT_EQ(columns(*items[0]), "Select|-|-|\"Select\"");
   const ComboItem& mining = *items[1];
   EXPECT_EQ(columns(mining), "NAICS2|-|-|Mining");
-  ASSERT_TRUE(mining.childeren());
-  const ComboItem& group = *(*mining.childeren())[0];
+  ASSERT_TRUE(mining.children());
+  const ComboItem& group = *(*mining.children())[0];
   EXPECT_EQ(*group.col1(), "NAICS21");
-  ASSERT_EQ(group.childeren()->size(), 2u);
-  const ComboItem& oil = *(*group.childeren())[0];
+  ASSERT_EQ(group.children()->size(), 2u);
+  const ComboItem& oil = *(*group.children())[0];
   EXPECT_EQ(oil.complexValue(), "NAICS2#NAICS21#\"211113\", \"Oil and gas\"");
   EXPECT_EQ(mining.complexValue(), "Mining");
 
@@ -138,7 +138,7 @@ TEST_F(PickListManager, MultiLevelLists) {
   EXPECT_EQ(PickList::findItemByColumn(items, "541110", 0)->text(), "\"541110\", \"Lawyers\"");
 
   // An entry kept after its tree is gone has no parent, and no dangling one.
-  ComboItemPtr kept = (*group.childeren())[1];
+  ComboItemPtr kept = (*group.children())[1];
   EXPECT_EQ(kept->complexValue(), "NAICS2#NAICS21#\"212114\", \"Coal\"");
   items.clear();
   EXPECT_EQ(kept->parent(), nullptr);
@@ -241,7 +241,7 @@ TEST(ComboItem, TrimsAndDescribes) {
                                                                           "\n Caption \t", nullptr);
   heading->makeHeading();
   const auto item = ComboItem::makeComboItem("1 ", " One", std::nullopt, "x", heading);
-  heading->childeren()->push_back(item);
+  heading->children()->push_back(item);
   EXPECT_EQ(*heading->text(), "Caption");
   EXPECT_EQ(item->parentComplexValue(), "H#1");
   EXPECT_EQ(item->complexValue(), "H#x");

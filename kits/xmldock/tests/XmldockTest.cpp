@@ -83,7 +83,7 @@ TEST(XmldockDocumentManager, ItemLookupsAndRoot) {
   auto first = root->addChildItem("A", "same");
   root->addChildItem("B", "same");
   root->addChildItem("C", "other");
-  const auto byName = root->childeren();
+  const auto byName = root->children();
   ASSERT_EQ(byName.size(), 2u);
   EXPECT_EQ(byName.at("same"), first);
   EXPECT_NE(m.ensureRootItem("T", "new"), root);
