@@ -13,6 +13,7 @@
 
 #include "app/dialogs/T2IDModel.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/TaxYear.h"
 
 class QCheckBox;
 class QFormLayout;
@@ -25,7 +26,7 @@ namespace ld {
 class T2IDController : public QWidget {
   Q_OBJECT
 public:
-  explicit T2IDController(IdentificationStore& store, QWidget* parent = nullptr, int yearOfReturn = 2013);
+  explicit T2IDController(IdentificationStore& store, QWidget* parent = nullptr, int yearOfReturn = kYearOfReturn);
 
   T2IDModel& model() { return model_; }
   // Reads every field again from the return (after a load or a language change).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/dialogs/IdentificationStore.h"
+#include "foundation/TaxYear.h"
 #include "helperkit/CivilDate.h"
 
 namespace ld {
@@ -18,7 +19,7 @@ public:
   // The nine checks, in the order of the form.
   enum Check { Name, Address, City, PostalCode, ProvOfAddress, ProvOfRet, CorpType, FedBusNo, FiscalYear, kCheckCount };
 
-  explicit T2IDModel(IdentificationStore& store, int yearOfReturn = 2013);
+  explicit T2IDModel(IdentificationStore& store, int yearOfReturn = kYearOfReturn);
 
   // Called with the English name of the new province of return (the return view re-forms
   // the return for it), unless a file is loading.

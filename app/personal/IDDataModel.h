@@ -11,6 +11,7 @@
 #include "app/personal/IDTaxPayerPersonalDataModel.h"
 #include "app/personal/PersonalReturn.h"
 #include "engine/elements/PickList.h"
+#include "foundation/TaxYear.h"
 
 namespace ld {
 
@@ -55,7 +56,7 @@ class IDDataModel {
 public:
   static constexpr double kMinWidth = 914;
 
-  IDDataModel(PersonalPickLists lists, IDDataHost host, int yearOfReturn = 2013);
+  IDDataModel(PersonalPickLists lists, IDDataHost host, int yearOfReturn = kYearOfReturn);
   ~IDDataModel();
   IDDataModel(const IDDataModel&) = delete;
   IDDataModel& operator=(const IDDataModel&) = delete;

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "app/personal/IDBoxModel.h"
+#include "foundation/TaxYear.h"
 
 namespace ld {
 
 class IDTaxPayerPersonalDataModel : public IDBoxModel {
 public:
-  explicit IDTaxPayerPersonalDataModel(int yearOfReturn = 2013);
+  explicit IDTaxPayerPersonalDataModel(int yearOfReturn = kYearOfReturn);
 
   void setSpouseData(bool b) { spouseData_ = b; }
   bool spouseData() const { return spouseData_; }

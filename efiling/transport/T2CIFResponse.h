@@ -126,7 +126,6 @@ private:
 class BaseResponse {
 public:
   explicit BaseResponse(DocumentImpl* currDoc) : currDoc_(currDoc) {}
-  void updateTaxDocWithTransact(const TxRxTransaction&) {}
   std::string debugDescription() const { return std::string(); }
   // Province code "13": page "EFILEInfo_Quebec", cell "EFILEQC" + the name less its first
   // five characters; otherwise page "EFILEInfo" and the name as given.

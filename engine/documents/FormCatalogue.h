@@ -144,13 +144,6 @@ public:
   ProvincialCataloguePtr package(const std::string& jurisdiction);
   const std::map<std::string, ProvincialCataloguePtr>& packages() const { return packages_; }
 
-  // This year's loader offers no interview-steps package: these answer nothing.
-  const ProvincialCatalogue::FormDict* allSectionToSteps() { return nullptr; }
-  const ProvincialCatalogue::FormDict* requiredSectionToSteps() { return nullptr; }
-  FormCataloguePtr stepFormCatalogue(const std::string& /*formName*/) { return nullptr; }
-  void addStepData() {}
-  void loadSuiteData() {}
-
 private:
   PackageDataLoaderPtr loader() const;
 

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "decimal/Decimal.h"
+#include "foundation/TaxYear.h"
 
 namespace ld {
 
@@ -57,7 +58,7 @@ struct FormatContext {
   // Application settings.
   Language language = Language::English;
   bool zeroSuppress = false;  // the user's zero-suppression preference
-  int yearOfReturn = 2013;
+  int yearOfReturn = kYearOfReturn;
   // Per field.
   bool hasPdf = false;      // drawn over a form whose printed boxes supply the decimal point
   bool hasKerning = false;  // characters spread over printed boxes

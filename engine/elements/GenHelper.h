@@ -209,8 +209,6 @@ public:
   void initSummaryDocument(const std::any& page, const std::any& document, const SummaryDocumentArgs& a);
   void initSlipControl(const std::any& page, const std::any& document, const std::string& name,
                        const std::string& text);
-  void addSlipControl(const std::any&, const std::any&, const std::string&,
-                      const std::string&, const std::string&) {}
   void addShowPage(const std::any& page, const std::any& document,
                    const std::string& name, const std::string& pageName,
                    const std::string& taxFormat);

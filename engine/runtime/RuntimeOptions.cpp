@@ -1,5 +1,6 @@
 #include "engine/runtime/RuntimeOptions.h"
 
+#include "foundation/TaxYear.h"
 #ifdef LD_HAVE_OPTIONS
 #include "options/OptionsMgr.h"
 #endif
@@ -40,7 +41,7 @@ int RuntimeOptions::yor() {
 #ifdef LD_HAVE_OPTIONS
   return OptionsMgr::yor();
 #else
-  return 2013;
+  return kYearOfReturn;
 #endif
 }
 
