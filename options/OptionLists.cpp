@@ -38,8 +38,8 @@ const Entry* byNeutral(std::span<const Entry> entries, std::string_view neutral)
 }
 
 constexpr Entry kUseAddress[] = {
-    {useaAddress_ForAllEng, useaAddress_ForAllEng, useaAddress_ForAllFr},
-    {useaAddress_NothingEng, useaAddress_NothingEng, useaAddress_NothingFr},
+    {useAddress_ForAllEng, useAddress_ForAllEng, useAddress_ForAllFr},
+    {useAddress_NothingEng, useAddress_NothingEng, useAddress_NothingFr},
 };
 
 constexpr Entry kMethodOfContact[] = {
@@ -60,9 +60,9 @@ constexpr Entry kModeOfDelivery[] = {
 };
 
 constexpr Entry kAssessment[] = {
-    {"1", assesmentOpts_FaxToPreEng, assesmentOpts_FaxToPreFr},
-    {"2", assesmentOpts_MailToPreEng, assesmentOpts_MailToPreFr},
-    {"3", assesmentOpts_TaxPayerEng, assesmentOpts_TaxPayerFr},
+    {"1", assessmentOpts_FaxToPreEng, assessmentOpts_FaxToPreFr},
+    {"2", assessmentOpts_MailToPreEng, assessmentOpts_MailToPreFr},
+    {"3", assessmentOpts_TaxPayerEng, assessmentOpts_TaxPayerFr},
 };
 
 constexpr Entry kAssAndRefund[] = {

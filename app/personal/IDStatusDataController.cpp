@@ -192,8 +192,8 @@ void IDStatusDataController::refresh() {
   rows_["nrRetTypeLabel.label"]->setVisible(nonResi);
   rows_["nrProvOfReturnLabel"]->setVisible(model_.nonResiTypeIsNonResi());
   rows_["nrProvOfReturnLabel.label"]->setVisible(model_.nonResiTypeIsNonResi());
-  rows_["arrivalDeparture"]->setVisible(model_.resiStatusIsImmigrantOrEmmigrant());
-  rows_["arrivalDeparture.label"]->setVisible(model_.resiStatusIsImmigrantOrEmmigrant());
+  rows_["arrivalDeparture"]->setVisible(model_.resiStatusIsImmigrantOrEmigrant());
+  rows_["arrivalDeparture.label"]->setVisible(model_.resiStatusIsImmigrantOrEmigrant());
   dateLabel_->setText(idText(model_.resiStatusIsImmigrant() ? "dateOfArrLabel" : "dateOfDepLabel"));
   dates_["bankruptcy"]->setEnabled(model_.bankrupt());
   dates_["deceased"]->setEnabled(model_.deceased());

@@ -153,7 +153,7 @@ void IDStatusDataModel::setNonResiProvinceOfReturnValues(const ComboItemPtr& ite
 }
 
 void IDStatusDataModel::setArrivalDepartureDateValues(double date) {
-  writeOwn("ImmigrationDate", resiStatusIsImmigrantOrEmmigrant() ? format3(date) : "0");
+  writeOwn("ImmigrationDate", resiStatusIsImmigrantOrEmigrant() ? format3(date) : "0");
 }
 
 void IDStatusDataModel::setDeceasedValues() {
@@ -358,7 +358,7 @@ void IDStatusDataModel::validateAll() {
 }
 
 void IDStatusDataModel::validateArrDepDate() {
-  arrDepDateIsValid_ = !(resiStatusIsImmigrantOrEmmigrant() && !(arrDep_ > 1801.0));
+  arrDepDateIsValid_ = !(resiStatusIsImmigrantOrEmigrant() && !(arrDep_ > 1801.0));
   idInvalid();
 }
 void IDStatusDataModel::validateBankruptcyDate() {

@@ -75,8 +75,8 @@ public:
   bool provinceIsNonResi() const { return provinceIsNonResi_; }
   bool nonResiTypeIsNonResi() const { return nonResiTypeIsNonResi_; }
   bool resiStatusIsImmigrant() const { return resiImmigrant_; }
-  bool resiStatusIsEmmigrant() const { return resiEmigrant_; }
-  bool resiStatusIsImmigrantOrEmmigrant() const { return resiImmigrant_ || resiEmigrant_; }
+  bool resiStatusIsEmigrant() const { return resiEmigrant_; }
+  bool resiStatusIsImmigrantOrEmigrant() const { return resiImmigrant_ || resiEmigrant_; }
   bool resiStatusIsNonResi() const { return resiNonResi_; }
 
   void validateAll() override;

@@ -34,7 +34,7 @@ CellState stateOf(PageDocument& page, const std::string& name, BaseDocElement& e
   s.overridden = e.overRidden();
   if (auto* combo = dynamic_cast<ComboDocElement*>(&e)) {
     s.comboIndex = combo->selectedValueIndex();
-    s.comboChoice = combo->formatedValueObject();
+    s.comboChoice = combo->formattedValueObject();
   }
   return s;
 }
@@ -83,7 +83,7 @@ void UndoSteps::restore(const std::vector<CellState>& cells) {
     if (!e) continue;
     if (auto* combo = dynamic_cast<ComboDocElement*>(e); combo && c.comboIndex >= -1) {
       // As a saved file restores it: the entry chosen (at any level) or none, and the override.
-      combo->setFormatedValueFromObject(c.comboChoice.value_or(ElementData("", c.overridden ? "1" : "0")));
+      combo->setFormattedValueFromObject(c.comboChoice.value_or(ElementData("", c.overridden ? "1" : "0")));
     } else if ((e->isCalculated() || e->hasScript()) && !c.overridden) {
       e->setValue(TaxValue::initNil());  // no override: the cell computes again
     } else {

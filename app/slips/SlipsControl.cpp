@@ -167,7 +167,7 @@ void SlipsControl::setOwnedTaxDocument(std::unique_ptr<SlipsReturn> doc) {
   setTaxDocument(ownedDocument_.get());
 }
 
-SlipsControl* SlipsControl::slipsConrolController(const std::string& text, DocumentImpl& doc, QWidget* parent) {
+SlipsControl* SlipsControl::slipsControlController(const std::string& text, DocumentImpl& doc, QWidget* parent) {
   auto* control = new SlipsControl(parent);
   control->setSlips(slipNamesFromText(text));
   control->setOwnedTaxDocument(std::make_unique<DocumentSlipsReturn>(doc));

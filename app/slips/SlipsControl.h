@@ -83,7 +83,7 @@ public:
   // The same, the control keeping the return's adapter.
   void setOwnedTaxDocument(std::unique_ptr<SlipsReturn> doc);
   // The list a step page asks for with its text of names.
-  static SlipsControl* slipsConrolController(const std::string& text, DocumentImpl& doc, QWidget* parent = nullptr);
+  static SlipsControl* slipsControlController(const std::string& text, DocumentImpl& doc, QWidget* parent = nullptr);
   SlipsReturn* taxDocument() const { return taxDocument_; }
 
   // The list's rows.

@@ -324,7 +324,7 @@ TaxValuePtr BaseDocElement::runScript(const TaxFormatter* formatter) {
 
 // ---- saving and loading ----------------------------------------------------------------
 
-std::optional<ElementData> BaseDocElement::formatedValueObject() {
+std::optional<ElementData> BaseDocElement::formattedValueObject() {
   if (!objValue_ || objValue_->isNil()) return std::nullopt;
   return ElementData(objValue_->stringValue(), std::to_string(overRiddenValueToSave()));
 }
@@ -358,7 +358,7 @@ void BaseDocElement::applyOverrideCode(const std::string& text) {
   }
 }
 
-void BaseDocElement::setFormatedValueFromObject(ElementData data) {
+void BaseDocElement::setFormattedValueFromObject(ElementData data) {
   const std::string& text = data.value();
   markChanged();
   if (formatter_) {
@@ -373,7 +373,7 @@ void BaseDocElement::setFormatedValueFromObject(ElementData data) {
 
 void BaseDocElement::saveCopy(Saveable& cursor, int) {
   if (canSetValue()) {
-    if (auto data = formatedValueObject()) cursor.setElementData(name_, *data);
+    if (auto data = formattedValueObject()) cursor.setElementData(name_, *data);
   }
   if (prevYearValue_) cursor.setElementDataPrevious(name_, *prevYearValue_);
 }
@@ -388,7 +388,7 @@ void BaseDocElement::loadCopy(Loadable& cursor, int) {
         PageDocument* pg = page();
         cursor.refuseRecord(pg ? pg->name() : std::string(), instance(), name_, data->value(), *refused);
       } else {
-        setFormatedValueFromObject(*data);
+        setFormattedValueFromObject(*data);
       }
     }
   }

@@ -179,8 +179,8 @@ public:
   bool allowEditingWhenLinked() const;
 
   // Element data of one cell: [value text, override code]; none when nothing is saved.
-  virtual std::optional<ElementData> formatedValueObject();
-  virtual void setFormatedValueFromObject(ElementData data);
+  virtual std::optional<ElementData> formattedValueObject();
+  virtual void setFormattedValueFromObject(ElementData data);
   virtual bool canSetValue() const { return true; }
   virtual bool isBool() const { return false; }
   virtual TaxValuePtr formatScriptValue(const TaxValuePtr& v) { return v; }

@@ -93,7 +93,7 @@ void UserEntryDocElement::handleScriptedUserEntryField() {
   if (dataEntry() && hasScript() && !overRidden()) BaseDocElement::setValue(TaxValue::initNil());
 }
 
-std::optional<ElementData> UserEntryDocElement::formatedValueObject() {
+std::optional<ElementData> UserEntryDocElement::formattedValueObject() {
   TaxValuePtr v = BaseDocElement::value();
   if (isNilValue(v)) return std::nullopt;
   auto text = v->stringValueOpt();
@@ -104,8 +104,8 @@ std::optional<ElementData> UserEntryDocElement::formatedValueObject() {
   return ElementData(escapeLineBreaks(*text), std::to_string(overRiddenValueToSave()));
 }
 
-void UserEntryDocElement::setFormatedValueFromObject(ElementData data) {
-  BaseDocElement::setFormatedValueFromObject(std::move(data));
+void UserEntryDocElement::setFormattedValueFromObject(ElementData data) {
+  BaseDocElement::setFormattedValueFromObject(std::move(data));
   if (overRidden() && isCalculated() && !dataEntry() && formView()) registerOverride(true);
 }
 
@@ -163,7 +163,7 @@ TaxValuePtr NullDocElement::value() {
   return objValue_;
 }
 
-void NullDocElement::setFormatedValueFromObject(ElementData data) {
+void NullDocElement::setFormattedValueFromObject(ElementData data) {
   const std::string& text = data.value();
   bool isNumber = false;
   if (!text.empty()) {
@@ -202,12 +202,12 @@ void BoolDocElement::registerAsOverriddenCell() {
                                        pageName, name_, pg, legit_);
 }
 
-void BoolDocElement::setFormatedValueFromObject(ElementData data) {
+void BoolDocElement::setFormattedValueFromObject(ElementData data) {
   TaxValuePtr b = TaxValue::initBool(TaxValue::boolFromString(data.value()));
   setObjValue(b);
   if (data.items.empty()) data.items.push_back(std::string());
   data.items[0] = b->stringValue();
-  BaseDocElement::setFormatedValueFromObject(std::move(data));
+  BaseDocElement::setFormattedValueFromObject(std::move(data));
   registerAsOverriddenCell();
 }
 

@@ -18,8 +18,8 @@ public:
   TaxValuePtr value() override;
   // A typed value: stored under the override rules.
   void setValue(const TaxValuePtr& v) override;
-  std::optional<ElementData> formatedValueObject() override;
-  void setFormatedValueFromObject(ElementData data) override;
+  std::optional<ElementData> formattedValueObject() override;
+  void setFormattedValueFromObject(ElementData data) override;
   void handleScriptedUserEntryField() override;
   void execute(CurrentContext& ctx) override;
   bool recordsReads() const override { return true; }
@@ -49,8 +49,8 @@ public:
   bool keepCycling(const TaxValuePtr& value, const TaxValuePtr& previous) override;
   bool readComputesStale() const override { return false; }
   bool readIsRecordable() const override { return false; }
-  std::optional<ElementData> formatedValueObject() override { return std::nullopt; }
-  void setFormatedValueFromObject(ElementData) override {}
+  std::optional<ElementData> formattedValueObject() override { return std::nullopt; }
+  void setFormattedValueFromObject(ElementData) override {}
   bool canSetValue() const override { return false; }
   void execute(CurrentContext& ctx) override;
 
@@ -72,7 +72,7 @@ public:
                  const TaxFormatter* formatter);
 
   TaxValuePtr value() override;
-  void setFormatedValueFromObject(ElementData data) override;
+  void setFormattedValueFromObject(ElementData data) override;
   void execute(CurrentContext& ctx) override;
 
   bool readComputesStale() const override { return !isPageFunction_ && BaseDocElement::readComputesStale(); }
@@ -105,7 +105,7 @@ public:
 
   bool isBool() const override { return true; }
   bool recordsReads() const override { return true; }
-  void setFormatedValueFromObject(ElementData data) override;
+  void setFormattedValueFromObject(ElementData data) override;
   void execute(CurrentContext& ctx) override;
   // Registers or removes the override of a calculated, not data-entry cell with a view.
   void registerAsOverriddenCell();

@@ -168,7 +168,7 @@ TaxValuePtr ComboDocElement::value() {
   return BaseDocElement::value();
 }
 
-std::optional<ElementData> ComboDocElement::formatedValueObject() {
+std::optional<ElementData> ComboDocElement::formattedValueObject() {
   TaxValuePtr v = objValue_;
   if (!v || v->isNil() || v->stringValue().empty()) return std::nullopt;
   if (!comboValue_) formatScriptValue(v);
@@ -176,7 +176,7 @@ std::optional<ElementData> ComboDocElement::formatedValueObject() {
   return ElementData(*comboValue_, std::to_string(overRiddenValueToSave()));
 }
 
-void ComboDocElement::setFormatedValueFromObject(ElementData data) {
+void ComboDocElement::setFormattedValueFromObject(ElementData data) {
   const std::string code = data.items.size() > 1 ? data.overrideCode() : std::string("0");
   bool b = false;
   if (Helperkit::parseBool(code, b)) {

@@ -79,8 +79,8 @@ public:
   }
   TaxValuePtr formatScriptValue(const TaxValuePtr& v) override;
   std::string formatScriptValueString(const std::string& path);
-  std::optional<ElementData> formatedValueObject() override;
-  void setFormatedValueFromObject(ElementData data) override;
+  std::optional<ElementData> formattedValueObject() override;
+  void setFormattedValueFromObject(ElementData data) override;
 
   const std::string& sel() const { return sel_; }
   const std::string& cboSel() const { return cboSel_; }

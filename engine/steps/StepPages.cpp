@@ -343,7 +343,7 @@ void WrapDocElement::initializeDocument() {
   }
 }
 
-std::optional<ElementData> WrapDocElement::formatedValueObject() {
+std::optional<ElementData> WrapDocElement::formattedValueObject() {
   std::string first;
   if (wrapDocType_ == ScriptCombo) {
     first = intText(comboSelIndexInitialValFromPage_) + "::" + intText(comboSelIndexLocalValue_);
@@ -373,14 +373,14 @@ TaxValuePtr WrapDocElement::textValue(const std::string& text) const {
   return TaxValue::initString(text);
 }
 
-void WrapDocElement::setFormatedValueFromObject(ElementData data) {
+void WrapDocElement::setFormattedValueFromObject(ElementData data) {
   if (data.items.empty()) return;
   const std::vector<std::string> parts = splitParts(data.items[0], "::");
   ElementData base = data;
   base.items[0] = parts[0];
   if (base.items.size() < 2) base.items.push_back("0");
   base.items[1] = "0";
-  UserEntryDocElement::setFormatedValueFromObject(base);
+  UserEntryDocElement::setFormattedValueFromObject(base);
   if (wrapDocType_ == ScriptCombo) {
     comboSelIndexInitialValFromPage_ = textInt(parts[0], -1);
     comboSelIndexLocalValue_ = parts.size() > 1 ? textInt(parts[1], -1) : -1;

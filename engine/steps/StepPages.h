@@ -149,8 +149,8 @@ public:
   void initializeDocument();
   void commitValue() {}
   void unCommitValue();
-  std::optional<ElementData> formatedValueObject() override;
-  void setFormatedValueFromObject(ElementData data) override;
+  std::optional<ElementData> formattedValueObject() override;
+  void setFormattedValueFromObject(ElementData data) override;
   void setTaxStepDocumentDirty();
   bool isShowPage() const;
   bool isCopyValueEntered(const std::string& page, int instance,

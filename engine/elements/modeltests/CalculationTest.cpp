@@ -230,7 +230,7 @@ TEST_F(CellCalculationTest, ScriptLabelRerunsOnlyWhenStale) {
   EXPECT_EQ(label->objValue()->stringValue(), "Total {0}");
   english = false;
   EXPECT_EQ(label->currentValue()->stringValue(), "Total {0} fr");
-  EXPECT_FALSE(label->formatedValueObject());
+  EXPECT_FALSE(label->formattedValueObject());
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(ComboCellTest, ChosenEntryStoresCodeShowsText) {
   EXPECT_EQ(combo->value()->stringValue(), "1");
   EXPECT_EQ(combo->displayString(), "Refund");
   EXPECT_EQ(doc.referencesDirty, (std::vector<std::string>{"T1.Refund"}));
-  auto data = combo->formatedValueObject();
+  auto data = combo->formattedValueObject();
   ASSERT_TRUE(data);
   EXPECT_EQ(data->value(), "\"1\", \"Refund\"");
 }
@@ -70,14 +70,14 @@ TEST_F(ComboCellTest, SavedChoicesLoadBack) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.saved);
-    combo->setFormatedValueFromObject(ElementData(r.saved, "0"));
+    combo->setFormattedValueFromObject(ElementData(r.saved, "0"));
     EXPECT_EQ(combo->objValue()->stringValue(), r.value);
     EXPECT_EQ(combo->displayString(), r.shown);
     // What is loaded is saved again unchanged in meaning.
-    auto data = combo->formatedValueObject();
+    auto data = combo->formattedValueObject();
     ASSERT_TRUE(data);
     ComboDocElement copy("Refund", &doc, combo->parent(), "", "", "Refund_Code", 0, 1, nullptr);
-    copy.setFormatedValueFromObject(*data);
+    copy.setFormattedValueFromObject(*data);
     EXPECT_EQ(copy.objValue()->stringValue(), r.value);
     EXPECT_EQ(copy.displayString(), r.shown);
   }

@@ -138,7 +138,7 @@ TEST_F(CellSaveLoadTest, OverrideCodesOnLoad) {
     TestDocument doc;
     newForm(doc);
     auto* cell = doc.cell<UserEntryDocElement>("T1", r.cell);
-    cell->setFormatedValueFromObject(ElementData("5", r.code));
+    cell->setFormattedValueFromObject(ElementData("5", r.code));
     EXPECT_EQ(cell->overRidden(), r.overridden);
     EXPECT_EQ(cell->overRiddenThruLink(), r.throughLink);
     EXPECT_EQ(doc.overrides.size(), r.overridden ? 1u : 0u);  // a loaded override is registered
@@ -150,10 +150,10 @@ TEST_F(CellSaveLoadTest, HiddenCellsLoadNumbersAndTexts) {
   TestDocument doc;
   newForm(doc);
   auto* h = doc.cell<NullDocElement>("T1", "H");
-  h->setFormatedValueFromObject(ElementData("12abc", "0"));
+  h->setFormattedValueFromObject(ElementData("12abc", "0"));
   EXPECT_TRUE(h->objValue()->isString());
   EXPECT_EQ(h->objValue()->stringValue(), "12abc");
-  h->setFormatedValueFromObject(ElementData("12.50", "0"));
+  h->setFormattedValueFromObject(ElementData("12.50", "0"));
   EXPECT_TRUE(h->objValue()->isDouble());
   EXPECT_EQ(h->objValue()->doubleValue(), Decimal::parse("12.5"));
 }

@@ -483,7 +483,7 @@ TEST_F(WrapFixture, FormChangedBeforeUndoIsKept) {
 TEST_F(WrapFixture, SavedForms) {
   wrap->setValue(TaxValue::initDouble(Decimal(100)));
   page->unCommitValues();
-  auto saved = wrap->formatedValueObject();
+  auto saved = wrap->formattedValueObject();
   ASSERT_TRUE(saved);
   ASSERT_EQ(saved->items.size(), 2u);
   EXPECT_EQ(saved->items[1], "1");
@@ -492,7 +492,7 @@ TEST_F(WrapFixture, SavedForms) {
   auto w2 = std::make_shared<WrapDocElement>("Amt2", "", nullptr, page.get(), nullptr, "Amount", "S1");
   ElementData two;
   two.items = {"5::6", "0"};
-  w2->setFormatedValueFromObject(two);
+  w2->setFormattedValueFromObject(two);
   EXPECT_TRUE(w2->initialValFromPage()->isNil());
   EXPECT_TRUE(w2->localValue()->isNil());
   EXPECT_FALSE(w2->unCommited());
@@ -507,11 +507,11 @@ TEST_F(WrapFixture, SavedForms) {
   combo->unCommitValue();
   EXPECT_EQ(host.cellSelectedIndex("S1", 0, "Kind"), 0);
   EXPECT_EQ(host.updateEvents, 1);
-  auto c = combo->formatedValueObject();
+  auto c = combo->formattedValueObject();
   EXPECT_EQ(c->items, (std::vector<std::string>{"0::2", "1"}));
   auto combo2 = std::make_shared<WrapDocElement>("Kind2", "", nullptr, page.get(), nullptr, "Kind", "S1");
   combo2->setWrapDocType(WrapDocElement::ScriptCombo);
-  combo2->setFormatedValueFromObject(*c);
+  combo2->setFormattedValueFromObject(*c);
   EXPECT_EQ(combo2->comboSelIndexInitialValFromPage(), 0);
   EXPECT_EQ(combo2->comboSelIndexLocalValue(), 2);
   EXPECT_TRUE(combo2->unCommited());
