@@ -44,7 +44,7 @@ public:
   static constexpr int kKindOther = 17;
 
   explicit BarcodeItem(DocumentImpl& doc);
-  // What MainUI's barCodeItemForDocument: answers: a new item over a return document.
+  // What MainUI::barCodeItemForDocument answers: a new item over a return document.
   static BarCodeItemPtr forDocument(ReturnDocument& doc);
 
   // The image of an index, or none. Throws BarcodeError when the T2 symbols cannot be made

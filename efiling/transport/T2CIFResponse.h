@@ -106,7 +106,7 @@ private:
 
 class T2CIFResponseParser {
 public:
-  // initWithResponseString: (the reply bytes as received, or none). Messages fill their
+  // The reply bytes as received, or none. Messages fill their
   // placeholders from `placeholders` (may be none).
   explicit T2CIFResponseParser(std::optional<std::string> respString, SystemValues* placeholders = nullptr)
       : respString_(std::move(respString)), placeholders_(placeholders) {}

@@ -190,7 +190,7 @@ class ErrorManagerImpl : public ErrorManager {
 public:
   using InstanceLists = std::map<int, std::vector<DiagnosticInfoPtr>>;
 
-  explicit ErrorManagerImpl(ReturnDocument* doc);  // initWithDocument:
+  explicit ErrorManagerImpl(ReturnDocument* doc);
 
   // Instance 0 or below replaces the page's lists; above 0 replaces the list of that
   // instance of a page already registered.

@@ -63,7 +63,7 @@ public:
   using OverrideRegistry = CellOverrides::Registry;
   using PageFunctionRegistry = PageFunctions::Registry;
 
-  explicit DocumentImpl(MainUIPtr mainUI = nullptr);  // initWithMainUI: / init
+  explicit DocumentImpl(MainUIPtr mainUI = nullptr);
   static void setStepsFactory(ReturnStepsFactory factory);
   ReturnStepsAttachment* steps() const { return steps_.get(); }
 

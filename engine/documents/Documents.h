@@ -68,7 +68,7 @@ struct SaveResult {
 
 class RelatedDocuments {
 public:
-  explicit RelatedDocuments(ReturnDocumentPtr first);  // initWithTPDocument:
+  explicit RelatedDocuments(ReturnDocumentPtr first);
   ~RelatedDocuments();
   RelatedDocuments(const RelatedDocuments&) = delete;
   RelatedDocuments& operator=(const RelatedDocuments&) = delete;

@@ -91,7 +91,7 @@ public:
   using FormDict = std::map<std::string, FormCataloguePtr>;
 
   ProvincialCatalogue() = default;
-  explicit ProvincialCatalogue(FormDict forms);  // initWith:
+  explicit ProvincialCatalogue(FormDict forms);
 
   FormCataloguePtr formCatalogue(const std::string& formName) const;
   bool containsGivenForm(const std::string& formName) const;

@@ -106,7 +106,7 @@ class FilteredPageCopyPaste : public PageCopyPaste {
 public:
   // page -> cell -> anything: the cells that may be read back
   using Filter = std::map<std::string, std::map<std::string, std::string>>;
-  explicit FilteredPageCopyPaste(const Filter* filter) : filter_(filter) {}  // initWithFilter:
+  explicit FilteredPageCopyPaste(const Filter* filter) : filter_(filter) {}
   std::optional<ElementData> filteredElementDataL(const std::string& element) override;
 
 private:

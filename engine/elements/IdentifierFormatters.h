@@ -200,7 +200,7 @@ public:
 class AddressFormatter : public TextValuedFormatter {
 public:
   AddressFormatter() = default;
-  explicit AddressFormatter(std::uint32_t alignment) { setTextAlignment(alignment); }  // initWithProps:
+  explicit AddressFormatter(std::uint32_t alignment) { setTextAlignment(alignment); }
   bool isValidCharAt(char32_t c, int position, const std::u32string& text,
                      const FormatContext& ctx) const override;
   // Trailing characters other than a blank, a digit or a letter are removed.

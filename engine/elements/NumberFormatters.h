@@ -104,7 +104,7 @@ private:
 class PercentFormatter : public DefaultFormatter {
 public:
   PercentFormatter() = default;                      // init: 4 decimals
-  explicit PercentFormatter(std::int32_t decPlaces);  // initWithProps:
+  explicit PercentFormatter(std::int32_t decPlaces);
 
   // decPlaces: at least 2.
   static std::shared_ptr<PercentFormatter> makePercentFormatter(

@@ -74,7 +74,7 @@ struct FormChangeEventInfo {
 };
 
 struct JumpToInstanceEventInfo {
-  explicit JumpToInstanceEventInfo(int instance) : jumpInstance(instance) {}  // initWithInstance:
+  explicit JumpToInstanceEventInfo(int instance) : jumpInstance(instance) {}
   int jumpInstance;
 };
 

@@ -117,7 +117,7 @@ using DocElementWrapPtr = std::shared_ptr<DocElementWrap>;
 // they are handed to this class.
 class CurrentContext : public ScriptCallContext {
 public:
-  explicit CurrentContext(ScriptDocument* doc);  // initCCWithDoc:
+  explicit CurrentContext(ScriptDocument* doc);
 
   ScriptDocument* document() const { return hostingDocument_; }
   ScriptDocument* hostingDocument() const { return hostingDocument_; }
@@ -200,7 +200,7 @@ private:
 
 class ScriptHostImpl : public ScriptHost {
 public:
-  explicit ScriptHostImpl(ScriptDocument* doc);  // initWithDoc:
+  explicit ScriptHostImpl(ScriptDocument* doc);
 
   int currentExecutionID() const override { return executionCycleID_.executionId(); }
   void forceExecution() override { executionCycleID_.increment(); }

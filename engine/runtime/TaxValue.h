@@ -52,7 +52,7 @@ public:
 
 class TaxValue {
 public:
-  explicit TaxValue(std::unique_ptr<TaxValueP> inner);  // initWithInner:
+  explicit TaxValue(std::unique_ptr<TaxValueP> inner);
   TaxValue(const TaxValue&) = delete;
   TaxValue& operator=(const TaxValue&) = delete;
 

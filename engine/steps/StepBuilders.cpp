@@ -63,7 +63,7 @@ public:
 void registerStepPageMaker() {
   auto& f = BuilderFactories::shared();
   f.steps = std::make_shared<GenHelperStepMaker>();
-  f.stepsCatalogue = [](const StepsPackage& package) { return StepsCatalogue::initStepsCatalogueWith(package); };
+  f.stepsCatalogue = [](const StepsPackage& package) { return StepsCatalogue::fromPackage(package); };
 }
 
 }  // namespace ld

@@ -22,7 +22,7 @@ std::shared_ptr<StepsCatalogue>& sharedCatalogue() {
 }
 }  // namespace
 
-std::shared_ptr<StepsCatalogue> StepsCatalogue::initStepsCatalogueWith(const PackageMap& package) {
+std::shared_ptr<StepsCatalogue> StepsCatalogue::fromPackage(const PackageMap& package) {
   FormDict forms;
   std::vector<FormCataloguePtr> order;
   std::map<std::string, std::vector<std::string>> bySection;

@@ -32,8 +32,7 @@ public:
   using PackageMap = std::map<std::string, std::vector<FormCataloguePtr>>;
   StepsCatalogue() = default;
   explicit StepsCatalogue(FormDict forms) : ProvincialCatalogue(std::move(forms)) {}
-  // initStepsCatalogueWith:
-  static std::shared_ptr<StepsCatalogue> initStepsCatalogueWith(const PackageMap& package);
+  static std::shared_ptr<StepsCatalogue> fromPackage(const PackageMap& package);
 
   FormCataloguePtr stepFormCatalogue(const std::string& step) const;
   std::vector<FormCataloguePtr> requiredForms() const;
@@ -127,7 +126,7 @@ private:
 
 class StepDocumentImpl : public StepRequests {
 public:
-  // initStepDocumentWithDocument: the return (not owned) and what the steps ask of it.
+  // The return (not owned) and what the steps ask of it.
   StepDocumentImpl(StepHost* host, Document* taxDocument = nullptr);
   ~StepDocumentImpl() override;
   StepDocumentImpl(const StepDocumentImpl&) = delete;

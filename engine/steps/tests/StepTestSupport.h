@@ -193,7 +193,7 @@ inline std::shared_ptr<StepsCatalogue> registerPackage(const std::vector<StepDef
     package[d.section].push_back(FormCatalogue::initSection(
         false, true, false, true, d.name, d.section, d.section));
   }
-  return StepsCatalogue::initStepsCatalogueWith(package);
+  return StepsCatalogue::fromPackage(package);
 }
 
 }  // namespace ld::steptest
