@@ -1,5 +1,6 @@
 // libFuzzer target for the saved-file reader and the XML item documents.
 // The first byte chooses the reader; the rest is its input.
+#include "foundation/Log.h"
 #include "hashkit/Hashkit.h"
 #include "savefile/FileStructure.h"
 #include "xmldock/XmldockDocumentManager.h"
@@ -7,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 
 namespace {
@@ -81,7 +81,7 @@ void readItems(std::string_view text, bool multi) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::cerr.setstate(std::ios::badbit);  // the reader logs every damaged file
+  ld::setLogLevel(spdlog::level::off);  // the reader logs every damaged file
   return 0;
 }
 
