@@ -76,7 +76,9 @@ public:
   void execute(CurrentContext& ctx) override;
 
   bool readComputesStale() const override { return !isPageFunction_ && BaseDocElement::readComputesStale(); }
-  bool recordsReads() const override { return !isPageFunction_; }
+  // A page function runs whenever its page is reached, but its script only when what it
+  // read last time changed; its readers never rely on its revision.
+  bool recordsReads() const override { return true; }
   bool readIsRecordable() const override { return !isPageFunction_ && BaseDocElement::readIsRecordable(); }
   bool isPageFunction() const { return isPageFunction_; }
   void setIsPageFunction(bool b) { isPageFunction_ = b; }

@@ -89,6 +89,8 @@ void registerTaxYear() {
     return std::any();
   });
   s1->addOp("S1_PF_Script:", [](const OpArgs& a) {
+    // It counts its runs outside the return: a script the return cannot skip.
+    ctxOf(a).noteUntrackedCall();
     ++pageFunctionRuns;
     ctxOf(a).currentDocElementWrap()->setDoubleResult(Decimal(pageFunctionRuns));
     return std::any();

@@ -60,6 +60,39 @@ void registerTaxYear() {
                 }}});
 }
 
+// Page P: In and Other typed; page function Seen reads In, page function Stored reads the
+// stored value of In as it stands. Each notes its runs.
+std::map<std::string, int>& pageFunctionRuns() {
+  static std::map<std::string, int> runs;
+  return runs;
+}
+
+void addPageFunctionPage() {
+  auto more = [](PageBuilder& b, const std::any& page, const std::any& owner) {
+    for (const char* name : {"Seen", "Stored"}) {
+      PageFunctionArgs pf;
+      pf.Name = name;
+      pf.ScriptSel = std::string("P_") + name + "_Script:";
+      b.addPageFunction(page, owner, pf);
+    }
+  };
+  testing::addScriptedPage("P", {{"In", nullptr}, {"Other", nullptr}}, more, [](TableClass& cls) {
+    cls.addOp("P_Seen_Script:", [](const OpArgs& a) {
+      auto& ctx = testing::ctxOf(a);
+      ++pageFunctionRuns()["Seen"];
+      setNumber(ctx, read(ctx, "P", "In"));
+      return std::any();
+    });
+    cls.addOp("P_Stored_Script:", [](const OpArgs& a) {
+      auto& ctx = testing::ctxOf(a);
+      ++pageFunctionRuns()["Stored"];
+      TaxValuePtr v = docOf(ctx).storedCellValue("P", 0, "In");
+      setNumber(ctx, v ? v->doubleValue() : Decimal());
+      return std::any();
+    });
+  });
+}
+
 void registerReferences() {
   auto refs = ServiceContainer::container().referenceManager();
   auto a = std::make_shared<ReferenceTable>();
@@ -87,9 +120,11 @@ protected:
     loader->add("Ontario", entry("A", {"A"}, "Ontario", true));
     loader->add("Ontario", entry("Y", {"Y"}, "Ontario", true));
     loader->add("Ontario", entry("C", {"C"}, "Ontario", false, true));
+    loader->add("Ontario", entry("P", {"P"}, "Ontario", true));
     ServiceContainer::registerFactory("PackageDataLoader", [l = loader] { return l; });
     registerDocumentServices();
     registerTaxYear();
+    addPageFunctionPage();
     registerReferences();
     doc = std::make_shared<DocumentImpl>();
     doc->setSystemValue("ProvinceText", "Ontario");
@@ -97,6 +132,7 @@ protected:
     doc->includeForm("A");
     doc->includeForm("Y");
     doc->includeForm("C");
+    doc->includeForm("P");
     doc->engine().setPassObserver([this](const std::string& page, const std::string& cell, int) {
       ++runs[page + "." + cell];
     });
@@ -165,6 +201,31 @@ TEST_F(EarlyCutoffTest, ChangeStoppedAtCapRerunsNoReaderBeyondIt) {
     for (const auto& [cell, n] : runs)
       if (cell.rfind("A.", 0) == 0) ranOnA[cell] = n;
     EXPECT_EQ(ranOnA, s.expectedRuns) << s.what;
+  }
+}
+
+// The page functions of an edited page run after every edit in their order, but a script
+// runs only when what it read changed, after a full recalculation, or when it read a
+// value as it stands.
+TEST_F(EarlyCutoffTest, PageFunctionRunsItsScriptWhenItsReadsChanged) {
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int seenRuns, storedRuns;
+    int seen;
+  };
+  const std::vector<Step> steps = {
+      {"its input typed", [&] { type("P", 0, "In", 5); }, 1, 1, 5},
+      {"another cell typed", [&] { type("P", 0, "Other", 1); }, 0, 1, 5},
+      {"its input typed again", [&] { type("P", 0, "In", 6); }, 1, 1, 6},
+      {"after a full recalculation", [&] { doc->forceExecution(); type("P", 0, "Other", 2); }, 1, 1, 6},
+  };
+  for (const auto& s : steps) {
+    pageFunctionRuns().clear();
+    s.change();
+    EXPECT_EQ(pageFunctionRuns()["Seen"], s.seenRuns) << s.what;
+    EXPECT_EQ(pageFunctionRuns()["Stored"], s.storedRuns) << s.what;
+    EXPECT_EQ(doc->cellValueInCopy("P", 0, "Seen")->doubleValue(), Decimal(s.seen)) << s.what;
   }
 }
 

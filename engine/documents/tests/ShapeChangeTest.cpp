@@ -55,6 +55,8 @@ void addPage(const std::string& pageName, std::vector<Cell> cells, Script pageFu
     if (pageFunction)
       cls.addOp(pageName + "_PF_Script:", [pageFunction](const OpArgs& a) {
         auto& ctx = ctxOf(a);
+        // It notes its runs outside the return: a script the return cannot skip.
+        ctx.noteUntrackedCall();
         pageFunction(ctx);
         setNumber(ctx, Decimal(0));
         return std::any();
