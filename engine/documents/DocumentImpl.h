@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/documents/Diagnostics.h"
@@ -273,6 +274,16 @@ private:
   void preferencesChanged() { forceExecution(); }
   SuiteCataloguePtr catalogue() const;
   FormDocElement* formOfPage(const std::string& page);
+  // The forms of the pages one walk of the dependents marks, each looked up once while no
+  // form, page or copy comes or goes.
+  struct WalkForms {
+    int depth = 0;
+    unsigned long long layout = 0, environment = 0;
+    std::unordered_map<std::string, FormDocElement*> forms;
+  };
+  class WalkScope;
+  FormDocElement* walkFormOfPage(const std::string& page);
+  WalkForms walkForms_;
   void publishIllegitimateCount(bool appValue);
   // The walk of the dependents of a change in the given copies, then the page functions of
   // the pages and copies it reached.

@@ -8,35 +8,67 @@ namespace ld {
 
 // ---- recalculation hooks ------------------------------------------------------------------------
 
+class DocumentImpl::WalkScope {
+public:
+  explicit WalkScope(WalkForms& w) : w_(w) {
+    if (w_.depth++ == 0) w_.forms.clear();
+  }
+  ~WalkScope() {
+    if (--w_.depth == 0) w_.forms.clear();
+  }
+  WalkScope(const WalkScope&) = delete;
+  WalkScope& operator=(const WalkScope&) = delete;
+
+private:
+  WalkForms& w_;
+};
+
+FormDocElement* DocumentImpl::walkFormOfPage(const std::string& page) {
+  if (walkForms_.depth == 0) return formOfPage(page);
+  const unsigned long long layout = cellLayoutGeneration();
+  if (layout != walkForms_.layout || environmentRevision_ != walkForms_.environment) {
+    walkForms_.forms.clear();
+    walkForms_.layout = layout;
+    walkForms_.environment = environmentRevision_;
+  }
+  auto [it, added] = walkForms_.forms.try_emplace(page, nullptr);
+  if (added) it->second = formOfPage(page);
+  return it->second;
+}
+
 TaxValuePtr DocumentImpl::executeScript(const std::string& name, Scriptable& element) {
   return engine_->executeWithCycles(name, element, 0);
 }
 
 bool DocumentImpl::setElementDirty(const std::string& page, const std::string& element,
                                    bool fromLinkNode) {
-  FormDocElement* form = formOfPage(page);
+  FormDocElement* form = walkFormOfPage(page);
   return form && form->setCellDirty(page, element, fromLinkNode);
 }
 
 void DocumentImpl::setReferencesDirty(const std::string& page,
                                       const std::optional<std::string>& element,
                                       std::vector<std::string>* dirtyPages) {
-  if (auto refs = ServiceContainer::container().referenceManager())
+  if (auto refs = ServiceContainer::container().referenceManager()) {
+    WalkScope walk(walkForms_);
     refs->setReferencesDirty(*this, page, element, dirtyPages);
+  }
   executePageFunctions(dirtyPages);
 }
 
 CopySet DocumentImpl::setElementDirtyInCopies(const std::string& page, const std::string& element,
                                               const CopySet& copies) {
-  FormDocElement* form = formOfPage(page);
+  FormDocElement* form = walkFormOfPage(page);
   return form ? form->setElementDirtyInCopies(page, element, copies) : CopySet::none();
 }
 
 void DocumentImpl::markDependentsInCopies(const std::string& page, const std::optional<std::string>& element,
                                           const CopySet& copies, std::vector<std::string>* dirtyPages,
                                           ReachedPages& reached) {
-  if (auto refs = ServiceContainer::container().referenceManager())
+  if (auto refs = ServiceContainer::container().referenceManager()) {
+    WalkScope walk(walkForms_);
     refs->markDependents(*this, page, element, copies, dirtyPages, &reached);
+  }
   executePageFunctions(reached);
 }
 

@@ -85,8 +85,10 @@ bool PageDocument::setCellDirty(const std::optional<std::string>& page,
 
 void PageDocument::calculateAll() {
   // Reading a cell may add or replace cells (scripts that include pages); walk a copy.
-  auto cells = elements_;
-  for (auto& [name, e] : cells) {
+  std::vector<std::shared_ptr<BaseDocElement>> cells;
+  cells.reserve(elements_.size());
+  for (const auto& entry : elements_) cells.push_back(entry.second);
+  for (auto& e : cells) {
     if (auto* n = dynamic_cast<NullDocElement*>(e.get()); n && n->isPageFunction()) continue;
     e->value();
   }

@@ -50,16 +50,30 @@ void RefMan::setReferencesDirty(ScriptDocument& doc, const std::string& pageName
 void RefMan::markDependents(ScriptDocument& doc, const std::string& pageName,
                             const std::optional<std::string>& elementName, const CopySet& copies,
                             std::vector<std::string>* dirtyPages, ReachedPages* reached) {
-  auto noteReached = [reached](const std::string& page, const CopySet& c) {
+  // Lists only grow during the walk: the entry of the page noted last is looked for first.
+  size_t lastReached = 0;
+  auto noteReached = [reached, &lastReached](const std::string& page, const CopySet& c) {
     if (!reached) return;
-    for (auto& [p, set] : *reached)
-      if (p == page) {
-        set.merge(c);
+    if (lastReached < reached->size() && (*reached)[lastReached].first == page) {
+      (*reached)[lastReached].second.merge(c);
+      return;
+    }
+    for (size_t i = 0; i < reached->size(); ++i)
+      if ((*reached)[i].first == page) {
+        (*reached)[i].second.merge(c);
+        lastReached = i;
         return;
       }
+    lastReached = reached->size();
     reached->emplace_back(page, c);
   };
-  notePage(dirtyPages, pageName);
+  std::string lastDirty;
+  auto noteDirty = [dirtyPages, &lastDirty](const std::string& page) {
+    if (!dirtyPages || (!lastDirty.empty() && page == lastDirty)) return;
+    notePage(dirtyPages, page);
+    lastDirty = page;
+  };
+  noteDirty(pageName);
   noteReached(pageName, copies);
   ReferenceTablePtr table = tableFor(pageName);
   if (!table) return;
@@ -85,7 +99,7 @@ void RefMan::markDependents(ScriptDocument& doc, const std::string& pageName,
           doc.setStepDirty(ref->elementName);
           continue;
         }
-        notePage(dirtyPages, ref->pageName);
+        noteDirty(ref->pageName);
         const CopySet target = ref->sameCopy ? from : CopySet::every();
         noteReached(ref->pageName, target);
         CopySet stale = doc.setElementDirtyInCopies(ref->pageName, ref->elementName, target);
