@@ -121,6 +121,8 @@ public:
   void keepReads(std::vector<CellRead>&& reads, bool trusted) override;
   // Whether the cell's script may keep what it read to skip later runs.
   virtual bool recordsReads() const { return false; }
+  // A page function: computed when its page is reached, not when the page is computed.
+  virtual bool isPageFunction() const { return false; }
   // Whether a script that reads this cell may rely on its change revision.
   virtual bool readIsRecordable() const;
   // Whether a read runs the script because the stored value is stale (not for cells whose

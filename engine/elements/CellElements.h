@@ -80,7 +80,7 @@ public:
   // read last time changed; its readers never rely on its revision.
   bool recordsReads() const override { return true; }
   bool readIsRecordable() const override { return !isPageFunction_ && BaseDocElement::readIsRecordable(); }
-  bool isPageFunction() const { return isPageFunction_; }
+  bool isPageFunction() const override { return isPageFunction_; }
   void setIsPageFunction(bool b) { isPageFunction_ = b; }
   const std::string& sel() const { return sel_; }
 

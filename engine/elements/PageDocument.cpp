@@ -89,7 +89,7 @@ void PageDocument::calculateAll() {
   cells.reserve(elements_.size());
   for (const auto& entry : elements_) cells.push_back(entry.second);
   for (auto& e : cells) {
-    if (auto* n = dynamic_cast<NullDocElement*>(e.get()); n && n->isPageFunction()) continue;
+    if (e->isPageFunction()) continue;
     e->value();
   }
 }
