@@ -22,12 +22,26 @@ FormDocElement* DocumentImpl::formOfPage(const std::string& page) {
 
 namespace {
 
+void recordCopySet(ScriptHostImpl& host, FormDocElement& form) {
+  Scriptable& copies = form.copySetInput();
+  host.currentContext().recordRead(copies, copies.changeRevision());
+}
+
 // The cell behind a read of a copy, recorded for the running cell. A read that finds no cell
-// depends only on which forms, copies and pages exist (the environment revision).
+// depends on which copies and pages the form holds (its copy set) and which forms exist (the
+// environment revision).
 TaxValuePtr readCell(ScriptHostImpl& host, FormDocElement& form, const std::string& page, int instance,
                      const std::string& element) {
-  if (instance < 0 || instance >= form.instanceCount() || host.currentContext().empty())
+  if (host.currentContext().empty()) return form.copyValue(page, instance, element);
+  // Displayed values are not recorded.
+  if (instance >= 10000) {
+    host.currentContext().noteUntrackedRead();
     return form.copyValue(page, instance, element);
+  }
+  if (instance < 0 || instance >= form.instanceCount()) {
+    recordCopySet(host, form);
+    return form.copyValue(page, instance, element);
+  }
   PageDocument* p = form.findElementInstance(page, instance);
   // Pages of their own kind answer reads their own way.
   if (p && typeid(*p) != typeid(PageDocument)) {
@@ -35,7 +49,10 @@ TaxValuePtr readCell(ScriptHostImpl& host, FormDocElement& form, const std::stri
     return form.copyValue(page, instance, element);
   }
   BaseDocElement* cell = p ? p->findElementInstance(element) : nullptr;
-  if (!cell) return form.copyValue(page, instance, element);
+  if (!cell) {
+    recordCopySet(host, form);
+    return form.copyValue(page, instance, element);
+  }
   TaxValuePtr v = cell->value();
   CurrentContext& ctx = host.currentContext();
   if (const unsigned long long revision = cell->changeRevision())
@@ -49,7 +66,10 @@ TaxValuePtr readCell(ScriptHostImpl& host, FormDocElement& form, const std::stri
 
 TaxValuePtr DocumentImpl::cellValue(const std::string& page, const std::string& element) {
   FormDocElement* form = formOfPage(page);
-  if (!form || form->instanceCount() == 0) return TaxValue::initNil();
+  if (!form) return TaxValue::initNil();
+  // Which copy is the last one.
+  recordCopySet(*engine_, *form);
+  if (form->instanceCount() == 0) return TaxValue::initNil();
   TaxValuePtr v = readCell(*engine_, *form, page, form->instanceCount() - 1, element);
   return v ? v : TaxValue::initNil();
 }
@@ -61,6 +81,11 @@ TaxValuePtr DocumentImpl::cellValueInCopy(const std::string& page, int instance,
   if (!form) return TaxValue::initNil();
   TaxValuePtr v = readCell(*engine_, *form, page, instance, element);
   return v ? v : TaxValue::initNil();
+}
+
+Scriptable* DocumentImpl::copySetInput(const std::string& page) {
+  FormDocElement* form = formOfPage(page);
+  return form ? &form->copySetInput() : nullptr;
 }
 
 Scriptable* DocumentImpl::cellToBind(const std::string& page, int instance, const std::string& element) {

@@ -243,7 +243,11 @@ int DocumentImpl::formInstanceCount(const std::string& name) {
     formName = *found;
   }
   FormDocElement* form = findForm(formName);
-  return form ? form->instanceCount() : 0;
+  if (!form) return 0;
+  // A script that counts copies reads the copy set.
+  Scriptable& copies = form->copySetInput();
+  engine_->currentContext().recordRead(copies, copies.changeRevision());
+  return form->instanceCount();
 }
 
 std::vector<std::string> DocumentImpl::formNames() {

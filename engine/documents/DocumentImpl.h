@@ -124,6 +124,7 @@ public:
   // ---- cell access (ScriptDocument)
   TaxValuePtr cellValue(const std::string& page, const std::string& element) override;
   Scriptable* cellToBind(const std::string& page, int instance, const std::string& element) override;
+  Scriptable* copySetInput(const std::string& page) override;
   TaxValuePtr cellValueInCopy(const std::string& page, int instance,
                               const std::string& element) override;
   TaxValuePtr storedCellValue(const std::string& page, int instance, const std::string& element) override;

@@ -51,14 +51,20 @@ std::vector<std::string> FormDocElement::allPageNames() const {
 
 void FormDocElement::addInnerElement(PageDocumentPtr page, int instance) {
   if (!page) return;
+  const std::string pageName = page->name();
+  auto& pages = innerElements_[instance];
+  const bool replaces = pages.count(pageName) > 0;
   if (taxDocument_) {
     taxDocument_->noteValueChange();
-    taxDocument_->noteEnvironmentChange();
+    // A page of a later copy changes only what reads of the copy set see, and they record
+    // it; the first copy's pages change what the form offers at all, and a replaced page
+    // takes its cells with it.
+    if (instance == 0 || replaces) taxDocument_->noteEnvironmentChange();
   }
+  copySet_.moved();
   page->setParent(this);
   page->setInstance(instance);
-  const std::string pageName = page->name();
-  innerElements_[instance][pageName] = std::move(page);
+  pages[pageName] = std::move(page);
   noteCellLayoutChange();
 }
 
@@ -86,11 +92,13 @@ void FormDocElement::addFormInstance(bool markDependents, int firstAdded) {
     }
     // A copy without any page still counts, so that copy numbers stay dense.
     innerElements_.try_emplace(n);
+    copySet_.moved();
     if (markDependents) taxDocument_->setFormReferencesDirtyForCopies(name_, std::min(firstAdded, n), n);
     if (auto links = std::dynamic_pointer_cast<InstanceLinking>(ServiceContainer::container().documents()))
       links->addCopyToLinkedReturn(*taxDocument_, name_);
   } else {
     innerElements_.try_emplace(n);
+    copySet_.moved();
   }
   raiseFormChangeEvent(FormChangeEventInfo::InstanceAdded, n);
 }
@@ -114,6 +122,7 @@ void FormDocElement::removeInstance(int k) {
     taxDocument_->noteValueChange();
     taxDocument_->noteEnvironmentChange();
   }
+  copySet_.moved();
   raiseFormChangeEvent(FormChangeEventInfo::InstanceWillBeRemoved, k);
   InstanceMap next;
   for (auto& [number, pages] : innerElements_) {
@@ -135,6 +144,7 @@ void FormDocElement::removeInstance(int k) {
   removed.swap(innerElements_);
   innerElements_ = std::move(next);
   noteCellLayoutChange();
+  copySet_.moved();
   removed.clear();
   if (taxDocument_) {
     taxDocument_->removeCopyOverrides(name_, k);

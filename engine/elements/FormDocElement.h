@@ -14,6 +14,23 @@
 
 namespace ld {
 
+// What a read of which copies a form holds depends on (how many, which one is last, whether
+// a copy exists): recorded as a read like a cell's, its revision moves whenever a copy or a
+// page of a copy comes or goes.
+class CopySetInput final : public Scriptable {
+public:
+  void moved() { revision_ = nextValueRevision(); }
+  unsigned long long changeRevision() const override { return revision_; }
+  void execute(CurrentContext&) override {}
+  std::string name() const override { return std::string(); }
+  TaxValuePtr currentValue() override { return nullptr; }
+  int currentInstance() const override { return 0; }
+  bool keepCycling(const TaxValuePtr&, const TaxValuePtr&) override { return false; }
+
+private:
+  unsigned long long revision_ = nextValueRevision();
+};
+
 class FormDocElement : public DocElement {
 public:
   using PageMap = std::map<std::string, PageDocumentPtr>;
@@ -28,6 +45,8 @@ public:
   std::string tooltip() const;
   std::vector<std::string> allPageNames() const;
   int instanceCount() const { return static_cast<int>(innerElements_.size()); }
+  // Recorded by every read whose answer depends on the copies the form holds.
+  Scriptable& copySetInput() { return copySet_; }
   bool isValidForm(int) const { return true; }
 
   // DocElement.
@@ -123,6 +142,8 @@ public:
   void setInnerElements(InstanceMap m) {
     innerElements_ = std::move(m);
     noteCellLayoutChange();
+    copySet_.moved();
+    if (taxDocument_) taxDocument_->noteEnvironmentChange();
   }
   const AddedThroughStepsRef& includedThroughStep() const { return includedThroughStep_; }
   void setIncludedThroughStep(AddedThroughStepsRef m) { includedThroughStep_ = std::move(m); }
@@ -155,6 +176,7 @@ private:
   DbData dbData_;
   AddedThroughStepsRef includedThroughStep_;
   std::shared_ptr<FormCatalogueInfo> formCatalogue_;
+  CopySetInput copySet_;
 };
 using FormDocElementPtr = std::shared_ptr<FormDocElement>;
 

@@ -33,6 +33,8 @@ struct ScriptFunctionInfo;
 struct CallSite {
   const ScriptFunctionInfo* function = nullptr;
   Scriptable* cell = nullptr;
+  // Recorded before the cell when the read found the last copy of a form.
+  Scriptable* copies = nullptr;
   unsigned long long generation = 0;
   const void* document = nullptr;
   const void* reader = nullptr;  // the element whose script read the cell

@@ -165,8 +165,10 @@ TaxValuePtr CurrentContext::readCell(const TaxValuePtr& pageName, const TaxValue
   const DocElementWrap& top = *currentDocElementWrap();
   const unsigned long long generation = cellLayoutGeneration();
   if (site.cell && site.generation == generation && site.reader == top.reader() && site.copy == top.instanceId() &&
-      site.document == hostingDocument_ && site.page == pageName && site.element == elementName)
+      site.document == hostingDocument_ && site.page == pageName && site.element == elementName) {
+    if (site.copies) recordRead(*site.copies, site.copies->changeRevision());
     return readBound(*site.cell);
+  }
   const std::string page = pageName ? pageName->stringValueOpt().value_or(std::string()) : std::string();
   const std::string element = elementName ? elementName->stringValueOpt().value_or(std::string()) : std::string();
   const bool own = page == top.pageName();
@@ -179,6 +181,9 @@ TaxValuePtr CurrentContext::readCell(const TaxValuePtr& pageName, const TaxValue
                : orNil(hostingDocument_->cellValue(page, element));
   }
   site.cell = cell;
+  // Another page's read takes its form's last copy.
+  site.copies = own ? nullptr : hostingDocument_->copySetInput(page);
+  if (site.copies) recordRead(*site.copies, site.copies->changeRevision());
   site.generation = generation;
   site.reader = top.reader();
   site.copy = top.instanceId();
@@ -204,6 +209,7 @@ TaxValuePtr CurrentContext::readCopy(const TaxValuePtr& pageName, int instance, 
     return orNil(hostingDocument_->cellValueInCopy(page, instance, element));
   }
   site.cell = cell;
+  site.copies = nullptr;
   site.generation = generation;
   site.reader = nullptr;
   site.copy = instance;

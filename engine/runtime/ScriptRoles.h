@@ -102,6 +102,9 @@ public:
                                 const std::string& /*elementName*/) {
     return nullptr;
   }
+  // What a read of the last copy of the page's form records besides the cell: the form's copy
+  // set, whose revision moves when copies come or go; null when the document has none.
+  virtual Scriptable* copySetInput(const std::string& /*pageName*/) { return nullptr; }
   // The value of a page function called with arguments (they travel on the context).
   virtual TaxValuePtr functionValueOf(const std::string& pageName,
                                       const std::string& elementName,

@@ -58,6 +58,16 @@ void registerTaxYear() {
                   Decimal before = k > 0 ? ctx.readCellInCopy("C", k - 1, "Cum")->doubleValue() : Decimal();
                   setNumber(ctx, std::min(ctx.readCell("C", "Amount")->doubleValue(), Decimal(10)) + before);
                 }}});
+  // Page L reads form C: Last the last copy's Amount, Fourth the fourth copy's, Total the
+  // amounts of every copy.
+  addPage("L", {{"Last", [](CurrentContext& ctx) { setNumber(ctx, read(ctx, "C", "Amount")); }},
+                {"Fourth", [](CurrentContext& ctx) { setNumber(ctx, ctx.readCellInCopy("C", 3, "Amount")->doubleValue()); }},
+                {"Total", [](CurrentContext& ctx) {
+                   Decimal sum;
+                   for (int k = 0; k < docOf(ctx).formInstanceCount("C"); ++k)
+                     sum = sum + ctx.readCellInCopy("C", k, "Amount")->doubleValue();
+                   setNumber(ctx, sum);
+                 }}});
 }
 
 // Page P: In and Other typed; page function Seen reads In, page function Stored reads the
@@ -105,7 +115,7 @@ void registerReferences() {
   y->set("Z", {Reference{"Y", "X"}});
   refs->setPageRefs("Y", y);
   auto c = std::make_shared<ReferenceTable>();
-  c->set("Amount", {Reference{"C", "Cum", true}});
+  c->set("Amount", {Reference{"C", "Cum", true}, Reference{"L", "Last"}, Reference{"L", "Fourth"}, Reference{"L", "Total"}});
   c->set("Cum", {Reference{"C", "Cum"}});
   refs->setPageRefs("C", c);
 }
@@ -121,6 +131,7 @@ protected:
     loader->add("Ontario", entry("Y", {"Y"}, "Ontario", true));
     loader->add("Ontario", entry("C", {"C"}, "Ontario", false, true));
     loader->add("Ontario", entry("P", {"P"}, "Ontario", true));
+    loader->add("Ontario", entry("L", {"L"}, "Ontario", true));
     ServiceContainer::registerFactory("PackageDataLoader", [l = loader] { return l; });
     registerDocumentServices();
     registerTaxYear();
@@ -133,6 +144,7 @@ protected:
     doc->includeForm("Y");
     doc->includeForm("C");
     doc->includeForm("P");
+    doc->includeForm("L");
     doc->engine().setPassObserver([this](const std::string& page, const std::string& cell, int) {
       ++runs[page + "." + cell];
     });
@@ -161,8 +173,8 @@ protected:
 };
 
 // A change that stops at the cap reruns no reader past it; one that goes through reaches
-// every reader; a stored value read as it stands reruns whenever its cell turns stale, and a
-// change of a system value or of the copies of a form reruns every stale cell.
+// every reader; a stored value read as it stands reruns whenever its cell turns stale, a
+// change of a system value reruns every stale cell, and an added copy only what counts copies.
 TEST_F(EarlyCutoffTest, ChangeStoppedAtCapRerunsNoReaderBeyondIt) {
   type("A", 0, "In", 150);
   readA();
@@ -189,7 +201,7 @@ TEST_F(EarlyCutoffTest, ChangeStoppedAtCapRerunsNoReaderBeyondIt) {
        {{"Cap", Decimal(40)}, {"R1", Decimal(41)}, {"R2", Decimal(82)}, {"Sys", Decimal(2041)},
         {"Raw", Decimal(81)}, {"Copies", Decimal(42)}}},
       {"a copy added", [&] { doc->includeFormCopy("C", 1); doc->setReferencesDirty("A", std::string("R1"), nullptr); },
-       {{"A.R2", 1}, {"A.Raw", 1}, {"A.Sys", 1}, {"A.Copies", 1}},
+       {{"A.Raw", 1}, {"A.Copies", 1}},
        {{"Cap", Decimal(40)}, {"R1", Decimal(41)}, {"R2", Decimal(82)}, {"Sys", Decimal(2041)},
         {"Raw", Decimal(81)}, {"Copies", Decimal(43)}}},
   };
@@ -251,6 +263,58 @@ TEST_F(EarlyCutoffTest, CycleStillIterates) {
     EXPECT_GE(runs["Y.Z"], 1);
     EXPECT_GE(runs["Y.X"], 1);
   }
+}
+
+// An added copy leaves the records of the earlier copies standing (their chain does not run
+// again), while whatever reads the last copy, a copy that did not exist or every copy follows;
+// a copy removed in the middle renumbers the later ones and their readers follow them.
+TEST_F(EarlyCutoffTest, CopiesComingAndGoingKeepWhatTheyMust) {
+  doc->includeFormCopy("C", 2);
+  for (int k = 0; k < 3; ++k) type("C", k, "Amount", k + 1);
+  auto readAll = [&] {
+    std::vector<int> out;
+    for (int k = 0; k < doc->formInstanceCount("C"); ++k) out.push_back(static_cast<int>(number("C", k, "Cum").toDouble()));
+    for (const char* c : {"Last", "Fourth", "Total"}) out.push_back(static_cast<int>(number("L", 0, c).toDouble()));
+    return out;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<int> values;  // Cum of each copy, then Last, Fourth, Total
+    int cumRuns;              // -1: not counted
+  };
+  const Step steps[] = {
+      {"as typed", [] {}, {1, 3, 6, 3, 0, 6}, -1},
+      {"a copy added", [&] { doc->includeCopy("C", 3); }, {1, 3, 6, 6, 0, 0, 6}, 1},
+      {"the added copy typed", [&] { type("C", 3, "Amount", 4); }, {1, 3, 6, 10, 4, 4, 10}, 1},
+      {"a middle copy removed", [&] { doc->removeFormCopy("C", 1); }, {1, 4, 8, 4, 0, 8}, -1},
+      {"a copy added after it", [&] {
+         doc->includeCopy("C", 3);
+         type("C", 3, "Amount", 20);
+       }, {1, 4, 8, 18, 20, 20, 28}, 1},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    runs.clear();
+    EXPECT_EQ(readAll(), step.values);
+    if (step.cumRuns >= 0) EXPECT_EQ(runs["C.Cum"], step.cumRuns);
+  }
+}
+
+// The thousandth copy of a chained form counts in the totals at once.
+TEST_F(EarlyCutoffTest, ThousandthCopyCountsInTotals) {
+  doc->includeFormCopy("C", 998);
+  for (int k = 0; k < 999; ++k) type("C", k, "Amount", 1);
+  EXPECT_EQ(number("C", 998, "Cum"), Decimal(999));
+  EXPECT_EQ(number("L", 0, "Total"), Decimal(999));
+  doc->includeCopy("C", 999);
+  type("C", 999, "Amount", 7);
+  runs.clear();
+  EXPECT_EQ(number("C", 999, "Cum"), Decimal(1006));
+  EXPECT_EQ(number("L", 0, "Total"), Decimal(1006));
+  EXPECT_EQ(number("L", 0, "Last"), Decimal(7));
+  EXPECT_EQ(runs["C.Cum"], 1);
 }
 
 // Reading the last of 5,000 chained copies after a change that stops in the first copy
