@@ -2,6 +2,7 @@
 // what reads every copy and running totals carried from copy to copy all follow the edit.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,48 @@ TEST(CopyEditTest, CopyTotalFollowsEarlyCopyEdit) {
     if (s.edit) session.set(parseAssignment(capital + s.edit));
     EXPECT_EQ(number(cumulated + "#2"), s.second);
     EXPECT_EQ(number(cumulated + "#3"), s.third);
+    EXPECT_EQ(number("T2_2.T2_2_106") != 0, s.over);
+  }
+}
+
+// Copies of the work chart added after the others and removed in the middle: the running
+// total of each copy and line 106 (reading the last copy) follow the copies the form holds.
+TEST(CopyEditTest, GroupCapitalFollowsCopiesAddedAndRemoved) {
+  ToolEnvironment env;
+  ReturnSession session;
+  Identification id;
+  id.companyType = 1;
+  id.fyStart = "2013-01-01";
+  id.fyEnd = "2013-12-31";
+  session.createNew(id);
+  auto number = [&](const std::string& cell) {
+    const std::string text = session.get(parseCellAddress(cell));
+    return text.empty() ? 0.0 : std::stod(text);
+  };
+  const std::string capital = "AssociateWorkchart.Associate_TaxableCapital";
+  const std::string cumulated = "AssociateWorkchart.Associate_CumCapital";
+  for (const char* v : {"#1=4000000", "#2=4000000", "#3=1000000"}) session.set(parseAssignment(capital + v));
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<double> totals;  // running total of each copy
+    bool over;                   // line 106: the group's capital passes 10,000,000
+  };
+  const Step steps[] = {
+      {"three copies", [] {}, {4000000, 8000000, 9000000}, false},
+      {"a fourth added", [&] { session.set(parseAssignment(capital + "#4=2000000")); },
+       {4000000, 8000000, 9000000, 11000000}, true},
+      {"the second removed", [&] { session.document().removeFormCopy("AssociateWorkchart", 1); },
+       {4000000, 5000000, 7000000}, false},
+      {"a fourth added again", [&] { session.set(parseAssignment(capital + "#4=3000001")); },
+       {4000000, 5000000, 7000000, 10000001}, true},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    ASSERT_EQ(session.document().formInstanceCount("AssociateWorkchart"), static_cast<int>(s.totals.size()));
+    for (size_t k = 0; k < s.totals.size(); ++k)
+      EXPECT_EQ(number(cumulated + "#" + std::to_string(k + 1)), s.totals[k]) << "copy " << k + 1;
     EXPECT_EQ(number("T2_2.T2_2_106") != 0, s.over);
   }
 }
