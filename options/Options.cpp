@@ -694,14 +694,14 @@ bool Options::mrqAuthOfAdvPymtOfCredit() { return numberFlag(optsStr_MRQAuthOfAd
 void Options::setMrqAuthOfAdvPymtOfCredit(bool value) { setNumberFlag(optsStr_MRQAuthOfAdvPymtOfCredit, value); }
 bool Options::mrqAuthOfShelterAllwnc() { return numberFlag(optsStr_MRQAuthOfShelterAllwnc); }
 void Options::setMrqAuthOfShelterAllwnc(bool value) { setNumberFlag(optsStr_MRQAuthOfShelterAllwnc, value); }
-bool Options::mrqAuthOfLicRelatedTaxRetuns() { return numberFlag(optsStr_MRQAuthOfLicRelatedTaxRetuns); }
-void Options::setMrqAuthOfLicRelatedTaxRetuns(bool value) { setNumberFlag(optsStr_MRQAuthOfLicRelatedTaxRetuns, value); }
-bool Options::mrqAuthOfQSTAndGSTTaxRetuns() { return numberFlag(optsStr_MRQAuthOfQSTAndGSTTaxRetuns); }
-void Options::setMrqAuthOfQSTAndGSTTaxRetuns(bool value) { setNumberFlag(optsStr_MRQAuthOfQSTAndGSTTaxRetuns, value); }
-bool Options::mrqAuthOfFuelTaxRetuns() { return numberFlag(optsStr_MRQAuthOfFuelTaxRetuns); }
-void Options::setMrqAuthOfFuelTaxRetuns(bool value) { setNumberFlag(optsStr_MRQAuthOfFuelTaxRetuns, value); }
-bool Options::mrqAuthOfTobaccoTaxRetuns() { return numberFlag(optsStr_MRQAuthOfTobaccoTaxRetuns); }
-void Options::setMrqAuthOfTobaccoTaxRetuns(bool value) { setNumberFlag(optsStr_MRQAuthOfTobaccoTaxRetuns, value); }
+bool Options::mrqAuthOfLicRelatedTaxReturns() { return numberFlag(optsStr_MRQAuthOfLicRelatedTaxReturns); }
+void Options::setMrqAuthOfLicRelatedTaxReturns(bool value) { setNumberFlag(optsStr_MRQAuthOfLicRelatedTaxReturns, value); }
+bool Options::mrqAuthOfQSTAndGSTTaxReturns() { return numberFlag(optsStr_MRQAuthOfQSTAndGSTTaxReturns); }
+void Options::setMrqAuthOfQSTAndGSTTaxReturns(bool value) { setNumberFlag(optsStr_MRQAuthOfQSTAndGSTTaxReturns, value); }
+bool Options::mrqAuthOfFuelTaxReturns() { return numberFlag(optsStr_MRQAuthOfFuelTaxReturns); }
+void Options::setMrqAuthOfFuelTaxReturns(bool value) { setNumberFlag(optsStr_MRQAuthOfFuelTaxReturns, value); }
+bool Options::mrqAuthOfTobaccoTaxReturns() { return numberFlag(optsStr_MRQAuthOfTobaccoTaxReturns); }
+void Options::setMrqAuthOfTobaccoTaxReturns(bool value) { setNumberFlag(optsStr_MRQAuthOfTobaccoTaxReturns, value); }
 bool Options::mrqAuthOfSrcDedAndEmpCont() { return numberFlag(optsStr_MRQAuthOfSrcDedAndEmpCont); }
 void Options::setMrqAuthOfSrcDedAndEmpCont(bool value) { setNumberFlag(optsStr_MRQAuthOfSrcDedAndEmpCont, value); }
 bool Options::mrqAuthOfSupportPymnts() { return numberFlag(optsStr_MRQAuthOfSupportPymnts); }

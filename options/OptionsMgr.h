@@ -310,14 +310,14 @@ class OptionsMgr {
   static void setMrqAuthOfAdvPymtOfCredit(bool value) { return shared().setMrqAuthOfAdvPymtOfCredit(value); }
   static bool mrqAuthOfShelterAllwnc() { return shared().mrqAuthOfShelterAllwnc(); }
   static void setMrqAuthOfShelterAllwnc(bool value) { return shared().setMrqAuthOfShelterAllwnc(value); }
-  static bool mrqAuthOfLicRelatedTaxRetuns() { return shared().mrqAuthOfLicRelatedTaxRetuns(); }
-  static void setMrqAuthOfLicRelatedTaxRetuns(bool value) { return shared().setMrqAuthOfLicRelatedTaxRetuns(value); }
-  static bool mrqAuthOfQSTAndGSTTaxRetuns() { return shared().mrqAuthOfQSTAndGSTTaxRetuns(); }
-  static void setMrqAuthOfQSTAndGSTTaxRetuns(bool value) { return shared().setMrqAuthOfQSTAndGSTTaxRetuns(value); }
-  static bool mrqAuthOfFuelTaxRetuns() { return shared().mrqAuthOfFuelTaxRetuns(); }
-  static void setMrqAuthOfFuelTaxRetuns(bool value) { return shared().setMrqAuthOfFuelTaxRetuns(value); }
-  static bool mrqAuthOfTobaccoTaxRetuns() { return shared().mrqAuthOfTobaccoTaxRetuns(); }
-  static void setMrqAuthOfTobaccoTaxRetuns(bool value) { return shared().setMrqAuthOfTobaccoTaxRetuns(value); }
+  static bool mrqAuthOfLicRelatedTaxReturns() { return shared().mrqAuthOfLicRelatedTaxReturns(); }
+  static void setMrqAuthOfLicRelatedTaxReturns(bool value) { return shared().setMrqAuthOfLicRelatedTaxReturns(value); }
+  static bool mrqAuthOfQSTAndGSTTaxReturns() { return shared().mrqAuthOfQSTAndGSTTaxReturns(); }
+  static void setMrqAuthOfQSTAndGSTTaxReturns(bool value) { return shared().setMrqAuthOfQSTAndGSTTaxReturns(value); }
+  static bool mrqAuthOfFuelTaxReturns() { return shared().mrqAuthOfFuelTaxReturns(); }
+  static void setMrqAuthOfFuelTaxReturns(bool value) { return shared().setMrqAuthOfFuelTaxReturns(value); }
+  static bool mrqAuthOfTobaccoTaxReturns() { return shared().mrqAuthOfTobaccoTaxReturns(); }
+  static void setMrqAuthOfTobaccoTaxReturns(bool value) { return shared().setMrqAuthOfTobaccoTaxReturns(value); }
   static bool mrqAuthOfSrcDedAndEmpCont() { return shared().mrqAuthOfSrcDedAndEmpCont(); }
   static void setMrqAuthOfSrcDedAndEmpCont(bool value) { return shared().setMrqAuthOfSrcDedAndEmpCont(value); }
   static bool mrqAuthOfSupportPymnts() { return shared().mrqAuthOfSupportPymnts(); }

@@ -82,7 +82,7 @@ int BarcodeItem::BCMappingFromIndex(int index) {
 
 int BarcodeItem::t2BCArrayIndexFrom(int index) const {
   const long long pos = static_cast<long long>(index) - 2000;
-  return pos >= 0 && pos <= maximumT2Sumbols_ ? static_cast<int>(pos) : 0;
+  return pos >= 0 && pos <= maximumT2Symbols_ ? static_cast<int>(pos) : 0;
 }
 
 bool BarcodeItem::getBCGenStatus(int kind) const {
@@ -168,7 +168,7 @@ std::string BarcodeItem::tooManySymbolsMessage(int symbols, int most) {
 }
 
 void BarcodeItem::GenT2Barcode() {
-  const int most = maximumT2Sumbols_ - 1;
+  const int most = maximumT2Symbols_ - 1;
   std::string failure;
   try {
     T2Barcode t2(currentReturn_);

@@ -25,7 +25,7 @@ public:
 };
 
 // Generation flags, one per barcode kind: 1 once its generation has started.
-struct BCGenSatus {
+struct BCGenStatus {
   uint8_t BarcodeRTU = 0;
   uint8_t BarcodeSFD = 0;
   uint8_t BarcodeT1013 = 0;
@@ -73,8 +73,8 @@ public:
   static std::string sequencedSFDRecord(const std::string& record, const std::string& sequence);
 
   const std::vector<TaxImagePtr>& t2Barcode() const { return t2Barcode_; }
-  const BCGenSatus& bcGenStatus() const { return bcGenStatus_; }
-  int maximumT2Sumbols() const { return maximumT2Sumbols_; }
+  const BCGenStatus& bcGenStatus() const { return bcGenStatus_; }
+  int maximumT2Symbols() const { return maximumT2Symbols_; }
   const std::vector<std::string>& barcodeDataStrSFD() const { return barcodeDataStrSFD_; }
   int nSFD() const { return nSFD_; }
 
@@ -98,8 +98,8 @@ private:
   std::vector<TaxImagePtr> sfdBarcode_;
   std::vector<TaxImagePtr> t1013Barcode_;
   std::vector<TaxImagePtr> t2Barcode_;
-  int maximumT2Sumbols_ = 100;
-  BCGenSatus bcGenStatus_;
+  int maximumT2Symbols_ = 100;
+  BCGenStatus bcGenStatus_;
   std::function<void(T2Barcode&)> t2Setup_;
 };
 

@@ -224,7 +224,7 @@ std::vector<ReturnDocumentPtr> Documents::documentsForId(const std::string& docu
   return p ? p->documents() : std::vector<ReturnDocumentPtr>{};
 }
 
-bool Documents::documentAllreadyOpen(ReturnDocument& doc) const {
+bool Documents::documentAlreadyOpen(ReturnDocument& doc) const {
   if (findDocumentById(doc.documentID())) return true;
   return findDocumentBySin(doc.documentDisplayID()) != nullptr;
 }

@@ -146,7 +146,7 @@ public:
   std::vector<ReturnDocumentPtr> documentsForId(const std::string& documentID) const;
   // YES when a return with the same document ID, or the same non-empty business number,
   // is open.
-  bool documentAllreadyOpen(ReturnDocument& doc) const;
+  bool documentAlreadyOpen(ReturnDocument& doc) const;
   std::optional<std::string> fileName(ReturnDocument& doc) const;
   void setFileNameFor(const std::string& documentID, const std::string& path);
 

@@ -35,7 +35,7 @@ OpenedReturns openReturnsFromCursor(Loadable& cursor, const std::string& path, D
       auto doc = std::make_shared<DocumentImpl>(mainUI);
       for (const auto& [name, text] : cursor.environmentValues())
         if (!Constants::isCredential(name)) doc->setAppSystemValue(name, text);  // no file brings a password
-      if (documents.documentAllreadyOpen(*doc)) {
+      if (documents.documentAlreadyOpen(*doc)) {
         out.alreadyOpen.push_back(doc);
         continue;
       }

@@ -140,7 +140,7 @@ bool RollForwardManager::startNextReturn() {
   formsStarted_.clear();
   startedInstance_ = -1;
   startedPage_.clear();
-  loaddedValues_.clear();
+  loadedValues_.clear();
   load(fileVersion(*loadable_));
   return true;
 }
@@ -179,7 +179,7 @@ void RollForwardManager::rollFiscalPeriod(StringMap& env) {
 StringMap& RollForwardManager::environmentValues() {
   StringMap& env = loadable_->environmentValues();
   if (isFileOpen_) {
-    loaddedValues_ = env;
+    loadedValues_ = env;
     return env;
   }
   if (!doneOnce_) {
@@ -198,8 +198,8 @@ StringMap& RollForwardManager::environmentValues() {
     if (v && !v->isNil()) rolled[key] = v->stringValue();
   }
   rolled["YOR"] = std::to_string(RuntimeOptions::yor());
-  loaddedValues_ = std::move(rolled);
-  return loaddedValues_;
+  loadedValues_ = std::move(rolled);
+  return loadedValues_;
 }
 
 std::vector<std::string> RollForwardManager::formNames(bool visibleOnly) {
@@ -330,8 +330,8 @@ void RollForwardManager::setReferencesDirty(const std::string&, const std::optio
 }
 
 Decimal RollForwardManager::systemValue(const std::string& name) {
-  auto it = loaddedValues_.find(name);
-  if (it == loaddedValues_.end() || it->second.empty()) return Decimal(0);
+  auto it = loadedValues_.find(name);
+  if (it == loadedValues_.end() || it->second.empty()) return Decimal(0);
   return TaxValue::doubleFromString(it->second);
 }
 std::string RollForwardManager::systemText(const std::string&) { notOffered("systemText"); }

@@ -167,7 +167,7 @@ public:
   const std::vector<std::string>& formsStarted() const { return formsStarted_; }
   int startedInstance() const { return startedInstance_; }
   const std::string& startedPage() const { return startedPage_; }
-  const StringMap& loaddedValues() const { return loaddedValues_; }
+  const StringMap& loadedValues() const { return loadedValues_; }
   // The values not carried forward, a line each naming the cell, last year's value and why.
   const std::vector<std::string>& refusedValues() const { return refused_; }
   ScriptHostImpl& host() { return *host_; }
@@ -188,7 +188,7 @@ private:
   std::vector<std::string> formsStarted_;
   int startedInstance_ = -1;
   std::string startedPage_;
-  StringMap loaddedValues_;
+  StringMap loadedValues_;
   std::vector<std::string> refused_;
 };
 using RollForwardManagerPtr = std::shared_ptr<RollForwardManager>;

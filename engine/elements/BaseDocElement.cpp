@@ -207,12 +207,12 @@ bool BaseDocElement::overRidden() const { return overRidden_ && mayBeOverridden(
 void BaseDocElement::setOverRidden(bool b) {
   noteValueChange();
   if (mayBeOverridden()) overRidden_ = b;
-  overRiddenThruLink_ = false;
+  overRiddenThroughLink_ = false;
 }
 
 int BaseDocElement::overRiddenValueToSave() const {
   if (overRidden()) return 1;
-  if (overRiddenThruLink_) return 2;
+  if (overRiddenThroughLink_) return 2;
   return 0;
 }
 
@@ -228,14 +228,14 @@ TaxValuePtr BaseDocElement::value() {
       if (!answer || answer->isNil() || answer->isNotEqual(objValue_.get())) noteValueChange();
       if (!answer || answer->isNil()) {
         overRidden_ = false;
-        overRiddenThruLink_ = false;
+        overRiddenThroughLink_ = false;
         objValue_ = TaxValue::initNil();
       } else if (answer->isNotEqual(objValue_.get())) {
         objValue_ = answer;
         overRidden_ = false;
-        overRiddenThruLink_ = true;
+        overRiddenThroughLink_ = true;
       } else {
-        overRiddenThruLink_ = !overRidden();
+        overRiddenThroughLink_ = !overRidden();
       }
     }
   }
@@ -340,20 +340,20 @@ void BaseDocElement::applyOverrideCode(const std::string& text) {
   switch (code) {
     case 0:
       setOverRidden(false);
-      overRiddenThruLink_ = false;
+      overRiddenThroughLink_ = false;
       break;
     case 1:
     case 3:
       setOverRidden(true);
-      overRiddenThruLink_ = false;
+      overRiddenThroughLink_ = false;
       break;
     case 2:
       setOverRidden(false);
-      overRiddenThruLink_ = true;
+      overRiddenThroughLink_ = true;
       break;
     default:
       setOverRidden(false);
-      overRiddenThruLink_ = false;
+      overRiddenThroughLink_ = false;
       break;
   }
 }

@@ -155,8 +155,8 @@ public:
 
   bool overRidden() const;
   void setOverRidden(bool b);
-  bool overRiddenThruLink() const { return overRiddenThruLink_; }
-  void setOverRiddenThruLink(bool b) { overRiddenThruLink_ = b; }
+  bool overRiddenThroughLink() const { return overRiddenThroughLink_; }
+  void setOverRiddenThroughLink(bool b) { overRiddenThroughLink_ = b; }
   bool mayBeOverridden() const;
   int overRiddenValueToSave() const;
   bool dataEntry() const { return dataEntry_; }
@@ -211,7 +211,7 @@ protected:
   TaxValuePtr objValue_;
   std::string name_;
   const TaxFormatter* formatter_ = nullptr;
-  bool overRiddenThruLink_ = false;
+  bool overRiddenThroughLink_ = false;
   bool overRidden_ = false;
   bool dataEntry_ = false;
   bool isCalculated_ = false;

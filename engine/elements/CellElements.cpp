@@ -86,7 +86,7 @@ void UserEntryDocElement::setValue(const TaxValuePtr& v) {
       if (!isLinkTarget()) stampCurrent();
     }
   }
-  overRiddenThruLink_ = false;
+  overRiddenThroughLink_ = false;
 }
 
 void UserEntryDocElement::handleScriptedUserEntryField() {

@@ -181,7 +181,7 @@ void ComboDocElement::setFormattedValueFromObject(ElementData data) {
   bool b = false;
   if (Helperkit::parseBool(code, b)) {
     setOverRidden(b);
-    overRiddenThruLink_ = false;
+    overRiddenThroughLink_ = false;
   } else {
     int n = 0;
     bool whole = !code.empty();
@@ -196,19 +196,19 @@ void ComboDocElement::setFormattedValueFromObject(ElementData data) {
     }
     if (!whole) {
       setOverRidden(false);
-      overRiddenThruLink_ = false;
+      overRiddenThroughLink_ = false;
     } else if (n == 0) {
       setOverRidden(false);
-      overRiddenThruLink_ = false;
+      overRiddenThroughLink_ = false;
     } else if (n == 1) {
       setOverRidden(true);
-      overRiddenThruLink_ = false;
+      overRiddenThroughLink_ = false;
     } else if (n == 2) {
       setOverRidden(false);
-      overRiddenThruLink_ = true;
+      overRiddenThroughLink_ = true;
     } else if (n == 3) {
       setOverRidden(true);
-      overRiddenThruLink_ = true;
+      overRiddenThroughLink_ = true;
     }
   }
   initDS();

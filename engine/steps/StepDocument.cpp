@@ -85,7 +85,7 @@ StepsSection::~StepsSection() {
   releasing_ = true;
   currentStep_.reset();
   tempGroups_.clear();
-  markedForUncommingGroups_.clear();
+  markedForUncommitGroups_.clear();
   groups_.clear();
 }
 
@@ -132,15 +132,15 @@ void StepsSection::setCurrentGroupStep(ITaxStep* group, ITaxStep* shell,
   }
 }
 
-TaxStepDocumentPtr StepsSection::setUnCommitingPage(bool b, TaxStepDocumentPtr page) {
-  stepDocument_->setUnCommiting(b);
+TaxStepDocumentPtr StepsSection::setUnCommittingPage(bool b, TaxStepDocumentPtr page) {
+  stepDocument_->setUnCommitting(b);
   TaxStepDocumentPtr previous = currentTaxStep_;
   currentTaxStep_ = std::move(page);
   return previous;
 }
 
-bool StepsSection::unCommiting() const { return stepDocument_->unCommiting(); }
-void StepsSection::setUnCommiting(bool b) { stepDocument_->setUnCommiting(b); }
+bool StepsSection::unCommitting() const { return stepDocument_->unCommitting(); }
+void StepsSection::setUnCommitting(bool b) { stepDocument_->setUnCommitting(b); }
 void StepsSection::commitUncommitChangesAll() { stepDocument_->commitUnCommitChanges(); }
 void StepsSection::removeForm(const std::string& form) { stepDocument_->removeFormCallFromSteps(form); }
 bool StepsSection::ifForm(const std::string& form) { return stepDocument_->ifForm(form); }
@@ -201,9 +201,9 @@ ITaxStepPtr StepsSection::findGroup(const std::string& rawName) const {
 }
 
 void StepsSection::setGroupOf(bool flag, const std::string& group, bool forward) {
-  if (unCommiting()) {
+  if (unCommitting()) {
     if (flag) return;
-    if (ITaxStepPtr g = findGroup(group)) markedForUncommingGroups_.push_back(g);
+    if (ITaxStepPtr g = findGroup(group)) markedForUncommitGroups_.push_back(g);
     return;
   }
   if (!flag) return;
@@ -235,7 +235,7 @@ bool StepsSection::setNextStepOf(bool flag, const std::string& step, bool forwar
                                  int caller) {
   if (!flag) return true;
   ITaxStep* group = currentGroup();
-  if (unCommiting()) {
+  if (unCommitting()) {
     if (group) group->setDoNotUnCommitNextStep(step);
     return true;
   }
@@ -260,7 +260,7 @@ void StepsSection::setSequenceForward(bool flag, const std::string& form,
                                       bool forward, int caller) {
   if (!flag) return;
   ITaxStep* group = currentGroup();
-  if (unCommiting()) {
+  if (unCommitting()) {
     if (group) group->setDoNotUnCommitSequence(steps);
     return;
   }
@@ -283,7 +283,7 @@ void StepsSection::setMultiSequenceForward(
     bool forward, int caller) {
   if (!flag) return;
   ITaxStep* group = currentGroup();
-  if (unCommiting()) {
+  if (unCommitting()) {
     if (group) group->setDoNotUnCommitMultiSequence(steps);
     return;
   }
@@ -303,9 +303,9 @@ void StepsSection::setMultiSequenceForward(
 }
 
 void StepsSection::commitUncommitChanges() {
-  if (markedForUncommingGroups_.empty() && tempGroups_.empty()) return;
-  auto marked = std::move(markedForUncommingGroups_);
-  markedForUncommingGroups_.clear();
+  if (markedForUncommitGroups_.empty() && tempGroups_.empty()) return;
+  auto marked = std::move(markedForUncommitGroups_);
+  markedForUncommitGroups_.clear();
   for (auto& g : marked) g->unCommit(false);
   groups_ = std::move(tempGroups_);
   tempGroups_.clear();
@@ -618,7 +618,7 @@ void StepDocumentImpl::commitUnCommitChanges() {
 }
 
 void StepDocumentImpl::removeFormCallFromSteps(const std::string& form) {
-  if (unCommitingAll_ || !host_) return;
+  if (unCommittingAll_ || !host_) return;
   host_->removeFormByMode(form, 2, true);
 }
 
@@ -638,7 +638,7 @@ void StepDocumentImpl::uncommitAll() {
     showStep(steps::Identification);
     return;
   }
-  unCommitingAll_ = true;
+  unCommittingAll_ = true;
   try {
     for (auto& [name, s] : sectionToStepSection_) {
       currentStepSection_ = s.get();
@@ -649,11 +649,11 @@ void StepDocumentImpl::uncommitAll() {
   } catch (const std::exception& e) {
     logger("steps").warn("Error changing province: {}", e.what());
   } catch (...) {
-    unCommitingAll_ = false;
+    unCommittingAll_ = false;
     if (host_) host_->executePageFunctions();
     throw;
   }
-  unCommitingAll_ = false;
+  unCommittingAll_ = false;
   if (host_) host_->executePageFunctions();
 }
 

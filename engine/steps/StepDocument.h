@@ -64,9 +64,9 @@ public:
   void setCurrentStep(ITaxStep* shell);
   void setCurrentStepPage(ITaxStep* shell, const TaxStepDocumentPtr& page);
   void setCurrentGroupStep(ITaxStep* group, ITaxStep* shell, const TaxStepDocumentPtr& page);
-  TaxStepDocumentPtr setUnCommitingPage(bool b, TaxStepDocumentPtr page);
-  bool unCommiting() const;
-  void setUnCommiting(bool b);
+  TaxStepDocumentPtr setUnCommittingPage(bool b, TaxStepDocumentPtr page);
+  bool unCommitting() const;
+  void setUnCommitting(bool b);
   void commitUncommitChangesAll();
   void commitActiveStep() {}
   void removeForm(const std::string& form);
@@ -106,7 +106,7 @@ public:
   TaxStepDocument* currentTaxStep() const { return currentTaxStep_.get(); }
   const std::string& sectionName() const { return sectionName_; }
   const std::map<std::string, std::map<int, TaxStepDocumentPtr>>& docCache() const { return docCache_; }
-  const std::vector<ITaxStepPtr>& markedForUncommingGroups() const { return markedForUncommingGroups_; }
+  const std::vector<ITaxStepPtr>& markedForUncommitGroups() const { return markedForUncommitGroups_; }
   const std::vector<ITaxStepPtr>& tempGroups() const { return tempGroups_; }
 
 private:
@@ -119,7 +119,7 @@ private:
   std::string sectionName_;
   ITaxStepPtr currentStep_;
   std::map<std::string, std::map<int, TaxStepDocumentPtr>> docCache_;
-  std::vector<ITaxStepPtr> markedForUncommingGroups_;
+  std::vector<ITaxStepPtr> markedForUncommitGroups_;
   std::vector<ITaxStepPtr> tempGroups_;
   bool releasing_ = false;
 };
@@ -187,9 +187,9 @@ public:
 
   bool isForwardButtonPressed() const { return isForwardButtonPressed_; }
   void setIsForwardButtonPressed(bool b) { isForwardButtonPressed_ = b; }
-  bool unCommiting() const { return unCommiting_; }
-  void setUnCommiting(bool b) { unCommiting_ = b; }
-  bool unCommitingAll() const { return unCommitingAll_; }
+  bool unCommitting() const { return unCommitting_; }
+  void setUnCommitting(bool b) { unCommitting_ = b; }
+  bool unCommittingAll() const { return unCommittingAll_; }
   StepsSection* section(const std::string& name) const;
   const std::map<std::string, std::unique_ptr<StepsSection>>& sectionToStepSection() const {
     return sectionToStepSection_;
@@ -209,9 +209,9 @@ private:
   StepsSection* currentStepSection_ = nullptr;
   bool isForwardButtonPressed_ = false;
   std::map<std::string, std::unique_ptr<StepsSection>> sectionToStepSection_;
-  bool unCommiting_ = false;
+  bool unCommitting_ = false;
   StepUI* stepUI_ = nullptr;
-  bool unCommitingAll_ = false;
+  bool unCommittingAll_ = false;
   std::shared_ptr<StepsCatalogue> catalogue_;
   std::function<bool()> openingFile_;
 };

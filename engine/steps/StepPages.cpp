@@ -266,21 +266,21 @@ void WrapDocElement::unCommitValue() {
       if (currentComboValue().value_or(std::string()) == textOf(localValue_)) {
         h->setCellMultiLevelValue(linkedPageName_, inst, linkedEleName_, textOf(initialValFromPage_));
         h->raiseUpdateEvent(linkedPageName_, linkedEleName_, inst);
-        unCommited_ = true;
+        unCommitted_ = true;
       }
       break;
     case ScriptCombo:
       if (selectedValueIndex() == comboSelIndexLocalValue_) {
         h->setCellSelectedIndex(linkedPageName_, inst, linkedEleName_, comboSelIndexInitialValFromPage_);
         h->raiseUpdateEvent(linkedPageName_, linkedEleName_, inst);
-        unCommited_ = true;
+        unCommitted_ = true;
       }
       break;
     default:
       if (sameValue(valueFromPageElement(), localValue_)) {
         h->setElementValue(linkedPageName_, inst, linkedEleName_,
                            initialValFromPage_, false);
-        unCommited_ = true;
+        unCommitted_ = true;
       }
       break;
   }
@@ -292,11 +292,11 @@ void WrapDocElement::initializeDocument() {
   const int inst = wrapInstance();
   if (wrapDocType_ == ScriptCombo) {
     const int p = hasForm ? selectedValueIndex() : -1;
-    if (!unCommited_) {
+    if (!unCommitted_) {
       if (p != comboSelIndexLocalValue_) comboSelIndexInitialValFromPage_ = p;
       return;
     }
-    unCommited_ = false;
+    unCommitted_ = false;
     if (comboSelIndexInitialValFromPage_ != p) return;
     if (comboSelIndexLocalValue_ != p)
       h->setCellSelectedIndex(linkedPageName_, inst, linkedEleName_, comboSelIndexLocalValue_);
@@ -312,11 +312,11 @@ void WrapDocElement::initializeDocument() {
   else
     p = valueFromPageElement();
   const bool localDiffers = wrapDocType_ == AppCombo ? textOf(p) != textOf(localValue_) : !sameValue(p, localValue_);
-  if (!unCommited_) {
+  if (!unCommitted_) {
     if (localDiffers) initialValFromPage_ = p;
     return;
   }
-  unCommited_ = false;
+  unCommitted_ = false;
   const bool initialHolds =
       wrapDocType_ == AppCombo ? textOf(p) == textOf(initialValFromPage_) : sameValue(p, initialValFromPage_);
   if (!initialHolds) return;
@@ -356,7 +356,7 @@ std::optional<ElementData> WrapDocElement::formattedValueObject() {
     first = text(objValue_) + "::" + text(initialValFromPage_) + "::" + text(localValue_);
   }
   ElementData d;
-  d.items = {first, unCommited_ ? "1" : "0"};
+  d.items = {first, unCommitted_ ? "1" : "0"};
   return d;
 }
 
@@ -388,7 +388,7 @@ void WrapDocElement::setFormattedValueFromObject(ElementData data) {
     initialValFromPage_ = textValue(parts[1]);
     localValue_ = textValue(parts[2]);
   }
-  unCommited_ = data.items.size() > 1 && textInt(data.items[1], 0) == 1;
+  unCommitted_ = data.items.size() > 1 && textInt(data.items[1], 0) == 1;
 }
 
 bool WrapDocElement::isShowPage() const {

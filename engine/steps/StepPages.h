@@ -168,7 +168,7 @@ public:
   void setLocalValue(TaxValuePtr v) { localValue_ = std::move(v); }
   const TaxValuePtr& initialValFromPage() const { return initialValFromPage_; }
   void setInitialValFromPage(TaxValuePtr v) { initialValFromPage_ = std::move(v); }
-  bool unCommited() const { return unCommited_; }
+  bool unCommitted() const { return unCommitted_; }
   int comboSelIndexLocalValue() const { return comboSelIndexLocalValue_; }
   int comboSelIndexInitialValFromPage() const { return comboSelIndexInitialValFromPage_; }
 
@@ -183,7 +183,7 @@ private:
   int kerning_ = 0;
   std::string linkedEleName_, linkedPageName_;
   TaxValuePtr localValue_, initialValFromPage_;
-  bool unCommited_ = false;
+  bool unCommitted_ = false;
   int comboSelIndexLocalValue_ = -1;
   int comboSelIndexInitialValFromPage_ = -1;
 };

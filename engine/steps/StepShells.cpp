@@ -350,14 +350,14 @@ bool TaxStepShell::doContainTheseSteps(const std::vector<std::string>& names) { 
 void TaxStepShell::unCommitSelf(const TaxStepDocumentPtr& page) {
   if (commState_ == 1 || !stepSection_) return;
   doNotUnCommitList_.clear();
-  stepSection_->setUnCommiting(true);
+  stepSection_->setUnCommitting(true);
   page->value();
   while (!children_.empty()) {
     ITaxStepPtr last = children_.back();
     last->unCommit(false);
     if (!children_.empty() && children_.back() == last) children_.pop_back();
   }
-  stepSection_->setUnCommiting(false);
+  stepSection_->setUnCommitting(false);
 }
 
 void TaxStepShell::unCommit(bool formGone) {
@@ -366,10 +366,10 @@ void TaxStepShell::unCommit(bool formGone) {
   ITaxStepPtr keep = weak_from_this().lock();
   try {
     if (stepSection_ && !steps_.empty()) {
-      const bool was = stepSection_->unCommiting();
-      TaxStepDocumentPtr replaced = stepSection_->setUnCommitingPage(true, steps_.back());
+      const bool was = stepSection_->unCommitting();
+      TaxStepDocumentPtr replaced = stepSection_->setUnCommittingPage(true, steps_.back());
       steps_.back()->value();
-      stepSection_->setUnCommitingPage(was, replaced);
+      stepSection_->setUnCommittingPage(was, replaced);
     }
     while (!children_.empty()) {
       ITaxStepPtr last = children_.back();

@@ -10,7 +10,7 @@ namespace ld {
 
 // ---- location finder -------------------------------------------------------------------
 
-void PrintbleLocationFinder::foundDoNotPrintLine(const QPointF& point) {
+void PrintableLocationFinder::foundDoNotPrintLine(const QPointF& point) {
   if (bSkipNextLine_) {
     bSkipNextLine_ = false;
     return;
@@ -18,8 +18,8 @@ void PrintbleLocationFinder::foundDoNotPrintLine(const QPointF& point) {
   doNotPrintLinesLocs_.push_back(point);
 }
 
-void PrintbleLocationFinder::defineNonPrintableAreas() {
-  nonPrintableArears_.clear();
+void PrintableLocationFinder::defineNonPrintableAreas() {
+  nonPrintableAreas_.clear();
   if (doNotPrintLinesLocs_.empty()) return;
   double open = 0;
   for (size_t i = 0; i < doNotPrintLinesLocs_.size(); ++i) {
@@ -27,21 +27,21 @@ void PrintbleLocationFinder::defineNonPrintableAreas() {
     if (i % 2 == 0)
       open = y;
     else
-      nonPrintableArears_.emplace_back(0, open, 600, y - open);
+      nonPrintableAreas_.emplace_back(0, open, 600, y - open);
   }
-  if (doNotPrintLinesLocs_.size() % 2 == 1) nonPrintableArears_.emplace_back(0, doNotPrintLinesLocs_.back().y(), 600, 10000);
+  if (doNotPrintLinesLocs_.size() % 2 == 1) nonPrintableAreas_.emplace_back(0, doNotPrintLinesLocs_.back().y(), 600, 10000);
 }
 
-bool PrintbleLocationFinder::getPrintableLocation(QPointF& point) const {
+bool PrintableLocationFinder::getPrintableLocation(QPointF& point) const {
   int height = 0;
   return printableLocation(point, height);
 }
 
-bool PrintbleLocationFinder::printableLocation(QPointF& point, int& height) const {
+bool PrintableLocationFinder::printableLocation(QPointF& point, int& height) const {
   if (startSkipping_) return false;
   double shift = 0, shorten = 0;
   const double y = point.y();
-  for (const QRectF& band : nonPrintableArears_) {
+  for (const QRectF& band : nonPrintableAreas_) {
     const double y0 = band.y(), h = band.height();
     if (y0 <= y && y <= y0 + h) return false;
     if (y > y0 + h) shift += h;
@@ -52,7 +52,7 @@ bool PrintbleLocationFinder::printableLocation(QPointF& point, int& height) cons
   return updateLocationForStartStop(point);
 }
 
-bool PrintbleLocationFinder::updateLocationForStartStop(QPointF& point) const {
+bool PrintableLocationFinder::updateLocationForStartStop(QPointF& point) const {
   if (!useStartStop_) return true;
   if (startPrinting_ <= point.y() && point.y() <= stopPrinting_) {
     point.setY(header_ + (point.y() - startPrinting_));
@@ -61,7 +61,7 @@ bool PrintbleLocationFinder::updateLocationForStartStop(QPointF& point) const {
   return false;
 }
 
-void PrintbleLocationFinder::setPrintLimits(int start, int stop, int header) {
+void PrintableLocationFinder::setPrintLimits(int start, int stop, int header) {
   startPrinting_ = start;
   stopPrinting_ = stop;
   header_ = header;
@@ -72,7 +72,7 @@ void PrintbleLocationFinder::setPrintLimits(int start, int stop, int header) {
 
 TaxPagePrintingProxy::TaxPagePrintingProxy(PageView* view, int begin, int end, int header)
     : innerPageView_(view), begin_(begin), end_(end), header_(header),
-      locFounder_(std::make_unique<PrintbleLocationFinder>()) {
+      locFounder_(std::make_unique<PrintableLocationFinder>()) {
   const int length = end - begin;
   bool landscape = false;
   if (length >= 1 && length <= 612 && view) {

@@ -16,9 +16,9 @@ namespace ld {
 class DonotPrintLine;
 class PageView;
 
-class PrintbleLocationFinder {
+class PrintableLocationFinder {
 public:
-  PrintbleLocationFinder() = default;
+  PrintableLocationFinder() = default;
 
   void foundDoNotPrintLine(const QPointF& point);
   void skipNextDoNotPrintLine() { bSkipNextLine_ = true; }
@@ -38,7 +38,7 @@ public:
   int startPrinting() const { return startPrinting_; }
   int stopPrinting() const { return stopPrinting_; }
   int header() const { return header_; }
-  const std::vector<QRectF>& nonPrintableArears() const { return nonPrintableArears_; }
+  const std::vector<QRectF>& nonPrintableAreas() const { return nonPrintableAreas_; }
   const std::vector<QPointF>& doNotPrintLinesLocs() const { return doNotPrintLinesLocs_; }
   bool bSkipNextLine() const { return bSkipNextLine_; }
 
@@ -47,7 +47,7 @@ private:
   bool useStartStop_ = false;
   int startPrinting_ = 0;
   int stopPrinting_ = 0;
-  std::vector<QRectF> nonPrintableArears_;
+  std::vector<QRectF> nonPrintableAreas_;
   bool bSkipNextLine_ = false;
   std::vector<QPointF> doNotPrintLinesLocs_;
   int header_ = 0;
@@ -80,7 +80,7 @@ public:
   int begin() const { return begin_; }
   int end() const { return end_; }
   int header() const { return header_; }
-  PrintbleLocationFinder& locFounder() { return *locFounder_; }
+  PrintableLocationFinder& locFounder() { return *locFounder_; }
   const QRectF& pagePrintableRect() const { return pagePrintableRect_; }
   void setPagePrintableRect(const QRectF& r) { pagePrintableRect_ = r; }
   bool bRotated() const { return bRotated_; }
@@ -98,7 +98,7 @@ public:
 private:
   PageView* innerPageView_;
   int begin_, end_, header_;
-  std::unique_ptr<PrintbleLocationFinder> locFounder_;
+  std::unique_ptr<PrintableLocationFinder> locFounder_;
   QRectF pagePrintableRect_;
   bool checkingHeight_ = false;
   int effectiveHeight_ = 0;

@@ -183,12 +183,12 @@ TEST_F(DocumentsTest, AlreadyOpen) {
   };
   for (const auto& c : cases) {
     FakeReturn r(c.id, c.bn);
-    EXPECT_EQ(docs->documentAllreadyOpen(r), c.open) << c.id << " " << c.bn;
+    EXPECT_EQ(docs->documentAlreadyOpen(r), c.open) << c.id << " " << c.bn;
   }
   // Two returns without a business number do not block each other.
   docs->addNewReturn(std::make_shared<FakeReturn>("id-blank"));
   FakeReturn other("id-blank-2");
-  EXPECT_FALSE(docs->documentAllreadyOpen(other));
+  EXPECT_FALSE(docs->documentAlreadyOpen(other));
   EXPECT_EQ(docs->findDocumentBySin(""), nullptr);
   EXPECT_EQ(docs->removeDocumentBySin(""), nullptr);
   EXPECT_EQ(docs->relatedDocuments().size(), 2u);

@@ -55,7 +55,7 @@ TEST_F(CellLinkTest, ALinkedCellTakesTheRelatedValue) {
   EXPECT_TRUE(calc->isLinkTarget());
   EXPECT_FALSE(calc->hasScript());  // the link replaces the script
   EXPECT_EQ(calc->value()->doubleValue().toInt64(), 40);
-  EXPECT_TRUE(calc->overRiddenThruLink());
+  EXPECT_TRUE(calc->overRiddenThroughLink());
   EXPECT_EQ(calc->overRiddenValueToSave(), 2);
   EXPECT_EQ(runs("Calc"), 0);
   // Marking from elsewhere leaves a link target alone; the link itself may mark it.
@@ -65,7 +65,7 @@ TEST_F(CellLinkTest, ALinkedCellTakesTheRelatedValue) {
   // The related return goes empty: so does the cell.
   link->linked = TaxValue::initNil();
   EXPECT_TRUE(calc->value()->isNil());
-  EXPECT_FALSE(calc->overRiddenThruLink());
+  EXPECT_FALSE(calc->overRiddenThroughLink());
 }
 
 TEST_F(CellLinkTest, StoringTellsTheLinks) {

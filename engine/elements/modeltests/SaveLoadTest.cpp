@@ -140,7 +140,7 @@ TEST_F(CellSaveLoadTest, OverrideCodesOnLoad) {
     auto* cell = doc.cell<UserEntryDocElement>("T1", r.cell);
     cell->setFormattedValueFromObject(ElementData("5", r.code));
     EXPECT_EQ(cell->overRidden(), r.overridden);
-    EXPECT_EQ(cell->overRiddenThruLink(), r.throughLink);
+    EXPECT_EQ(cell->overRiddenThroughLink(), r.throughLink);
     EXPECT_EQ(doc.overrides.size(), r.overridden ? 1u : 0u);  // a loaded override is registered
     EXPECT_EQ(cell->objValue()->doubleValue().toInt64(), 5);
   }

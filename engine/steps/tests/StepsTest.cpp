@@ -208,7 +208,7 @@ TEST_F(StepsFixture, DirtyLastPageUndoesOnlyUnasked) {
   EXPECT_EQ(root().curState(), Current);  // back on its page at the end of the section
   EXPECT_EQ(host.number("S1", 0, "Amount"), Decimal(50));
   EXPECT_FALSE(host.overridden("S1", 0, "Amount"));
-  EXPECT_TRUE(wrap->unCommited());
+  EXPECT_TRUE(wrap->unCommitted());
 }
 
 TEST_F(StepsFixture, MultiInstanceAddOpenRemoveAndSummaryRows) {
@@ -452,11 +452,11 @@ TEST_F(WrapFixture, UndoAndReapply) {
   page->unCommitValues();
   EXPECT_EQ(cell(), Decimal(50));
   EXPECT_FALSE(overridden());
-  EXPECT_TRUE(wrap->unCommited());
+  EXPECT_TRUE(wrap->unCommitted());
   page->initializeDocument();
   EXPECT_EQ(cell(), Decimal(100));
   EXPECT_TRUE(overridden());
-  EXPECT_FALSE(wrap->unCommited());
+  EXPECT_FALSE(wrap->unCommitted());
 }
 
 TEST_F(WrapFixture, FormChangedAfterUndoIsNotOverwritten) {
@@ -477,7 +477,7 @@ TEST_F(WrapFixture, FormChangedBeforeUndoIsKept) {
   setCell(80);
   page->unCommitValues();
   EXPECT_EQ(cell(), Decimal(80));
-  EXPECT_FALSE(wrap->unCommited());
+  EXPECT_FALSE(wrap->unCommitted());
 }
 
 TEST_F(WrapFixture, SavedForms) {
@@ -495,7 +495,7 @@ TEST_F(WrapFixture, SavedForms) {
   w2->setFormattedValueFromObject(two);
   EXPECT_TRUE(w2->initialValFromPage()->isNil());
   EXPECT_TRUE(w2->localValue()->isNil());
-  EXPECT_FALSE(w2->unCommited());
+  EXPECT_FALSE(w2->unCommitted());
 
   // A script pick list saves its two indexes.
   auto combo = std::make_shared<WrapDocElement>("Kind", "", nullptr, page.get(), nullptr, "Kind", "S1");
@@ -514,7 +514,7 @@ TEST_F(WrapFixture, SavedForms) {
   combo2->setFormattedValueFromObject(*c);
   EXPECT_EQ(combo2->comboSelIndexInitialValFromPage(), 0);
   EXPECT_EQ(combo2->comboSelIndexLocalValue(), 2);
-  EXPECT_TRUE(combo2->unCommited());
+  EXPECT_TRUE(combo2->unCommitted());
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace ld::test {
 namespace {
 
 // Bands between pairs of do-not-print lines are left out; what lies below moves up.
-TEST(PrintbleLocationFinderTest, BandsRemoveAndShiftElements) {
+TEST(PrintableLocationFinderTest, BandsRemoveAndShiftElements) {
   struct Case {
     std::vector<double> lines;
     double y;
@@ -28,7 +28,7 @@ TEST(PrintbleLocationFinderTest, BandsRemoveAndShiftElements) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.y);
-    PrintbleLocationFinder finder;
+    PrintableLocationFinder finder;
     for (double y : c.lines) finder.foundDoNotPrintLine(QPointF(0, y));
     finder.defineNonPrintableAreas();
     QPointF p(10, c.y);
@@ -38,7 +38,7 @@ TEST(PrintbleLocationFinderTest, BandsRemoveAndShiftElements) {
     }
   }
   // A box spanning a removed band loses the band's height.
-  PrintbleLocationFinder finder;
+  PrintableLocationFinder finder;
   finder.foundDoNotPrintLine(QPointF(0, 300));
   finder.foundDoNotPrintLine(QPointF(0, 400));
   finder.defineNonPrintableAreas();
@@ -47,7 +47,7 @@ TEST(PrintbleLocationFinderTest, BandsRemoveAndShiftElements) {
   EXPECT_TRUE(finder.printableLocation(p, height));
   EXPECT_EQ(height, 200);
   // The slice window: an element below the end of a 0..792 slice does not print.
-  PrintbleLocationFinder window;
+  PrintableLocationFinder window;
   window.setPrintLimits(0, 792, 0);
   QPointF below(0, 800);
   EXPECT_FALSE(window.getPrintableLocation(below));
