@@ -160,14 +160,6 @@ public:
 
   // ---- accessors
   bool isFileOpen() const { return isFileOpen_; }
-  bool doneOnce() const { return doneOnce_; }
-  const RollForwardEnvironmentMap& environmentMap() const { return environmentValues_; }
-  const RollForwardFormMap& oldFormToNewForms() const { return oldFormToNewForms_; }
-  const RollForwardCellMap& targetPageEleToSourcePageEle() const { return targetPageEleToSourcePageEle_; }
-  const std::vector<std::string>& formsStarted() const { return formsStarted_; }
-  int startedInstance() const { return startedInstance_; }
-  const std::string& startedPage() const { return startedPage_; }
-  const StringMap& loadedValues() const { return loadedValues_; }
   // The values not carried forward, a line each naming the cell, last year's value and why.
   const std::vector<std::string>& refusedValues() const { return refused_; }
   ScriptHostImpl& host() { return *host_; }
