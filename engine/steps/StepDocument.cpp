@@ -52,21 +52,6 @@ FormCataloguePtr StepsCatalogue::stepFormCatalogue(const std::string& step) cons
 
 std::vector<FormCataloguePtr> StepsCatalogue::requiredForms() const { return order_; }
 
-int StepsCatalogue::stepIndex(const std::string& name, const std::vector<std::string>& steps) {
-  for (size_t i = 0; i < steps.size(); ++i)
-    if (steps[i] == name) return static_cast<int>(i);
-  return 0;
-}
-
-std::map<std::string, std::vector<std::string>> StepsCatalogue::requiredSectionToSteps() const {
-  std::map<std::string, std::vector<std::string>> out;
-  auto it = secToStepsMap_.find(steps::Identification);
-  if (it != secToStepsMap_.end())
-    for (const auto& s : it->second)
-      if (s == steps::StartStep) out[steps::Identification] = {s};
-  return out;
-}
-
 std::shared_ptr<StepsCatalogue> StepsCatalogue::shared() {
   std::lock_guard lock(catalogueMutex());
   return sharedCatalogue();

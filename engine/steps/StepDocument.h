@@ -36,10 +36,6 @@ public:
 
   FormCataloguePtr stepFormCatalogue(const std::string& step) const;
   std::vector<FormCataloguePtr> requiredForms() const;
-  static int stepIndex(const std::string& name, const std::vector<std::string>& steps);
-  // section -> step names, in package order.
-  const std::map<std::string, std::vector<std::string>>& allSectionToSteps() const { return secToStepsMap_; }
-  std::map<std::string, std::vector<std::string>> requiredSectionToSteps() const;
 
   // The package the tax-forms library registered; null when it has none.
   static std::shared_ptr<StepsCatalogue> shared();
@@ -68,7 +64,6 @@ public:
   bool unCommitting() const;
   void setUnCommitting(bool b);
   void commitUncommitChangesAll();
-  void commitActiveStep() {}
   void removeForm(const std::string& form);
   bool ifForm(const std::string& form);
   bool validateStepData(std::string& messages);
@@ -105,9 +100,6 @@ public:
   int currentGroupIndex() const { return currentGroupIndex_; }
   TaxStepDocument* currentTaxStep() const { return currentTaxStep_.get(); }
   const std::string& sectionName() const { return sectionName_; }
-  const std::map<std::string, std::map<int, TaxStepDocumentPtr>>& docCache() const { return docCache_; }
-  const std::vector<ITaxStepPtr>& markedForUncommitGroups() const { return markedForUncommitGroups_; }
-  const std::vector<ITaxStepPtr>& tempGroups() const { return tempGroups_; }
 
 private:
   ITaxStepPtr findGroup(const std::string& rawName) const;
@@ -178,23 +170,19 @@ public:
   bool handleMovePrevious(const std::string& section);
   void commitUnCommitChanges();
   void removeFormCallFromSteps(const std::string& form);
-  void commitActiveStep() {}
   bool ifForm(const std::string& form);
   const void* includeFormThroughSteps(const std::string& form, bool* added);
   void setSectionCurrentStep(TaxStepDocument* page, const std::string& section);
   TaxStepDocumentPtr loadStepPage(const std::string& step, int instance);
   TaxStepDocumentPtr loadStepEntry(const FormCataloguePtr& entry, int instance);
 
-  bool isForwardButtonPressed() const { return isForwardButtonPressed_; }
   void setIsForwardButtonPressed(bool b) { isForwardButtonPressed_ = b; }
   bool unCommitting() const { return unCommitting_; }
   void setUnCommitting(bool b) { unCommitting_ = b; }
-  bool unCommittingAll() const { return unCommittingAll_; }
   StepsSection* section(const std::string& name) const;
   const std::map<std::string, std::unique_ptr<StepsSection>>& sectionToStepSection() const {
     return sectionToStepSection_;
   }
-  StepsSection* currentStepSection() const { return currentStepSection_; }
   StepHost* host() const { return host_; }
   Document* taxDocument() const { return taxDocument_; }
   // The package used; the registered one unless set.

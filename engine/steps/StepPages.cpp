@@ -116,10 +116,6 @@ bool TaxStepDocument::validateStepData(std::string& messages) {
   return ok;
 }
 
-void TaxStepDocument::commitValues() {
-  for (WrapDocElement* w : wraps_) w->commitValue();
-}
-
 void TaxStepDocument::unCommitValues() {
   for (WrapDocElement* w : wraps_) w->unCommitValue();
 }
@@ -191,8 +187,6 @@ bool WrapDocElement::checkCell() const {
   logger("steps").warn("Invalid Page/Element name for element {} on step {}", name_, (p ? p->name() : ""));
   return false;
 }
-
-bool WrapDocElement::hasPageElement() const { return checkCell(); }
 
 TaxValuePtr WrapDocElement::valueFromPageElement() const {
   if (!checkCell()) return TaxValue::initNil();
@@ -391,11 +385,6 @@ void WrapDocElement::setFormattedValueFromObject(ElementData data) {
   unCommitted_ = data.items.size() > 1 && textInt(data.items[1], 0) == 1;
 }
 
-bool WrapDocElement::isShowPage() const {
-  TaxStepDocument* p = stepPage();
-  return p && p->view().bShowPage;
-}
-
 bool WrapDocElement::isCopyValueEntered(const std::string&, int, const std::string&,
                                         bool) {
   if (!checkCell()) return false;
@@ -430,10 +419,6 @@ std::string StepSummaryTable::formatValue(const TaxValuePtr& value, const std::s
   if (formatter == "Currency" || formatter == "Default")
     return Helperkit::roundedToPlaces(value->doubleValue(), 2).toString();
   return value->stringValue();
-}
-
-bool StepSummaryTable::alignmentFromFormatString(const std::string& formatter) {
-  return formatter == "Currency" || formatter == "Default";
 }
 
 StepSummaryTable::Size StepSummaryTable::prepare() {
@@ -569,10 +554,6 @@ WrapDocElement* StepPageBuilder::initWrapElement(const std::string& name, const 
   if (!page_) return nullptr;
   return newWrapElement(*page_, instance_, name, linkedPageName, linkedEleName, format,
                         wrapDocTypeOf(viewType, hasListScript));
-}
-
-void StepPageBuilder::initShowPage(const std::string& pageName) {
-  if (page_) setShowPage(*page_, pageName);
 }
 
 void StepPageBuilder::initImage(const std::string& image, float x, float y, float width, float height) {

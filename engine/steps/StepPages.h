@@ -63,7 +63,6 @@ public:
   bool isValueEntered(const std::string& element);
   // Runs the validators; appends each failing one's message and "\n" to messages.
   bool validateStepData(std::string& messages);
-  void commitValues();
   void unCommitValues();
   void initializeDocument();
   // Posts kJumpToInstanceEvt with this page as sender.
@@ -77,7 +76,6 @@ public:
   const std::vector<StepValidator*>& stepValidators() const { return stepValidators_; }
   void addWrapElement(WrapDocElement* w) { wraps_.push_back(w); }
   const std::vector<WrapDocElement*>& wrapElements() const { return wraps_; }
-  const std::string& associatedPage() const { return associatedPage_; }
   void setAssociatedPage(const std::string& p) { associatedPage_ = p; }
   TaxStepMultiShell* multiInstaceParent() const { return multiInstaceParent_; }
   void setMultiInstaceParent(TaxStepMultiShell* p) { multiInstaceParent_ = p; }
@@ -85,17 +83,12 @@ public:
   void setFormName(const std::string& f) { formName_ = f; }
   const std::string& scriptSelector() const { return scriptSelector_; }
   void setScriptSelector(const std::string& s) { scriptSelector_ = s; }
-  const std::string& descSelector() const { return descSelector_; }
   void setDescSelector(const std::string& s) { descSelector_ = s; }
-  const std::string& titleSelector() const { return titleSelector_; }
   void setTitleSelector(const std::string& s) { titleSelector_ = s; }
-  const std::string& helpSelector() const { return helpSelector_; }
   void setHelpSelector(const std::string& s) { helpSelector_ = s; }
-  const std::string& currentScriptSelector() const { return currentScriptSelector_; }
   StepViewInfo& view() { return view_; }
   const StepViewInfo& view() const { return view_; }
   StepHost* host() const { return host_; }
-  void setHost(StepHost* h) { host_ = h; }
   StepSummaryTable* summaryTable() const { return summary_.get(); }
   void setSummaryTable(std::unique_ptr<StepSummaryTable> t);
 
@@ -121,7 +114,6 @@ public:
   const std::string& engErrMsg() const { return engErrMsg_; }
   void setEngErrMsg(const std::string& m) { engErrMsg_ = m; }
   const std::string& frErrMsg() const { return frErrMsg_; }
-  void setFrErrMsg(const std::string& m) { frErrMsg_ = m; }
 
 private:
   std::string engErrMsg_, frErrMsg_;
@@ -136,7 +128,6 @@ public:
                  const TaxFormatter* formatter, const std::string& linkedEleName, const std::string& linkedPageName);
 
   int wrapInstance() const;
-  bool hasPageElement() const;
   TaxValuePtr valueFromPageElement() const;
   TaxValuePtr value() override;
   void setValue(const TaxValuePtr& v) override;
@@ -152,7 +143,6 @@ public:
   std::optional<ElementData> formattedValueObject() override;
   void setFormattedValueFromObject(ElementData data) override;
   void setTaxStepDocumentDirty();
-  bool isShowPage() const;
   bool isCopyValueEntered(const std::string& page, int instance,
                           const std::string& element, bool checkCyclic) override;
   std::optional<std::string> updatePageName() const override { return linkedPageName_; }
@@ -165,9 +155,7 @@ public:
   const std::string& linkedEleName() const { return linkedEleName_; }
   const std::string& linkedPageName() const { return linkedPageName_; }
   const TaxValuePtr& localValue() const { return localValue_; }
-  void setLocalValue(TaxValuePtr v) { localValue_ = std::move(v); }
   const TaxValuePtr& initialValFromPage() const { return initialValFromPage_; }
-  void setInitialValFromPage(TaxValuePtr v) { initialValFromPage_ = std::move(v); }
   bool unCommitted() const { return unCommitted_; }
   int comboSelIndexLocalValue() const { return comboSelIndexLocalValue_; }
   int comboSelIndexInitialValFromPage() const { return comboSelIndexInitialValFromPage_; }
@@ -221,8 +209,6 @@ public:
   void deleteInstance(int tag);
   void addInstance();
   static std::string formatValue(const TaxValuePtr& value, const std::string& formatter);
-  // true: right aligned.
-  static bool alignmentFromFormatString(const std::string& formatter);
 
   const std::vector<StepSummaryColumnInfo>& columnInfo() const { return columns_; }
   const std::vector<std::string>& colInfo(int column) const { return colTexts_.at(column); }
@@ -280,7 +266,6 @@ public:
   WrapDocElement* initWrapElement(const std::string& name, const std::string& viewType, bool hasListScript,
                                   const std::string& linkedPageName, const std::string& linkedEleName,
                                   const TaxFormatter* format = nullptr);
-  void initShowPage(const std::string& pageName);
   // Form units, kept times 0.75.
   void initImage(const std::string& image, float x, float y, float width, float height);
   // The summary-table operation: three columns.

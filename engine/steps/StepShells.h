@@ -113,17 +113,11 @@ public:
   // Observes kFormChangedEvt of that form.
   void observeForm(const void* formSender);
 
-  int currStepIndex() const { return currStepIndex_; }
-  int currChildIndex() const { return currChildIndex_; }
-  bool bFormAdded() const { return bFormAdded_; }
   int instance() const { return instance_; }
-  int commState() const { return commState_; }
   const std::string& formName() const { return formName_; }
   const std::vector<TaxStepDocumentPtr>& steps() const { return steps_; }
   const std::vector<ITaxStepPtr>& children() const { return children_; }
-  bool firstTime() const { return firstTime_; }
   void setParent(IParent* p) { parent_ = p; }
-  void setSection(StepsSection* s) { stepSection_ = s; }
 
 private:
   void show(int index);
@@ -191,8 +185,6 @@ public:
   void observeForm(const void* formSender);
 
   int curStepIndex() const { return currStepIndex_; }
-  int opState() const { return opState_; }
-  bool bFormAdded() const { return bFormAdded_; }
   int instance() const { return instance_; }
   const std::string& formName() const { return formName_; }
   const TaxStepDocumentPtr& summaryPannel() const { return summaryPannel_; }
