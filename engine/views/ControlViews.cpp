@@ -118,10 +118,6 @@ UserEntryDocElement* UserEntryView::element() const { return dynamic_cast<UserEn
 
 bool UserEntryView::hasPdf() const { return element() && page_ && page_->hasPdf(); }
 
-bool UserEntryView::needsDecimalPoint() const {
-  return !hasPdf() || (page_ && pageHasDecimalPoints(page_->spec().pageName));
-}
-
 std::optional<QColor> UserEntryView::backFillColor() const {
   const CellColors colors = cellColors();
   UserEntryDocElement* e = element();

@@ -34,7 +34,6 @@ public:
   // The page's zoom changed (controls with widgets of their own follow it).
   virtual void zoomChanged() {}
   void drawCellRect(QPainter&, const QRectF&, bool, bool) override {}
-  bool acceptsFirstResponder() const { return true; }
 };
 
 class UserEntryView : public ControlView {
@@ -54,7 +53,6 @@ public:
   QColor colorForText() const;
   bool isEditable() const;
   bool hasPdf() const;
-  bool needsDecimalPoint() const;
   // The editing side of the element, set up with this field's facts; null without element.
   std::unique_ptr<FieldEditor> fieldEditor() const;
   FormatContext formatContext() const;
@@ -96,7 +94,6 @@ public:
   bool isMultiline() const { return spec_->multiLine; }
   double maxDate() const { return maxDate_; }
   double minDate() const { return minDate_; }
-  bool isEditing() const { return isEditing_; }
   void setIsEditing(bool b) { isEditing_ = b; }
 
 private:

@@ -78,10 +78,7 @@ public:
   int cornerOffset() const { return spec_->arcRadius < 0 ? 0 : 2 * spec_->arcRadius; }
   int rectType() const { return spec_->rectType; }
   const std::string& caption() const;
-  const QColor& capColor() const { return capColor_; }
-  const QColor& capFillColor() const { return capFillColor_; }
   const QColor& bodyFillColor() const { return bodyFillColor_; }
-  const TaxFont& capFont() const { return capFont_; }
 
 private:
   void drawShape(QPainter& painter, const QRectF& box, bool printing) const;
@@ -99,7 +96,6 @@ public:
   // The barcode number within the return: the builder's index plus 8 per page copy.
   int index() const { return index_; }
   void setInstBasedIndex(int copy) { index_ = spec_->pdf417Index + 8 * copy; }
-  const QImage& bcImage() const { return bcImage_; }
 
 private:
   int index_;

@@ -244,11 +244,6 @@ float screenScale(double factor) {
 }
 }  // namespace
 
-float PageView::pageScaleFactor() {
-  static const float f = screenScale(0.8);
-  return f;
-}
-
 float PageView::stepScaleFactor() {
   static const float f = screenScale(0.6);
   return f;
@@ -263,11 +258,6 @@ std::optional<std::string> PageView::fileName() const {
 }
 
 bool PageView::hasPdf() const { return fileName().has_value(); }
-
-int PageView::currentPdfIndex() const {
-  const int i = viewIsEnglish() ? spec_->pdfIndex : spec_->frPdfIndex;
-  return i == 0 ? 1 : i;
-}
 
 void PageView::drawPdf(QPainter&) {
   if (auto f = fileName()) logger("views").error("Could not draw pdf file: {}", *f);

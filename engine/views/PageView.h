@@ -58,23 +58,16 @@ public:
   // The page's unscaled frame, and its size in pixels at a zoom.
   QRectF frameSize() const;
   QSize sizeAtZoom(double zoom) const;
-  static float pageScaleFactor();
   static float stepScaleFactor();
   // The current scale in x and y; setting one scales both axes by its width (the page keeps
-  // its proportions); resetScaling brings the page back to scale 1.
+  // its proportions).
   QSizeF scale() const { return QSizeF(zoom_, zoom_); }
   void setScale(const QSizeF& size) { setZoomFactor(size.width()); }
-  void resetScaling() { setZoomFactor(1.0); }
-  QRectF originalFrame() const { return frameSize(); }
-  // Orders two frames by their top: -1 when a is above b, 0 at the same height, 1 below.
-  static int locationCompare(const QRectF& a, const QRectF& b) { return a.y() < b.y() ? -1 : (a.y() > b.y() ? 1 : 0); }
 
   // Background.
   bool hasPdf() const;
-  int currentPdfIndex() const;
   // The current language's background file, when it is found in the background folder.
   std::optional<std::string> fileName() const;
-  static void setBackgroundFolder(const std::string& folder);
   void drawPdf(QPainter& painter);
   void drawImages(QPainter&) {}
   QColor backColor() const;

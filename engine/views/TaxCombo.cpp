@@ -338,11 +338,6 @@ void TaxComboWindowController::loadComboData(const std::string& name,
   }
 }
 
-bool TaxComboWindowController::isItemExpandable(const ComboItem* item) const {
-  if (!item) return dataSource_.size() > 1;
-  return item->hasChildren();
-}
-
 ComboItems TaxComboWindowController::childrenOfItem(const ComboItem* item) const {
   if (!item) return dataSource_;
   const ComboItems* kids = item->children();
@@ -398,12 +393,6 @@ ComboItemPtr TaxComboWindowController::itemOfRow(QTreeWidgetItem* row) const {
   bool ok = false;
   const qulonglong i = row->data(0, kItemRole).toULongLong(&ok);
   return ok && i < rows_.size() ? rows_[i] : nullptr;
-}
-
-QTreeWidgetItem* TaxComboWindowController::rowOfItem(const ComboItem* item) const {
-  for (QTreeWidgetItemIterator it(outlineView_); *it; ++it)
-    if (itemOfRow(*it).get() == item) return *it;
-  return nullptr;
 }
 
 bool TaxComboWindowController::shouldSelectItem(QTreeWidgetItem* row) {

@@ -102,7 +102,6 @@ class TaxComboWindow : public QWidget {
 
 public:
   explicit TaxComboWindow(QWidget* parent = nullptr);
-  bool canBecomeKeyWindow() const { return true; }
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -123,7 +122,6 @@ public:
   QLineEdit* searchField() const { return searchField_; }
   TaxComboViewController* taxCombo() const { return taxCombo_; }
   void setTaxCombo(TaxComboViewController* c) { taxCombo_ = c; }
-  const ComboItems& dataSourceMaster() const { return dataSourceMaster_; }
   const ComboItems& dataSource() const { return dataSource_; }
   int displayIndex() const { return displayIndex_; }
 
@@ -136,7 +134,6 @@ public:
   static ComboItems sortItemsByLanguage(ComboItems items, int displayIndex, bool english);
 
   // The outline's data source; a null item is the root.
-  bool isItemExpandable(const ComboItem* item) const;
   ComboItems childrenOfItem(const ComboItem* item) const;
   // The text of column "1" or "2" for an item.
   std::string objectValue(const std::string& columnIdentifier, const ComboItem& item) const;
@@ -155,8 +152,6 @@ public:
 
   // The item a row of the outline shows.
   ComboItemPtr itemOfRow(QTreeWidgetItem* row) const;
-  // The row showing an item (depth first), null when none does.
-  QTreeWidgetItem* rowOfItem(const ComboItem* item) const;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

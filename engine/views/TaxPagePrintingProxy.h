@@ -32,15 +32,8 @@ public:
   void setPrintLimits(int start, int stop, int header);
   void clearAll() {}
 
-  bool startSkipping() const { return startSkipping_; }
-  void setStartSkipping(bool b) { startSkipping_ = b; }
-  bool useStartStop() const { return useStartStop_; }
-  int startPrinting() const { return startPrinting_; }
-  int stopPrinting() const { return stopPrinting_; }
   int header() const { return header_; }
-  const std::vector<QRectF>& nonPrintableAreas() const { return nonPrintableAreas_; }
   const std::vector<QPointF>& doNotPrintLinesLocs() const { return doNotPrintLinesLocs_; }
-  bool bSkipNextLine() const { return bSkipNextLine_; }
 
 private:
   bool startSkipping_ = false;
@@ -76,18 +69,13 @@ public:
   }
   void clearAll() { locFounder_->clearAll(); }
 
-  PageView* innerPageView() const { return innerPageView_; }
   int begin() const { return begin_; }
   int end() const { return end_; }
   int header() const { return header_; }
   PrintableLocationFinder& locFounder() { return *locFounder_; }
   const QRectF& pagePrintableRect() const { return pagePrintableRect_; }
-  void setPagePrintableRect(const QRectF& r) { pagePrintableRect_ = r; }
   bool bRotated() const { return bRotated_; }
   void setBRotated(bool b) { bRotated_ = b; }
-  float lastDoNotPrintLineLoc() const { return lastDoNotPrintLineLoc_; }
-  int effectiveHeight() const { return effectiveHeight_; }
-  bool checkingHeight() const { return checkingHeight_; }
 
   // Where elements draw, in points from the sheet's top left, and the sheet's size.
   QPainter* painter() const { return painter_; }
@@ -100,7 +88,6 @@ private:
   int begin_, end_, header_;
   std::unique_ptr<PrintableLocationFinder> locFounder_;
   QRectF pagePrintableRect_;
-  bool checkingHeight_ = false;
   int effectiveHeight_ = 0;
   float lastDoNotPrintLineLoc_ = -1000;
   bool bRotated_ = false;
