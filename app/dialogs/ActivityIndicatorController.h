@@ -26,11 +26,8 @@ public:
   void setBarType(int type);
 
   bool isAnimating() const { return isAnimating_; }
-  void setIsAnimating(bool b) { isAnimating_ = b; }
-  static const char* globeImageURL() { return "internet-globe.png"; }
   QLabel* topLabel() const { return topLabel_; }
   QLabel* bottomLabel() const { return bottomLabel_; }
-  QProgressBar* horizontalBar() const { return horizontalBar_; }
 
 private:
   static bool onMainThread();

@@ -106,16 +106,6 @@ CIFDialogController::CIFDialogController(DocumentImpl* doc, const std::string& f
   refresh();
 }
 
-void CIFDialogController::setRetDoc(DocumentImpl* doc) {
-  retDoc_ = doc;
-  refresh();
-}
-
-void CIFDialogController::setFilePath(const std::string& path) {
-  filePath_ = path;
-  refresh();
-}
-
 void CIFDialogController::refresh() {
   bn_->setText(qs(BN()));
   bnExt_->setText(qs(BNExt()));

@@ -22,11 +22,7 @@ class CIFDialogController : public QDialog {
 public:
   CIFDialogController(DocumentImpl* doc, const std::string& filePath, QWidget* parent = nullptr);
 
-  void setRetDoc(DocumentImpl* doc);
-  DocumentImpl* retDoc() const { return retDoc_; }
-  void setFilePath(const std::string& path);
   const std::string& filePath() const { return filePath_; }
-  void setWebAccessCode(const std::string& code) { webAccessCode_ = code; }
   const std::string& webAccessCode() const { return webAccessCode_; }
 
   // What the filing pages ask for, read from the return on each use.

@@ -69,7 +69,6 @@ public:
   static int askSave(const QString& text);
   // A question with the buttons Yes (OK) and No (Cancel); the text as it stands.
   static int askYesNo(const QString& text, const QString& informative);
-  static int returnCode() { return lastCode_; }
 
   // Null restores the real, modal message boxes.
   static void setAnswerer(Answerer a);

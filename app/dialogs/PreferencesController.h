@@ -77,7 +77,6 @@ public:
   // A new window for the caller to show (tests, non-modal use).
   std::unique_ptr<PreferencesController> makePanel(QWidget* parent = nullptr);
   static std::string labelText(const std::string& id);
-  bool isT2() const { return true; }
   std::function<void()> afterSave;
 };
 

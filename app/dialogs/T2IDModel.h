@@ -89,7 +89,6 @@ public:
   void setFromFiscal(const std::string& yyyymmdd);
   std::string fromTo();
   void setFromTo(const std::string& yyyymmdd);
-  double fromDoubleDate() const { return fromDoubleDate_; }
   // Why the last date typed into a field was refused: "" (taken or empty), "notADate" or
   // "outOfRange"; a refused date leaves no date stored.
   const std::string& fromRefusal() const { return fromRefusal_; }
@@ -100,11 +99,9 @@ public:
   CivilDate lastFiledEnd() const { return CivilDate{yor_, 10, 31}; }
   // Whether a stored date of the period lies outside them.
   bool outsideFiledPeriods() const;
-  double toDoubleDate() const { return toDoubleDate_; }
 
   // Limits of the date fields as year-day numbers.
   double minDateFrom() const;
-  double minDateTo() const { return minDateFrom(); }
   double maxDateFromAndTo();
 
   // Days from the first to the second date, both counted; 0 when either is no date.

@@ -158,14 +158,6 @@ EfileInfoCtrl::EfileInfoCtrl(QWidget* parent) : FilingInfoDialog(FilingInfoKind:
   QObject::connect(ok_, &QPushButton::clicked, this, [this] { accept(); });
 }
 
-void EfileInfoCtrl::showEfileInfo(PersonalReturn& doc, const std::string& fileLocation, bool isMrq,
-                                  QWidget* parent) {
-  EfileInfoCtrl dialog(parent);
-  dialog.setValuesOf(doc, fileLocation, isMrq);
-  dialog.exec();
-  dialog.hide();
-}
-
 void EfileInfoCtrl::onConnect() {
   if (openUrl) openUrl(model_.filingPageUrl());
 }

@@ -74,9 +74,6 @@ class EfileInfoCtrl : public FilingInfoDialog {
   Q_OBJECT
 public:
   explicit EfileInfoCtrl(QWidget* parent = nullptr);
-  // The EFILE counterpart of showNetOrEfileInfo: the same values, run modally.
-  static void showEfileInfo(PersonalReturn& doc, const std::string& fileLocation, bool isMrq,
-                            QWidget* parent = nullptr);
   // Opens an address in the web browser (the system's browser unless replaced).
   std::function<void(const std::string& url)> openUrl;
 

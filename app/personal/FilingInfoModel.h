@@ -24,7 +24,6 @@ public:
   void setValues(const std::string& sin, const std::string& yob, const std::string& mob, const std::string& dob,
                  const std::string& fileLocation, bool isLinked, bool isMrq);
   const FilingInfoValues& values() const { return values_; }
-  bool isNetfile() const { return false; }
 
   // A text property ("readyToFileTxt", ...) in the current language; "" for one the dialog
   // does not have.

@@ -39,7 +39,6 @@ public:
   virtual void copyExistingProperties() = 0;
   void bindProperties();
   void unbindProperties(bool deallocating);
-  bool isBound() const { return !bindings_.empty(); }
 
   // Mirror setters: a dictionary entry arriving (nullopt is ignored).
   virtual void applyMirror(const std::string& key, const std::optional<std::string>& value) = 0;

@@ -32,18 +32,6 @@ QGroupBox* box(QWidget* parent, QWidget* content) {
 }
 }  // namespace
 
-PersonalPickLists IDDataController::loadPickLists() {
-  PersonalPickLists lists;
-  auto manager = std::dynamic_pointer_cast<ComboManager>(ServiceContainer::container().comboManager());
-  if (!manager) return lists;
-  lists.maritalStatus = manager->itemsOfList("Marital_Status");
-  lists.provinces = manager->itemsOfList("Provinces");
-  lists.countries = manager->itemsOfList("Countries");
-  lists.nonResidentReturnTypes = manager->itemsOfList("NonResidentReturnTypes");
-  lists.residencyCodes = manager->itemsOfList("ResidencyCode");
-  return lists;
-}
-
 IDDataController::IDDataController(PersonalPickLists lists, IDDataHost host, QWidget* parent)
     : QWidget(parent), model_(std::make_unique<IDDataModel>(std::move(lists), std::move(host), OptionsMgr::yor())) {
   registerPersonalTexts();

@@ -35,14 +35,10 @@ public:
   IDStatusDataController* spStatus() const { return spStatus_; }
   QGroupBox* tpBox() const { return tpBox_; }
   QGroupBox* spBox() const { return spBox_; }
-  QGroupBox* tpStatusBox() const { return tpStatusBox_; }
   QGroupBox* spStatusBox() const { return spStatusBox_; }
   // Creates and links the spouse's return.
   QPushButton* createSpouseButton() const { return createSpouse_; }
   QPushButton* nextButton() const { return next_; }
-
-  // Loads the five pick lists from the engine's pick-list service (empty lists without one).
-  static PersonalPickLists loadPickLists();
 
 private:
   void place();

@@ -84,7 +84,6 @@ public:
   // Lays the boxes out for the width of the enclosing view (0 without one).
   IDDataLayout resizeFrame(double enclosingWidth = 0);
   const IDDataLayout& layout() const { return layout_; }
-  void setEnclosingWidth(double w) { enclosingWidth_ = w; }
   bool spBoxShown() const { return spBoxShown_; }
   bool spStatusShown() const { return spBoxShown_ && linked_; }
 
@@ -109,9 +108,6 @@ public:
   static std::string spBoxTitle();
   static std::string tpStatusBoxTitle();
   static std::string spStatusBoxTitle();
-
-  // The spouse's return created by this tab (kept so it outlives the tab's link).
-  PersonalReturn* spouseDocument() const { return spouse_; }
 
 private:
   PersonalPickLists lists_;

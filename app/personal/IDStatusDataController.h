@@ -34,14 +34,11 @@ public:
 
   QComboBox* provinceOfReturnBox() const { return provOfReturn_; }
   QComboBox* residencyBox() const { return residency_; }
-  QComboBox* nonResiReturnTypeBox() const { return nrType_; }
-  QComboBox* nonResiProvinceBox() const { return nrProvince_; }
   // Date fields: "arrivalDeparture", "bankruptcy", "deceased".
   QLineEdit* dateField(const std::string& key) const;
   // Check boxes by dictionary key ("bBankrupt", "bDisabled", "qSpDisabled", ...).
   QCheckBox* flag(const std::string& key) const;
   QRadioButton* maleButton() const { return male_; }
-  QRadioButton* femaleButton() const { return female_; }
   // Marks: "residency", "arrDepDate", "bankruptcyDate", "deceasedDate", "nrProvince", "provOfReturn".
   IDErrorView* errorMark(const std::string& check) const;
 

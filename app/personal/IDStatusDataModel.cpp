@@ -323,9 +323,6 @@ void IDStatusDataModel::setFlag(const Flag& f, bool b) {
   notify();
 }
 
-void IDStatusDataModel::setSpouseIsNonResident(bool b) { setFlag(*flagFor("bSpNonResident"), b); }
-void IDStatusDataModel::setDiscountedReturn(bool b) { setFlag(*flagFor("DiscountedReturn"), b); }
-void IDStatusDataModel::setEntitledTolivingAlone(bool b) { setFlag(*flagFor("bLivingAlone"), b); }
 void IDStatusDataModel::setTpIsDisabled(bool b) {
   if (isDeallocating_) return;
   const bool changedFlag = b != tpIsDisabled_;
@@ -333,8 +330,6 @@ void IDStatusDataModel::setTpIsDisabled(bool b) {
   if (changedFlag) uncommitBoth();
 }
 void IDStatusDataModel::setSpIsDisabled(bool b) { setFlag(*flagFor("bSpDisabled"), b); }
-void IDStatusDataModel::setTpT2202Approved(bool b) { setFlag(*flagFor("IsDisabilityApproved"), b); }
-void IDStatusDataModel::setSpT2202Approved(bool b) { setFlag(*flagFor("IsSpDisabilityApproved"), b); }
 void IDStatusDataModel::setTpIsDisabledQuebec(bool b) { setFlag(*flagFor("qDisabled"), b); }
 void IDStatusDataModel::setSpIsDisabledQuebec(bool b) { setFlag(*flagFor("qSpDisabled"), b); }
 

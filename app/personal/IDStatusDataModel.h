@@ -28,17 +28,12 @@ public:
   void setArrivalDepartureDate(const std::string& digits);
   void setBankruptcyDate(const std::string& digits);
   void setDeceasedDate(const std::string& digits);
-  void setSpouseIsNonResident(bool b);
-  void setDiscountedReturn(bool b);
   void setBankrupt(bool b);
   void setDeceased(bool b);
   void setElective(bool b);
   void setMaleFemaleSelectedIndex(int i);
-  void setEntitledTolivingAlone(bool b);
   void setTpIsDisabled(bool b);
   void setSpIsDisabled(bool b);
-  void setTpT2202Approved(bool b);
-  void setSpT2202Approved(bool b);
   void setTpIsDisabledQuebec(bool b);
   void setSpIsDisabledQuebec(bool b);
   // A yes/no answer by its dictionary key ("bBankrupt", "bDisabled", ...).
@@ -52,9 +47,6 @@ public:
   std::string arrivalDepartureDate() const;
   std::string bankruptcyDate() const;
   std::string deceasedDate() const;
-  double arrivalDepartureDateValue() const { return arrDep_; }
-  double bankruptcyDateValue() const { return bankruptcy_; }
-  double deceasedDateValue() const { return deceasedDate_; }
   bool spouseIsNonResident() const { return spouseIsNonResident_; }
   bool discountedReturn() const { return discountedReturn_; }
   bool bankrupt() const { return bankrupt_; }
@@ -75,9 +67,7 @@ public:
   bool provinceIsNonResi() const { return provinceIsNonResi_; }
   bool nonResiTypeIsNonResi() const { return nonResiTypeIsNonResi_; }
   bool resiStatusIsImmigrant() const { return resiImmigrant_; }
-  bool resiStatusIsEmigrant() const { return resiEmigrant_; }
   bool resiStatusIsImmigrantOrEmigrant() const { return resiImmigrant_ || resiEmigrant_; }
-  bool resiStatusIsNonResi() const { return resiNonResi_; }
 
   void validateAll() override;
   void validateArrDepDate();

@@ -36,9 +36,6 @@ public:
   // The field of a model key ("sin", "name", "dob", "street", ...).
   QLineEdit* field(const std::string& key) const;
   QComboBox* maritalStatusBox() const { return marital_; }
-  QComboBox* provinceBox() const { return province_; }
-  QComboBox* countryBox() const { return country_; }
-  QCheckBox* sameAddressBox() const { return sameAddress_; }
   QCheckBox* linkWithSpouseBox() const { return link_; }
   // The error mark of a check ("sin", "name", "surName", "maritalStatus", "dob", "street",
   // "city", "postalCode", "province").

@@ -214,16 +214,6 @@ void IDTaxPayerPersonalDataModel::setSpouseSameAddress() {
   if (partner_) writePartner("bSpSameAddress", flag(sameAddress_));
 }
 
-void IDTaxPayerPersonalDataModel::clearSpouseValues() {
-  if (!doc_) return;
-  doc_->setSystemValueAndRaise("spDOB", "0");
-  doc_->setSystemValueAndRaise("spAge", "0");
-  for (const char* n : {"SpRRNo", "SpAddr3", "SpPhone", "SpCountry", "SpProvince", "SpProvinceText", "SpApt", "SpBox",
-                        "SpPCode", "SpSurname", "SpName", "SpSIN", "SpAddr1", "SpStreetNo", "SpStreet", "SpCity",
-                        "SpMStatus"})
-    doc_->setSystemValueAndRaise(n, "");
-}
-
 // ---- field setters ----
 
 void IDTaxPayerPersonalDataModel::setTextField(const TextField& f, const std::string& v) {
@@ -268,8 +258,6 @@ void IDTaxPayerPersonalDataModel::setPostalCode(const std::string& v) { setTextF
 void IDTaxPayerPersonalDataModel::setCareof(const std::string& v) { setTextField(*textField("careof"), v); }
 void IDTaxPayerPersonalDataModel::setEmail(const std::string& v) { setTextField(*textField("email"), v); }
 void IDTaxPayerPersonalDataModel::setPhone(const std::string& v) { setTextField(*textField("phone"), v); }
-void IDTaxPayerPersonalDataModel::setWorkPhone(const std::string& v) { setTextField(*textField("workPhone"), v); }
-void IDTaxPayerPersonalDataModel::setExtension(const std::string& v) { setTextField(*textField("extension"), v); }
 
 std::string IDTaxPayerPersonalDataModel::dateOfBirth() const { return eightDigits(dateOfBirth_); }
 

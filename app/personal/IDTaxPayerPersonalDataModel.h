@@ -39,8 +39,6 @@ public:
   void setCareof(const std::string& v);
   void setEmail(const std::string& v);
   void setPhone(const std::string& v);
-  void setWorkPhone(const std::string& v);
-  void setExtension(const std::string& v);
   void setSameAddress(bool b);
   void setLinkWithSpouse(bool b);
 
@@ -93,13 +91,9 @@ public:
   bool surNameIsValid() const { return surNameIsValid_; }
   bool maritalStatusIsValid() const { return maritalStatusIsValid_; }
   bool dobIsValid() const { return dobIsValid_; }
-  bool streetIsValid() const { return streetIsValid_; }
-  bool rrNoIsValid() const { return rrNoIsValid_; }
-  bool boxNoIsValid() const { return boxNoIsValid_; }
   bool cityIsValid() const { return cityIsValid_; }
   bool postalCodeIsValid() const { return postalCodeIsValid_; }
   bool provinceIsValid() const { return provinceIsValid_; }
-  bool emailIsValid() const { return emailIsValid_; }
   bool streetRROrBoxIsValidForProf() const { return streetIsValid_ || rrNoIsValid_ || boxNoIsValid_; }
   const std::string& sinErrorTooltipId() const { return sinErrorTooltipId_; }
   std::string sinErrorTooltip() const;
@@ -111,7 +105,6 @@ public:
   void cacheAddressProperties();
   void copyAddressValuesFromCache();
   void copyAddressValuesFromTP();
-  void clearSpouseValues();
 
   void applyMirror(const std::string& key, const std::optional<std::string>& value) override;
 

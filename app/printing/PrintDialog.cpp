@@ -122,12 +122,6 @@ void PrintDialogCtrl::setRowMarks(int row, bool use, bool toPdf) {
   tablePrintFormats_->item(row, 2)->setCheckState(toPdf ? Qt::Checked : Qt::Unchecked);
 }
 
-PrintFormatPtr PrintDialogCtrl::findFormat(const std::string& name) const {
-  for (const auto& f : printFormats_)
-    if (f->formatName == name) return f;
-  return nullptr;
-}
-
 std::vector<ReturnPrinter::JobResult> PrintDialogCtrl::printReturns() {
   setFormatsSelectedToOptions();
   std::vector<ReturnPrinter::JobResult> results;

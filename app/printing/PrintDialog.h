@@ -27,14 +27,10 @@ public:
   PrintDialogCtrl(std::vector<PrintFormatPtr> formats, QWidget* parent);
 
   void setDocToPrint(DocumentImpl* doc) { docToPrint_ = doc; }
-  DocumentImpl* docToPrint() const { return docToPrint_; }
   void addReturn(const PrintReturnInfo& info);
-  const std::vector<PrintReturnInfo>& returnsInfoArr() const { return returnsInfoArr_; }
   const std::vector<PrintFormatInfo>& printFormatInfoArr() const { return printFormatInfoArr_; }
-  const std::vector<PrintFormatInfo>& printFormatsFromOptions() const { return printFormatsFromOptions_; }
   // Sets a row's marks (as a click on its check boxes does).
   void setRowMarks(int row, bool use, bool toPdf);
-  PrintFormatPtr findFormat(const std::string& name) const;
 
   void setFormatsSelectedToOptions() const { PrintSelection::toOptions(printFormatInfoArr_); }
   static std::vector<PrintFormatInfo> getFormatsSelectedFromOptions() { return PrintSelection::fromOptions(); }
@@ -46,7 +42,6 @@ public:
   QTableWidget* tableReturns() const { return tableReturns_; }
   QTableWidget* tablePrintFormats() const { return tablePrintFormats_; }
   QPushButton* printButton() const { return print_; }
-  QPushButton* cancelButton() const { return cancel_; }
 
 private:
   void fillFormatTable();

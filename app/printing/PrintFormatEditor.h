@@ -35,8 +35,6 @@ public:
   bool selectFormat(const std::string& name);
   void clearSelection();
 
-  int selectedRow() const { return selectedRow_; }
-  bool isRowSelected() const { return isRowSelected_; }
   bool isCurrentRowDeleteable() const { return isCurrentRowDeleteable_; }
   const std::string& currentFormatName() const { return currentFormatName_; }
   bool selectAllShowsSelect() const { return selectAllSelects_; }

@@ -32,7 +32,6 @@ public:
   int pageCount() const { return view_ ? view_->totalPages() : 0; }
   const QImage& pageImage() const { return image_; }
   QLabel* pageLabel() const { return pageLabel_; }
-  QComboBox* formatCombo() const { return formats_; }
   // The sheet of a page as an image, one pixel per point.
   static QImage renderPage(TaxReturnViewForPrinting& view, int page, double scale = 1.0);
 

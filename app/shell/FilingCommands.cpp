@@ -564,19 +564,4 @@ int MainController::indexOfItemWithStringValue(const QString& text) const {
   return -1;
 }
 
-void MainController::typedInCombo() {
-  const QString typed = combo_->currentText();
-  const int index = indexOfItemWithStringValue(typed);
-  if (index < 0) {
-    // No entry shows the text: the list keeps its selection and its text.
-    combo_->setEditText(combo_->itemText(std::max(0, combo_->currentIndex())));
-    return;
-  }
-  if (index == combo_->currentIndex()) {
-    combo_->setEditText(combo_->itemText(index));
-    return;
-  }
-  combo_->setCurrentIndex(index);
-}
-
 }  // namespace ld

@@ -243,7 +243,6 @@ private:
   ReturnView* addViewFor(const DocumentImplPtr& doc, bool fromFile = false);
   void removeViewFor(const std::string& documentID);
   void reportSave(const SaveResult& r);
-  void typedInCombo();
   std::optional<std::string> runOpenPanel(int context, const std::string& folder, const QString& title);
   void transmitCor(DocumentImpl& doc, const std::string& cor);
 

@@ -57,8 +57,6 @@ public:
   // The user-entered values (and overrides) of every copy of a form.
   std::vector<CellState> formValues(const std::string& form) const;
 
-  bool canUndo() const { return !done_.empty(); }
-  bool canRedo() const { return !undone_.empty(); }
   // "Typing in Line300", "Adding Form S8"; empty when there is none.
   QString undoName() const;
   QString redoName() const;

@@ -87,7 +87,6 @@ public:
 
   // State shown by the window.
   double electedSplitStart() const { return electedSplitStart_; }
-  double totalPayableBefore() const { return totalPayableBefore_; }
   bool canCalculate() const { return canCalculate_; }
   bool canceled() const { return canceled_; }
   bool optimizationMode() const { return optimizationMode_; }
@@ -170,8 +169,6 @@ public:
   bool canceled() const { return model_->canceled(); }
 
   QSlider* slider() const { return slider_; }
-  QLineEdit* tfSplitAmount() const { return tfSplitAmount_; }
-  QPushButton* optimizeButton() const { return optimize_; }
   QPushButton* quebecButton() const { return quebec_; }
   // Runs the Quebec dialog; a hook for tests (null: exec()).
   std::function<void(PensionOptimizationController&)> runQuebec;

@@ -43,10 +43,8 @@ public:
   QString titleText() const { return title_; }
   QRectF titleFrame() const { return titleFrame_; }
   QRectF summaryFrame() const { return summaryFrame_; }
-  QRectF label1Frame() const { return label1Frame_; }
   QRectF label2Frame() const { return label2Frame_; }
   QString label1Text() const { return label1_; }
-  QString label2Text() const { return label2_; }
   QColor label2Color() const { return label2Color_; }
   // Whether the gradient is painted (not for an empty title).
   bool paintsGradient() const { return !title_.isEmpty(); }

@@ -31,7 +31,6 @@ public:
   void setBackColor(const QColor& c) { backColor_ = c; }
   // The unscaled size of the page's content.
   QSizeF contentSize() const { return contentSize_; }
-  void setContentSize(const QSizeF& s) { contentSize_ = s; }
 
   // A controller whose view fills the page (the view is a child of this page, which keeps it).
   QWidget* slipsController() const { return slipsController_; }

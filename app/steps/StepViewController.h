@@ -57,7 +57,6 @@ public:
   ~StepViewController() override;
 
   const std::string& sectionName() const { return sectionName_; }
-  StepSectionHost* taxReturnViewController() const { return host_; }
 
   void setCurrentStepDocument(TaxStepDocument* step);
   TaxStepDocument* currentStepDocument() const { return currentStepDocument_; }
@@ -83,12 +82,9 @@ public:
   static const QIcon& gray();
 
   StepHeaderLayer* headerLayer() const { return headerLayer_; }
-  StepBackgroundImageView* bodyView() const { return bodyView_; }
   StepBackgroundImageView* footerView() const { return footerView_; }
-  StepBackgroundImageView* containerView() const { return container_; }
   QScrollArea* scrollView() const { return scrollView_; }
   StepButton* nextButton() const { return nextButton_; }
-  StepButton* previousButton() const { return previousButton_; }
   StepButton* btnPrint() const { return btnPrint_; }
   StepButton* btnFile() const { return btnFile_; }
   StepButton* btnMrq() const { return btnMrq_; }

@@ -30,7 +30,6 @@ public:
   void setParentHeight(float h) { parentHeight_ = h; }
   QColor backColor() const { return backColor_; }
   void setBackColor(const QColor& c);
-  bool showImage() const { return showImage_; }
   void setShowImage(bool b);
 
 protected:

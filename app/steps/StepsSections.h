@@ -30,7 +30,6 @@ public:
   // Appends the section tabs after the first tab; removes them again.
   void showSections();
   void hideSections();
-  bool sectionsShown() const { return shown_; }
   StepViewController* controller(const std::string& section) const;
   const std::vector<std::string>& sectionNames() const { return names_; }
 
