@@ -26,9 +26,6 @@ public:
   const std::string& curFormID() const { return curFormID_; }
   void setCurFormID(const std::string& id) { curFormID_ = id; }
   int totalFieldWidth() const { return totalFieldWidth_; }
-  int maxRsiLinesPerPage() const { return maxRsiLinesPerPage_; }
-  int segmentCount() const { return segmentCount_; }
-  int rsiPageNo() const { return rsiPageNo_; }
   int lineIDWidth() const { return lineIDWidth_; }
   const std::vector<RSIPagePtr>& rsiPageList() const { return rsiPageList_; }
   // The page set that receives lines; null before the first form record.
@@ -51,8 +48,6 @@ private:
   std::string fieldSeparator_ = "     ";
   std::string curFormID_ = "000";
   int totalFieldWidth_ = 68;
-  int maxRsiLinesPerPage_ = 29;
-  int segmentCount_ = 0;
   int rsiPageNo_ = 0;
   int lineIDWidth_ = 11;
   std::vector<RSIPagePtr> rsiPageList_;
@@ -91,7 +86,6 @@ public:
   // The display line at the index; the empty text when out of range.
   std::string rsiLineAtIndex(int index) const;
   void sortRSILines();
-  const std::vector<RSILinePtr>& rsiLines() const { return rsiLines_; }
   const std::vector<std::string>& rsiSortedLines() const { return rsiSortedLines_; }
 
 private:

@@ -36,7 +36,6 @@ public:
   const std::optional<std::string>& defValue() const { return defValue_; }
   const std::optional<std::string>& fieldJustify() const { return fieldJustify_; }
   const std::optional<std::string>& padChar() const { return padChar_; }
-  const std::string& generationPart() const { return generationPart_; }
 
 private:
   std::string fixedDataString_;

@@ -73,10 +73,7 @@ public:
   static std::string sequencedSFDRecord(const std::string& record, const std::string& sequence);
 
   const std::vector<TaxImagePtr>& t2Barcode() const { return t2Barcode_; }
-  const BCGenStatus& bcGenStatus() const { return bcGenStatus_; }
-  int maximumT2Symbols() const { return maximumT2Symbols_; }
   const std::vector<std::string>& barcodeDataStrSFD() const { return barcodeDataStrSFD_; }
-  int nSFD() const { return nSFD_; }
 
   // Lets a test fix the clock of the file ID or the symbol limit of the next T2 generation.
   void setT2Setup(std::function<void(T2Barcode&)> setup) { t2Setup_ = std::move(setup); }

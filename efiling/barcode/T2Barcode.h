@@ -30,8 +30,6 @@ public:
 
   void setClock(Clock c) { clock_ = std::move(c); }
   void setMaxSymbols(int n) { maxSymbols_ = n; }
-  // The last data encoded (UTF-8), for inspection.
-  const std::string& lastData() const { return lastData_; }
 
   static std::string localTimeHHmm();
 

@@ -16,7 +16,6 @@ class DocumentImpl;
 // The output document of the GIFI code map: code ("LineNumber") -> "PageName::CellName".
 class GIFIDoc : public MappingOutput {
 public:
-  const std::map<std::string, std::string>& gifiMapDict() const { return gifiMapDict_; }
   std::map<std::string, std::string> takeMap() { return std::move(gifiMapDict_); }
   void setValueWithProperties(const std::string& page, int instance,
                               const std::string& element, const TaxValuePtr& value,

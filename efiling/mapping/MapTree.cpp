@@ -85,14 +85,6 @@ void XProperties::addLiteral(const std::string& key, const std::string& text) {
   props_[key] = XProperty::makeLiteral(key, text);
 }
 
-void XProperties::addScripted(const std::string& key, const std::string& text,
-                              RegisteredClassPtr cls) {
-  if (isScriptKey(key))
-    props_[key] = XProperty::makeScripted(key, text, std::move(cls));
-  else
-    addLiteral(key, text);
-}
-
 IXPropertyPtr XProperties::GetProperty(const std::string& key) const {
   auto it = props_.find(key);
   if (it != props_.end()) return it->second;

@@ -104,7 +104,6 @@ public:
   std::optional<std::string> lastFailure() const override { return failure_; }
 
   const std::string& selector() const { return selector_; }
-  const RegisteredClassPtr& classObject() const { return classObject_; }
   int instance() const { return instance_; }
   void setInstance(int i) { instance_ = i; }
 
@@ -167,7 +166,6 @@ public:
   // Stores under the key; a null object removes the key.
   void addProperty(const std::string& key, IXPropertyPtr prop);
   void addLiteral(const std::string& key, const std::string& text);
-  void addScripted(const std::string& key, const std::string& text, RegisteredClassPtr cls);
   // The stored property or a null property.
   IXPropertyPtr GetProperty(const std::string& key) const;
   bool HasProperty(const std::string& key) const { return props_.count(key) != 0; }
@@ -192,7 +190,6 @@ public:
   // Construction (the map class calls these with each parent before its children).
   std::shared_ptr<XElement> addGroup(const std::string& name, const PropertyDict& props);
   void addElement(const std::string& name, const PropertyDict& props);
-  void AddXmlItem(std::shared_ptr<XElement> node) { xmlElements_.push_back(std::move(node)); }
   void addTextProperty(const std::string& key, const std::optional<std::string>& text);
   void addProperty(const std::string& key, IXPropertyPtr prop);
   IXPropertyPtr XGetProperty(const std::string& key) const { return xProps_.GetProperty(key); }
@@ -201,7 +198,6 @@ public:
   void setName(const std::string& n) { name_ = n; }
   int instance() const { return instance_; }
   const std::vector<std::shared_ptr<XElement>>& xmlElements() const { return xmlElements_; }
-  const RegisteredClassPtr& classObj() const { return classObj_; }
   XProperties& xProps() { return xProps_; }
   const XProperties& xProps() const { return xProps_; }
   bool propagateNS() const { return propagteNS_; }
@@ -243,7 +239,6 @@ public:
   explicit XDocument(RegisteredClassPtr cls) : classObj_(std::move(cls)) {}
   XElementPtr addGroup(const std::string& name, const PropertyDict& props);
   const std::vector<XElementPtr>& docList() const { return docList_; }
-  const RegisteredClassPtr& classObj() const { return classObj_; }
 
 private:
   RegisteredClassPtr classObj_;

@@ -171,13 +171,6 @@ void MappingEngine::MapDocuments() {
   }
 }
 
-void MappingEngine::MapDocumentsWithInstance(int instance) {
-  failures_.clear();
-  givenInstance_ = instance;
-  LoadDocument();
-  ProcessMapping();
-}
-
 void MappingEngine::LoadDocument() {
   if (auto name = mapNameForType(mappingType_)) LoadDocFromMapName(*name);
 }

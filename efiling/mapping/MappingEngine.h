@@ -51,7 +51,6 @@ public:
   // and recorded, and ends the run.
   void MapDocuments();
   // The same, starting the walk at the given instance; failures reach the caller.
-  void MapDocumentsWithInstance(int instance);
   void LoadDocument();
   void LoadDocFromMapName(const std::string& mapName);
   void ProcessMapping();
@@ -60,7 +59,6 @@ public:
   // failed, a map that could not be loaded). Empty after a clean run.
   const std::vector<MapFailure>& failures() const { return failures_; }
   bool mapFound() const { return mapClass_ != nullptr; }
-  const std::shared_ptr<XDocument>& xdocObj() const { return xdocObj_; }
 
 private:
   ScriptDocument* lhsDocument_;

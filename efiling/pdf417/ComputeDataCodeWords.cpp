@@ -104,13 +104,6 @@ ComputeDataCodeWords ComputeDataCodeWords::initWithCompaction(
     std::string_view text, int32_t method, int32_t budget) {
   return ComputeDataCodeWords(UnicodeToISO8859(text), method, budget);
 }
-ComputeDataCodeWords ComputeDataCodeWords::initWithSourceData(std::string_view text) {
-  return initWithCompaction(text, kAutomatic, 0);
-}
-ComputeDataCodeWords ComputeDataCodeWords::withCapacity(std::string_view text,
-                                                        int32_t budget) {
-  return initWithCompaction(text, kAutomatic, budget);
-}
 ComputeDataCodeWords ComputeDataCodeWords::withCompaction(std::string_view text,
                                                           int32_t method) {
   return initWithCompaction(text, method, 0);

@@ -22,8 +22,6 @@ public:
   static ComputeDataCodeWords initWithCompaction(std::string_view text,
                                                  int32_t method,
                                                  int32_t budget);
-  static ComputeDataCodeWords initWithSourceData(std::string_view text);
-  static ComputeDataCodeWords withCapacity(std::string_view text, int32_t budget);
   static ComputeDataCodeWords withCompaction(std::string_view text,
                                              int32_t method);
 

@@ -14,15 +14,8 @@ float MiscMethods::unitsFromMils(float mils, int32_t units) { return mils / fact
 SymbolMatrix MiscMethods::MatrixAllocLong(int32_t rows, int32_t cols) {
   return SymbolMatrix(std::max(rows, 0), std::vector<int32_t>(std::max(cols, 0), 0));
 }
-SymbolMatrix MiscMethods::MatrixAllocInt(int32_t rows, int32_t cols) { return MatrixAllocLong(rows, cols); }
-
 std::vector<SymbolMatrix> MiscMethods::allocLongMatrix(int32_t count, int32_t rows,
                                                        int32_t cols) {
   return std::vector<SymbolMatrix>(std::max(count, 0), MatrixAllocLong(rows, cols));
 }
-std::vector<SymbolMatrix> MiscMethods::allocIntMatrix(int32_t count, int32_t rows,
-                                                      int32_t cols) {
-  return allocLongMatrix(count, rows, cols);
-}
-
 }  // namespace ld

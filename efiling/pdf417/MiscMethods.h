@@ -16,11 +16,8 @@ public:
   static float unitsFromMils(float mils, int32_t units);
   // Zero-filled rows x columns (negative counts give none).
   static SymbolMatrix MatrixAllocLong(int32_t rows, int32_t cols);
-  static SymbolMatrix MatrixAllocInt(int32_t rows, int32_t cols);
   static std::vector<SymbolMatrix> allocLongMatrix(int32_t count, int32_t rows,
                                                    int32_t cols);
-  static std::vector<SymbolMatrix> allocIntMatrix(int32_t count, int32_t rows,
-                                                  int32_t cols);
 };
 
 }  // namespace ld

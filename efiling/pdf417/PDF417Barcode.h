@@ -47,25 +47,19 @@ public:
   float xDimension() const { return xDim; }
   float yDimension() const { return xDim * mFactor; }
   void setMulFactor(float f) { mFactor = f; }
-  float mulFactor() const { return mFactor; }
   void setErrCorrectionLevel(uint8_t level) { ErrCorLevel = level; }
-  uint8_t ErrCorrectionLevel() const { return ErrCorLevel; }
   void setSymbolHeight(float h);
   float SymbolHeight() const { return symbolHeight; }
   void setSymbolWidth(float w);
   float SymbolWidth() const { return symbolWidth; }
   void setUnitsOfX(int32_t units) { XUnits = units; }
-  int32_t UnitsOfX() const { return XUnits; }
   void setUnitsOfSym(int32_t units) { SymUnits = units; }
-  int32_t UnitsOfSym() const { return SymUnits; }
   void setAspectRatio(double ratio) { aspectRatio = ratio; }
-  double AspectRatio() const { return aspectRatio; }
   // In inches; QuiteZone answers mils.
   void setQuiteZone(double inches) { quiteZone = inches * 1000; }
   double QuiteZone() const { return quiteZone; }
   void setMacroDCBFileID(std::string id) { macroDCBFileID_ = std::move(id); }
   const std::string& macroDCBFileID() const { return macroDCBFileID_; }
-  void setMatrixListCount(int32_t n) { matrixListCount_ = n; }
   int32_t matrixListCount() const { return matrixListCount_; }
 
   // Geometry from the parameters; a size that gives no finite whole number answers -1.

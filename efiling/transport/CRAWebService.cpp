@@ -341,12 +341,4 @@ std::optional<std::string> CRAWebService::makeCall() {
   return reply();
 }
 
-std::string CRAWebService::makeCallSynch() {
-  const bool ok = start();
-  if (aic_) aic_->updateTopLabel("Communicating With CRA Server");
-  if (!ok) return std::string();
-  wait();
-  return reply().value_or(std::string());
-}
-
 }  // namespace ld

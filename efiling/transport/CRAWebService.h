@@ -92,8 +92,6 @@ public:
 
   // start() then wait(); the reply.
   std::optional<std::string> makeCall();
-  // The same, with the top label "Communicating With CRA Server"; "" when nothing came back.
-  std::string makeCallSynch();
 
   std::string topLabelText() const;
   std::string bottomLabelText() const;

@@ -51,7 +51,6 @@ public:
   TxRxTransaction(int type, std::optional<std::string> value, FiledReturn* doc)
       : transactValue_(std::move(value)), currDocument_(doc), transactType_(type) {}
   void setTransactDate(const std::string& date) { transactDate_ = date; }
-  const std::string& transactDate() const { return transactDate_; }
   const std::optional<std::string>& transactValue() const { return transactValue_; }
   FiledReturn* currDocument() const { return currDocument_; }
   int transactType() const { return transactType_; }

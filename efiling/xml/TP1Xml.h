@@ -24,7 +24,6 @@ class EDBRow {
 public:
   void setColumnValue(const std::string& column, const std::string& value) { columnValues_[column] = value; }
   std::optional<std::string> elementValue(const std::string& column) const;
-  bool containsElement(const std::string& column) const { return columnValues_.count(column) != 0; }
   const std::map<std::string, std::string>& columnValues() const { return columnValues_; }
   bool operator==(const EDBRow&) const = default;
 

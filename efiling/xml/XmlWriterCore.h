@@ -77,10 +77,8 @@ public:
   // "<prefix:tag>text</prefix:tag>\n"; the text is escaped here.
   std::string segmentNode(const std::string& tag, const std::string& text) const;
   const std::string& schemaPrefix() const { return schemaPrefix_; }
-  const std::string& splitCharStr() const { return splitCharStr_; }
 
 private:
-  std::string splitCharStr_ = ":";
   std::string schemaPrefix_;
 };
 
