@@ -1,5 +1,6 @@
 #include "engine/elements/BaseDocElement.h"
 
+#include <atomic>
 #include <iostream>
 #include <typeinfo>
 
@@ -54,7 +55,7 @@ void BaseDocElement::setFormView(std::shared_ptr<ViewSpec> view) {
   if (formViewElement_) formViewElement_->elementDoc = this;
 }
 
-PageDocument* BaseDocElement::page() const { return dynamic_cast<PageDocument*>(parent_); }
+PageDocument* BaseDocElement::page() const { return parent_ ? parent_->asPage() : nullptr; }
 
 int BaseDocElement::instance() const {
   auto* p = page();
@@ -111,7 +112,7 @@ void BaseDocElement::storeComputed(TaxValuePtr v) {
 }
 
 bool BaseDocElement::readIsRecordable() const {
-  FormDocElement* form = taxForm();
+  FormDocElement* form = linkFacts().form;
   return !form || !form->hasLinks();
 }
 
@@ -153,31 +154,47 @@ void BaseDocElement::stampCurrent() {
 
 // ---- links -----------------------------------------------------------------------------
 
+namespace {
+std::atomic<unsigned long long> linkGeneration{1};
+}
+
+unsigned long long cellLinkGeneration() { return linkGeneration.load(std::memory_order_relaxed); }
+void noteCellLinkChange() { linkGeneration.fetch_add(1, std::memory_order_relaxed); }
+
 FormDocElement* BaseDocElement::taxForm() const {
-  if (canHaveInnerElements()) return dynamic_cast<FormDocElement*>(parent_);
-  auto* p = dynamic_cast<BaseDocElement*>(parent_);
+  if (!parent_) return nullptr;
+  if (canHaveInnerElements()) return parent_->asForm();
+  auto* p = parent_->asBaseElement();
   return p ? p->taxForm() : nullptr;
 }
 
-LinkNode* BaseDocElement::sourceLink() const {
-  auto* f = taxForm();
-  return f ? f->sourceLink(name_) : nullptr;
+const BaseDocElement::LinkFacts& BaseDocElement::linkFacts() const {
+  const unsigned long long layout = cellLayoutGeneration(), links = cellLinkGeneration();
+  if (linkFacts_.layout != layout || linkFacts_.links != links) {
+    FormDocElement* form = taxForm();
+    linkFacts_.form = form;
+    linkFacts_.source = form ? form->sourceLink(name_) : nullptr;
+    linkFacts_.notifies = form && form->hasNotifyLinks(name_);
+    linkFacts_.layout = layout;
+    linkFacts_.links = links;
+  }
+  return linkFacts_;
 }
 
 std::vector<LinkNodePtr> BaseDocElement::notifyLinks() const {
-  auto* f = taxForm();
-  return f ? f->notifyLinks(name_) : std::vector<LinkNodePtr>();
+  const LinkFacts& facts = linkFacts();
+  return facts.notifies ? facts.form->notifyLinks(name_) : std::vector<LinkNodePtr>();
 }
 
 bool BaseDocElement::isLinkTarget() const {
-  auto* f = taxForm();
-  return f && f->isLinkTargetCopy(name_, instance(), isCalculated_);
+  const LinkFacts& facts = linkFacts();
+  return facts.source && facts.source->isLinkedCopy(facts.form->taxDocument(), instance(), isCalculated_);
 }
 
 Scriptable* BaseDocElement::stalePreviousCopy() {
   auto* pg = page();
   if (!pg || pg->instance() <= 0) return nullptr;
-  FormDocElement* form = dynamic_cast<FormDocElement*>(pg->parent());
+  FormDocElement* form = pg->parent() ? pg->parent()->asForm() : nullptr;
   if (!form) return nullptr;
   PageDocument* before = form->findElementInstance(pg->name(), pg->instance() - 1);
   BaseDocElement* cell = before ? before->findElementInstance(name_) : nullptr;
@@ -246,7 +263,7 @@ void BaseDocElement::setValue(const TaxValuePtr& v) {
   setObjValue(v);
   noteValueChange();
   if (taxDocument_) taxDocument_->setDirty(true);
-  if (auto* p = dynamic_cast<BaseDocElement*>(parent_)) p->setIsDirty(true);
+  if (auto* p = parent_ ? parent_->asBaseElement() : nullptr) p->setIsDirty(true);
   const std::string pageName = parent_ ? parent_->name() : std::string();
   if (auto* link = sourceLink()) {
     link->setMasterDocument(taxDocument_, name_);

@@ -17,8 +17,15 @@
 
 namespace ld {
 
+class BaseDocElement;
 class FormDocElement;
+class PageDocument;
 class TaxFormatter;
+
+// Moves whenever a form's link tables change; what a cell keeps of its links is valid only
+// while it and the cell layout stay the same.
+unsigned long long cellLinkGeneration();
+void noteCellLinkChange();
 
 class DocElement : public Scriptable {
 public:
@@ -41,6 +48,10 @@ public:
   virtual TaxValuePtr value() = 0;
   virtual void setValue(const TaxValuePtr& v) = 0;
   virtual bool canHaveInnerElements() const { return false; }
+  // The element in the role it has, without a cast; null when it has not that role.
+  virtual BaseDocElement* asBaseElement() { return nullptr; }
+  virtual PageDocument* asPage() { return nullptr; }
+  virtual FormDocElement* asForm() { return nullptr; }
   virtual TaxValuePtr cellDefaultValue(const std::string& /*page*/, const std::string& /*element*/) {
     return TaxValue::initNil();
   }
@@ -81,6 +92,7 @@ public:
   BaseDocElement& operator=(const BaseDocElement&) = delete;
 
   // DocElement.
+  BaseDocElement* asBaseElement() override { return this; }
   void setFormView(std::shared_ptr<ViewSpec> view) override;
   ViewSpec* formView() const override { return formViewElement_.get(); }
   const std::shared_ptr<ViewSpec>& formViewPtr() const { return formViewElement_; }
@@ -174,8 +186,9 @@ public:
 
   // Links.
   FormDocElement* taxForm() const;
-  LinkNode* sourceLink() const;
+  LinkNode* sourceLink() const { return linkFacts().source; }
   std::vector<LinkNodePtr> notifyLinks() const;
+  bool notifiesLinks() const { return linkFacts().notifies; }
   bool isLinkTarget() const;
   bool hasScript() const;
   bool allowEditingWhenLinked() const;
@@ -224,6 +237,18 @@ protected:
   int readsAtExecution_ = -1;
   unsigned long long readsAtEnvironment_ = 0;
   bool readsInEnglish_ = true;
+
+private:
+  // The cell's form and links, found by name once for the cell layout and link tables
+  // they were found in.
+  struct LinkFacts {
+    unsigned long long layout = 0, links = 0;
+    FormDocElement* form = nullptr;
+    LinkNode* source = nullptr;
+    bool notifies = false;
+  };
+  const LinkFacts& linkFacts() const;
+  mutable LinkFacts linkFacts_;
 };
 
 // "\n" to "@NL@" and back.

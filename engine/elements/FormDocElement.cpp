@@ -285,9 +285,15 @@ std::vector<LinkNodePtr> FormDocElement::notifyLinks(const std::string& element)
   return it == notifyLinkNodes_->end() ? std::vector<LinkNodePtr>() : it->second;
 }
 
+bool FormDocElement::hasNotifyLinks(const std::string& element) const {
+  if (!notifyLinkNodes_) return false;
+  auto it = notifyLinkNodes_->find(element);
+  return it != notifyLinkNodes_->end() && !it->second.empty();
+}
+
 int FormDocElement::linkType(const std::string& element) const {
   const bool source = sourceLink(element) != nullptr;
-  const bool notify = !notifyLinks(element).empty();
+  const bool notify = hasNotifyLinks(element);
   if (source && notify) return 3;
   if (source) return 2;
   if (notify) return 1;
@@ -296,15 +302,15 @@ int FormDocElement::linkType(const std::string& element) const {
 
 bool FormDocElement::isLinkTargetCopy(const std::string& element, int instance,
                                       bool calculated) const {
-  const int type = linkType(element);
-  if (type != 2 && type != 3) return false;
-  return sourceLink(element)->isLinkedCopy(taxDocument_, instance, calculated);
+  LinkNode* source = sourceLink(element);
+  return source && source->isLinkedCopy(taxDocument_, instance, calculated);
 }
 
 void FormDocElement::setupCellLink(const std::string&, const std::string& element,
                                    const LinkNodePtr& node, int type) {
   if (!node) return;
   if (taxDocument_) taxDocument_->noteEnvironmentChange();
+  noteCellLinkChange();
   if (type == 1) {
     if (!notifyLinkNodes_) notifyLinkNodes_.emplace();
     auto& list = (*notifyLinkNodes_)[element];
@@ -328,6 +334,7 @@ void FormDocElement::removeLinking() {
 
 void FormDocElement::unLinkForm() {
   if (taxDocument_) taxDocument_->noteEnvironmentChange();
+  noteCellLinkChange();
   sourceLinkNodes_.reset();
   notifyLinkNodes_.reset();
 }

@@ -57,6 +57,7 @@ public:
   TaxValuePtr value() override { return TaxValue::initNil(); }
   void setValue(const TaxValuePtr&) override {}
   bool canHaveInnerElements() const override { return true; }
+  FormDocElement* asForm() override { return this; }
   TaxValuePtr cellDefaultValue(const std::string&, const std::string&) override { return nullptr; }
   TaxValuePtr displayCopyValue(const std::string&, int, const std::string&) override {
     return TaxValue::initNil();
@@ -112,6 +113,7 @@ public:
   // Links.
   LinkNode* sourceLink(const std::string& element) const;
   std::vector<LinkNodePtr> notifyLinks(const std::string& element) const;
+  bool hasNotifyLinks(const std::string& element) const;
   int linkType(const std::string& element) const;
   bool isLinkTargetCopy(const std::string& element, int instance, bool calculated) const;
   void setupCellLink(const std::string& page, const std::string& element,

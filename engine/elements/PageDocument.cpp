@@ -23,7 +23,7 @@ PageDocument::~PageDocument() {
   elements_.clear();
 }
 
-FormDocElement* PageDocument::form() const { return dynamic_cast<FormDocElement*>(parent_); }
+FormDocElement* PageDocument::form() const { return parent_ ? parent_->asForm() : nullptr; }
 
 void PageDocument::addInnerElement(std::shared_ptr<BaseDocElement> element, int) {
   if (!element) return;

@@ -56,6 +56,7 @@ public:
   void saveCopy(Saveable& cursor, int instance) override;
   void loadCopy(Loadable& cursor, int instance) override;
   bool canHaveInnerElements() const override { return true; }
+  PageDocument* asPage() override { return this; }
   // A page stores no value of its own.
   TaxValuePtr value() override { return objValue_; }
   void setValue(const TaxValuePtr&) override {}

@@ -86,6 +86,35 @@ TEST_F(CellLinkTest, StoringTellsTheLinks) {
   EXPECT_EQ(source->calls.back(), "unlink -1");
 }
 
+// A cell keeps what it found of its links only while the form's links stay the same.
+TEST_F(CellLinkTest, CellsFollowLinksMadeAndRemovedAfterTheyWereAsked) {
+  auto* calc = doc.cell<UserEntryDocElement>("T1", "Calc");
+  auto* in = doc.cell("T1", "In");
+  EXPECT_FALSE(calc->isLinkTarget());
+  EXPECT_TRUE(calc->hasScript());
+  EXPECT_TRUE(in->notifyLinks().empty());
+  auto source = std::make_shared<FakeLink>();
+  auto notify = std::make_shared<FakeLink>();
+  form->setupCellLink("T1", "Calc", source, 2);
+  form->setupCellLink("T1", "In", notify, 1);
+  EXPECT_TRUE(calc->isLinkTarget());
+  EXPECT_FALSE(calc->hasScript());
+  EXPECT_EQ(calc->sourceLink(), source.get());
+  EXPECT_EQ(in->notifyLinks().size(), 1u);
+  in->setValue(TaxValue::initDouble(3));
+  EXPECT_EQ(notify->calls, (std::vector<std::string>{"force In"}));
+  form->removeLinking();
+  EXPECT_FALSE(calc->isLinkTarget());
+  EXPECT_TRUE(calc->hasScript());
+  EXPECT_EQ(calc->sourceLink(), nullptr);
+  EXPECT_TRUE(in->notifyLinks().empty());
+  // A renamed cell answers for its new name.
+  form->setupCellLink("T1", "Other", source, 2);
+  EXPECT_FALSE(calc->isLinkTarget());
+  calc->setName("Other");
+  EXPECT_TRUE(calc->isLinkTarget());
+}
+
 TEST_F(CellLinkTest, NoPrintMarkersRunScriptAndOrder) {
   auto t1 = registerPageClass("T1");
   t1->addOp("T1_Dnp_Script:", [](const OpArgs& a) {
