@@ -63,13 +63,13 @@ struct Expr {
   // Call: a selector written out ("RoundDD:NN1:") or a base name to resolve by argument kinds.
   bool explicitSelector = false;
   std::string selector;  // explicit selector, or the one resolved at load time
-  // Run-time cache of the resolved function (keyed by the argument tags seen).
-  mutable const ScriptFunctionInfo* cached = nullptr;
-  mutable std::string cachedKey;
-  // Read: the read function found in the table of that serial, and the page and cell
-  // arguments, made once.
-  mutable unsigned long long readTable = 0;
-  mutable const ScriptFunctionInfo* readFunction = nullptr;
+  // Call, Read, UserCall: the function found in the table of that serial (when the script is
+  // parsed if the argument kinds are known then, else at its first run), for the argument
+  // tags it was found for.
+  mutable unsigned long long boundTable = 0;
+  mutable const ScriptFunctionInfo* bound = nullptr;
+  mutable std::vector<ArgTag> boundTags;
+  // Read, UserCall: the page and cell arguments, made once.
   mutable TaxValuePtr pageArg, cellArg;
   mutable std::vector<TaxValuePtr> readArgs;  // {pageArg, cellArg}
   // Number, String, Boolean: the argument object last handed over for this literal, by tag.
@@ -97,7 +97,8 @@ struct Stmt {
   std::vector<std::pair<ExprPtr, Block>> branches;  // If: if / elif conditions and bodies
   bool hasElse = false;
   Block elseBlock;
-  // Assign: the functions last found for it in the table of that serial.
+  // Assign: the functions found for it in the table of that serial (when the script is
+  // parsed if the kind assigned is known then).
   mutable unsigned long long assignTable = 0;
   mutable const char* assignSelector = nullptr;
   mutable const ScriptFunctionInfo* assignFunction = nullptr;

@@ -170,6 +170,81 @@ bool withinTolerance(const Decimal& a, const Decimal& b) {
   return diff > -0.0000001 && diff < 0.0000001;
 }
 
+// The kind an assignment stores when it is known before the script runs; 0 otherwise.
+char knownForce(const Stmt& st) {
+  if (st.force) return st.force;
+  switch (st.expr->type) {
+    case StaticType::Str: return 's';
+    case StaticType::Bool: return 'b';
+    case StaticType::Num: return 'n';
+    case StaticType::Dec: return 'd';
+    default: return 0;
+  }
+}
+
+const char* assignSelectorFor(char force) {
+  return force == 's' ? kAssignStr : force == 'b' ? kAssignBool : force == 'n' ? kAssignNum : kAssignDec;
+}
+
+const char* readSelectorFor(ReadKind k) {
+  return k == ReadKind::Str ? kReadStr : k == ReadKind::Bool ? kReadBool : kReadDec;
+}
+
+// The function a call names for the argument tags: its written selector, or the variant of
+// its base name that fits.
+const ScriptFunctionInfo* resolveCall(const ScriptFunctionTable& table, const Expr& e, const std::vector<ArgTag>& tags) {
+  return e.explicitSelector ? table.find(e.selector) : resolveFunction(table, e.text, tags);
+}
+
+void bindExpr(const Expr& e, const ScriptFunctionTable& table);
+
+void bindBlock(const Block& b, const ScriptFunctionTable& table) {
+  for (auto& st : b) {
+    if (st->expr) bindExpr(*st->expr, table);
+    for (auto& [cond, body] : st->branches) {
+      bindExpr(*cond, table);
+      bindBlock(body, table);
+    }
+    bindBlock(st->elseBlock, table);
+    if (st->kind != StmtKind::Assign || !st->expr) continue;
+    if (char force = knownForce(*st)) {
+      const char* sel = assignSelectorFor(force);
+      auto assign = table.find(sel);
+      auto copy = table.find(kCurrentMultiple);
+      if (assign && copy) {
+        st->assignFunction = assign;
+        st->currentMultiple = copy;
+        st->assignSelector = sel;
+        st->assignTable = table.serial();
+      }
+    }
+  }
+}
+
+void bindExpr(const Expr& e, const ScriptFunctionTable& table) {
+  for (auto& a : e.args) bindExpr(*a, table);
+  const ScriptFunctionInfo* f = nullptr;
+  switch (e.kind) {
+    case ExprKind::Read: f = table.find(readSelectorFor(e.readKind)); break;
+    case ExprKind::UserCall: f = table.find(kUserFunction); break;
+    case ExprKind::Call: {
+      std::vector<ArgTag> tags;
+      for (auto& a : e.args) {
+        tags.push_back(staticTag(a->type));
+        if (tags.back() == ArgTag::Other && !e.explicitSelector) return;
+      }
+      f = resolveCall(table, e, tags);
+      if (f) e.boundTags = std::move(tags);
+      break;
+    }
+    default: return;
+  }
+  // A name the table does not know is looked up again when the script runs, and fails there.
+  if (!f) return;
+  e.bound = f;
+  e.boundTable = table.serial();
+}
+
 class Run {
 public:
   Run(const Script& sc, ScriptCallContext& ctx, const ScriptFunctionTable& table)
@@ -215,6 +290,24 @@ private:
     return f;
   }
 
+  // The function of a read or user-function call: the one bound to it in this table, else
+  // found now.
+  const ScriptFunctionInfo* boundFunction(const Expr& e, const char* sel) {
+    if (e.boundTable != table_.serial() || !e.bound) {
+      e.bound = mustFind(sel, e.loc);
+      e.boundTable = table_.serial();
+    }
+    return e.bound;
+  }
+
+  // The page and cell names as argument objects, made once; functions never change them.
+  static void pageAndCellArgs(const Expr& e) {
+    if (!e.pageArg) {
+      e.pageArg = TaxValue::initString(e.page);
+      e.cellArg = TaxValue::initString(e.cell);
+    }
+  }
+
   Val invoke(const ScriptFunctionInfo* f, std::vector<TaxValuePtr>& args) {
     if (f->variadic) args.push_back(nullptr);
     return Val::result(f->fn(ctx_, args));
@@ -253,7 +346,7 @@ private:
         }
       }
     }
-    const char* sel = force == 's' ? kAssignStr : force == 'b' ? kAssignBool : force == 'n' ? kAssignNum : kAssignDec;
+    const char* sel = assignSelectorFor(force);
     ArgTag tag = force == 's' ? ArgTag::SS : force == 'b' ? ArgTag::BB : force == 'n' ? ArgTag::NN : ArgTag::DD;
     if (st.assignTable != table_.serial() || st.assignSelector != sel) {
       st.assignFunction = mustFind(sel, st.loc);
@@ -310,19 +403,18 @@ private:
       tags.push_back(t != ArgTag::Other ? t : tagOf(vals[i]));
     }
     const ScriptFunctionInfo* f = nullptr;
-    if (e.explicitSelector) {
-      f = mustFind(e.selector, e.loc);
+    if (e.bound && e.boundTable == table_.serial() && (e.explicitSelector || e.boundTags == tags)) {
+      f = e.bound;
     } else {
-      std::string key;
-      for (auto t : tags) key += tagName(t);
-      if (e.cached && e.cachedKey == key) {
-        f = e.cached;
-      } else {
-        f = resolveFunction(table_, e.text, tags);
-        if (!f) throw ScriptFailure(e.loc, "unknown function " + composeSelector(e.text, tags));
-        e.cached = f;
-        e.cachedKey = key;
+      f = resolveCall(table_, e, tags);
+      if (!f) {
+        const std::string sel = e.explicitSelector ? e.selector : composeSelector(e.text, tags);
+        e.callTags = std::move(tags);
+        throw ScriptFailure(e.loc, "unknown function " + sel);
       }
+      e.bound = f;
+      e.boundTags = tags;
+      e.boundTable = table_.serial();
     }
     if (!f->variadic && f->tags.size() != n) {
       e.callTags = std::move(tags);
@@ -350,27 +442,20 @@ private:
       case ExprKind::Boolean: return Val::boolean(e.text == "true");
       case ExprKind::Var: return slots_[static_cast<size_t>(e.slot)];
       case ExprKind::Read: {
-        if (e.readTable != table_.serial()) {
-          const char* sel =
-              e.readKind == ReadKind::Str ? kReadStr : e.readKind == ReadKind::Bool ? kReadBool : kReadDec;
-          e.readFunction = mustFind(sel, e.loc);
-          e.readTable = table_.serial();
-        }
-        if (!e.pageArg) {
-          e.pageArg = TaxValue::initString(e.page);
-          e.cellArg = TaxValue::initString(e.cell);
-        }
-        if (e.readFunction->variadic) {
+        const ScriptFunctionInfo* f = boundFunction(e, readSelectorFor(e.readKind));
+        pageAndCellArgs(e);
+        if (f->variadic) {
           std::vector<TaxValuePtr> args{e.pageArg, e.cellArg};
-          return invoke(e.readFunction, args);
+          return invoke(f, args);
         }
         if (e.readArgs.empty()) e.readArgs = {e.pageArg, e.cellArg};
-        if (e.readFunction->siteFn) return Val::result(atSite(e, e.readFunction, e.readArgs));
-        return Val::result(e.readFunction->fn(ctx_, e.readArgs));
+        if (f->siteFn) return Val::result(atSite(e, f, e.readArgs));
+        return Val::result(f->fn(ctx_, e.readArgs));
       }
       case ExprKind::UserCall: {
-        auto f = mustFind(kUserFunction, e.loc);
-        std::vector<TaxValuePtr> args{TaxValue::initString(e.page), TaxValue::initString(e.cell)};
+        const ScriptFunctionInfo* f = boundFunction(e, kUserFunction);
+        pageAndCellArgs(e);
+        std::vector<TaxValuePtr> args{e.pageArg, e.cellArg};
         for (auto& a : e.args) {
           Val v = eval(*a);
           ArgTag t = staticTag(a->type);
@@ -439,6 +524,8 @@ private:
 };
 
 }  // namespace
+
+void bindFunctions(const Script& script, const ScriptFunctionTable& table) { bindBlock(script.body, table); }
 
 bool runScript(const Script& script, ScriptCallContext& ctx) {
   return runScript(script, ctx, ScriptFunctionTable::shared());

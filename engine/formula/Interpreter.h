@@ -33,6 +33,11 @@ inline constexpr const char* kAssignNum = "AssignSS:SS1:NN2:NN3:";
 inline constexpr const char* kCurrentMultiple = "CurrentMultiple";
 inline constexpr const char* kUserFunction = "GetFunctionValueDoubleSS:";
 
+// Finds in the table, once, the functions of the script's reads, assignments and calls whose
+// argument kinds are known before it runs; the others are found at their first run. A name
+// the table does not know fails when the script runs, as it would without this.
+void bindFunctions(const Script& script, const ScriptFunctionTable& table);
+
 // Runs a script on a context with the shared table. A failure (an unknown function, an
 // error raised by a function) is logged with page and cell and ends the script; the cell
 // keeps what was assigned before. Answers false after a failure.

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/formula/Interpreter.h"
 #include "engine/formula/Parser.h"
 
 namespace ld::formula {
@@ -304,6 +305,7 @@ public:
     sc->loc = loc();
     sc->body = block(0);
     sc->letSlots = n();
+    bindFunctions(*sc, ScriptFunctionTable::shared());
     return sc;
   }
   ElementDef element() {

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "engine/formula/Interpreter.h"
 #include "engine/formula/ScriptLexer.h"
 #include "engine/formula/TemplateExpander.h"
 
@@ -407,6 +408,7 @@ ScriptPtr parseScriptAt(SourceText& src, const std::string& page, const std::str
   sc->selector = selector;
   sc->loc = src.loc(src.pos());
   ScriptParser(src, *sc).parseScript();
+  bindFunctions(*sc, ScriptFunctionTable::shared());
   return sc;
 }
 

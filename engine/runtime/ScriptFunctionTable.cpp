@@ -72,6 +72,7 @@ void ScriptFunctionTable::add(const std::string& selector, ScriptFunction fn, bo
     };
   }
   bySelector_[selector] = std::move(info);
+  serial_ = nextSerial();
 }
 
 void ScriptFunctionTable::add(const std::string& selector, ScriptFunction fn, SiteFunction siteFn) {

@@ -72,8 +72,8 @@ public:
   }
   static ScriptFunctionTable& shared();
 
-  // Distinct for every table made in the process: what a script keeps of a look-up in a
-  // table is kept with the table's serial.
+  // Distinct for every table made in the process and renewed by every function added: what a
+  // script keeps of a look-up in a table is kept with the table's serial.
   unsigned long long serial() const { return serial_; }
 
   // Registers a function; tags and base name are read from the selector unless given.

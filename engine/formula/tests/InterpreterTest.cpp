@@ -32,6 +32,11 @@ protected:
     cls_->perform(op, {static_cast<ScriptCallContext*>(&ctx_)});
     return ctx_.log;
   }
+  formula::ScriptPtr scriptOf(const std::string& cell) const {
+    for (auto& e : lib_->page("P")->elements)
+      if (e.name == cell) return e.script;
+    return nullptr;
+  }
 
   std::map<std::string, std::string> files_;
   std::shared_ptr<FormLibrary> lib_;
@@ -84,9 +89,7 @@ TEST_F(InterpreterTest, ConstructsCallTheTableInWrittenOrder) {
 // A script run with another table (or a table made anew where an old one was) reads
 // through that table's functions, not those it found before.
 TEST_F(InterpreterTest, ReadsFollowTheTableTheScriptRunsWith) {
-  formula::ScriptPtr script;
-  for (auto& e : lib_->page("P")->elements)
-    if (e.name == "DecSum") script = e.script;  // A + 2 x B
+  formula::ScriptPtr script = scriptOf("DecSum");  // A + 2 x B
   ASSERT_TRUE(script);
   for (int k : {1, 2, 3}) {
     ScriptFunctionTable table = ScriptFunctionTable::shared();
@@ -96,6 +99,42 @@ TEST_F(InterpreterTest, ReadsFollowTheTableTheScriptRunsWith) {
     ctx_.log.clear();
     formula::runScript(*script, ctx_, table);
     EXPECT_EQ(ctx_.log, std::vector<std::string>{"assign DD P.DecSum@0 " + std::to_string(3 * k)});
+  }
+}
+
+// Calls found when the script was parsed follow the table the script runs with and the
+// functions added to it later; a name no table knew is found once one has it.
+TEST_F(InterpreterTest, CallsFollowTheTableTheScriptRunsWith) {
+  struct Later {
+    const char* cell;
+    std::vector<std::string> before, after;
+  };
+  const Later cases[] = {
+      {"Selector", {"read P.A", "assign DD P.Selector@0 0.33"}, {"read P.A", "other RoundDD:NN1:", "assign DD P.Selector@0 9"}},
+      {"Base", {"read P.A", "assign DD P.Base@0 0.33"}, {"read P.A", "other RoundDD:NN1:", "assign DD P.Base@0 9"}},
+      {"UserFn",
+       {"read P.A", "function Q.Fn 1 2", "assign DD P.UserFn@0 3"},
+       {"read P.A", "other GetFunctionValueDoubleSS:", "assign DD P.UserFn@0 9"}},
+      {"Unknown", {}, {"other NopeNN:", "assign DD P.Unknown@0 9"}},
+  };
+  ScriptFunctionTable table = ScriptFunctionTable::shared();
+  auto runWith = [&](const char* cell) {
+    ctx_.log.clear();
+    formula::runScript(*scriptOf(cell), ctx_, table);
+    return ctx_.log;
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(run(c.cell), c.before) << c.cell;
+    EXPECT_EQ(runWith(c.cell), c.before) << c.cell;
+  }
+  for (const char* sel : {"RoundDD:NN1:", "GetFunctionValueDoubleSS:", "NopeNN:"})
+    table.add(sel, [sel](ScriptCallContext& ctx, const std::vector<TaxValuePtr>&) {
+      dynamic_cast<FakeContext&>(ctx).log.push_back(std::string("other ") + sel);
+      return TaxValue::initDouble(Decimal(9));
+    });
+  for (auto& c : cases) {
+    EXPECT_EQ(runWith(c.cell), c.after) << c.cell;
+    EXPECT_EQ(run(c.cell), c.before) << c.cell;
   }
 }
 
