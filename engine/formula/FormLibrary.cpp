@@ -455,19 +455,31 @@ public:
     const PageDef* page = definition();
     if (!page) return {};
     if (auto it = scripts_.find(op); it != scripts_.end()) {
-      ScriptCallContext* ctx = args.empty() ? nullptr : argAs<ScriptCallContext*>(args[0]);
-      if (!ctx) {
-        logger("formula").warn("Script {} performed without a script context", op);
-        return {};
-      }
-      runScript(*it->second, *ctx);
+      runWith(*it->second, op, args);
       return {};
     }
     if (lists_.count(op)) return diagnosticsList(*page, op);
     return {};
   }
+  // A script, the common case, with one look-up.
+  bool performIfKnown(const std::string& op, const OpArgs& args) override {
+    if (op != funcOp_ && op != refsOp_ && definition())
+      if (auto it = scripts_.find(op); it != scripts_.end()) {
+        runWith(*it->second, op, args);
+        return true;
+      }
+    return RegisteredClass::performIfKnown(op, args);
+  }
 
 private:
+  static void runWith(const Script& script, const std::string& op, const OpArgs& args) {
+    ScriptCallContext* ctx = args.empty() ? nullptr : argAs<ScriptCallContext*>(args[0]);
+    if (!ctx) {
+      logger("formula").warn("Script {} performed without a script context", op);
+      return;
+    }
+    runScript(script, *ctx);
+  }
   template <class T>
   static T argAs(const std::any& a) {
     if (auto p = std::any_cast<T>(&a)) return *p;

@@ -23,6 +23,12 @@ public:
   virtual bool respondsTo(const std::string& op) const = 0;
   // Performs op; an unknown op returns an empty std::any.
   virtual std::any perform(const std::string& op, const OpArgs& args) = 0;
+  // Performs op when the class responds to it, answering whether it does.
+  virtual bool performIfKnown(const std::string& op, const OpArgs& args) {
+    if (!respondsTo(op)) return false;
+    perform(op, args);
+    return true;
+  }
 };
 using RegisteredClassPtr = std::shared_ptr<RegisteredClass>;
 
