@@ -32,6 +32,23 @@ DocElementWrap::DocElementWrap(std::string pageName, const Scriptable& element, 
   byObject_ = element.identifiedByObject();
 }
 
+void DocElementWrap::reuse(const std::string& pageName, const Scriptable& element, std::string elementName,
+                           TaxValuePtr currentValue, int instance) {
+  currentValue_ = currentValue ? std::move(currentValue) : TaxValue::initNil();
+  result_.reset();
+  pageName_ = pageName;
+  elementName_ = std::move(elementName);
+  cycleCount_ = 0;
+  instanceId_ = instance;
+  isCyclic_ = false;
+  element_ = &element;
+  byObject_ = element.identifiedByObject();
+  tainted_ = false;
+  reused_ = false;
+  refList_.clear();
+  reads_.clear();
+}
+
 std::string DocElementWrap::contextId() const {
   return pageName_.empty() ? std::string() : contextKey(pageName_, elementName_, instanceId_);
 }
@@ -83,7 +100,14 @@ bool CurrentContext::addScriptContext(const std::string& pageName, Scriptable& e
     for (auto& f : running->refList()) f->taint();
     return false;
   }
-  auto frame = std::make_shared<DocElementWrap>(pageName, element, element.name(), std::move(currentValue), instance);
+  DocElementWrapPtr frame;
+  if (spareFrames_.empty()) {
+    frame = std::make_shared<DocElementWrap>(pageName, element, element.name(), std::move(currentValue), instance);
+  } else {
+    frame = std::move(spareFrames_.back());
+    spareFrames_.pop_back();
+    frame->reuse(pageName, element, element.name(), std::move(currentValue), instance);
+  }
   frame->setCycleCount(cycleCount);
   frame->setIsCyclic(false);
   elementStack_.push_back(std::move(frame));
@@ -287,12 +311,14 @@ TaxValuePtr ScriptHostImpl::executeWithCycles(const std::string& pageName, Scrip
         element.keepReads({}, false);
       else if (!frame->reused())
         element.keepReads(std::move(frame->reads()), true);
+      currentContext_->recycleFrame(std::move(frame));
       return result;
     }
     c = frame->cycleCount();
     currentContext_->setElementDirty(*frame);
     previous = result;
     value = result->copy();
+    currentContext_->recycleFrame(std::move(frame));
   }
 }
 
@@ -339,11 +365,10 @@ DocElementWrapPtr ScriptHostImpl::executeInner(
 }
 
 bool performScriptOperation(RegisteredClass& cls, const std::string& op, CurrentContext& ctx) {
-  if (!cls.respondsTo(op)) {
+  if (!cls.performIfKnown(op, OpArgs{std::any(static_cast<ScriptCallContext*>(&ctx))})) {
     logger("runtime").warn("Missing script {} in class {}", op, cls.className());
     return false;
   }
-  cls.perform(op, OpArgs{std::any(static_cast<ScriptCallContext*>(&ctx))});
   return true;
 }
 

@@ -37,6 +37,10 @@ public:
   DocElementWrap(std::string pageName, const Scriptable& element, std::string elementName, TaxValuePtr currentValue,
                  int instance);
 
+  // The frame made anew for another pass, keeping only the room its texts and lists took.
+  void reuse(const std::string& pageName, const Scriptable& element, std::string elementName, TaxValuePtr currentValue,
+             int instance);
+
   // The result is made by the first setter; until then it reads as a new nil value.
   void setDoubleResult(const Decimal& n) {
     if (result_) result_->setDoubleValue(n); else result_ = TaxValue::initDouble(n);
@@ -136,6 +140,10 @@ public:
 
   bool addScriptContext(const std::string& pageName, Scriptable& element,
                         TaxValuePtr currentValue, int cycleCount);
+  // A frame whose pass has ended serves a later pass when nothing else holds it.
+  void recycleFrame(DocElementWrapPtr frame) {
+    if (frame && frame.use_count() == 1 && spareFrames_.size() < kSpareFrames) spareFrames_.push_back(std::move(frame));
+  }
   TaxValuePtr currentValueOf(const std::string& pageName, Scriptable& element) const;
   bool isBeingComputed(const std::string& pageName, const Scriptable& element) const;
   DocElementWrapPtr removeContext();
@@ -192,8 +200,10 @@ public:
   std::string description() const;
 
 private:
+  static constexpr size_t kSpareFrames = 64;
   ScriptDocument* hostingDocument_;
   std::vector<DocElementWrapPtr> elementStack_;
+  std::vector<DocElementWrapPtr> spareFrames_;
   long long scriptRuns_ = 0;
   long long reentries_ = 0;
 };
