@@ -65,7 +65,8 @@ void DocElementWrap::setResult(TaxValuePtr v) { result_ = std::move(v); }
 
 // ---- CurrentContext -------------------------------------------------------------------
 
-CurrentContext::CurrentContext(ScriptDocument* doc) : hostingDocument_(doc) {}
+CurrentContext::CurrentContext(ScriptDocument* doc)
+    : hostingDocument_(doc), scriptArgs_{std::any(static_cast<ScriptCallContext*>(this))} {}
 
 const DocElementWrapPtr& CurrentContext::currentDocElementWrap() const {
   if (elementStack_.empty()) throw std::out_of_range("CurrentContext: the evaluation stack is empty");
@@ -365,7 +366,7 @@ DocElementWrapPtr ScriptHostImpl::executeInner(
 }
 
 bool performScriptOperation(RegisteredClass& cls, const std::string& op, CurrentContext& ctx) {
-  if (!cls.performIfKnown(op, OpArgs{std::any(static_cast<ScriptCallContext*>(&ctx))})) {
+  if (!cls.performIfKnown(op, ctx.scriptArgs())) {
     logger("runtime").warn("Missing script {} in class {}", op, cls.className());
     return false;
   }

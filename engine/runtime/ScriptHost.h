@@ -122,6 +122,12 @@ using DocElementWrapPtr = std::shared_ptr<DocElementWrap>;
 class CurrentContext : public ScriptCallContext {
 public:
   explicit CurrentContext(ScriptDocument* doc);
+  CurrentContext(const CurrentContext&) = delete;
+  CurrentContext& operator=(const CurrentContext&) = delete;
+
+  // The arguments a script operation is performed with: this context. Never changed, so
+  // nested operations share it.
+  const OpArgs& scriptArgs() const { return scriptArgs_; }
 
   ScriptDocument* document() const { return hostingDocument_; }
   ScriptDocument* hostingDocument() const { return hostingDocument_; }
@@ -202,6 +208,7 @@ public:
 private:
   static constexpr size_t kSpareFrames = 64;
   ScriptDocument* hostingDocument_;
+  OpArgs scriptArgs_;
   std::vector<DocElementWrapPtr> elementStack_;
   std::vector<DocElementWrapPtr> spareFrames_;
   long long scriptRuns_ = 0;
