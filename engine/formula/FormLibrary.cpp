@@ -4,6 +4,7 @@
 #include <iostream>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 
 #include "engine/formula/Interpreter.h"
 #include "engine/formula/PageCalls.h"
@@ -506,7 +507,7 @@ private:
   std::string base_;
   mutable std::once_flag pageRead_;
   mutable PageDefPtr page_;
-  mutable std::map<std::string, const Script*> scripts_;
+  mutable std::unordered_map<std::string, const Script*> scripts_;
   std::once_flag callsMade_;
   std::shared_ptr<const PageCalls> calls_;
   std::weak_ptr<FormLibrary> lib_;
