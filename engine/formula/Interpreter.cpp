@@ -2,6 +2,7 @@
 #include "foundation/Log.h"
 
 #include <iostream>
+#include <new>
 #include <stdexcept>
 
 namespace ld::formula {
@@ -385,14 +386,39 @@ private:
     return a.literalArg;
   }
 
+  // Room for the values of up to four arguments, made only for the arguments there are.
+  class FewVals {
+  public:
+    FewVals() = default;
+    FewVals(const FewVals&) = delete;
+    FewVals& operator=(const FewVals&) = delete;
+    ~FewVals() {
+      for (size_t i = made_; i > 0; --i) at(i - 1)->~Val();
+    }
+    Val* data() { return at(0); }
+    void add(Val v) {
+      new (at(made_)) Val(std::move(v));
+      ++made_;
+    }
+
+  private:
+    Val* at(size_t i) { return std::launder(reinterpret_cast<Val*>(room_ + i * sizeof(Val))); }
+    alignas(Val) unsigned char room_[4 * sizeof(Val)];
+    size_t made_ = 0;
+  };
+
   Val call(const Expr& e) {
-    // Up to four arguments need no list of their own.
-    Val few[4];
+    FewVals few;
     std::vector<Val> many;
     const size_t n = e.args.size();
     if (n > 4) many.resize(n);
-    Val* vals = n > 4 ? many.data() : few;
-    for (size_t i = 0; i < n; ++i) vals[i] = eval(*e.args[i]);
+    for (size_t i = 0; i < n; ++i) {
+      if (n > 4)
+        many[i] = eval(*e.args[i]);
+      else
+        few.add(eval(*e.args[i]));
+    }
+    Val* vals = n > 4 ? many.data() : few.data();
     std::vector<ArgTag> tags = std::move(e.callTags);
     tags.clear();
     tags.reserve(n);
