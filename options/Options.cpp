@@ -115,6 +115,7 @@ const PlistDict& Options::options() const {
 }
 
 void Options::loadOptions() {
+  english_.reset();
   try {
     opts_ = PlistDict{};
     if (defaults_->loadFailed()) logger("options").warn("Options couldn't be loaded; using the defaults");
@@ -234,6 +235,7 @@ PlistValue* Options::find(const char* key) {
 }
 
 void Options::put(const char* key, PlistValue v) {
+  english_.reset();
   if (opts_) (*opts_)[key] = std::move(v);
 }
 
@@ -523,6 +525,13 @@ void Options::setCifFileFolder(const std::optional<std::string>& v) { setText(op
 // ---- options of the tax year ----
 
 std::string Options::language() { return textStoring(optsStr_Language, "English", false); }
+bool Options::isEnglish() {
+  if (!english_) {
+    const bool english = language() == "English";
+    english_ = english;
+  }
+  return *english_;
+}
 void Options::setLanguage(const std::optional<std::string>& value) { setTextIfGiven(optsStr_Language, value); }
 std::string Options::languageOfCorrespondance() { return textStoring(optsStr_LanguageOfCorrespondance, "English", false); }
 void Options::setLanguageOfCorrespondance(const std::optional<std::string>& value) { setTextIfGiven(optsStr_LanguageOfCorrespondance, value); }

@@ -105,6 +105,8 @@ class Options {
 
   // Options of the tax year.
   std::string language();
+  // Whether the language is English; kept until an option is set or the options are loaded again.
+  bool isEnglish();
   void setLanguage(const std::optional<std::string>& value);
   std::string languageOfCorrespondance();
   void setLanguageOfCorrespondance(const std::optional<std::string>& value);
@@ -323,6 +325,7 @@ class Options {
   std::shared_ptr<CredentialStore> credentials_;
   int yor_;
   std::optional<PlistDict> opts_;
+  std::optional<bool> english_;
   bool credentialsChanged_ = false;
 };
 

@@ -37,7 +37,7 @@ class OptionsMgr {
   // Language: "English" or "French". The setter saves at once (and so notifies).
   static std::string language() { return shared().language(); }
   static void setLanguage(const std::optional<std::string>& value);
-  static bool isEnglish() { return shared().language() == "English"; }
+  static bool isEnglish() { return shared().isEnglish(); }
 
   // The preference stored under `key` as text: "" when absent, a number as its decimal text.
   // The two credential keys answer the credential store's value.

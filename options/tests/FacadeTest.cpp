@@ -47,6 +47,19 @@ TEST_F(Fixture, YearEntriesDoNotMix) {
   EXPECT_FALSE(OptionsMgr::isEnglish());
 }
 
+// The language is asked for on every recalculation: it must follow each set and each load.
+TEST_F(Fixture, IsEnglishFollowsEverySetAndLoad) {
+  EXPECT_TRUE(OptionsMgr::isEnglish());
+  OptionsMgr::setLanguage("French");
+  EXPECT_FALSE(OptionsMgr::isEnglish());
+  OptionsMgr::setLanguage("English");
+  EXPECT_TRUE(OptionsMgr::isEnglish());
+  OptionsMgr::shared().setLanguage("French");  // not saved
+  EXPECT_FALSE(OptionsMgr::isEnglish());
+  OptionsMgr::shared().loadOptions();  // the unsaved choice goes
+  EXPECT_TRUE(OptionsMgr::isEnglish());
+}
+
 TEST_F(Fixture, InitializeTwiceKeepsUnsavedChanges) {
   OptionsMgr::initialize();
   Options* first = &OptionsMgr::shared();

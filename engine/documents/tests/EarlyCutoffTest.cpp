@@ -298,7 +298,9 @@ TEST_F(EarlyCutoffTest, CopiesComingAndGoingKeepWhatTheyMust) {
     step.change();
     runs.clear();
     EXPECT_EQ(readAll(), step.values);
-    if (step.cumRuns >= 0) EXPECT_EQ(runs["C.Cum"], step.cumRuns);
+    if (step.cumRuns >= 0) {
+      EXPECT_EQ(runs["C.Cum"], step.cumRuns);
+    }
   }
 }
 
