@@ -405,7 +405,7 @@ void BaseDocElement::loadCopy(Loadable& cursor, int) {
         PageDocument* pg = page();
         cursor.refuseRecord(pg ? pg->name() : std::string(), instance(), name_, data->value(), *refused);
       } else {
-        setFormattedValueFromObject(*data);
+        setFormattedValueFromObject(std::move(*data));
       }
     }
   }

@@ -1,6 +1,7 @@
 #include "engine/elements/GenHelper.h"
 
 #include <iostream>
+#include <unordered_map>
 
 #include "engine/elements/CellElements.h"
 #include "engine/elements/DateFormatters.h"
@@ -35,7 +36,7 @@ TaxFormatterPtr formatterFromAny(const std::any& a) {
 // kind); the formatters are kept here as well, so cells may point at them for the run.
 const TaxFormatter* registryFormatter(const std::string& name) {
   if (name.empty()) return nullptr;
-  static std::map<std::string, TaxFormatterPtr> kept;
+  static std::unordered_map<std::string, TaxFormatterPtr> kept;
   if (auto it = kept.find(name); it != kept.end()) return it->second.get();
   auto cls = ClassRegistry::shared().find(ServiceContainer::formatClassNameForYear("TaxFormats"));
   if (!cls || !cls->respondsTo(name)) return nullptr;

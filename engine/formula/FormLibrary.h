@@ -80,7 +80,8 @@ public:
   void useParsedPages(ParsedPages data);
   // The parsed pages of every page file and diagnostics file that parses.
   std::string writeParsedPages();
-  // A new copy of a page's table, null when the page has none or the files do not parse.
+  // A new copy of a page's table (sharing its rows until set), null when the page has none or the
+  // files do not parse.
   ReferenceTablePtr referenceTable(const std::string& page);
   bool hasReferenceTable(const std::string& page);
 

@@ -31,29 +31,45 @@ inline Reference unarchiveReference(const std::map<std::string, std::string>& a)
   return Reference{pn == a.end() ? std::string() : pn->second, en == a.end() ? std::string() : en->second};
 }
 
-// Keys in table order; no key twice.
+// Keys in table order; no key twice. A copy shares the rows until either side sets one.
 class ReferenceTable {
 public:
   void set(const std::string& key, ReferenceList list) {
-    auto it = index_.find(key);
-    if (it != index_.end()) {
-      rows_[it->second].second = std::move(list);
+    Rows& d = own();
+    auto it = d.index.find(key);
+    if (it != d.index.end()) {
+      d.rows[it->second].second = std::move(list);
       return;
     }
-    index_[key] = rows_.size();
-    rows_.emplace_back(key, std::move(list));
+    d.index[key] = d.rows.size();
+    d.rows.emplace_back(key, std::move(list));
   }
   const ReferenceList* find(const std::string& key) const {
-    auto it = index_.find(key);
-    return it == index_.end() ? nullptr : &rows_[it->second].second;
+    const Rows& d = read();
+    auto it = d.index.find(key);
+    return it == d.index.end() ? nullptr : &d.rows[it->second].second;
   }
-  const std::vector<std::pair<std::string, ReferenceList>>& rows() const { return rows_; }
-  bool empty() const { return rows_.empty(); }
-  size_t size() const { return rows_.size(); }
+  const std::vector<std::pair<std::string, ReferenceList>>& rows() const { return read().rows; }
+  bool empty() const { return read().rows.empty(); }
+  size_t size() const { return read().rows.size(); }
 
 private:
-  std::vector<std::pair<std::string, ReferenceList>> rows_;
-  std::map<std::string, size_t> index_;
+  struct Rows {
+    std::vector<std::pair<std::string, ReferenceList>> rows;
+    std::map<std::string, size_t> index;
+  };
+  const Rows& read() const {
+    static const Rows none;
+    return data_ ? *data_ : none;
+  }
+  Rows& own() {
+    if (!data_)
+      data_ = std::make_shared<Rows>();
+    else if (data_.use_count() > 1)
+      data_ = std::make_shared<Rows>(*data_);
+    return *data_;
+  }
+  std::shared_ptr<Rows> data_;
 };
 using ReferenceTablePtr = std::shared_ptr<ReferenceTable>;
 

@@ -169,6 +169,13 @@ TEST_F(ReferencesTest, TablesAnsweredByPageAndRefClasses) {
   ASSERT_TRUE(t1);
   EXPECT_NE(t1, t2);  // a new table every time
   EXPECT_EQ(render(*t1), render(*t2));
+  // Tables answered share their rows: setting one changes neither the others nor the library's.
+  const std::string before = render(*t2);
+  t1->set("NEW", makeReferenceList({"B", "B_1"}));
+  t1->set(t1->rows().front().first, {});
+  EXPECT_EQ(render(*t2), before);
+  EXPECT_EQ(render(*std::any_cast<ReferenceTablePtr>(page->perform("B_References", {}))), before);
+  EXPECT_NE(render(*t1), before);
   auto data = lib_->classFor("ReferenceDataT22013");
   ASSERT_TRUE(data);
   EXPECT_TRUE(data->respondsTo("C_References"));
