@@ -219,7 +219,11 @@ public:
     return v;
   }
   std::string s() { return std::string(view()); }
-  void operator()(std::string& v) { v.assign(view()); }
+  void operator()(std::string& v) {
+    const std::string_view text = view();
+    v.clear();
+    v.append(text.data(), text.size());
+  }
   void operator()(int& v) { v = n(); }
   void operator()(bool& v) { v = b(); }
   SrcLoc loc() {
@@ -456,29 +460,6 @@ void fields(A& a, F&& f) {
   }
 }
 
-// The argument kind each builder call takes.
-BuilderArgs argsFor(BuilderCallKind kind) {
-  using K = BuilderCallKind;
-  switch (kind) {
-    case K::GroupedUserEntryField: case K::UserEntryField: return UserEntryFieldArgs{};
-    case K::Label: return LabelArgs{};
-    case K::ScriptLabel: return ScriptLabelArgs{};
-    case K::GroupedHiddenCell: case K::HiddenCell: return NullDocumentArgs{};
-    case K::GroupedPageFunction: case K::PageFunction: return PageFunctionArgs{};
-    case K::GroupedCheckBox: case K::CheckBox: return CheckBoxArgs{};
-    case K::GroupedRadioButton: case K::RadioButton: return RadioButtonArgs{};
-    case K::GroupedComboBox: case K::ComboBox: return ComboboxArgs{};
-    case K::Pdf417: return Pdf417Args{};
-    case K::CaptionedRectangle: return CaptionedRectangleArgs{};
-    case K::Rectangle: return RectangleArgs{};
-    case K::Line: return LineArgs{};
-    case K::Image: return ImageArgs{};
-    case K::ScriptedDoNotPrintLine: case K::DoNotPrintLine: return DoNotPrintLineArgs{};
-    case K::Mesh: return MeshArgs{};
-    case K::PageDiagnostics: return PageDiagnosticsArgs{};
-  }
-  return LabelArgs{};
-}
 
 bool grouped(BuilderCallKind kind) {
   using K = BuilderCallKind;
@@ -518,6 +499,35 @@ void callArgs(IO& io, A& args) {
   }
 }
 
+// Reads the arguments of the kind each builder call takes, made in place.
+template <class A>
+void readArgs(Reader& r, BuilderArgs& args) {
+  callArgs(r, args.emplace<A>());
+}
+
+void readArgsFor(BuilderCallKind kind, Reader& r, BuilderArgs& args) {
+  using K = BuilderCallKind;
+  switch (kind) {
+    case K::GroupedUserEntryField: case K::UserEntryField: return readArgs<UserEntryFieldArgs>(r, args);
+    case K::Label: return readArgs<LabelArgs>(r, args);
+    case K::ScriptLabel: return readArgs<ScriptLabelArgs>(r, args);
+    case K::GroupedHiddenCell: case K::HiddenCell: return readArgs<NullDocumentArgs>(r, args);
+    case K::GroupedPageFunction: case K::PageFunction: return readArgs<PageFunctionArgs>(r, args);
+    case K::GroupedCheckBox: case K::CheckBox: return readArgs<CheckBoxArgs>(r, args);
+    case K::GroupedRadioButton: case K::RadioButton: return readArgs<RadioButtonArgs>(r, args);
+    case K::GroupedComboBox: case K::ComboBox: return readArgs<ComboboxArgs>(r, args);
+    case K::Pdf417: return readArgs<Pdf417Args>(r, args);
+    case K::CaptionedRectangle: return readArgs<CaptionedRectangleArgs>(r, args);
+    case K::Rectangle: return readArgs<RectangleArgs>(r, args);
+    case K::Line: return readArgs<LineArgs>(r, args);
+    case K::Image: return readArgs<ImageArgs>(r, args);
+    case K::ScriptedDoNotPrintLine: case K::DoNotPrintLine: return readArgs<DoNotPrintLineArgs>(r, args);
+    case K::Mesh: return readArgs<MeshArgs>(r, args);
+    case K::PageDiagnostics: return readArgs<PageDiagnosticsArgs>(r, args);
+  }
+  r.fail("unknown call kind");
+}
+
 }  // namespace
 
 std::string writePageCalls(const PageCalls& calls) {
@@ -542,8 +552,7 @@ PageCalls readPageCalls(const std::string& page, std::string_view record) {
   out.calls.resize(k);
   for (BuilderCall& c : out.calls) {
     c.kind = r.kind<BuilderCallKind>(static_cast<unsigned>(BuilderCallKind::PageDiagnostics));
-    c.args = argsFor(c.kind);
-    std::visit([&r](auto& a) { callArgs(r, a); }, c.args);
+    readArgsFor(c.kind, r, c.args);
     if (grouped(c.kind)) fields(c.group, r);
   }
   out.lists.resize(r.count());
