@@ -494,7 +494,7 @@ std::optional<ElementData> FileStructure::elementData(const std::string& element
   if (!returnData_) return std::nullopt;
   const ElementData* d = nullptr;
   if (auto page = currentPageRecord())
-    d = *page ? (*page)->readElementData(element) : nullptr;
+    d = *page ? dataWalk_.find((*page)->eleName2Data(), element) : nullptr;
   else
     d = returnData_->readCellData(*currentFormID_, currentInstanceKey(), *currentPageID_, element);
   return d ? std::optional<ElementData>(*d) : std::nullopt;
@@ -505,7 +505,7 @@ std::optional<std::string> FileStructure::elementDataPrevious(const std::string&
   if (!returnData_) return std::nullopt;
   const std::string* v = nullptr;
   if (auto page = currentPageRecord())
-    v = *page ? (*page)->readElementDataPrevious(element) : nullptr;
+    v = *page ? previousWalk_.find((*page)->eleName2DataPre(), element) : nullptr;
   else
     v = returnData_->readPreviousCellData(*currentFormID_, currentInstanceKey(), *currentPageID_, element);
   return v ? std::optional<std::string>(*v) : std::nullopt;

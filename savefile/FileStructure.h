@@ -12,6 +12,8 @@
 #include "savefile/ReturnData.h"
 #include "savefile/Saveable.h"
 
+#include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -119,7 +121,38 @@ class FileStructure : public Saveable, public Loadable {
   // The current page's record, looked up once per page while loading (null when there is none);
   // nothing when it has to be looked up on each read.
   std::optional<const PageData*> currentPageRecord();
-  void forgetPageRecord() { pageRecordKnown_ = false; }
+  void forgetPageRecord() {
+    pageRecordKnown_ = false;
+    dataWalk_ = {};
+    previousWalk_ = {};
+  }
+
+  // Finds keys in a sorted map; keys asked in ascending order (a page loads its cells in name
+  // order, the order of the record) are found by stepping on from the last one found.
+  template <class Map>
+  struct OrderedWalk {
+    const Map* map = nullptr;
+    typename Map::const_iterator at;
+    const typename Map::mapped_type* find(const Map& m, const std::string& key) {
+      if (map != &m) {
+        map = &m;
+        at = m.begin();
+      }
+      if (at != m.begin() && !(std::prev(at)->first < key)) {
+        at = m.lower_bound(key);
+      } else {
+        for (int steps = 0; at != m.end() && at->first < key; ++steps) {
+          if (steps == 8) {
+            at = m.lower_bound(key);
+            break;
+          }
+          ++at;
+        }
+      }
+      if (at == m.end() || at->first != key) return nullptr;
+      return &(at++)->second;
+    }
+  };
 
   std::shared_ptr<ReturnData> returnData_;
   std::shared_ptr<Bytes> hdrDataBytes_;
@@ -136,6 +169,8 @@ class FileStructure : public Saveable, public Loadable {
   StringMap noEnvironment_;
   bool pageRecordKnown_ = false;
   std::optional<const PageData*> pageRecord_;
+  OrderedWalk<std::map<std::string, ElementData>> dataWalk_;
+  OrderedWalk<StringMap> previousWalk_;
 };
 
 }  // namespace ld

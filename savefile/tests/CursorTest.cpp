@@ -140,6 +140,45 @@ TEST(SavingCursor, ChecksOfStoring) {
   EXPECT_THROW(copyBuffer.addElementData("", "c", nullptr), InternalConsistencyError);
 }
 
+// A page's cells are read in name order while loading; every other order, repeats and names
+// the record does not hold answer the same.
+TEST(LoadingCursor, FindsCellsAskedInAnyOrder) {
+  FileStructure f;
+  f.startNewReturn();
+  openPage(f);
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) names.push_back("c" + std::to_string(100 + i));
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i % 3 == 0) f.setElementData(names[i], ElementData(std::to_string(i), "0"));
+    if (i % 4 == 0) f.setElementDataPrevious(names[i], "p" + std::to_string(i));
+  }
+  f.endPageData();
+  std::vector<std::string> ascending = names;
+  ascending.insert(ascending.begin(), "a");  // before every name
+  ascending.push_back("z");                  // after every name
+  std::vector<std::string> descending(ascending.rbegin(), ascending.rend());
+  std::vector<std::string> repeats, jumps;
+  for (const auto& n : names) repeats.insert(repeats.end(), {n, n});
+  for (size_t i = 0; i < names.size(); ++i) jumps.push_back(names[(i * 17) % names.size()]);
+  std::vector<std::string> sparse = {"c100", "c139", "c103", "c130", "c131", "c102"};
+  for (const std::vector<std::string>* order : {&ascending, &descending, &repeats, &jumps, &sparse}) {
+    f.startPageDataLoadable("P");
+    for (const auto& n : *order) {
+      const int i = n.size() == 4 ? std::stoi(n.substr(1)) - 100 : -1;
+      const auto data = f.elementData(n);
+      const auto previous = f.elementDataPrevious(n);
+      if (i >= 0 && i % 3 == 0)
+        EXPECT_EQ(data, ElementData(std::to_string(i), "0")) << n;
+      else
+        EXPECT_EQ(data, std::nullopt) << n;
+      if (i >= 0 && i % 4 == 0)
+        EXPECT_EQ(previous, "p" + std::to_string(i)) << n;
+      else
+        EXPECT_EQ(previous, std::nullopt) << n;
+    }
+  }
+}
+
 TEST(SavingCursor, FirstStartOfAFormKeepsItsFlagAndMap) {
   FileStructure f;
   f.startNewReturn();
