@@ -174,6 +174,12 @@ public:
   unsigned long long u() {
     if (at_ < in_.size() && !(static_cast<unsigned char>(in_[at_]) & 0x80)) [[likely]]
       return static_cast<unsigned char>(in_[at_++]);  // most numbers take one byte
+    if (at_ + 1 < in_.size() && !(static_cast<unsigned char>(in_[at_ + 1]) & 0x80)) {  // the others mostly two
+      const unsigned long long v =
+          (static_cast<unsigned char>(in_[at_]) & 0x7fULL) | static_cast<unsigned long long>(in_[at_ + 1]) << 7;
+      at_ += 2;
+      return v;
+    }
     return longNumber();
   }
   [[gnu::noinline]] unsigned long long longNumber() {
@@ -222,7 +228,7 @@ public:
   void operator()(std::string& v) {
     const std::string_view text = view();
     v.clear();
-    v.append(text.data(), text.size());
+    if (!text.empty()) v.append(text.data(), text.size());
   }
   void operator()(int& v) { v = n(); }
   void operator()(bool& v) { v = b(); }
