@@ -56,8 +56,10 @@ void DocumentImpl::setAppSystemValue(const std::string& name, const std::optiona
   // Scripts see a system value change only when the stored text changes.
   const bool changes = consts_->isValidToSet(name, text);
   consts_->setSystemValue(name, text);
-  noteValueChange();
-  if (changes) noteEnvironmentChange();
+  if (changes) {
+    noteValueChange();
+    noteEnvironmentChange();
+  }
   setDirty(true);
 }
 
