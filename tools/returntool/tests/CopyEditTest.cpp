@@ -14,20 +14,28 @@
 namespace ld::returntool {
 namespace {
 
-TEST(CopyEditTest, CopyTotalFollowsEarlyCopyEdit) {
-  ToolEnvironment env;
-  ReturnSession session;
-  Identification id;
-  id.companyType = 1;
-  id.fyStart = "2013-01-01";
-  id.fyEnd = "2013-12-31";
-  session.createNew(id);
-  auto number = [&](const std::string& cell) {
+// A new CCPC return of 2013 (no province) with the work chart's capitals at hand.
+class WorkChartReturn : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Identification id;
+    id.companyType = 1;
+    id.fyStart = "2013-01-01";
+    id.fyEnd = "2013-12-31";
+    session.createNew(id);
+  }
+  double number(const std::string& cell) {
     const std::string text = session.get(parseCellAddress(cell));
     return text.empty() ? 0.0 : std::stod(text);
-  };
+  }
+
+  ToolEnvironment env;
+  ReturnSession session;
   const std::string capital = "AssociateWorkchart.Associate_TaxableCapital";
   const std::string cumulated = "AssociateWorkchart.Associate_CumCapital";
+};
+
+TEST_F(WorkChartReturn, CopyTotalFollowsEarlyCopyEdit) {
   // Taxable capital of the associated group (work-chart copies 1 to 3); line 106 of page 2
   // asks whether the group's capital passes 10,000,000.
   struct Step {
@@ -53,20 +61,7 @@ TEST(CopyEditTest, CopyTotalFollowsEarlyCopyEdit) {
 
 // Copies of the work chart added after the others and removed in the middle: the running
 // total of each copy and line 106 (reading the last copy) follow the copies the form holds.
-TEST(CopyEditTest, GroupCapitalFollowsCopiesAddedAndRemoved) {
-  ToolEnvironment env;
-  ReturnSession session;
-  Identification id;
-  id.companyType = 1;
-  id.fyStart = "2013-01-01";
-  id.fyEnd = "2013-12-31";
-  session.createNew(id);
-  auto number = [&](const std::string& cell) {
-    const std::string text = session.get(parseCellAddress(cell));
-    return text.empty() ? 0.0 : std::stod(text);
-  };
-  const std::string capital = "AssociateWorkchart.Associate_TaxableCapital";
-  const std::string cumulated = "AssociateWorkchart.Associate_CumCapital";
+TEST_F(WorkChartReturn, GroupCapitalFollowsCopiesAddedAndRemoved) {
   for (const char* v : {"#1=4000000", "#2=4000000", "#3=1000000"}) session.set(parseAssignment(capital + v));
   struct Step {
     const char* what;
