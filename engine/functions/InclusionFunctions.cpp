@@ -162,7 +162,11 @@ Decimal sumConditionally(ScriptCallContext& ctx, const Args& a, const Condition&
   ScriptDocument* doc = cc.document();
   const auto stamp = doc ? doc->valueChangeStamp() : std::nullopt;
   bool failed = false;
-  if (!stamp) return sumOverCopies(ctx, a, c, n, failed);
+  if (!stamp) {
+    Decimal sum = sumOverCopies(ctx, a, c, n, failed);
+    if (failed) cc.noteUntrackedRead();
+    return sum;
+  }
   const int execution = static_cast<int>(doc->currentExecutionID());
   std::string key = str(a, 0);
   char plain[32];
@@ -173,15 +177,24 @@ Decimal sumConditionally(ScriptCallContext& ctx, const Args& a, const Condition&
   key += c.isText ? "\x1f" "t" : c.plainCompare ? "\x1f" "p" : "\x1f" "d";
   auto kept = cc.keptResults.find(key);
   if (kept != cc.keptResults.end() && kept->second.executionId == execution && kept->second.stamp == *stamp &&
-      kept->second.copies == n)
+      kept->second.copies == n) {
+    // The running cell read what the sum read, as if it had summed itself.
+    cc.recordReads(kept->second.reads);
+    if (kept->second.tainted) cc.noteUntrackedRead();
     return kept->second.number;
+  }
   const long long runs = cc.scriptRuns(), reentries = cc.reentries();
+  const size_t mark = cc.readMark();
+  const bool taintedBefore = cc.runningCellTainted();
   Decimal sum = sumOverCopies(ctx, a, c, n, failed);
+  // A failed read leaves the sum short of what it would read: not a result to rely on.
+  if (failed) cc.noteUntrackedRead();
   auto* f = role<FormInclusion>(cc);
   const int copiesAfter = f ? f->formInstanceCount(str(a, 0)) : 0;
   if (!failed && cc.scriptRuns() == runs && cc.reentries() == reentries && doc->valueChangeStamp() == stamp &&
       copiesAfter == n)
-    cc.keptResults[key] = CurrentContext::KeptResult{sum, execution, *stamp, n};
+    cc.keptResults[key] =
+        CurrentContext::KeptResult{sum, execution, *stamp, n, cc.readsSince(mark), taintedBefore || cc.runningCellTainted()};
   else
     cc.keptResults.erase(key);
   return sum;

@@ -28,6 +28,9 @@ void registerStandardScriptFunctions(ScriptFunctionTable& table) {
       "IfForm", "IfFormS", "IfFormD", "GetFormInstanceCount", "GetFormInstanceCountS", "IncludePage", "IncludePageS",
       "IncludePageB", "IncludePageD", "IncludeMultiples", "IncludeMultiplesS", "IncludeMultiplesD", "GetSystemValue",
       "GetSystemValueS", "GetSystemText", "GetSystemTextS",
+      // sums over copies: each copy's cell is read through the document (a kept sum records
+      // what it read again for every cell it serves)
+      "SumAllInstances", "SumAllInstancesS", "SumAllCondionally", "SumAllCondionallyS",
       // cell reads
       "CurrentMultiple", "GetValue", "GetValueStr", "GetValueBool", "GetValueS", "GetValueStrS", "GetValueBoolS",
       "GetRelatedValue", "GetRelatedValueStr", "GetRelatedValueBool", "GetRelatedValueS", "GetRelatedValueStrS",

@@ -157,6 +157,13 @@ void CurrentContext::setElementDirty(DocElementWrap& frame) {
 
 static TaxValuePtr orNil(TaxValuePtr v) { return v ? v : TaxValue::initNil(); }
 
+std::vector<CellRead> CurrentContext::readsSince(size_t mark) const {
+  if (elementStack_.empty()) return {};
+  const std::vector<CellRead>& reads = elementStack_.back()->reads();
+  if (mark >= reads.size()) return {};
+  return std::vector<CellRead>(reads.begin() + static_cast<std::ptrdiff_t>(mark), reads.end());
+}
+
 TaxValuePtr CurrentContext::readCell(const std::string& pageName, const std::string& elementName) {
   return readCellIn(hostingDocument_, pageName, elementName);
 }

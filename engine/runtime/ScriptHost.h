@@ -91,6 +91,7 @@ public:
   // What the pass read, for the early cut-off of later reads; a tainted pass read
   // something that is not recorded (or took part in a cycle).
   std::vector<CellRead>& reads() { return reads_; }
+  const std::vector<CellRead>& reads() const { return reads_; }
   void addRead(Scriptable* cell, unsigned long long revision) { reads_.push_back(CellRead{cell, revision}); }
   bool tainted() const { return tainted_; }
   void taint() { tainted_ = true; }
@@ -193,8 +194,18 @@ public:
     int executionId = 0;
     unsigned long long stamp = 0;
     int copies = 0;
+    // What computing it recorded for the running cell, recorded again for each cell it serves.
+    std::vector<CellRead> reads;
+    bool tainted = false;
   };
   std::unordered_map<std::string, KeptResult> keptResults;
+  // The reads the running cell recorded so far, and those after such a mark.
+  size_t readMark() const { return elementStack_.empty() ? 0 : elementStack_.back()->reads().size(); }
+  std::vector<CellRead> readsSince(size_t mark) const;
+  bool runningCellTainted() const { return !elementStack_.empty() && elementStack_.back()->tainted(); }
+  void recordReads(const std::vector<CellRead>& reads) {
+    for (const CellRead& r : reads) recordRead(*r.cell, r.revision);
+  }
 
   // State the script functions keep on the context.
   std::optional<std::string> cachedValueForSystemText0;

@@ -10,6 +10,7 @@
 #include "engine/documents/DocumentServices.h"
 #include "engine/elements/CellElements.h"
 #include "engine/elements/PageDocument.h"
+#include "engine/functions/ScriptFunctions.h"
 #include "engine/runtime/ClassRegistry.h"
 #include "engine/runtime/RefMan.h"
 
@@ -103,6 +104,25 @@ void addPageFunctionPage() {
   });
 }
 
+// Page S: Total and Again both sum Amount over every copy of form C (the second finds the
+// sum kept), Plus = Total + 1.
+const ScriptFunctionInfo& sumOverCopies() {
+  static ScriptFunctionTable table;
+  if (!table.find("SumAllCondionallySS:SS1:SS2:SS3:NN4:")) registerStandardScriptFunctions(table);
+  return *table.find("SumAllCondionallySS:SS1:SS2:SS3:NN4:");
+}
+
+void addSumPage() {
+  auto sum = [](CurrentContext& ctx) {
+    const auto& fn = sumOverCopies();
+    setNumber(ctx, fn.fn(ctx, {TaxValue::initString("C"), TaxValue::initString("Amount"), TaxValue::initString(""),
+                               TaxValue::initString("="), TaxValue::initDouble(Decimal(0))})
+                       ->doubleValue());
+  };
+  addPage("S", {{"Total", sum}, {"Again", sum},
+                {"Plus", [](CurrentContext& ctx) { setNumber(ctx, read(ctx, "S", "Total") + Decimal(1)); }}});
+}
+
 void registerReferences() {
   auto refs = ServiceContainer::container().referenceManager();
   auto a = std::make_shared<ReferenceTable>();
@@ -115,9 +135,13 @@ void registerReferences() {
   y->set("Z", {Reference{"Y", "X"}});
   refs->setPageRefs("Y", y);
   auto c = std::make_shared<ReferenceTable>();
-  c->set("Amount", {Reference{"C", "Cum", true}, Reference{"L", "Last"}, Reference{"L", "Fourth"}, Reference{"L", "Total"}});
+  c->set("Amount", {Reference{"C", "Cum", true}, Reference{"L", "Last"}, Reference{"L", "Fourth"}, Reference{"L", "Total"},
+                    Reference{"S", "Total"}, Reference{"S", "Again"}});
   c->set("Cum", {Reference{"C", "Cum"}});
   refs->setPageRefs("C", c);
+  auto sp = std::make_shared<ReferenceTable>();
+  sp->set("Total", {Reference{"S", "Plus"}});
+  refs->setPageRefs("S", sp);
 }
 
 class EarlyCutoffTest : public ::testing::Test {
@@ -132,10 +156,12 @@ protected:
     loader->add("Ontario", entry("C", {"C"}, "Ontario", false, true));
     loader->add("Ontario", entry("P", {"P"}, "Ontario", true));
     loader->add("Ontario", entry("L", {"L"}, "Ontario", true));
+    loader->add("Ontario", entry("S", {"S"}, "Ontario", true));
     ServiceContainer::registerFactory("PackageDataLoader", [l = loader] { return l; });
     registerDocumentServices();
     registerTaxYear();
     addPageFunctionPage();
+    addSumPage();
     registerReferences();
     doc = std::make_shared<DocumentImpl>();
     doc->setSystemValue("ProvinceText", "Ontario");
@@ -145,6 +171,7 @@ protected:
     doc->includeForm("C");
     doc->includeForm("P");
     doc->includeForm("L");
+    doc->includeForm("S");
     doc->engine().setPassObserver([this](const std::string& page, const std::string& cell, int) {
       ++runs[page + "." + cell];
     });
@@ -238,6 +265,36 @@ TEST_F(EarlyCutoffTest, PageFunctionRunsItsScriptWhenItsReadsChanged) {
     EXPECT_EQ(pageFunctionRuns()["Seen"], s.seenRuns) << s.what;
     EXPECT_EQ(pageFunctionRuns()["Stored"], s.storedRuns) << s.what;
     EXPECT_EQ(doc->cellValueInCopy("P", 0, "Seen")->doubleValue(), Decimal(s.seen)) << s.what;
+  }
+}
+
+// A sum over copies records each copy's cell it read, also for a cell the kept sum serves:
+// a changed copy reruns both sums, a marking that changed nothing reruns neither, an added
+// copy is summed.
+TEST_F(EarlyCutoffTest, SumOverCopiesRerunsWhenACopyItReadChanged) {
+  doc->includeFormCopy("C", 2);
+  for (int k = 0; k < 3; ++k) type("C", k, "Amount", k + 1);
+  auto sums = [&] {
+    return std::vector<Decimal>{number("S", 0, "Plus"), number("S", 0, "Total"), number("S", 0, "Again")};
+  };
+  EXPECT_EQ(sums(), (std::vector<Decimal>{Decimal(7), Decimal(6), Decimal(6)}));
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int sumRuns;
+    int total;
+  };
+  const std::vector<Step> steps = {
+      {"a copy's amount", [&] { type("C", 1, "Amount", 10); }, 2, 14},
+      {"marked, nothing changed", [&] { doc->setReferencesDirty("C", std::string("Amount"), nullptr); }, 0, 14},
+      {"another copy's amount", [&] { type("C", 2, "Amount", 4); }, 2, 15},
+      {"a copy added and typed", [&] { doc->includeFormCopy("C", 3); type("C", 3, "Amount", 5); }, 2, 20},
+  };
+  for (const auto& s : steps) {
+    runs.clear();
+    s.change();
+    EXPECT_EQ(sums(), (std::vector<Decimal>{Decimal(s.total + 1), Decimal(s.total), Decimal(s.total)})) << s.what;
+    EXPECT_EQ(runs["S.Total"] + runs["S.Again"], s.sumRuns) << s.what;
   }
 }
 
