@@ -4,6 +4,7 @@
 
 #include "DocumentFixture.h"
 #include "FakeLoader.h"
+#include "ReturnTest.h"
 #include "engine/documents/DocumentImpl.h"
 #include "engine/documents/DocumentServices.h"
 #include "engine/documents/Documents.h"
@@ -115,21 +116,17 @@ struct FormEvent {
   bool operator==(const FormEvent&) const = default;
 };
 
-class DocumentImplTest : public ::testing::Test {
+class DocumentImplTest : public testing::ReturnTest {
 protected:
   void SetUp() override {
-    ServiceContainer::resetForTests();
-    EventManager::reset();
-    ClassRegistry::shared().clear();
     pageFunctionRuns = 0;
-    loader = std::make_shared<FakeLoader>();
-    loader->add("Ontario", entry("S1", {"S1", "S1_2"}, "Ontario", true, true));
-    loader->add("Ontario", entry("S2", {"S2"}, "Ontario"));
-    loader->add("Ontario", entry("MISS", {"MISS", "NOPE"}, "Ontario"));
-    loader->add("Ontario", entry("T1159", {"T1159"}, "Ontario"));
-    loader->add("Ontario", entry("T1_1N", {"T1_1N"}, "Ontario"));
-    ServiceContainer::registerFactory("PackageDataLoader", [l = loader] { return l; });
-    registerDocumentServices();
+    startServices([](FakeLoader& l) {
+      l.add("Ontario", entry("S1", {"S1", "S1_2"}, "Ontario", true, true));
+      l.add("Ontario", entry("S2", {"S2"}, "Ontario"));
+      l.add("Ontario", entry("MISS", {"MISS", "NOPE"}, "Ontario"));
+      l.add("Ontario", entry("T1159", {"T1159"}, "Ontario"));
+      l.add("Ontario", entry("T1_1N", {"T1_1N"}, "Ontario"));
+    });
     registerTaxYear();
     auto refs = std::make_shared<ReferenceTable>();
     refs->set("Amount", {Reference{"S1", "Double"}});
@@ -141,32 +138,12 @@ protected:
     });
     doc = newReturn();
   }
-  void TearDown() override {
-    doc.reset();
-    ClassRegistry::shared().clear();
-    ServiceContainer::resetForTests();
-  }
-
   static std::shared_ptr<DocumentImpl> newReturn() {
     auto d = std::make_shared<DocumentImpl>();
     d->setSystemValue("ProvinceText", "Ontario");
     d->setPreparerEfileNumberSource([] { return std::string("ABCDE"); });
     return d;
   }
-  BaseDocElement* cell(DocumentImpl& d, const std::string& page, int copy, const std::string& name) {
-    auto* form = d.findForm(*d.findFormName(page));
-    auto* pg = form ? form->findElementInstance(page, copy) : nullptr;
-    return pg ? pg->findElementInstance(name) : nullptr;
-  }
-  void type(DocumentImpl& d, const std::string& page, int copy, const std::string& name, int amount) {
-    d.setElementValue(page, copy, name, TaxValue::initDouble(Decimal(amount)), false);
-  }
-  Decimal number(DocumentImpl& d, const std::string& page, int copy, const std::string& name) {
-    return d.cellValueInCopy(page, copy, name)->doubleValue();
-  }
-
-  std::shared_ptr<FakeLoader> loader;
-  std::shared_ptr<DocumentImpl> doc;
   std::vector<FormEvent> formEvents;
   ScopedObserver events;
 };

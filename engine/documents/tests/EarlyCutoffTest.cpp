@@ -6,6 +6,7 @@
 
 #include "DocumentFixture.h"
 #include "FakeLoader.h"
+#include "ReturnTest.h"
 #include "engine/documents/DocumentImpl.h"
 #include "engine/documents/DocumentServices.h"
 #include "engine/elements/CellElements.h"
@@ -144,21 +145,17 @@ void registerReferences() {
   refs->setPageRefs("S", sp);
 }
 
-class EarlyCutoffTest : public ::testing::Test {
+class EarlyCutoffTest : public testing::ReturnTest {
 protected:
   void SetUp() override {
-    ServiceContainer::resetForTests();
-    EventManager::reset();
-    ClassRegistry::shared().clear();
-    loader = std::make_shared<FakeLoader>();
-    loader->add("Ontario", entry("A", {"A"}, "Ontario", true));
-    loader->add("Ontario", entry("Y", {"Y"}, "Ontario", true));
-    loader->add("Ontario", entry("C", {"C"}, "Ontario", false, true));
-    loader->add("Ontario", entry("P", {"P"}, "Ontario", true));
-    loader->add("Ontario", entry("L", {"L"}, "Ontario", true));
-    loader->add("Ontario", entry("S", {"S"}, "Ontario", true));
-    ServiceContainer::registerFactory("PackageDataLoader", [l = loader] { return l; });
-    registerDocumentServices();
+    startServices([](FakeLoader& l) {
+      l.add("Ontario", entry("A", {"A"}, "Ontario", true));
+      l.add("Ontario", entry("Y", {"Y"}, "Ontario", true));
+      l.add("Ontario", entry("C", {"C"}, "Ontario", false, true));
+      l.add("Ontario", entry("P", {"P"}, "Ontario", true));
+      l.add("Ontario", entry("L", {"L"}, "Ontario", true));
+      l.add("Ontario", entry("S", {"S"}, "Ontario", true));
+    });
     registerTaxYear();
     addPageFunctionPage();
     addSumPage();
@@ -176,17 +173,6 @@ protected:
       ++runs[page + "." + cell];
     });
   }
-  void TearDown() override {
-    doc.reset();
-    ClassRegistry::shared().clear();
-    ServiceContainer::resetForTests();
-  }
-  void type(const std::string& page, int copy, const std::string& cell, int amount) {
-    doc->setElementValue(page, copy, cell, TaxValue::initDouble(Decimal(amount)), false);
-  }
-  Decimal number(const std::string& page, int copy, const std::string& cell) {
-    return doc->cellValueInCopy(page, copy, cell)->doubleValue();
-  }
   // The A cells read last to first, so that each is reached through its readers.
   std::map<std::string, Decimal> readA() {
     std::map<std::string, Decimal> out;
@@ -194,8 +180,6 @@ protected:
     return out;
   }
 
-  std::shared_ptr<FakeLoader> loader;
-  std::shared_ptr<DocumentImpl> doc;
   std::map<std::string, int> runs;
 };
 

@@ -4,6 +4,7 @@
 
 #include "DocumentFixture.h"
 #include "FakeLoader.h"
+#include "ReturnTest.h"
 #include "FakeReturn.h"
 #include "engine/documents/DocumentImpl.h"
 #include "engine/documents/DocumentServices.h"
@@ -92,27 +93,19 @@ public:
   }
 };
 
-class LinkedReturnsTest : public ::testing::Test {
+class LinkedReturnsTest : public testing::ReturnTest {
 protected:
   void SetUp() override {
-    ServiceContainer::resetForTests();
-    EventManager::reset();
-    ClassRegistry::shared().clear();
-    auto loader = std::make_shared<FakeLoader>();
-    loader->add("Ontario", entry("S1", {"S1"}, "Ontario", true));
-    loader->add("Ontario", entry("S2", {"S2"}, "Ontario", false, true));
-    loader->add("Ontario", entry("S3", {"S3"}, "Ontario"));
-    ServiceContainer::registerFactory("PackageDataLoader", [loader] { return loader; });
-    registerDocumentServices();
+    startServices([](FakeLoader& l) {
+      l.add("Ontario", entry("S1", {"S1"}, "Ontario", true));
+      l.add("Ontario", entry("S2", {"S2"}, "Ontario", false, true));
+      l.add("Ontario", entry("S3", {"S3"}, "Ontario"));
+    });
     ui = std::make_shared<MessageUI>();
     ServiceContainer::container().addService("MainUI", ui);
     addInputPage("S1", {"Amount", "Carried", "Note"});
     addInputPage("S2", {"Flag", "Other"});
     addInputPage("S3", {"Sum"});
-  }
-  void TearDown() override {
-    ClassRegistry::shared().clear();
-    ServiceContainer::resetForTests();
   }
   static std::shared_ptr<DocumentImpl> newReturn(const std::string& bn) {
     auto d = std::make_shared<DocumentImpl>();
@@ -120,12 +113,6 @@ protected:
     d->setSystemValue("BN", bn);
     d->setPreparerEfileNumberSource([] { return std::string(); });
     return d;
-  }
-  static void type(DocumentImpl& d, const std::string& page, int copy, const std::string& cell, int amount) {
-    d.setElementValue(page, copy, cell, TaxValue::initDouble(Decimal(amount)), false);
-  }
-  static Decimal number(DocumentImpl& d, const std::string& page, int copy, const std::string& cell) {
-    return d.cellValueInCopy(page, copy, cell)->doubleValue();
   }
   std::shared_ptr<MessageUI> ui;
 };

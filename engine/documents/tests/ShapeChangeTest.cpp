@@ -4,6 +4,7 @@
 
 #include "DocumentFixture.h"
 #include "FakeLoader.h"
+#include "ReturnTest.h"
 #include "engine/documents/DocumentImpl.h"
 #include "engine/documents/DocumentServices.h"
 #include "engine/elements/CellElements.h"
@@ -165,45 +166,23 @@ void registerReferences() {
   refs->setPageRefs("S3", s3);
 }
 
-class ShapeChangeTest : public ::testing::Test {
+class ShapeChangeTest : public testing::ReturnTest {
 protected:
   void SetUp() override {
-    ServiceContainer::resetForTests();
-    EventManager::reset();
-    ClassRegistry::shared().clear();
-    loader = std::make_shared<FakeLoader>();
-    loader->add("Ontario", entry("S1", {"S1"}, "Ontario", false, true));
-    loader->add("Ontario", entry("TOT", {"TOT"}, "Ontario", true));
-    loader->add("Ontario", entry("S2", {"S2"}, "Ontario"));
-    loader->add("Ontario", entry("S3", {"S3"}, "Ontario", false, true));
-    loader->add("Ontario", entry("S3T", {"S3T"}, "Ontario"));
-    loader->add("Ontario", entry("BR", {"BR"}, "Ontario", false, true));
-    ServiceContainer::registerFactory("PackageDataLoader", [l = loader] { return l; });
-    registerDocumentServices();
+    startServices([](FakeLoader& l) {
+      l.add("Ontario", entry("S1", {"S1"}, "Ontario", false, true));
+      l.add("Ontario", entry("TOT", {"TOT"}, "Ontario", true));
+      l.add("Ontario", entry("S2", {"S2"}, "Ontario"));
+      l.add("Ontario", entry("S3", {"S3"}, "Ontario", false, true));
+      l.add("Ontario", entry("S3T", {"S3T"}, "Ontario"));
+      l.add("Ontario", entry("BR", {"BR"}, "Ontario", false, true));
+    });
     registerTaxYear();
     registerKeptReads();
     registerReferences();
     doc = std::make_shared<DocumentImpl>();
     doc->setSystemValue("ProvinceText", "Ontario");
     doc->includeForm("TOT");
-  }
-  void TearDown() override {
-    doc.reset();
-    ClassRegistry::shared().clear();
-    ServiceContainer::resetForTests();
-  }
-
-  void type(const std::string& page, int copy, const std::string& name, int amount) {
-    doc->setElementValue(page, copy, name, TaxValue::initDouble(Decimal(amount)),
-                         false);
-  }
-  Decimal number(const std::string& page, int copy, const std::string& name) {
-    return doc->cellValueInCopy(page, copy, name)->doubleValue();
-  }
-  BaseDocElement* cell(const std::string& page, int copy, const std::string& name) {
-    auto* form = doc->findForm(*doc->findFormName(page));
-    auto* pg = form ? form->findElementInstance(page, copy) : nullptr;
-    return pg ? pg->findElementInstance(name) : nullptr;
   }
   // S1 with copies holding 10, 20, 30 and every computed cell read once.
   void threeCopies() {
@@ -226,8 +205,6 @@ protected:
     return out;
   }
 
-  std::shared_ptr<FakeLoader> loader;
-  std::shared_ptr<DocumentImpl> doc;
 };
 
 TEST_F(ShapeChangeTest, FormTestsFollowFormComingAndGoing) {
