@@ -248,7 +248,7 @@ BENCHMARK(BM_OpenVsReadAndParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // start, the tool's environment, is timed apart and not counted).
 void BM_FirstOpenVsLater(benchmark::State& state) {
   const std::string path = fileOf(state);
-  double env = 0, first = 0, later = 0;
+  double env = 0, first = 0, later = 0, faults = 0;
   for (auto _ : state) {
     const std::string cmd = std::string("'") + LD_BENCH_FIRST_OPEN + "' '" + path + "' 5";
     FILE* out = popen(cmd.c_str(), "r");
@@ -267,6 +267,7 @@ void BM_FirstOpenVsLater(benchmark::State& state) {
     env += got["environment"];
     first += got["first"];
     later += got["later_median"];
+    faults += got["first_page_faults"];
   }
   const double k = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   setFileLabel(state, path);
@@ -274,6 +275,7 @@ void BM_FirstOpenVsLater(benchmark::State& state) {
   state.counters["first_ms"] = first / k * 1000;
   state.counters["later_ms"] = later / k * 1000;
   state.counters["first_vs_later"] = later > 0 ? first / later : 0;
+  state.counters["first_page_faults"] = faults / k;
   if (!state.range(0)) std::filesystem::remove(path);
 }
 BENCHMARK(BM_FirstOpenVsLater)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);

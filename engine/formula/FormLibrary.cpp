@@ -383,7 +383,7 @@ PageCalls pageCalls(const PageDef& page) {
     buildElement(page, e, recorder, std::any(), std::any());
     if (e.kind == ElementKind::Diags) out.lists.push_back(e.name);
   }
-  out.calls = std::move(recorder.calls);
+  for (BuilderCall& c : recorder.calls) out.add(c.kind, std::move(c.args), c.group);
   return out;
 }
 

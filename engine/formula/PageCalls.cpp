@@ -69,36 +69,71 @@ void CallRecorder::registerPageDiagnostics(const std::any&, const std::string& p
   keep(K::PageDiagnostics, PageDiagnosticsArgs{pageName, diags});
 }
 
+void PageCalls::add(BuilderCallKind kind, BuilderArgs a, const DataGroupArgs& group) {
+  StoredCall c;
+  c.kind = kind;
+  std::visit(
+      [&](auto& v) {
+        auto& list = args.of<std::decay_t<decltype(v)>>();
+        c.args = static_cast<unsigned>(list.size());
+        list.push_back(std::move(v));
+      },
+      a);
+  if (isGroupedCall(kind)) {
+    c.group = static_cast<unsigned>(groups.size());
+    groups.push_back(group);
+  }
+  calls.push_back(c);
+}
+
+std::vector<BuilderCall> PageCalls::builderCalls() const {
+  std::vector<BuilderCall> out;
+  out.reserve(calls.size());
+  for (const StoredCall& c : calls) {
+    BuilderCall b;
+    b.kind = c.kind;
+    withArgType(c.kind, [&](auto* type) { b.args = at<std::remove_pointer_t<decltype(type)>>(c); });
+    if (isGroupedCall(c.kind)) b.group = groups[c.group];
+    out.push_back(std::move(b));
+  }
+  return out;
+}
+
 std::any makeCalls(const PageCalls& calls, PageBuilder& b, const std::any& doc) {
   std::any pg = b.beginPage(doc, calls.page);
-  for (const BuilderCall& c : calls.calls) {
-    const BuilderArgs& a = c.args;
-    const DataGroupArgs& g = c.group;
+  for (const StoredCall& c : calls.calls) {
+    const DataGroupArgs* g = isGroupedCall(c.kind) ? &calls.groups[c.group] : nullptr;
     switch (c.kind) {
-      case K::GroupedUserEntryField: b.addGroupedUserEntryField(pg, doc, std::get<UserEntryFieldArgs>(a), g); break;
-      case K::UserEntryField: b.addUserEntryField(pg, doc, std::get<UserEntryFieldArgs>(a)); break;
-      case K::Label: b.addLabel(pg, doc, std::get<LabelArgs>(a)); break;
-      case K::ScriptLabel: b.addScriptLabel(pg, doc, std::get<ScriptLabelArgs>(a)); break;
-      case K::GroupedHiddenCell: b.addGroupedHiddenCell(pg, doc, std::get<NullDocumentArgs>(a), g); break;
-      case K::HiddenCell: b.addHiddenCell(pg, doc, std::get<NullDocumentArgs>(a)); break;
-      case K::GroupedPageFunction: b.addGroupedPageFunction(pg, doc, std::get<PageFunctionArgs>(a), g); break;
-      case K::PageFunction: b.addPageFunction(pg, doc, std::get<PageFunctionArgs>(a)); break;
-      case K::GroupedCheckBox: b.addGroupedCheckBox(pg, doc, std::get<CheckBoxArgs>(a), g); break;
-      case K::CheckBox: b.addCheckBox(pg, doc, std::get<CheckBoxArgs>(a)); break;
-      case K::GroupedRadioButton: b.addGroupedRadioButton(pg, doc, std::get<RadioButtonArgs>(a), g); break;
-      case K::RadioButton: b.addRadioButton(pg, doc, std::get<RadioButtonArgs>(a)); break;
-      case K::GroupedComboBox: b.addGroupedComboBox(pg, doc, std::get<ComboboxArgs>(a), g); break;
-      case K::ComboBox: b.addComboBox(pg, doc, std::get<ComboboxArgs>(a)); break;
-      case K::Pdf417: b.addPdf417(pg, doc, std::get<Pdf417Args>(a)); break;
-      case K::CaptionedRectangle: b.addCaptionedRectangle(pg, doc, std::get<CaptionedRectangleArgs>(a)); break;
-      case K::Rectangle: b.addRectangle(pg, doc, std::get<RectangleArgs>(a)); break;
-      case K::Line: b.addLine(pg, doc, std::get<LineArgs>(a)); break;
-      case K::Image: b.addImage(pg, doc, std::get<ImageArgs>(a)); break;
-      case K::ScriptedDoNotPrintLine: b.addScriptedDoNotPrintLine(pg, doc, std::get<DoNotPrintLineArgs>(a)); break;
-      case K::DoNotPrintLine: b.addDoNotPrintLine(pg, doc, std::get<DoNotPrintLineArgs>(a)); break;
-      case K::Mesh: b.addMesh(pg, doc, std::get<MeshArgs>(a)); break;
+      case K::GroupedUserEntryField:
+        b.addGroupedUserEntryField(pg, doc, calls.at<UserEntryFieldArgs>(c), *g);
+        break;
+      case K::UserEntryField: b.addUserEntryField(pg, doc, calls.at<UserEntryFieldArgs>(c)); break;
+      case K::Label: b.addLabel(pg, doc, calls.at<LabelArgs>(c)); break;
+      case K::ScriptLabel: b.addScriptLabel(pg, doc, calls.at<ScriptLabelArgs>(c)); break;
+      case K::GroupedHiddenCell: b.addGroupedHiddenCell(pg, doc, calls.at<NullDocumentArgs>(c), *g); break;
+      case K::HiddenCell: b.addHiddenCell(pg, doc, calls.at<NullDocumentArgs>(c)); break;
+      case K::GroupedPageFunction:
+        b.addGroupedPageFunction(pg, doc, calls.at<PageFunctionArgs>(c), *g);
+        break;
+      case K::PageFunction: b.addPageFunction(pg, doc, calls.at<PageFunctionArgs>(c)); break;
+      case K::GroupedCheckBox: b.addGroupedCheckBox(pg, doc, calls.at<CheckBoxArgs>(c), *g); break;
+      case K::CheckBox: b.addCheckBox(pg, doc, calls.at<CheckBoxArgs>(c)); break;
+      case K::GroupedRadioButton: b.addGroupedRadioButton(pg, doc, calls.at<RadioButtonArgs>(c), *g); break;
+      case K::RadioButton: b.addRadioButton(pg, doc, calls.at<RadioButtonArgs>(c)); break;
+      case K::GroupedComboBox: b.addGroupedComboBox(pg, doc, calls.at<ComboboxArgs>(c), *g); break;
+      case K::ComboBox: b.addComboBox(pg, doc, calls.at<ComboboxArgs>(c)); break;
+      case K::Pdf417: b.addPdf417(pg, doc, calls.at<Pdf417Args>(c)); break;
+      case K::CaptionedRectangle: b.addCaptionedRectangle(pg, doc, calls.at<CaptionedRectangleArgs>(c)); break;
+      case K::Rectangle: b.addRectangle(pg, doc, calls.at<RectangleArgs>(c)); break;
+      case K::Line: b.addLine(pg, doc, calls.at<LineArgs>(c)); break;
+      case K::Image: b.addImage(pg, doc, calls.at<ImageArgs>(c)); break;
+      case K::ScriptedDoNotPrintLine:
+        b.addScriptedDoNotPrintLine(pg, doc, calls.at<DoNotPrintLineArgs>(c));
+        break;
+      case K::DoNotPrintLine: b.addDoNotPrintLine(pg, doc, calls.at<DoNotPrintLineArgs>(c)); break;
+      case K::Mesh: b.addMesh(pg, doc, calls.at<MeshArgs>(c)); break;
       case K::PageDiagnostics: {
-        auto& d = std::get<PageDiagnosticsArgs>(a);
+        auto& d = calls.at<PageDiagnosticsArgs>(c);
         b.registerPageDiagnostics(doc, d.PageName, d.Diags);
         break;
       }

@@ -5,6 +5,8 @@
 #include <any>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -32,6 +34,18 @@ using BuilderArgs =
                  RadioButtonArgs, ComboboxArgs, Pdf417Args, CaptionedRectangleArgs, RectangleArgs, LineArgs, ImageArgs,
                  DoNotPrintLineArgs, MeshArgs, PageDiagnosticsArgs>;
 
+// The calls that take a data group.
+inline bool isGroupedCall(BuilderCallKind kind) {
+  using K = BuilderCallKind;
+  switch (kind) {
+    case K::GroupedUserEntryField: case K::GroupedHiddenCell: case K::GroupedPageFunction:
+    case K::GroupedCheckBox: case K::GroupedRadioButton: case K::GroupedComboBox:
+      return true;
+    default:
+      return false;
+  }
+}
+
 struct BuilderCall {
   BuilderCallKind kind = BuilderCallKind::Label;
   BuilderArgs args;
@@ -39,11 +53,77 @@ struct BuilderCall {
   bool operator==(const BuilderCall&) const = default;
 };
 
+// Calls f with a null pointer to the argument type of the kind.
+template <class F>
+decltype(auto) withArgType(BuilderCallKind kind, F&& f) {
+  using K = BuilderCallKind;
+  switch (kind) {
+    case K::GroupedUserEntryField: case K::UserEntryField: return f(static_cast<UserEntryFieldArgs*>(nullptr));
+    case K::Label: return f(static_cast<LabelArgs*>(nullptr));
+    case K::ScriptLabel: return f(static_cast<ScriptLabelArgs*>(nullptr));
+    case K::GroupedHiddenCell: case K::HiddenCell: return f(static_cast<NullDocumentArgs*>(nullptr));
+    case K::GroupedPageFunction: case K::PageFunction: return f(static_cast<PageFunctionArgs*>(nullptr));
+    case K::GroupedCheckBox: case K::CheckBox: return f(static_cast<CheckBoxArgs*>(nullptr));
+    case K::GroupedRadioButton: case K::RadioButton: return f(static_cast<RadioButtonArgs*>(nullptr));
+    case K::GroupedComboBox: case K::ComboBox: return f(static_cast<ComboboxArgs*>(nullptr));
+    case K::Pdf417: return f(static_cast<Pdf417Args*>(nullptr));
+    case K::CaptionedRectangle: return f(static_cast<CaptionedRectangleArgs*>(nullptr));
+    case K::Rectangle: return f(static_cast<RectangleArgs*>(nullptr));
+    case K::Line: return f(static_cast<LineArgs*>(nullptr));
+    case K::Image: return f(static_cast<ImageArgs*>(nullptr));
+    case K::ScriptedDoNotPrintLine: case K::DoNotPrintLine: return f(static_cast<DoNotPrintLineArgs*>(nullptr));
+    case K::Mesh: return f(static_cast<MeshArgs*>(nullptr));
+    case K::PageDiagnostics: break;
+  }
+  return f(static_cast<PageDiagnosticsArgs*>(nullptr));
+}
+
+// One element call of a page: its kind, where its arguments stand in the store of their type
+// and, for a grouped call, where its group stands.
+struct StoredCall {
+  BuilderCallKind kind = BuilderCallKind::Label;
+  unsigned args = 0;
+  unsigned group = 0;
+  bool operator==(const StoredCall&) const = default;
+};
+
+// The arguments of a page's calls, one list per argument type: each call takes only the room
+// its own arguments need.
+template <class V>
+struct ArgStores;
+template <class... A>
+struct ArgStores<std::variant<A...>> {
+  std::tuple<std::vector<A>...> lists;
+  static constexpr size_t kTypes = sizeof...(A);
+  // The place of T's list in lists.
+  template <class T>
+  static constexpr size_t indexOf() {
+    size_t i = 0;
+    bool found = false;
+    ((found = found || std::is_same_v<T, A>, i += found ? 0 : 1), ...);
+    return i;
+  }
+  template <class T>
+  std::vector<T>& of() { return std::get<std::vector<T>>(lists); }
+  template <class T>
+  const std::vector<T>& of() const { return std::get<std::vector<T>>(lists); }
+  bool operator==(const ArgStores&) const = default;
+};
+
 struct PageCalls {
-  PageDocumentArgs page;           // the page call
-  std::vector<BuilderCall> calls;  // the element calls, in line order
-  std::vector<std::string> lists;  // the diagnostics lists the page's lines name
+  PageDocumentArgs page;            // the page call
+  std::vector<StoredCall> calls;    // the element calls, in line order
+  ArgStores<BuilderArgs> args;      // their arguments
+  std::vector<DataGroupArgs> groups;
+  std::vector<std::string> lists;   // the diagnostics lists the page's lines name
   bool operator==(const PageCalls&) const = default;
+
+  template <class T>
+  const T& at(const StoredCall& c) const { return args.of<T>()[c.args]; }
+  // Keeps one call (in line order).
+  void add(BuilderCallKind kind, BuilderArgs a, const DataGroupArgs& group);
+  // The calls as the builder received them.
+  std::vector<BuilderCall> builderCalls() const;
 };
 
 // Keeps every element call made on it (the page call answers nothing).

@@ -12,7 +12,7 @@ namespace ld::formula {
 
 namespace {
 
-constexpr std::string_view kMagic = "ldpages 2\n";
+constexpr std::string_view kMagic = "ldpages 3\n";
 
 class Writer {
 public:
@@ -467,17 +467,6 @@ void fields(A& a, F&& f) {
 }
 
 
-bool grouped(BuilderCallKind kind) {
-  using K = BuilderCallKind;
-  switch (kind) {
-    case K::GroupedUserEntryField: case K::GroupedHiddenCell: case K::GroupedPageFunction:
-    case K::GroupedCheckBox: case K::GroupedRadioButton: case K::GroupedComboBox:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Writes (Writer) or reads (Reader) one call's arguments.
 template <class IO, class A>
 void callArgs(IO& io, A& args) {
@@ -505,45 +494,18 @@ void callArgs(IO& io, A& args) {
   }
 }
 
-// Reads the arguments of the kind each builder call takes, made in place.
-template <class A>
-void readArgs(Reader& r, BuilderArgs& args) {
-  callArgs(r, args.emplace<A>());
-}
-
-void readArgsFor(BuilderCallKind kind, Reader& r, BuilderArgs& args) {
-  using K = BuilderCallKind;
-  switch (kind) {
-    case K::GroupedUserEntryField: case K::UserEntryField: return readArgs<UserEntryFieldArgs>(r, args);
-    case K::Label: return readArgs<LabelArgs>(r, args);
-    case K::ScriptLabel: return readArgs<ScriptLabelArgs>(r, args);
-    case K::GroupedHiddenCell: case K::HiddenCell: return readArgs<NullDocumentArgs>(r, args);
-    case K::GroupedPageFunction: case K::PageFunction: return readArgs<PageFunctionArgs>(r, args);
-    case K::GroupedCheckBox: case K::CheckBox: return readArgs<CheckBoxArgs>(r, args);
-    case K::GroupedRadioButton: case K::RadioButton: return readArgs<RadioButtonArgs>(r, args);
-    case K::GroupedComboBox: case K::ComboBox: return readArgs<ComboboxArgs>(r, args);
-    case K::Pdf417: return readArgs<Pdf417Args>(r, args);
-    case K::CaptionedRectangle: return readArgs<CaptionedRectangleArgs>(r, args);
-    case K::Rectangle: return readArgs<RectangleArgs>(r, args);
-    case K::Line: return readArgs<LineArgs>(r, args);
-    case K::Image: return readArgs<ImageArgs>(r, args);
-    case K::ScriptedDoNotPrintLine: case K::DoNotPrintLine: return readArgs<DoNotPrintLineArgs>(r, args);
-    case K::Mesh: return readArgs<MeshArgs>(r, args);
-    case K::PageDiagnostics: return readArgs<PageDiagnosticsArgs>(r, args);
-  }
-  r.fail("unknown call kind");
-}
-
 }  // namespace
 
+// A page's calls: the page call, the kinds of the element calls (so that each list of
+// arguments is made at its size), then each call's arguments and group in line order.
 std::string writePageCalls(const PageCalls& calls) {
   Writer w;
   fields(calls.page, w);
   w.u(calls.calls.size());
-  for (const BuilderCall& c : calls.calls) {
-    w.u(static_cast<unsigned>(c.kind));
-    std::visit([&w](const auto& a) { callArgs(w, a); }, c.args);
-    if (grouped(c.kind)) fields(c.group, w);
+  for (const StoredCall& c : calls.calls) w.u(static_cast<unsigned>(c.kind));
+  for (const StoredCall& c : calls.calls) {
+    withArgType(c.kind, [&](auto* type) { callArgs(w, calls.at<std::remove_pointer_t<decltype(type)>>(c)); });
+    if (isGroupedCall(c.kind)) fields(calls.groups[c.group], w);
   }
   w.u(calls.lists.size());
   for (auto& l : calls.lists) w.s(l);
@@ -554,12 +516,30 @@ PageCalls readPageCalls(const std::string& page, std::string_view record) {
   Reader r("calls of " + page, record);
   PageCalls out;
   fields(out.page, r);
-  size_t k = r.count();
-  out.calls.resize(k);
-  for (BuilderCall& c : out.calls) {
+  out.calls.resize(r.count());
+  using Stores = ArgStores<BuilderArgs>;
+  size_t sizes[Stores::kTypes] = {};
+  size_t groups = 0;
+  for (StoredCall& c : out.calls) {
     c.kind = r.kind<BuilderCallKind>(static_cast<unsigned>(BuilderCallKind::PageDiagnostics));
-    readArgsFor(c.kind, r, c.args);
-    if (grouped(c.kind)) fields(c.group, r);
+    withArgType(c.kind, [&](auto* type) {
+      using T = std::remove_pointer_t<decltype(type)>;
+      c.args = static_cast<unsigned>(sizes[Stores::indexOf<T>()]++);
+    });
+    if (isGroupedCall(c.kind)) c.group = static_cast<unsigned>(groups++);
+  }
+  std::apply(
+      [&](auto&... list) {
+        (list.reserve(sizes[Stores::indexOf<typename std::decay_t<decltype(list)>::value_type>()]), ...);
+      },
+      out.args.lists);
+  out.groups.resize(groups);
+  for (const StoredCall& c : out.calls) {
+    withArgType(c.kind, [&](auto* type) {
+      using T = std::remove_pointer_t<decltype(type)>;
+      callArgs(r, out.args.of<T>().emplace_back());
+    });
+    if (isGroupedCall(c.kind)) fields(out.groups[c.group], r);
   }
   out.lists.resize(r.count());
   for (auto& l : out.lists) l = r.s();

@@ -94,7 +94,7 @@ JurisdictionPackagePtr PackageDataLoaderImplEOLT2T22013::provincialPackageData(c
   for (const auto& p : packages_) {
     if (p.name != jurisdiction) continue;
     JurisdictionPackage::FormMap forms;
-    for (const auto& e : p.entries) forms[e.name] = std::make_shared<PackageFormEntry>(e);
+    for (const auto& e : p.entries) forms[e->name] = std::make_shared<PackageFormEntry>(*e);
     return std::make_shared<JurisdictionPackage>(std::move(forms));
   }
   return nullptr;

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace ld {
 
@@ -346,11 +349,15 @@ std::vector<PackageFormEntry> parseFormEntries(const std::string& file, std::str
 
 std::vector<PackageDefinition> parsePackages(const std::string& file, std::string_view text,
                                              const EntryFileReader& entriesOf) {
+  // Names and pages are views into the shared entries, which outlive the packages being built.
   struct Building {
     PackageDefinition def;
-    std::map<std::string, std::string> pageOwner;  // page -> form
+    std::unordered_set<std::string_view> forms;
+    std::unordered_map<std::string_view, std::string_view> pageOwner;  // page -> form
   };
   std::vector<Building> packages;
+  // One shared entry for each entry of a file, however many packages take it.
+  std::unordered_map<const PackageFormEntry*, std::shared_ptr<const PackageFormEntry>> shared;
   LineReader r(file, text);
   auto findPackage = [&](const std::string& name) -> Building& {
     for (auto& p : packages)
@@ -359,7 +366,7 @@ std::vector<PackageDefinition> parsePackages(const std::string& file, std::strin
   };
   auto entryIndex = [&](Building& p, const std::string& form) -> size_t {
     for (size_t k = 0; k < p.def.entries.size(); ++k)
-      if (p.def.entries[k].name == form) return k;
+      if (p.def.entries[k]->name == form) return k;
     r.fail("package \"" + p.def.name + "\" holds no form " + form);
   };
   while (r.next()) {
@@ -370,7 +377,7 @@ std::vector<PackageDefinition> parsePackages(const std::string& file, std::strin
       r.expectEnd(2);
       for (const auto& p : packages)
         if (p.def.name == name) r.fail("package \"" + name + "\" declared twice");
-      packages.push_back(Building{PackageDefinition{name, {}}, {}});
+      packages.push_back(Building{PackageDefinition{name, {}}, {}, {}});
     } else if (kind == "take") {
       Building& p = findPackage(r.quoted(1, "a package name"));
       const std::string& source = r.word(2, "an entry file");
@@ -390,25 +397,34 @@ std::vector<PackageDefinition> parsePackages(const std::string& file, std::strin
         }
       }
       for (const PackageFormEntry* e : chosen) {
-        for (const auto& have : p.def.entries)
-          if (have.name == e->name) r.fail("form " + e->name + " taken twice into \"" + p.def.name + "\"");
+        if (p.forms.count(e->name)) r.fail("form " + e->name + " taken twice into \"" + p.def.name + "\"");
         for (const auto& page : e->pages) {
           auto owner = p.pageOwner.find(page);
           if (owner != p.pageOwner.end())
-            r.fail("page " + page + " of " + e->name + " already belongs to " + owner->second);
+            r.fail("page " + page + " of " + e->name + " already belongs to " + std::string(owner->second));
         }
-        for (const auto& page : e->pages) p.pageOwner[page] = e->name;
-        p.def.entries.push_back(*e);
+        auto& entry = shared[e];
+        if (!entry) entry = std::make_shared<const PackageFormEntry>(*e);
+        p.forms.insert(entry->name);
+        for (const auto& page : entry->pages) p.pageOwner[page] = entry->name;
+        p.def.entries.push_back(entry);
       }
     } else if (kind == "drop" || kind == "optional") {
       Building& p = findPackage(r.quoted(1, "a package name"));
       if (tk.size() < 3) r.fail("expected form names");
       for (size_t i = 2; i < tk.size(); ++i) {
         const size_t k = entryIndex(p, r.word(i, "a form name"));
+        auto& entry = p.def.entries[k];
         if (kind == "optional") {
-          p.def.entries[k].required = false;
+          if (entry->required) {
+            auto copy = std::make_shared<PackageFormEntry>(*entry);
+            copy->required = false;
+            entry = std::move(copy);
+          }
         } else {
-          for (const auto& page : p.def.entries[k].pages) p.pageOwner.erase(page);
+          // The views of the dropped entry go before the entry itself.
+          for (const auto& page : entry->pages) p.pageOwner.erase(page);
+          p.forms.erase(entry->name);
           p.def.entries.erase(p.def.entries.begin() + static_cast<std::ptrdiff_t>(k));
         }
       }

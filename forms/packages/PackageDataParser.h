@@ -2,6 +2,7 @@
 // Readers of the package data files (forms/2013/packages). Each reader takes the
 // file's name and text and fails with a PackageDataError naming the file and line.
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -63,7 +64,8 @@ std::vector<PackageFormEntry> parseFormEntries(const std::string& file, std::str
 
 struct PackageDefinition {
   std::string name;
-  std::vector<PackageFormEntry> entries;  // in the order they were taken
+  // In the order they were taken; an entry taken into several packages is one object.
+  std::vector<std::shared_ptr<const PackageFormEntry>> entries;
 };
 // The packages in declaration order. entriesOf answers the entries of a file that a
 // "take" line names, or null when there is no such file (it may itself fail with the
