@@ -8,7 +8,8 @@
 #include "foundation/Log.h"
 
 #include <algorithm>
-#include <openssl/evp.h>
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -34,14 +35,14 @@ constexpr std::string_view kSumStart = "\n<!-- sha256 ";
 constexpr std::string_view kSumEnd = " -->";
 constexpr std::size_t kSumLength = kSumStart.size() + 64 + kSumEnd.size();
 
+// The digest functions proper: the provider look-up of the general interface costs the first
+// file of a process more than hashing it.
 std::string sha256Hex(std::string_view header, std::string_view body) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int n = 0;
-  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-  const bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1 &&
-                  EVP_DigestUpdate(ctx, header.data(), header.size()) == 1 &&
-                  EVP_DigestUpdate(ctx, body.data(), body.size()) == 1 && EVP_DigestFinal_ex(ctx, digest, &n) == 1;
-  EVP_MD_CTX_free(ctx);
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  const unsigned int n = SHA256_DIGEST_LENGTH;
+  SHA256_CTX ctx;
+  const bool ok = SHA256_Init(&ctx) == 1 && SHA256_Update(&ctx, header.data(), header.size()) == 1 &&
+                  SHA256_Update(&ctx, body.data(), body.size()) == 1 && SHA256_Final(digest, &ctx) == 1;
   if (!ok) throw std::runtime_error("the file's checksum could not be computed");
   static const char* hex = "0123456789abcdef";
   std::string out;
