@@ -1,5 +1,7 @@
 #include "engine/formula/TableData.h"
 
+#include <algorithm>
+
 #include "engine/formula/Parser.h"
 
 namespace ld::formula {
@@ -106,6 +108,7 @@ TableData readTableData(const std::string& path, std::string_view text) {
     if (!table) fail("a row before the first table line");
     ReferenceList list;
     std::string_view rest = line.substr(tab + 1);
+    list.reserve(static_cast<size_t>(std::count(rest.begin(), rest.end(), ' ')) + 1);
     size_t p = 0;
     while (p < rest.size()) {
       size_t q = rest.find(' ', p);
