@@ -169,6 +169,7 @@ public:
   void setFormReferencesDirty(const std::string& form) override;
   CopySet setElementDirtyInCopies(const std::string& page, const std::string& element,
                                   const CopySet& copies) override;
+  CopySet markReference(const Reference& ref, const CopySet& copies) override;
   void setReferencesDirtyInCopy(const std::string& page, const std::optional<std::string>& element, int copy,
                                 std::vector<std::string>* dirtyPages) override;
   void setFormReferencesDirtyForCopies(const std::string& form, int first, int last) override;
@@ -285,6 +286,20 @@ private:
   class WalkScope;
   FormDocElement* walkFormOfPage(const std::string& page);
   WalkForms walkForms_;
+  // What each reference of the tables marks in this return, found once: the form of its page
+  // and each copy's cell. Kept while no element, link, form or table changes; a form with
+  // links is marked by name (marking may reach the linked return).
+  struct MarkTarget {
+    FormDocElement* form = nullptr;
+    bool byName = false;
+    std::vector<std::pair<int, BaseDocElement*>> cells;  // by copy, ascending
+  };
+  struct MarkTargets {
+    unsigned long long layout = 0, links = 0, environment = 0, tables = 0;
+    std::unordered_map<const Reference*, MarkTarget> targets;
+  };
+  const MarkTarget& markTarget(const Reference& ref);
+  MarkTargets markTargets_;
   void publishIllegitimateCount(bool appValue);
   // The walk of the dependents of a change in the given copies, then the page functions of
   // the pages and copies it reached.

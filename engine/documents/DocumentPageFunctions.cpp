@@ -11,12 +11,14 @@ namespace ld {
 
 void PageFunctions::add(NullDocElement* cell, int copy) {
   if (!cell || !cell->parent()) return;
+  ++revision_;
   registry_[cell->parent()->name()][copy].push_back(cell);
 }
 
 void PageFunctions::removeCopy(const std::string& page, int copy) {
   auto p = registry_.find(page);
   if (p == registry_.end()) return;
+  ++revision_;
   std::map<int, std::vector<NullDocElement*>> next;
   for (auto& [k, cells] : p->second) {
     if (k < copy)
@@ -38,35 +40,48 @@ std::vector<std::string> PageFunctions::pages() const {
 
 void PageFunctions::run(const std::vector<std::string>& pages) {
   const std::vector<std::string> list = pages;  // scripts may add to the caller's list
-  for (const auto& page : list) runCopies(page, [](int) { return true; });
+  for (const auto& page : list) runCopies(page, nullptr);
 }
 
 void PageFunctions::run(const ReachedPages& pages) {
   const ReachedPages list = pages;  // scripts may add to the caller's list
-  for (const auto& [page, reachedCopies] : list)
-    runCopies(page, [&reachedCopies = reachedCopies](int copy) { return reachedCopies.contains(copy); });
+  for (const auto& [page, reachedCopies] : list) runCopies(page, &reachedCopies);
 }
 
-void PageFunctions::runCopies(const std::string& page, const std::function<bool(int)>& wanted) {
+bool PageFunctions::isRegistered(const std::string& page, int copy, const NullDocElement* cell) const {
+  auto p = registry_.find(page);
+  if (p == registry_.end()) return false;
+  auto c = p->second.find(copy);
+  return c != p->second.end() && std::find(c->second.begin(), c->second.end(), cell) != c->second.end();
+}
+
+void PageFunctions::runCopies(const std::string& page, const CopySet* wanted) {
   auto p = registry_.find(page);
   if (p == registry_.end()) return;
   std::vector<int> copies;
   for (const auto& [i, cells] : p->second)
-    if (wanted(i)) copies.push_back(i);
+    if (!wanted || wanted->contains(i)) copies.push_back(i);
+  // What was found stands while nothing is registered or removed.
+  unsigned long long found = revision_;
   for (int i : copies) {
-    auto pi = registry_.find(page);
-    if (pi == registry_.end()) break;
-    auto ci = pi->second.find(i);
-    if (ci == pi->second.end()) continue;
-    const std::vector<NullDocElement*> cells = ci->second;
+    if (revision_ != found) {
+      p = registry_.find(page);
+      if (p == registry_.end()) return;
+      found = revision_;
+    }
+    auto c = p->second.find(i);
+    if (c == p->second.end()) continue;
+    const std::vector<NullDocElement*> cells = c->second;
+    const unsigned long long copied = revision_;
     for (NullDocElement* cell : cells) {
-      // A script run earlier in this walk may have removed the cell's page: run only
-      // cells that are still registered.
-      auto again = registry_.find(page);
-      if (again == registry_.end()) break;
-      auto copy = again->second.find(i);
-      if (copy == again->second.end()) break;
-      if (std::find(copy->second.begin(), copy->second.end(), cell) == copy->second.end()) continue;
+      // A script run earlier in this walk may have removed the cell's page or copy, or the
+      // cell: run only cells that are still registered.
+      if (revision_ != copied && !isRegistered(page, i, cell)) {
+        auto again = registry_.find(page);
+        if (again == registry_.end()) return;
+        if (again->second.find(i) == again->second.end()) break;
+        continue;
+      }
       cell->value();
     }
   }

@@ -2,7 +2,6 @@
 // The page-function cells of a return, by page and copy in the order they were registered.
 // Running them reads each cell; its script may register or remove page functions meanwhile,
 // so every step looks the registry up again and runs only cells still registered.
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,7 +21,10 @@ public:
   void add(NullDocElement* cell, int copy);
   // Drops the cells of a removed copy; the later copies move down by one.
   void removeCopy(const std::string& page, int copy);
-  void removePage(const std::string& page) { registry_.erase(page); }
+  void removePage(const std::string& page) {
+    ++revision_;
+    registry_.erase(page);
+  }
   std::vector<std::string> pages() const;
 
   // Every copy of each page listed, in the order listed.
@@ -33,9 +35,13 @@ public:
   const Registry& registry() const { return registry_; }
 
 private:
-  void runCopies(const std::string& page, const std::function<bool(int)>& wanted);
+  // The page's copies in `wanted` (every copy when null).
+  void runCopies(const std::string& page, const CopySet* wanted);
+  bool isRegistered(const std::string& page, int copy, const NullDocElement* cell) const;
 
   Registry registry_;
+  // Moves with every change of the registry: while it stands, what a run copied is registered.
+  unsigned long long revision_ = 0;
 };
 
 }  // namespace ld

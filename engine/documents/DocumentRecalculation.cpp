@@ -62,6 +62,52 @@ CopySet DocumentImpl::setElementDirtyInCopies(const std::string& page, const std
   return form ? form->setElementDirtyInCopies(page, element, copies) : CopySet::none();
 }
 
+const DocumentImpl::MarkTarget& DocumentImpl::markTarget(const Reference& ref) {
+  MarkTargets& m = markTargets_;
+  const unsigned long long layout = cellLayoutGeneration(), links = cellLinkGeneration(),
+                           tables = referenceTablesGeneration();
+  if (layout != m.layout || links != m.links || environmentRevision_ != m.environment || tables != m.tables) {
+    m.targets.clear();
+    m.layout = layout;
+    m.links = links;
+    m.environment = environmentRevision_;
+    m.tables = tables;
+  }
+  auto [it, added] = m.targets.try_emplace(&ref);
+  MarkTarget& t = it->second;
+  if (!added) return t;
+  t.form = walkFormOfPage(ref.pageName);
+  if (!t.form) return t;
+  // A cell marks itself and whatever it links to; an empty name marks the whole page.
+  t.byName = t.form->hasLinks() || ref.elementName.empty();
+  if (t.byName) return t;
+  for (const auto& [number, pages] : t.form->innerElements()) {
+    auto page = pages.find(ref.pageName);
+    if (page == pages.end()) continue;
+    if (BaseDocElement* cell = page->second->findElementInstance(ref.elementName)) t.cells.emplace_back(number, cell);
+  }
+  return t;
+}
+
+CopySet DocumentImpl::markReference(const Reference& ref, const CopySet& copies) {
+  const MarkTarget& t = markTarget(ref);
+  if (!t.form) return CopySet::none();
+  if (t.byName) return t.form->setElementDirtyInCopies(ref.pageName, ref.elementName, copies);
+  // A cell without links marks only itself (the names are not needed for it).
+  const int count = t.form->instanceCount();
+  if (count == 1 && t.cells.size() == 1) {
+    const auto& [number, cell] = t.cells.front();
+    return copies.contains(number) && cell->setCellDirty(std::nullopt, std::nullopt, false) ? CopySet::every()
+                                                                                            : CopySet::none();
+  }
+  CopySet stale = CopySet::none();
+  for (const auto& [number, cell] : t.cells)
+    if (copies.contains(number) && cell->setCellDirty(std::nullopt, std::nullopt, false))
+      stale.copies.push_back(number);
+  if (!stale.copies.empty() && static_cast<int>(stale.copies.size()) == count) return CopySet::every();
+  return stale;
+}
+
 void DocumentImpl::markDependentsInCopies(const std::string& page, const std::optional<std::string>& element,
                                           const CopySet& copies, std::vector<std::string>* dirtyPages,
                                           ReachedPages& reached) {

@@ -246,10 +246,11 @@ bool FormDocElement::setCellDirty(const std::optional<std::string>& page,
 CopySet FormDocElement::setElementDirtyInCopies(const std::string& page, const std::string& element,
                                                 const CopySet& copies) {
   CopySet stale = CopySet::none();
+  const std::optional<std::string> pageName(page), elementName(element);
   for (auto& [number, pages] : innerElements_) {
     if (!copies.contains(number)) continue;
     auto it = pages.find(page);
-    if (it != pages.end() && it->second->setCellDirty(page, element, false))
+    if (it != pages.end() && it->second->setCellDirty(pageName, elementName, false))
       stale.copies.push_back(number);
   }
   if (!stale.copies.empty() && static_cast<int>(stale.copies.size()) == instanceCount()) return CopySet::every();

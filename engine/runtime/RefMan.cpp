@@ -29,17 +29,117 @@ void RefMan::loadPageRefs(const std::string& pageName) {
   // The year's reference class holds the tables; a page class may carry its own.
   ReferenceTablePtr table = askTable(ServiceContainer::referencesClass(), op);
   if (!table) table = askTable(ServiceContainer::boundClass(pageName), op);
-  if (table) refs_[pageName] = std::move(table);
+  if (table) store(pageName, std::move(table));
 }
 
 void RefMan::setPageRefs(const std::string& pageName, ReferenceTablePtr table) {
-  if (table) refs_[pageName] = std::move(table);
+  if (table) store(pageName, std::move(table));
+}
+
+void RefMan::store(const std::string& pageName, ReferenceTablePtr table) {
+  ReferenceTablePtr& slot = refs_[pageName];
+  if (walkDepth_ > 0 && slot) retiredTables_.push_back(slot);
+  slot = std::move(table);
+  noteReferenceTablesChange();
 }
 
 ReferenceTablePtr RefMan::tableFor(const std::string& pageName) const {
   auto it = refs_.find(pageName);
   return it == refs_.end() ? nullptr : it->second;
 }
+
+int RefMan::pageNumber(const std::string& pageName) {
+  auto [it, added] = pageNumbers_.try_emplace(pageName, static_cast<int>(pageNames_.size()));
+  if (added) pageNames_.push_back(pageName);
+  return it->second;
+}
+
+const std::vector<RefMan::BoundRef>& RefMan::boundList(const ReferenceList& list) {
+  const unsigned long long tables = referenceTablesGeneration();
+  if (tables != boundAt_) {
+    if (walkDepth_ > 0)
+      retiredBound_.push_back(std::move(bound_));
+    bound_.clear();
+    boundAt_ = tables;
+  }
+  auto [it, added] = bound_.try_emplace(&list);
+  if (added) {
+    std::vector<BoundRef>& out = it->second;
+    out.reserve(list.size());
+    for (const Reference& ref : list) {
+      BoundRef b;
+      if (!ref.pageName.empty()) {
+        b.page = pageNumber(ref.pageName);
+        if (auto it2 = refs_.find(ref.pageName); it2 != refs_.end() && it2->second)
+          b.readers = it2->second->find(ref.elementName);
+      }
+      out.push_back(b);
+    }
+  }
+  return it->second;
+}
+
+class RefMan::WalkScope {
+public:
+  explicit WalkScope(RefMan& m) : m_(m) { ++m_.walkDepth_; }
+  ~WalkScope() {
+    if (--m_.walkDepth_ == 0) {
+      m_.retiredTables_.clear();
+      m_.retiredBound_.clear();
+    }
+  }
+  WalkScope(const WalkScope&) = delete;
+  WalkScope& operator=(const WalkScope&) = delete;
+
+private:
+  RefMan& m_;
+};
+
+// The dirty pages and reached pages of one walk, noted by page number: each page is looked
+// for once, in what the lists held when the walk began.
+class RefMan::WalkNotes {
+public:
+  WalkNotes(RefMan& m, std::vector<std::string>* dirty, ReachedPages* reached)
+      : m_(m), dirty_(dirty), reached_(reached) {
+    if (dirty_)
+      for (const auto& page : *dirty_) slot(noted_, m_.pageNumber(page), char(0)) = 1;
+    if (reached_)
+      for (size_t i = 0; i < reached_->size(); ++i) {
+        int& at = slot(reachedAt_, m_.pageNumber((*reached_)[i].first), -1);
+        if (at < 0) at = static_cast<int>(i);
+      }
+  }
+  void dirty(int page) {
+    if (!dirty_) return;
+    char& noted = slot(noted_, page, char(0));
+    if (noted) return;
+    noted = 1;
+    dirty_->push_back(m_.pageNames_[static_cast<size_t>(page)]);
+  }
+  void reach(int page, const CopySet& copies) {
+    if (!reached_) return;
+    int& at = slot(reachedAt_, page, -1);
+    if (at >= 0) {
+      (*reached_)[static_cast<size_t>(at)].second.merge(copies);
+      return;
+    }
+    at = static_cast<int>(reached_->size());
+    reached_->emplace_back(m_.pageNames_[static_cast<size_t>(page)], copies);
+  }
+
+private:
+  template <class T>
+  static T& slot(std::vector<T>& v, int page, T none) {
+    const auto i = static_cast<size_t>(page);
+    if (i >= v.size()) v.resize(i + 1, none);
+    return v[i];
+  }
+  RefMan& m_;
+  std::vector<std::string>* dirty_;
+  ReachedPages* reached_;
+  std::vector<char> noted_;
+  std::vector<int> reachedAt_;
+};
 
 void RefMan::setReferencesDirty(ScriptDocument& doc, const std::string& pageName,
                                 const std::optional<std::string>& elementName,
@@ -50,65 +150,45 @@ void RefMan::setReferencesDirty(ScriptDocument& doc, const std::string& pageName
 void RefMan::markDependents(ScriptDocument& doc, const std::string& pageName,
                             const std::optional<std::string>& elementName, const CopySet& copies,
                             std::vector<std::string>* dirtyPages, ReachedPages* reached) {
-  // Lists only grow during the walk: the entry of the page noted last is looked for first.
-  size_t lastReached = 0;
-  auto noteReached = [reached, &lastReached](const std::string& page, const CopySet& c) {
-    if (!reached) return;
-    if (lastReached < reached->size() && (*reached)[lastReached].first == page) {
-      (*reached)[lastReached].second.merge(c);
-      return;
-    }
-    for (size_t i = 0; i < reached->size(); ++i)
-      if ((*reached)[i].first == page) {
-        (*reached)[i].second.merge(c);
-        lastReached = i;
-        return;
-      }
-    lastReached = reached->size();
-    reached->emplace_back(page, c);
-  };
-  std::string lastDirty;
-  auto noteDirty = [dirtyPages, &lastDirty](const std::string& page) {
-    if (!dirtyPages || (!lastDirty.empty() && page == lastDirty)) return;
-    notePage(dirtyPages, page);
-    lastDirty = page;
-  };
-  noteDirty(pageName);
-  noteReached(pageName, copies);
+  WalkScope scope(*this);
+  WalkNotes notes(*this, dirtyPages, reached);
+  const int first = pageNumber(pageName);
+  notes.dirty(first);
+  notes.reach(first, copies);
   ReferenceTablePtr table = tableFor(pageName);
   if (!table) return;
-  std::vector<std::string> keys;
+  std::vector<const ReferenceList*> keys;
   if (elementName) {
-    keys.push_back(*elementName);
+    if (const ReferenceList* list = table->find(*elementName)) keys.push_back(list);
   } else {
-    for (const auto& row : table->rows()) keys.push_back(row.first);
+    for (const auto& row : table->rows()) keys.push_back(&row.second);
   }
-  // A wave: each reference with the copies in which what it reads changed.
-  using Wave = std::vector<std::pair<const Reference*, CopySet>>;
-  // Tables in use stay alive should one be loaded again meanwhile.
-  std::vector<ReferenceTablePtr> held{table};
-  for (const auto& key : keys) {
-    const ReferenceList* list = table->find(key);
-    if (!list) continue;
-    Wave wave;
-    for (const auto& ref : *list) wave.emplace_back(&ref, copies);
+  // A wave: lists of references, each with the copies in which what they read changed.
+  struct Group {
+    const ReferenceList* refs;
+    CopySet from;
+  };
+  static const CopySet everyCopy = CopySet::every();
+  for (const ReferenceList* list : keys) {
+    std::vector<Group> wave;
+    wave.push_back(Group{list, copies});
     while (!wave.empty()) {
-      Wave next;
-      for (const auto& [ref, from] : wave) {
-        if (ref->pageName.empty()) {
-          doc.setStepDirty(ref->elementName);
-          continue;
-        }
-        noteDirty(ref->pageName);
-        const CopySet target = ref->sameCopy ? from : CopySet::every();
-        noteReached(ref->pageName, target);
-        CopySet stale = doc.setElementDirtyInCopies(ref->pageName, ref->elementName, target);
-        if (stale.empty()) continue;
-        ReferenceTablePtr readers = tableFor(ref->pageName);
-        if (!readers) continue;
-        if (const ReferenceList* deps = readers->find(ref->elementName)) {
-          if (held.back() != readers) held.push_back(readers);
-          for (const auto& d : *deps) next.emplace_back(&d, stale);
+      std::vector<Group> next;
+      for (const Group& group : wave) {
+        const std::vector<BoundRef>& bound = boundList(*group.refs);
+        for (size_t i = 0; i < bound.size(); ++i) {
+          const Reference& ref = (*group.refs)[i];
+          const BoundRef b = bound[i];
+          if (b.page < 0) {
+            doc.setStepDirty(ref.elementName);
+            continue;
+          }
+          notes.dirty(b.page);
+          const CopySet& target = ref.sameCopy ? group.from : everyCopy;
+          notes.reach(b.page, target);
+          CopySet stale = doc.markReference(ref, target);
+          if (stale.empty() || !b.readers) continue;
+          next.push_back(Group{b.readers, std::move(stale)});
         }
       }
       wave = std::move(next);

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/runtime/Reference.h"
@@ -37,7 +38,30 @@ public:
   const std::map<std::string, ReferenceTablePtr>& refs() const { return refs_; }
 
 private:
+  // What one reference of a list leads to, found once while the tables stand: its page as a
+  // number of this manager (-1 for a step) and the list of its readers (null without one).
+  struct BoundRef {
+    int page = -1;
+    const ReferenceList* readers = nullptr;
+  };
+  using BoundLists = std::unordered_map<const ReferenceList*, std::vector<BoundRef>>;
+  class WalkNotes;
+  class WalkScope;
+  const std::vector<BoundRef>& boundList(const ReferenceList& list);
+  int pageNumber(const std::string& pageName);
+  void store(const std::string& pageName, ReferenceTablePtr table);
+
   std::map<std::string, ReferenceTablePtr> refs_;
+  // Page names by number; numbers are never reused.
+  std::unordered_map<std::string, int> pageNumbers_;
+  std::vector<std::string> pageNames_;
+  BoundLists bound_;
+  unsigned long long boundAt_ = 0;
+  // While a walk runs, replaced tables and dropped bindings stay until it ends: the walk
+  // still holds their lists.
+  int walkDepth_ = 0;
+  std::vector<ReferenceTablePtr> retiredTables_;
+  std::vector<BoundLists> retiredBound_;
 };
 
 }  // namespace ld

@@ -31,10 +31,25 @@ inline Reference unarchiveReference(const std::map<std::string, std::string>& a)
   return Reference{pn == a.end() ? std::string() : pn->second, en == a.end() ? std::string() : en->second};
 }
 
+// Moves whenever a reference table is changed or goes away: what a walk keeps of the lists
+// of the tables (their addresses) stays valid while it stands.
+unsigned long long referenceTablesGeneration();
+void noteReferenceTablesChange();
+
 // Keys in table order; no key twice. A copy shares the rows until either side sets one.
 class ReferenceTable {
 public:
+  ReferenceTable() = default;
+  ReferenceTable(const ReferenceTable&) = default;
+  ReferenceTable& operator=(const ReferenceTable& o) {
+    noteReferenceTablesChange();
+    data_ = o.data_;
+    return *this;
+  }
+  ~ReferenceTable() { noteReferenceTablesChange(); }
+
   void set(const std::string& key, ReferenceList list) {
+    noteReferenceTablesChange();
     Rows& d = own();
     auto it = d.index.find(key);
     if (it != d.index.end()) {

@@ -121,6 +121,11 @@ public:
                                           const CopySet& /*copies*/) {
     return setElementDirty(pageName, elementName, false) ? CopySet::every() : CopySet::none();
   }
+  // The same for the cell a reference of the tables names; the reference stays where it is
+  // while referenceTablesGeneration() stands, so a document may keep what it found for it.
+  virtual CopySet markReference(const Reference& ref, const CopySet& copies) {
+    return setElementDirtyInCopies(ref.pageName, ref.elementName, copies);
+  }
   virtual void setStepDirty(const std::string& /*elementName*/) {}
   // Marks the dependents of the element (or of every key of the page) stale through the
   // reference manager, then runs the page functions of the pages reached.

@@ -149,6 +149,28 @@ void registerKeptReads() {
                  {"Gone", kept("BR", "Nope", -1)}});
 }
 
+std::vector<int>& removerRuns() {
+  static std::vector<int> runs;
+  return runs;
+}
+
+// PFA's page function removes, as its Switch says, form PFB (1) or PFB's second copy (2);
+// with 3, PFB's first copy removes its second as its own page function runs. PFB's page
+// function notes the copies it runs for.
+void registerRemovingPageFunctions() {
+  auto switchOf = [](CurrentContext& ctx) { return ctx.readCell("PFA", "Switch")->doubleValue(); };
+  addPage("PFA", {{"Switch", nullptr}}, [switchOf](CurrentContext& ctx) {
+    const Decimal s = switchOf(ctx);
+    if (s == Decimal(1)) docOf(ctx).removeFormByMode("PFB", 1, false);
+    if (s == Decimal(2) && docOf(ctx).formInstanceCount("PFB") > 1) docOf(ctx).removeFormCopy("PFB", 1);
+  });
+  addPage("PFB", {{"Amount", nullptr}}, [switchOf](CurrentContext& ctx) {
+    removerRuns().push_back(ctx.CurrentMultiple());
+    if (switchOf(ctx) == Decimal(3) && ctx.CurrentMultiple() == 0 && docOf(ctx).formInstanceCount("PFB") > 1)
+      docOf(ctx).removeFormCopy("PFB", 1);
+  });
+}
+
 // The dependents tables as they are derived from those scripts: a form test and a copy
 // count depend on the page's first cell.
 void registerReferences() {
@@ -164,6 +186,9 @@ void registerReferences() {
   s3->set("Amount", {Reference{"S3", "Double", true}, Reference{"S3T", "S3Total"}});
   s3->set("Double", {Reference{"S3", "PF", true}});
   refs->setPageRefs("S3", s3);
+  auto pfa = std::make_shared<ReferenceTable>();
+  pfa->set("Switch", {Reference{"PFA", "PF"}, Reference{"PFB", "PF"}});
+  refs->setPageRefs("PFA", pfa);
 }
 
 class ShapeChangeTest : public testing::ReturnTest {
@@ -176,9 +201,12 @@ protected:
       l.add("Ontario", entry("S3", {"S3"}, "Ontario", false, true));
       l.add("Ontario", entry("S3T", {"S3T"}, "Ontario"));
       l.add("Ontario", entry("BR", {"BR"}, "Ontario", false, true));
+      l.add("Ontario", entry("PFA", {"PFA"}, "Ontario"));
+      l.add("Ontario", entry("PFB", {"PFB"}, "Ontario", false, true));
     });
     registerTaxYear();
     registerKeptReads();
+    registerRemovingPageFunctions();
     registerReferences();
     doc = std::make_shared<DocumentImpl>();
     doc->setSystemValue("ProvinceText", "Ontario");
@@ -494,6 +522,80 @@ TEST_F(ShapeChangeTest, KeptReadsFollowCopiesAndForms) {
         EXPECT_EQ(number("BR", k, "Gone"), Decimal(-1));
       }
     }
+  }
+}
+
+// What an edit marks is found once and kept while no cell, page, copy or form comes or goes:
+// after each change of shape, every copy typed into (twice: finding, then keeping) makes its
+// own Double and the total over the copies stale again.
+TEST_F(ShapeChangeTest, MarkedCellsFollowCopiesAndPagesComingAndGoing) {
+  doc->includeForm("S3T");
+  doc->includeForm("S3");
+  doc->includeFormCopy("S3", 2);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int copies;
+  };
+  const Step steps[] = {
+      {"as made", [] {}, 3},
+      {"middle copy removed", [this] { doc->removeFormCopy("S3", 1); }, 2},
+      {"copy added again", [this] { doc->includeCopy("S3", 2); }, 3},
+      {"totals form removed and added again", [this] {
+         doc->removeFormByMode("S3T", 1, true);
+         doc->includeForm("S3T");
+       }, 3},
+      {"form removed and added again", [this] {
+         doc->removeFormByMode("S3", 1, true);
+         doc->includePage("S3");
+         doc->includeCopy("S3", 1);
+       }, 2},
+  };
+  int amount = 1;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    ASSERT_EQ(doc->formInstanceCount("S3"), step.copies);
+    for (int round = 0; round < 2; ++round) {
+      // Everything current before the edits, so that only marking makes it stale.
+      for (int k = 0; k < step.copies; ++k) number("S3", k, "Double");
+      number("S3T", 0, "S3Total");
+      int total = 0;
+      for (int k = 0; k < step.copies; ++k) {
+        type("S3", k, "Amount", amount);
+        EXPECT_EQ(number("S3", k, "Double"), Decimal(2 * amount));
+        total += amount++;
+      }
+      EXPECT_EQ(number("S3T", 0, "S3Total"), Decimal(total));
+    }
+  }
+}
+
+// Page functions whose page or copy a script removed during the same run of page functions
+// do not run: the form removed by an earlier page's function, a copy removed before the page's
+// turn, or a copy removed by the function of an earlier copy of the same page.
+TEST_F(ShapeChangeTest, PageFunctionsOfPagesRemovedMeanwhileDoNotRun) {
+  struct Case {
+    int switchTo;
+    int copiesLeft;  // of PFB; -1: the form is gone
+    std::vector<int> runs;  // the copies PFB's function ran for
+  };
+  // Removing a copy runs the form's functions twice itself (the walk of its page, then the
+  // form's own run), before the page's turn in the edit's run; removed by copy 0's function,
+  // the copy goes while that function runs, which the inner runs do not run again.
+  const Case cases[] = {{1, -1, {}}, {2, 1, {0, 0, 0}}, {3, 1, {0}}};
+  doc->includeForm("PFA");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.switchTo);
+    type("PFA", 0, "Switch", 0);
+    if (!doc->isFormLoaded("PFB")) doc->includeForm("PFB");
+    doc->includeCopy("PFB", 1);
+    ASSERT_EQ(doc->formInstanceCount("PFB"), 2);
+    removerRuns().clear();
+    type("PFA", 0, "Switch", c.switchTo);
+    EXPECT_EQ(doc->isFormLoaded("PFB") ? doc->formInstanceCount("PFB") : -1, c.copiesLeft);
+    // The first copy runs unless its form went before its turn; the second never does.
+    EXPECT_EQ(removerRuns(), c.runs);
   }
 }
 
