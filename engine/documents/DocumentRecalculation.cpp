@@ -84,7 +84,14 @@ const DocumentImpl::MarkTarget& DocumentImpl::markTarget(const Reference& ref) {
   for (const auto& [number, pages] : t.form->innerElements()) {
     auto page = pages.find(ref.pageName);
     if (page == pages.end()) continue;
-    if (BaseDocElement* cell = page->second->findElementInstance(ref.elementName)) t.cells.emplace_back(number, cell);
+    BaseDocElement* cell = page->second->findElementInstance(ref.elementName);
+    if (!cell) continue;
+    if (cell->asPage()) {  // a page marks its cells by name
+      t.byName = true;
+      t.cells.clear();
+      return t;
+    }
+    t.cells.emplace_back(number, cell);
   }
   return t;
 }
