@@ -292,7 +292,7 @@ private:
   struct MarkTarget {
     FormDocElement* form = nullptr;
     bool byName = false;
-    std::vector<std::pair<int, BaseDocElement*>> cells;  // by copy, ascending
+    std::vector<std::pair<int, BaseDocElement*>> cells;  // by copy: looked up yet, cell
   };
   struct MarkTargets {
     unsigned long long layout = 0, links = 0, environment = 0, tables = 0;

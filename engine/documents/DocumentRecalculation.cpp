@@ -78,39 +78,44 @@ const DocumentImpl::MarkTarget& DocumentImpl::markTarget(const Reference& ref) {
   if (!added) return t;
   t.form = walkFormOfPage(ref.pageName);
   if (!t.form) return t;
-  // A cell marks itself and whatever it links to; an empty name marks the whole page.
-  t.byName = t.form->hasLinks() || ref.elementName.empty();
-  if (t.byName) return t;
-  for (const auto& [number, pages] : t.form->innerElements()) {
-    auto page = pages.find(ref.pageName);
-    if (page == pages.end()) continue;
-    BaseDocElement* cell = page->second->findElementInstance(ref.elementName);
-    if (!cell) continue;
-    if (cell->asPage()) {  // a page marks its cells by name
-      t.byName = true;
-      t.cells.clear();
-      return t;
-    }
-    t.cells.emplace_back(number, cell);
-  }
+  // A cell marks itself and whatever it links to; an empty name marks the whole page. The
+  // copies' cells are looked up as they are first marked, when copies are numbered densely.
+  const auto& copies = t.form->innerElements();
+  const int count = t.form->instanceCount();
+  const bool dense = copies.empty() || (copies.begin()->first == 0 && copies.rbegin()->first == count - 1);
+  t.byName = t.form->hasLinks() || ref.elementName.empty() || !dense;
+  if (!t.byName) t.cells.assign(static_cast<size_t>(count), {0, nullptr});
   return t;
 }
 
 CopySet DocumentImpl::markReference(const Reference& ref, const CopySet& copies) {
-  const MarkTarget& t = markTarget(ref);
+  MarkTarget& t = const_cast<MarkTarget&>(markTarget(ref));
   if (!t.form) return CopySet::none();
   if (t.byName) return t.form->setElementDirtyInCopies(ref.pageName, ref.elementName, copies);
-  // A cell without links marks only itself (the names are not needed for it).
-  const int count = t.form->instanceCount();
-  if (count == 1 && t.cells.size() == 1) {
-    const auto& [number, cell] = t.cells.front();
-    return copies.contains(number) && cell->setCellDirty(std::nullopt, std::nullopt, false) ? CopySet::every()
-                                                                                            : CopySet::none();
-  }
+  // Marking a cell without links reaches nothing else: what was found stays valid meanwhile.
+  auto mark = [&](int copy) {
+    auto& [looked, cell] = t.cells[static_cast<size_t>(copy)];
+    if (!looked) {
+      looked = 1;
+      const auto& pages = t.form->innerElements().at(copy);
+      auto page = pages.find(ref.pageName);
+      cell = page == pages.end() ? nullptr : page->second->findElementInstance(ref.elementName);
+    }
+    if (!cell) return false;
+    // A cell ignores the names; a page marks the named cell.
+    return cell->asPage() ? cell->setCellDirty(ref.pageName, ref.elementName, false)
+                          : cell->setCellDirty(std::nullopt, std::nullopt, false);
+  };
+  const int count = static_cast<int>(t.cells.size());
+  if (count == 1) return copies.contains(0) && mark(0) ? CopySet::every() : CopySet::none();
   CopySet stale = CopySet::none();
-  for (const auto& [number, cell] : t.cells)
-    if (copies.contains(number) && cell->setCellDirty(std::nullopt, std::nullopt, false))
-      stale.copies.push_back(number);
+  if (copies.all) {
+    for (int c = 0; c < count; ++c)
+      if (mark(c)) stale.copies.push_back(c);
+  } else {
+    for (int c : copies.copies)
+      if (c >= 0 && c < count && mark(c)) stale.copies.push_back(c);
+  }
   if (!stale.copies.empty() && static_cast<int>(stale.copies.size()) == count) return CopySet::every();
   return stale;
 }
