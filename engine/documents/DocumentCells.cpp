@@ -83,6 +83,27 @@ TaxValuePtr DocumentImpl::cellValueInCopy(const std::string& page, int instance,
   return v ? v : TaxValue::initNil();
 }
 
+TaxValuePtr DocumentImpl::functionValueOf(const std::string& page, const std::string& element, int instance) {
+  if (instance == -1) return TaxValue::initNil();
+  FormDocElement* form = formOfPage(page);
+  if (!form) return TaxValue::initNil();
+  CurrentContext& ctx = engine_->currentContext();
+  PageDocument* p = !ctx.empty() && instance >= 0 && instance < form->instanceCount()
+                        ? form->findElementInstance(page, instance)
+                        : nullptr;
+  BaseDocElement* cell = p && typeid(*p) == typeid(PageDocument) ? p->findElementInstance(element) : nullptr;
+  if (!cell || !cell->isPageFunction()) {
+    TaxValuePtr v = readCell(*engine_, *form, page, instance, element);
+    return v ? v : TaxValue::initNil();
+  }
+  // The function's own pass records what it reads for the running cell.
+  ctx.creditNextPass(*cell);
+  TaxValuePtr v = cell->value();
+  // Not computed through the host: what gave its value is not known.
+  if (!ctx.creditEnded()) ctx.noteUntrackedRead();
+  return v ? v : TaxValue::initNil();
+}
+
 Scriptable* DocumentImpl::copySetInput(const std::string& page) {
   FormDocElement* form = formOfPage(page);
   return form ? &form->copySetInput() : nullptr;

@@ -125,6 +125,8 @@ public:
   TaxValuePtr cellValue(const std::string& page, const std::string& element) override;
   Scriptable* cellToBind(const std::string& page, int instance, const std::string& element) override;
   Scriptable* copySetInput(const std::string& page) override;
+  TaxValuePtr functionValueOf(const std::string& page, const std::string& element, int instance) override;
+  bool creditsFunctionReads() const override { return true; }
   TaxValuePtr cellValueInCopy(const std::string& page, int instance,
                               const std::string& element) override;
   TaxValuePtr storedCellValue(const std::string& page, int instance, const std::string& element) override;

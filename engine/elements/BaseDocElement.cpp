@@ -122,10 +122,10 @@ bool BaseDocElement::inputsUnchanged() {
   const int execution = readsAtExecution_;
   auto stands = [&] {
     return readsAtExecution_ == execution && taxDocument_->environmentRevision() == environment &&
-           static_cast<double>(execution) == taxDocument_->currentExecutionID();
+           static_cast<double>(execution) == taxDocument_->currentExecutionID() &&
+           readsInEnglish_ == RuntimeOptions::isEnglish();
   };
-  // The language is asked once before and once after (asking costs a look-up of the option).
-  if (!stands() || readsInEnglish_ != RuntimeOptions::isEnglish()) return false;
+  if (!stands()) return false;
   // Bringing a read current may run scripts that change what this cell kept: each step
   // checks again before it looks at the next cell.
   for (size_t i = 0; i < reads_.size(); ++i) {
@@ -133,7 +133,7 @@ bool BaseDocElement::inputsUnchanged() {
     r.cell->computeForRead();
     if (!stands() || i >= reads_.size() || r.cell->changeRevision() != r.revision) return false;
   }
-  return stands() && (reads_.empty() || readsInEnglish_ == RuntimeOptions::isEnglish());
+  return stands();
 }
 
 void BaseDocElement::keepReads(std::vector<CellRead>&& reads, bool trusted) {

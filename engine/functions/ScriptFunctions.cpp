@@ -37,6 +37,10 @@ void registerStandardScriptFunctions(ScriptFunctionTable& table) {
       "GetRelatedValueBoolS", "GetPreviousTaxValue", "GetPrevious", "GetPreviousStr", "GetPreviousBool",
       "GetPreviousS", "GetPreviousStrS", "GetPreviousBoolS", "MultiPageRef", "MultiPageRefStr", "MultiPageRefBool",
       "MultiPageRefS", "MultiPageRefStrS", "MultiPageRefBoolS",
+      // user functions: the document hands what the function read to the calling cell, whose
+      // arguments the function reads
+      "GetFunctionValue", "GetFunctionValueS", "GetFunctionValueDouble", "GetFunctionValueDoubleS", "Argument",
+      "ArgumentD", "ArgumentStr", "ArgumentStrD",
   });
   registerArithmeticFunctions(table);
   registerStringFunctions(table);

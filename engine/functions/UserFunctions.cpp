@@ -12,8 +12,14 @@ using namespace fnsupport;
 // and removes it again whatever happens.
 class ArgumentScope {
 public:
-  ArgumentScope(CurrentContext& cc, std::vector<TaxValuePtr> args) : cc_(cc) { cc_.functionsargs.push_back(std::move(args)); }
-  ~ArgumentScope() { cc_.functionsargs.pop_back(); }
+  ArgumentScope(CurrentContext& cc, std::vector<TaxValuePtr> args) : cc_(cc) {
+    cc_.functionsargs.push_back(std::move(args));
+    cc_.functionCallDepths.push_back(cc_.frames().size());
+  }
+  ~ArgumentScope() {
+    cc_.functionsargs.pop_back();
+    cc_.functionCallDepths.pop_back();
+  }
   ArgumentScope(const ArgumentScope&) = delete;
   ArgumentScope& operator=(const ArgumentScope&) = delete;
 
@@ -30,6 +36,8 @@ Decimal callFunction(ScriptCallContext& ctx, const std::string& page, const std:
   int copy = page == cc.pageName() ? cc.CurrentMultiple() : 0;
   ArgumentScope scope(cc, std::move(args));
   if (!doc) return Decimal();
+  // Only a document that hands the function's reads to the caller lets the caller keep its own.
+  if (!doc->creditsFunctionReads()) cc.noteUntrackedCall();
   return orNil(doc->functionValueOf(page, element, copy))->doubleValue();
 }
 
@@ -38,6 +46,8 @@ TaxValuePtr plainObject(const Args& a, size_t i) { return TaxValue::initDouble(n
 // The argument at a position of the top list, or nothing.
 TaxValuePtr argumentAt(ScriptCallContext& ctx, long long k) {
   CurrentContext& cc = context(ctx);
+  // An argument is an input of the function's caller only when read by the function itself.
+  if (!cc.readsOwnArguments()) cc.noteUntrackedRead();
   if (cc.functionsargs.empty() || k < 0) return nullptr;
   const auto& top = cc.functionsargs.back();
   return static_cast<size_t>(k) < top.size() ? top[static_cast<size_t>(k)] : nullptr;

@@ -45,6 +45,7 @@ void DocElementWrap::reuse(const std::string& pageName, const Scriptable& elemen
   byObject_ = element.identifiedByObject();
   tainted_ = false;
   reused_ = false;
+  creditsCaller_ = false;
   refList_.clear();
   reads_.clear();
 }
@@ -293,6 +294,9 @@ void ScriptHostImpl::computeEarlierCopies(const std::string& pageName, Scriptabl
 
 TaxValuePtr ScriptHostImpl::executeWithCycles(const std::string& pageName, Scriptable& element,
                                               int cycleCount) {
+  // A user function computed for its caller: it runs whatever it read last time (its
+  // arguments may differ), and its caller records what it read.
+  const bool credited = currentContext_->takeCredit(element);
   if (currentContext_->frames().size() >= kCopyChainDepth) computeEarlierCopies(pageName, element);
   // The frame holds the value the element has now; nothing changes it while the pass runs
   // (a computed value replaces the element's value, never alters it).
@@ -305,8 +309,11 @@ TaxValuePtr ScriptHostImpl::executeWithCycles(const std::string& pageName, Scrip
   const int executionId = currentExecutionID();
   bool tainted = false;
   for (;;) {
-    DocElementWrapPtr frame = executeInner(pageName, element, value, c);
-    if (frame == dewCyclic_) return frame->result()->copy();
+    DocElementWrapPtr frame = executeInner(pageName, element, value, c, credited);
+    if (frame == dewCyclic_) {
+      if (credited) currentContext_->noteUntrackedRead();
+      return frame->result()->copy();
+    }
     // A frame that ended hands over its own result.
     TaxValuePtr result = frame->takeResult();
     tainted = tainted || frame->tainted() || frame->isCyclic();
@@ -315,7 +322,14 @@ TaxValuePtr ScriptHostImpl::executeWithCycles(const std::string& pageName, Scrip
       // What the pass read serves later reads only when nothing unrecorded changed meanwhile.
       const bool trusted = recording && !tainted && doc->environmentRevision() == environment &&
                            currentExecutionID() == executionId;
-      if (!trusted)
+      if (credited) {
+        // The frame is popped: the caller's frame is on top.
+        if (trusted)
+          currentContext_->recordReads(frame->reads());
+        else
+          currentContext_->noteUntrackedRead();
+        element.keepReads({}, false);
+      } else if (!trusted)
         element.keepReads({}, false);
       else if (!frame->reused())
         element.keepReads(std::move(frame->reads()), true);
@@ -331,7 +345,8 @@ TaxValuePtr ScriptHostImpl::executeWithCycles(const std::string& pageName, Scrip
 }
 
 DocElementWrapPtr ScriptHostImpl::executeInner(
-    const std::string& pageName, Scriptable& element, TaxValuePtr currentValue, int cycleCount) {
+    const std::string& pageName, Scriptable& element, TaxValuePtr currentValue, int cycleCount,
+    bool creditsCaller) {
   CurrentContext& ctx = *currentContext_;
   if (!ctx.addScriptContext(pageName, element, std::move(currentValue), cycleCount)) {
     // A re-entry: the reader gets the value the element had when its pass began.
@@ -339,22 +354,25 @@ DocElementWrapPtr ScriptHostImpl::executeInner(
     dewCyclic_->setResult(ctx.currentValueOf(pageName, element));
     return dewCyclic_;
   }
-  try {
-    // Inside the frame, so that bringing the recorded reads current meets the same stack
-    // as the script's own reads would.
-    if (element.inputsUnchanged()) {
-      DocElementWrapPtr frame = ctx.removeContext();
-      frame->setReused(true);
-      frame->setResult(element.currentValue());
-      return frame;
+  ctx.currentDocElementWrap()->setCreditsCaller(creditsCaller);
+  if (!creditsCaller) {
+    try {
+      // Inside the frame, so that bringing the recorded reads current meets the same stack
+      // as the script's own reads would.
+      if (element.inputsUnchanged()) {
+        DocElementWrapPtr frame = ctx.removeContext();
+        frame->setReused(true);
+        frame->setResult(element.currentValue());
+        return frame;
+      }
+    } catch (const std::exception& e) {
+      // Nothing is known then: the script runs.
+      logger("runtime").warn("Exception thrown bringing the reads of {} current:{}", ctx.currentDocElementWrap()->contextId(),
+                             e.what());
+    } catch (...) {
+      ctx.removeContext();
+      throw;
     }
-  } catch (const std::exception& e) {
-    // Nothing is known then: the script runs.
-    logger("runtime").warn("Exception thrown bringing the reads of {} current:{}", ctx.currentDocElementWrap()->contextId(),
-                           e.what());
-  } catch (...) {
-    ctx.removeContext();
-    throw;
   }
   ctx.noteScriptRun();
   try {

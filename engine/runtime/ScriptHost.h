@@ -98,6 +98,9 @@ public:
   // The value stood: the recorded reads had not changed and the script did not run.
   bool reused() const { return reused_; }
   void setReused(bool b) { reused_ = b; }
+  // A user function's pass: what it read is its caller's read, and it reads its call's arguments.
+  bool creditsCaller() const { return creditsCaller_; }
+  void setCreditsCaller(bool b) { creditsCaller_ = b; }
 
   static std::string contextKey(const std::string& pageName, const std::string& elementName, int instance);
 
@@ -113,6 +116,7 @@ private:
   bool byObject_ = false;
   bool tainted_ = false;
   bool reused_ = false;
+  bool creditsCaller_ = false;
   std::vector<std::shared_ptr<DocElementWrap>> refList_;
   std::vector<CellRead> reads_;
 };
@@ -147,6 +151,30 @@ public:
 
   bool addScriptContext(const std::string& pageName, Scriptable& element,
                         TaxValuePtr currentValue, int cycleCount);
+  // A user function read for the running cell: the next pass of that element, right above the
+  // running cell, hands what it read to the running cell instead of keeping it. ended answers
+  // whether such a pass ran since the request, and withdraws the request.
+  void creditNextPass(const Scriptable& function) {
+    creditFor_ = &function;
+    creditDepth_ = elementStack_.size();
+    creditTaken_ = false;
+  }
+  bool takeCredit(const Scriptable& element) {
+    if (creditFor_ != &element || creditDepth_ != elementStack_.size()) return false;
+    creditFor_ = nullptr;
+    creditTaken_ = true;
+    return true;
+  }
+  bool creditEnded() {
+    creditFor_ = nullptr;
+    return creditTaken_;
+  }
+  // Whether the top argument list was passed to the running pass, and that pass hands its
+  // reads to the cell that passed them.
+  bool readsOwnArguments() const {
+    return !functionCallDepths.empty() && !elementStack_.empty() && elementStack_.back()->creditsCaller() &&
+           elementStack_.size() == functionCallDepths.back() + 1;
+  }
   // A frame whose pass has ended serves a later pass when nothing else holds it.
   void recycleFrame(DocElementWrapPtr frame) {
     if (frame && frame.use_count() == 1 && spareFrames_.size() < kSpareFrames) spareFrames_.push_back(std::move(frame));
@@ -210,6 +238,7 @@ public:
   // State the script functions keep on the context.
   std::optional<std::string> cachedValueForSystemText0;
   std::vector<std::vector<TaxValuePtr>> functionsargs;  // user-function arguments, last on top
+  std::vector<size_t> functionCallDepths;                // the stack depth each list was pushed at
   std::string schFormat;
   bool isGetschValCalled = false;
   bool scheduleValueIsString = false;
@@ -224,6 +253,9 @@ private:
   std::vector<DocElementWrapPtr> spareFrames_;
   long long scriptRuns_ = 0;
   long long reentries_ = 0;
+  const Scriptable* creditFor_ = nullptr;
+  size_t creditDepth_ = 0;
+  bool creditTaken_ = false;
 };
 
 class ScriptHostImpl : public ScriptHost {
@@ -237,7 +269,7 @@ public:
   DocElementWrapPtr executeInner(const std::string& pageName,
                                  Scriptable& element,
                                  TaxValuePtr currentValue,
-                                 int cycleCount);
+                                 int cycleCount, bool creditsCaller = false);
 
   CurrentContext& currentContext() { return *currentContext_; }
 

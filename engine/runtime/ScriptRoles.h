@@ -111,6 +111,8 @@ public:
                                       int instance) {
     return cellValueInCopy(pageName, instance, elementName);
   }
+  // Whether functionValueOf records what the function read for the calling cell.
+  virtual bool creditsFunctionReads() const { return false; }
 
   // Marks the cell stale in every copy of its form; YES when a copy turned stale now.
   virtual bool setElementDirty(const std::string& pageName, const std::string& elementName,
