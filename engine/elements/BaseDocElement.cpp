@@ -281,6 +281,7 @@ bool BaseDocElement::setCellDirty(const std::optional<std::string>&,
   if (!isLinkTarget() || fromLink) {
     if (!isCurrent()) return fromLink ? dataEntry_ : false;
     execCycleId_ -= 1;
+    if (PageDocument* p = page()) p->noteCellStale();
     // Turning stale is no change of the value itself.
     if (taxDocument_) taxDocument_->noteValueChange();
     handleScriptedUserEntryField();

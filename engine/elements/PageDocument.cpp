@@ -1,7 +1,11 @@
 #include "engine/elements/PageDocument.h"
 
+#include <typeinfo>
+
 #include "engine/elements/CellElements.h"
+#include "engine/elements/ComboDocElement.h"
 #include "engine/elements/FormDocElement.h"
+#include "engine/runtime/RuntimeOptions.h"
 #include "engine/runtime/ServiceContainer.h"
 
 namespace ld {
@@ -83,15 +87,47 @@ bool PageDocument::setCellDirty(const std::optional<std::string>& page,
   return any;
 }
 
+PageDocument::ReadAllMark PageDocument::readAllMark() const {
+  return ReadAllMark{taxDocument_ ? taxDocument_->currentExecutionID() : 0, staleMarks_, cellLayoutGeneration(),
+                     cellLinkGeneration(), RuntimeOptions::isEnglish()};
+}
+
+bool PageDocument::currentCellsReadAsStored() {
+  const unsigned long long layout = cellLayoutGeneration();
+  if (kindsCheckedAt_ != layout) {
+    kindsCheckedAt_ = layout;
+    kindsReadAsStored_ = typeid(*this) == typeid(PageDocument);
+    for (const auto& [name, e] : elements_) {
+      if (!kindsReadAsStored_) break;
+      const std::type_info& kind = typeid(*e);
+      kindsReadAsStored_ = kind == typeid(UserEntryDocElement) || kind == typeid(LabelDocElement) ||
+                           kind == typeid(NullDocElement) || kind == typeid(StepSummaryNullDocElement) ||
+                           kind == typeid(CheckboxDocElement) || kind == typeid(RadioButtonDocElement) ||
+                           kind == typeid(ComboDocElement);
+    }
+  }
+  FormDocElement* f = form();
+  return kindsReadAsStored_ && (!f || !f->hasLinks());
+}
+
 void PageDocument::calculateAll() {
+  // Every cell was read and none turned stale since: there is nothing to compute.
+  const ReadAllMark mark = readAllMark();
+  if (allReadAt_ && *allReadAt_ == mark) return;
+  allReadAt_.reset();
+  const bool asStored = currentCellsReadAsStored();
   // Reading a cell may add or replace cells (scripts that include pages); walk a copy.
   std::vector<std::shared_ptr<BaseDocElement>> cells;
   cells.reserve(elements_.size());
   for (const auto& entry : elements_) cells.push_back(entry.second);
   for (auto& e : cells) {
     if (e->isPageFunction()) continue;
+    // A current cell of these kinds reads its stored value and nothing else.
+    if (asStored && e->isCurrent() && cellLinkGeneration() == mark.links) continue;
     e->value();
   }
+  // A cell read early may have turned stale again while later ones were computed.
+  if (readAllMark() == mark && currentCellsReadAsStored()) allReadAt_ = mark;
 }
 
 bool PageDocument::isPrinttable() {

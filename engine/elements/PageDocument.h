@@ -84,7 +84,26 @@ public:
   // The form holding the page.
   FormDocElement* form() const;
 
+  // A cell of the page turned stale: reading all its cells has work to do again.
+  void noteCellStale() { ++staleMarks_; }
+
 private:
+  // When every cell was read with nothing turning stale since: the execution id, the stale
+  // marks of the page, the cell layout and link tables, and the language of that reading.
+  struct ReadAllMark {
+    double execution = 0;
+    unsigned long long staleMarks = 0, layout = 0, links = 0;
+    bool english = true;
+    bool operator==(const ReadAllMark&) const = default;
+  };
+  ReadAllMark readAllMark() const;
+  // Whether reading a current cell of the page does nothing: a plain page of a form
+  // without links whose cells are all of the kinds that read a current value as it stands.
+  bool currentCellsReadAsStored();
+  std::optional<ReadAllMark> allReadAt_;
+  unsigned long long staleMarks_ = 0;
+  unsigned long long kindsCheckedAt_ = 0;
+  bool kindsReadAsStored_ = false;
   std::string printSelector_;
   std::string validityCell_;
   ElementMap elements_;

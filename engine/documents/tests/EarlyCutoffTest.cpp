@@ -124,6 +124,42 @@ void addSumPage() {
                 {"Plus", [](CurrentContext& ctx) { setNumber(ctx, read(ctx, "S", "Total") + Decimal(1)); }}});
 }
 
+// Page U: In and Other typed; user function Twice = 2 * its argument + In; Caller = Twice
+// called with Other, + 1. Each script notes its runs.
+const ScriptFunctionInfo& standardFunction(const char* selector) {
+  static ScriptFunctionTable table;
+  if (!table.find(selector)) registerStandardScriptFunctions(table);
+  return *table.find(selector);
+}
+
+void addUserFunctionPage() {
+  auto more = [](PageBuilder& b, const std::any& page, const std::any& owner) {
+    PageFunctionArgs pf;
+    pf.Name = "Twice";
+    pf.ScriptSel = "U_Twice_Script:";
+    pf.Register = false;
+    b.addPageFunction(page, owner, pf);
+  };
+  testing::addScriptedPage(
+      "U",
+      {{"In", nullptr}, {"Other", nullptr}, {"Caller", [](CurrentContext& ctx) {
+         const auto& call = standardFunction("GetFunctionValueDoubleSS:");
+         TaxValuePtr twice = call.fn(ctx, {TaxValue::initString("U"), TaxValue::initString("Twice"),
+                                           TaxValue::initDouble(read(ctx, "U", "Other")), nullptr});
+         setNumber(ctx, twice->doubleValue() + Decimal(1));
+       }}},
+      more, [](TableClass& cls) {
+        cls.addOp("U_Twice_Script:", [](const OpArgs& a) {
+          auto& ctx = testing::ctxOf(a);
+          ++pageFunctionRuns()["Twice"];
+          const auto& argument = standardFunction("ArgumentNN:");
+          Decimal given = argument.fn(ctx, {TaxValue::initDouble(Decimal(0))})->doubleValue();
+          setNumber(ctx, given * Decimal(2) + read(ctx, "U", "In"));
+          return std::any();
+        });
+      });
+}
+
 void registerReferences() {
   auto refs = ServiceContainer::container().referenceManager();
   auto a = std::make_shared<ReferenceTable>();
@@ -143,6 +179,10 @@ void registerReferences() {
   auto sp = std::make_shared<ReferenceTable>();
   sp->set("Total", {Reference{"S", "Plus"}});
   refs->setPageRefs("S", sp);
+  auto u = std::make_shared<ReferenceTable>();
+  u->set("In", {Reference{"U", "Caller"}});
+  u->set("Other", {Reference{"U", "Caller"}});
+  refs->setPageRefs("U", u);
 }
 
 class EarlyCutoffTest : public testing::ReturnTest {
@@ -155,10 +195,12 @@ protected:
       l.add("Ontario", entry("P", {"P"}, "Ontario", true));
       l.add("Ontario", entry("L", {"L"}, "Ontario", true));
       l.add("Ontario", entry("S", {"S"}, "Ontario", true));
+      l.add("Ontario", entry("U", {"U"}, "Ontario", true));
     });
     registerTaxYear();
     addPageFunctionPage();
     addSumPage();
+    addUserFunctionPage();
     registerReferences();
     doc = std::make_shared<DocumentImpl>();
     doc->setSystemValue("ProvinceText", "Ontario");
@@ -169,6 +211,7 @@ protected:
     doc->includeForm("P");
     doc->includeForm("L");
     doc->includeForm("S");
+    doc->includeForm("U");
     doc->engine().setPassObserver([this](const std::string& page, const std::string& cell, int) {
       ++runs[page + "." + cell];
     });
@@ -279,6 +322,68 @@ TEST_F(EarlyCutoffTest, SumOverCopiesRerunsWhenACopyItReadChanged) {
     s.change();
     EXPECT_EQ(sums(), (std::vector<Decimal>{Decimal(s.total + 1), Decimal(s.total), Decimal(s.total)})) << s.what;
     EXPECT_EQ(runs["S.Total"] + runs["S.Again"], s.sumRuns) << s.what;
+  }
+}
+
+// A cell reading through a user function records what the function read: it stands when
+// that did not change, and reruns (running the function with the new argument) when what
+// the function read or the argument changed.
+TEST_F(EarlyCutoffTest, CellReadingThroughAUserFunctionRerunsWhenWhatItReadChanged) {
+  type("U", 0, "In", 1);
+  type("U", 0, "Other", 2);
+  EXPECT_EQ(number("U", 0, "Caller"), Decimal(6));
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int callerRuns, functionRuns;
+    int caller;
+  };
+  const std::vector<Step> steps = {
+      {"marked, nothing changed", [&] { doc->setReferencesDirty("U", std::string("In"), nullptr); }, 0, 0, 6},
+      {"what the function read", [&] { type("U", 0, "In", 3); }, 1, 1, 8},
+      {"the argument", [&] { type("U", 0, "Other", 5); }, 1, 1, 14},
+      {"a full recalculation", [&] { doc->forceExecution(); }, 1, 1, 14},
+  };
+  for (const auto& s : steps) {
+    runs.clear();
+    pageFunctionRuns().clear();
+    s.change();
+    EXPECT_EQ(number("U", 0, "Caller"), Decimal(s.caller)) << s.what;
+    EXPECT_EQ(runs["U.Caller"], s.callerRuns) << s.what;
+    EXPECT_EQ(pageFunctionRuns()["Twice"], s.functionRuns) << s.what;
+  }
+}
+
+// Computing every cell of a form computes what turned stale, however often it is asked, and
+// nothing when nothing did: the stored values follow each change.
+TEST_F(EarlyCutoffTest, ComputingAFormComputesWhatTurnedStale) {
+  FormDocElement* form = doc->findForm("A");
+  ASSERT_NE(form, nullptr);
+  auto stored = [&](const char* cell) { return doc->storedCellValue("A", 0, cell)->doubleValue(); };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int runs;
+    int r2;
+  };
+  const std::vector<Step> steps = {
+      {"typed", [&] { type("A", 0, "In", 40); }, 6, 82},
+      {"nothing changed", [] {}, 0, 82},
+      {"typed again", [&] { type("A", 0, "In", 50); }, 6, 102},
+      // Raw reads a stored value as it stands: the one that runs.
+      {"readers marked stale, nothing changed", [&] { doc->setReferencesDirty("A", std::string("R1"), nullptr); }, 1, 102},
+      {"a full recalculation", [&] { doc->forceExecution(); }, 6, 102},
+  };
+  for (const auto& s : steps) {
+    s.change();
+    runs.clear();
+    form->calculateAll();
+    form->calculateAll();
+    int ran = 0;
+    for (const auto& [cell, n] : runs)
+      if (cell.rfind("A.", 0) == 0) ran += n;
+    EXPECT_EQ(ran, s.runs) << s.what;
+    EXPECT_EQ(stored("R2"), Decimal(s.r2)) << s.what;
   }
 }
 
