@@ -136,6 +136,16 @@ bool BaseDocElement::inputsUnchanged() {
   return stands();
 }
 
+bool BaseDocElement::readsStandAsStored() const {
+  if (readsAtExecution_ < 0 || !taxDocument_ || !recordsReads()) return false;
+  if (static_cast<double>(readsAtExecution_) != taxDocument_->currentExecutionID() ||
+      taxDocument_->environmentRevision() != readsAtEnvironment_ || readsInEnglish_ != RuntimeOptions::isEnglish())
+    return false;
+  for (const CellRead& r : reads_)
+    if (!r.cell->answersStoredValue() || r.cell->changeRevision() != r.revision) return false;
+  return true;
+}
+
 void BaseDocElement::keepReads(std::vector<CellRead>&& reads, bool trusted) {
   if (!trusted || !recordsReads() || !taxDocument_) {
     reads_.clear();

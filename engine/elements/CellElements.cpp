@@ -48,6 +48,11 @@ TaxValuePtr UserEntryDocElement::value() {
   return objValue_;
 }
 
+bool UserEntryDocElement::answersStoredValue() const {
+  if (isLinkTarget()) return false;
+  return overRidden() || (!isCalculated() && !hasScript()) || scrSel_.empty() || isCurrent();
+}
+
 void UserEntryDocElement::registerOverride(bool add) {
   if (!taxDocument_) return;
   auto* pg = page();
@@ -163,6 +168,14 @@ TaxValuePtr NullDocElement::value() {
   return objValue_;
 }
 
+bool NullDocElement::answersStoredValue() const {
+  return !isLinkTarget() && (sel_.empty() || (!isPageFunction_ && isCurrent()));
+}
+
+bool NullDocElement::standsAsStored() const {
+  return isPageFunction_ && !sel_.empty() && !isLinkTarget() && readsStandAsStored();
+}
+
 void NullDocElement::setFormattedValueFromObject(ElementData data) {
   const std::string& text = data.value();
   bool isNumber = false;
@@ -226,6 +239,10 @@ TaxValuePtr CheckboxDocElement::value() {
   return objValue_;
 }
 
+bool CheckboxDocElement::answersStoredValue() const {
+  return sel_.empty() || isLinkTarget() || overRidden() || isCurrent();
+}
+
 void CheckboxDocElement::setBoolValue(bool b) {
   setOverRidden(true);
   BaseDocElement::setValue(TaxValue::initBool(b));
@@ -249,6 +266,10 @@ TaxValuePtr RadioButtonDocElement::value() {
     }
   }
   return objValue_;
+}
+
+bool RadioButtonDocElement::answersStoredValue() const {
+  return isLinkTarget() || overRidden() || !(isCalculated() || hasScript()) || isCurrent() || sel_.empty();
 }
 
 void RadioButtonDocElement::setRadioValue(bool b, bool fromUser) {

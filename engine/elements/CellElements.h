@@ -16,6 +16,7 @@ public:
                       const TaxFormatter* formatter);
 
   TaxValuePtr value() override;
+  bool answersStoredValue() const override;
   // A typed value: stored under the override rules.
   void setValue(const TaxValuePtr& v) override;
   std::optional<ElementData> formattedValueObject() override;
@@ -72,6 +73,9 @@ public:
                  const TaxFormatter* formatter);
 
   TaxValuePtr value() override;
+  bool answersStoredValue() const override;
+  // A page function whose read now would not run its script: its recorded reads stand.
+  bool standsAsStored() const;
   void setFormattedValueFromObject(ElementData data) override;
   void execute(CurrentContext& ctx) override;
 
@@ -128,6 +132,7 @@ public:
                      const std::string& name, bool legit, const TaxFormatter* formatter);
 
   TaxValuePtr value() override;
+  bool answersStoredValue() const override;
   // A click.
   void setBoolValue(bool b);
 };
@@ -140,6 +145,7 @@ public:
 
   ViewSpec* view() const { return formView(); }
   TaxValuePtr value() override;
+  bool answersStoredValue() const override;
   // A click (fromUser YES) or a group update (NO).
   void setRadioValue(bool b, bool fromUser);
 

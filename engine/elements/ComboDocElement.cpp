@@ -149,6 +149,10 @@ TaxValuePtr ComboDocElement::formatScriptValue(const TaxValuePtr& v) {
   return TaxValue::initString(text);
 }
 
+bool ComboDocElement::answersStoredValue() const {
+  return !isLinkTarget() && (overRidden() || sel_.empty() || isCurrent());
+}
+
 TaxValuePtr ComboDocElement::value() {
   if (isLinkTarget() || overRidden()) return BaseDocElement::value();
   if (!sel_.empty() && !isCurrent()) {

@@ -74,6 +74,7 @@ public:
   void setDisplayIndex(int index) override { displayIndex_ = index; }
 
   TaxValuePtr value() override;
+  bool answersStoredValue() const override;
   TaxValuePtr displayCopyValue(const std::string&, int, const std::string&) override {
     return TaxValue::initString(displayString());
   }

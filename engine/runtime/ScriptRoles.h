@@ -55,6 +55,8 @@ public:
   virtual Scriptable* stalePreviousCopy() { return nullptr; }
   // Computes and stores the element the way a read of it does.
   virtual void computeForRead() {}
+  // Whether a read now answers the stored value without computing or consulting anything.
+  virtual bool answersStoredValue() const { return false; }
 
   // Early cut-off. The revision at which the value last changed; 0 for an element whose
   // reads cannot be recorded (a reader of it always runs its script again).

@@ -111,6 +111,7 @@ public:
   StepValidator(const std::string& name, const std::string& script, Document* doc, TaxStepDocument* page,
                 const TaxFormatter* formatter, std::string engErrMsg, std::string frErrMsg);
   TaxValuePtr value() override;
+  bool answersStoredValue() const override { return false; }
   const std::string& engErrMsg() const { return engErrMsg_; }
   void setEngErrMsg(const std::string& m) { engErrMsg_ = m; }
   const std::string& frErrMsg() const { return frErrMsg_; }
@@ -130,6 +131,7 @@ public:
   int wrapInstance() const;
   TaxValuePtr valueFromPageElement() const;
   TaxValuePtr value() override;
+  bool answersStoredValue() const override { return false; }
   void setValue(const TaxValuePtr& v) override;
   void setBoolValue(bool b) { setValue(TaxValue::initBool(b)); }
   void setRadioValue(bool b, bool all);
