@@ -38,14 +38,14 @@ std::vector<std::string> PageFunctions::pages() const {
   return out;
 }
 
-void PageFunctions::run(const std::vector<std::string>& pages) {
+void PageFunctions::run(const std::vector<std::string>& pages, bool topLevel) {
   const std::vector<std::string> list = pages;  // scripts may add to the caller's list
-  for (const auto& page : list) runCopies(page, nullptr);
+  for (const auto& page : list) runCopies(page, nullptr, topLevel);
 }
 
-void PageFunctions::run(const ReachedPages& pages) {
+void PageFunctions::run(const ReachedPages& pages, bool topLevel) {
   const ReachedPages list = pages;  // scripts may add to the caller's list
-  for (const auto& [page, reachedCopies] : list) runCopies(page, &reachedCopies);
+  for (const auto& [page, reachedCopies] : list) runCopies(page, &reachedCopies, topLevel);
 }
 
 bool PageFunctions::isRegistered(const std::string& page, int copy, const NullDocElement* cell) const {
@@ -55,7 +55,7 @@ bool PageFunctions::isRegistered(const std::string& page, int copy, const NullDo
   return c != p->second.end() && std::find(c->second.begin(), c->second.end(), cell) != c->second.end();
 }
 
-void PageFunctions::runCopies(const std::string& page, const CopySet* wanted) {
+void PageFunctions::runCopies(const std::string& page, const CopySet* wanted, bool topLevel) {
   auto p = registry_.find(page);
   if (p == registry_.end()) return;
   std::vector<int> copies;
@@ -82,6 +82,12 @@ void PageFunctions::runCopies(const std::string& page, const CopySet* wanted) {
         if (again->second.find(i) == again->second.end()) break;
         continue;
       }
+      // Nothing is being computed, so nothing is re-entered: the host would only answer the
+      // stored value of a cell whose reads stand as stored.
+      if (topLevel && cell->standsAsStored()) {
+        cell->stampCurrent();
+        continue;
+      }
       cell->value();
     }
   }
@@ -99,10 +105,12 @@ void DocumentImpl::executePageFunctions() {
 }
 
 void DocumentImpl::executePageFunctions(const std::vector<std::string>* pages) {
-  if (pages) pageFunctions_.run(*pages);
+  if (pages) pageFunctions_.run(*pages, engine_->currentContext().frames().empty());
 }
 
-void DocumentImpl::executePageFunctions(const ReachedPages& pages) { pageFunctions_.run(pages); }
+void DocumentImpl::executePageFunctions(const ReachedPages& pages) {
+  pageFunctions_.run(pages, engine_->currentContext().frames().empty());
+}
 
 void DocumentImpl::removePageFunctions(const std::string& page, int instance) {
   pageFunctions_.removeCopy(page, instance);

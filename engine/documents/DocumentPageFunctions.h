@@ -27,16 +27,17 @@ public:
   }
   std::vector<std::string> pages() const;
 
-  // Every copy of each page listed, in the order listed.
-  void run(const std::vector<std::string>& pages);
+  // Every copy of each page listed, in the order listed. Outside any script run (topLevel) a
+  // cell whose recorded reads stand as stored is not entered: its script would not run.
+  void run(const std::vector<std::string>& pages, bool topLevel = false);
   // Each page listed, only in the copies listed with it.
-  void run(const ReachedPages& pages);
+  void run(const ReachedPages& pages, bool topLevel = false);
 
   const Registry& registry() const { return registry_; }
 
 private:
   // The page's copies in `wanted` (every copy when null).
-  void runCopies(const std::string& page, const CopySet* wanted);
+  void runCopies(const std::string& page, const CopySet* wanted, bool topLevel);
   bool isRegistered(const std::string& page, int copy, const NullDocElement* cell) const;
 
   Registry registry_;

@@ -22,6 +22,7 @@ public:
   void moved() { revision_ = nextValueRevision(); }
   unsigned long long changeRevision() const override { return revision_; }
   void execute(CurrentContext&) override {}
+  bool answersStoredValue() const override { return true; }
   std::string name() const override { return std::string(); }
   TaxValuePtr currentValue() override { return nullptr; }
   int currentInstance() const override { return 0; }
