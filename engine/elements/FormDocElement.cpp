@@ -36,6 +36,7 @@ FormDocElement::FormDocElement(Document* doc, bool multiple, const std::string& 
 
 FormDocElement::~FormDocElement() {
   innerElements_.clear();
+  removedPages_.clear();
   taxDocument_ = nullptr;
 }
 
@@ -81,6 +82,7 @@ void FormDocElement::addFormInstance() { addFormInstance(true); }
 void FormDocElement::addFormInstance(bool markDependents) { addFormInstance(markDependents, instanceCount()); }
 
 void FormDocElement::addFormInstance(bool markDependents, int firstAdded) {
+  releaseRemovedPages();
   const int n = instanceCount();
   if (taxDocument_) {
     for (const auto& pageName : allPageNames()) {
@@ -116,12 +118,24 @@ bool FormDocElement::includeFormInstance(int instance) {
   return added;
 }
 
+void FormDocElement::releaseRemovedPages() {
+  if (!taxDocument_) {
+    removedPages_.clear();
+    return;
+  }
+  const double execution = taxDocument_->currentExecutionID();
+  const unsigned long long environment = taxDocument_->environmentRevision();
+  std::erase_if(removedPages_, [&](const RemovedPages& r) {
+    return r.execution != execution || r.environment != environment;
+  });
+}
+
 void FormDocElement::removeInstance(int k) {
   if (k < 0 || k >= instanceCount()) return;
-  if (taxDocument_) {
-    taxDocument_->noteValueChange();
-    taxDocument_->noteEnvironmentChange();
-  }
+  releaseRemovedPages();
+  // What read the copy set, the removed copy or a renumbered one runs again; the records of
+  // the other cells stand.
+  if (taxDocument_) taxDocument_->noteValueChange();
   copySet_.moved();
   raiseFormChangeEvent(FormChangeEventInfo::InstanceWillBeRemoved, k);
   InstanceMap next;
@@ -135,7 +149,12 @@ void FormDocElement::removeInstance(int k) {
           taxDocument_->removePageFunctions(pageName, k);
         }
     } else {
-      for (auto& [pageName, page] : pages) page->changeInstance(number - 1);
+      for (auto& [pageName, page] : pages) {
+        page->changeInstance(number - 1);
+        // A cell read under its old number no longer answers that read, and what it read
+        // itself may depend on its number.
+        for (auto& [cellName, cell] : page->elements()) cell->markChanged();
+      }
       next[number - 1] = std::move(pages);
     }
   }
@@ -145,6 +164,23 @@ void FormDocElement::removeInstance(int k) {
   innerElements_ = std::move(next);
   noteCellLayoutChange();
   copySet_.moved();
+  if (auto gone = removed.find(k); gone != removed.end() && taxDocument_) {
+    // A read recorded before may still name a removed cell: it stays, changed and current, so
+    // that such a record fails without running anything, until no such record can stand.
+    RemovedPages kept{{}, taxDocument_->currentExecutionID(), taxDocument_->environmentRevision()};
+    for (auto& [pageName, page] : gone->second) {
+      // Its views show none of its cells any more, as when a page goes.
+      if (const auto& view = page->pageView())
+        for (auto* v : view->all())
+          if (v->elementDoc && v->elementDoc->parent() == page.get()) v->elementDoc = nullptr;
+      for (auto& [cellName, cell] : page->elements()) {
+        cell->markChanged();
+        cell->stampCurrent();
+      }
+      kept.pages.push_back(std::move(page));
+    }
+    removedPages_.push_back(std::move(kept));
+  }
   removed.clear();
   if (taxDocument_) {
     taxDocument_->removeCopyOverrides(name_, k);

@@ -167,6 +167,9 @@ public:
   const DbData& dbData() const { return dbData_; }
 
 private:
+  // Frees the pages of removed copies once no read recorded before their removal can stand.
+  void releaseRemovedPages();
+
   std::string name_;
   Document* taxDocument_ = nullptr;
   DocElement* parent_ = nullptr;
@@ -180,6 +183,14 @@ private:
   AddedThroughStepsRef includedThroughStep_;
   std::shared_ptr<FormCatalogueInfo> formCatalogue_;
   CopySetInput copySet_;
+  // Pages of removed copies, kept while reads recorded before the removal may still name their
+  // cells: the execution id and environment revision at the removal.
+  struct RemovedPages {
+    std::vector<PageDocumentPtr> pages;
+    double execution = 0;
+    unsigned long long environment = 0;
+  };
+  std::vector<RemovedPages> removedPages_;
 };
 using FormDocElementPtr = std::shared_ptr<FormDocElement>;
 

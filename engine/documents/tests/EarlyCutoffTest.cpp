@@ -413,8 +413,13 @@ TEST_F(EarlyCutoffTest, CycleStillIterates) {
 
 // An added copy leaves the records of the earlier copies standing (their chain does not run
 // again), while whatever reads the last copy, a copy that did not exist or every copy follows;
-// a copy removed in the middle renumbers the later ones and their readers follow them.
+// a copy removed in the middle renumbers the later ones and their readers follow them, while
+// the copies before it keep their records; a removed copy named by a reader's record (the
+// fourth copy's amount) makes that reader run again.
 TEST_F(EarlyCutoffTest, CopiesComingAndGoingKeepWhatTheyMust) {
+  // Published already, as once a return counted an override: the first removal does not
+  // change what scripts see through it.
+  doc->setSystemValue("IllegtimateOverridenCellsCount", "0");
   doc->includeFormCopy("C", 2);
   for (int k = 0; k < 3; ++k) type("C", k, "Amount", k + 1);
   auto readAll = [&] {
@@ -433,11 +438,13 @@ TEST_F(EarlyCutoffTest, CopiesComingAndGoingKeepWhatTheyMust) {
       {"as typed", [] {}, {1, 3, 6, 3, 0, 6}, -1},
       {"a copy added", [&] { doc->includeCopy("C", 3); }, {1, 3, 6, 6, 0, 0, 6}, 1},
       {"the added copy typed", [&] { type("C", 3, "Amount", 4); }, {1, 3, 6, 10, 4, 4, 10}, 1},
-      {"a middle copy removed", [&] { doc->removeFormCopy("C", 1); }, {1, 4, 8, 4, 0, 8}, -1},
+      {"a middle copy removed", [&] { doc->removeFormCopy("C", 1); }, {1, 4, 8, 4, 0, 8}, 2},
       {"a copy added after it", [&] {
          doc->includeCopy("C", 3);
          type("C", 3, "Amount", 20);
        }, {1, 4, 8, 18, 20, 20, 28}, 1},
+      {"the last copy removed", [&] { doc->removeFormCopy("C", 3); }, {1, 4, 8, 4, 0, 8}, 0},
+      {"the first copy removed", [&] { doc->removeFormCopy("C", 0); }, {3, 7, 4, 0, 7}, 2},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
