@@ -129,6 +129,7 @@ public:
   // Build state.
   bool generateDocument() const { return generateDocument_; }
   bool generateView() const { return generateView_; }
+  bool buildsViews() const override { return generateView_; }
   int instance() const { return instance_; }
   PageDocument* pageDocument() const { return pageDocument_.get(); }
 

@@ -420,8 +420,9 @@ public:
     for (auto& e : page_->elements)
       if (e.kind == ElementKind::Diags) lists_.insert(e.name);
   }
-  PageClass(const std::string& page, std::shared_ptr<const PageCalls> calls, std::weak_ptr<FormLibrary> lib)
-      : base_(page), calls_(std::move(calls)), lib_(std::move(lib)) {
+  PageClass(const std::string& page, std::shared_ptr<const PageCalls> calls, std::weak_ptr<FormLibrary> lib,
+            bool labelsLeftOut = false)
+      : base_(page), labelsLeftOut_(labelsLeftOut), calls_(std::move(calls)), lib_(std::move(lib)) {
     name_ = base_ + kYearSuffix;
     funcOp_ = base_ + "_Func:";
     refsOp_ = base_ + "_References";
@@ -446,7 +447,8 @@ public:
       std::call_once(callsMade_, [this] {
         if (!calls_) calls_ = std::make_shared<const PageCalls>(pageCalls(*page_));
       });
-      return makeCalls(*calls_, *b, args.size() > 1 ? args[1] : std::any());
+      const PageCalls& calls = labelsLeftOut_ && b->buildsViews() ? withLabels() : *calls_;
+      return makeCalls(calls, *b, args.size() > 1 ? args[1] : std::any());
     }
     if (op == refsOp_) {
       auto lib = lib_.lock();
@@ -504,7 +506,21 @@ private:
     return page_.get();
   }
 
+  // Every call of the page, read when a builder with views first asks (the calls made without
+  // labels when they cannot be read).
+  const PageCalls& withLabels() {
+    std::call_once(labelsRead_, [this] {
+      if (auto lib = lib_.lock()) full_ = lib->builtCalls(base_);
+      if (!full_)
+        if (const PageDef* page = definition()) full_ = std::make_shared<const PageCalls>(pageCalls(*page));
+    });
+    return full_ ? *full_ : *calls_;
+  }
+
   std::string base_;
+  bool labelsLeftOut_ = false;
+  std::once_flag labelsRead_;
+  std::shared_ptr<const PageCalls> full_;
   mutable std::once_flag pageRead_;
   mutable PageDefPtr page_;
   mutable std::unordered_map<std::string, const Script*> scripts_;
@@ -658,13 +674,13 @@ PageDefPtr FormLibrary::decoded(const std::string& path) {
   }
 }
 
-std::shared_ptr<const PageCalls> FormLibrary::builtCalls(const std::string& name) {
+std::shared_ptr<const PageCalls> FormLibrary::builtCalls(const std::string& name, bool withLabels) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (failed_.count(name)) return nullptr;
   std::string_view record = parsedPages_.callsRecord(name);
   if (record.empty()) return nullptr;
   try {
-    return std::make_shared<const PageCalls>(readPageCalls(name, record));
+    return std::make_shared<const PageCalls>(readPageCalls(name, record, withLabels));
   } catch (const FormError& e) {
     logger("formula").warn("{}", e.what());  // made from the page instead
     return nullptr;
@@ -902,7 +918,9 @@ RegisteredClassPtr FormLibrary::classFor(const std::string& className) {
     return nullptr;
   std::string base = className.substr(0, className.size() - suffix.size());
   if (!hasPage(base)) return nullptr;
-  if (auto calls = builtCalls(base)) return std::make_shared<PageClass>(base, std::move(calls), weak_from_this());
+  // Builders without views, the most common, need no plain labels; a view build reads them.
+  if (auto calls = builtCalls(base, false))
+    return std::make_shared<PageClass>(base, std::move(calls), weak_from_this(), true);
   try {
     PageDefPtr p = page(base);
     if (!p) return nullptr;

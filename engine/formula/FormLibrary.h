@@ -91,6 +91,9 @@ public:
   // error is logged).
   RegisteredClassPtr classFor(const std::string& className);
   ClassRegistry::Provider provider();
+  // The page's builder calls written with the parsed pages (without plain labels when asked);
+  // null when there are none or they cannot be read (logged).
+  std::shared_ptr<const PageCalls> builtCalls(const std::string& name, bool withLabels = true);
 
 private:
   PageDefPtr withDiagnosticsFile(const PageDefPtr& page);
@@ -98,9 +101,6 @@ private:
   PageDefPtr readPage(const std::string& name);
   PageDefPtr readDiagnosticsFile(const std::string& name);
   PageDefPtr decoded(const std::string& path);
-  // The page's builder calls written with the parsed pages; null when there are none (or the
-  // page failed to read).
-  std::shared_ptr<const PageCalls> builtCalls(const std::string& name);
 
   std::vector<SourceFile> sources_;
   std::map<std::string, size_t> byPath_;

@@ -205,6 +205,10 @@ class PageBuilder {
 public:
   virtual ~PageBuilder() = default;
 
+  // False when the builder makes no views: plain labels (addLabel) then make nothing and the
+  // page's calls may leave them out.
+  virtual bool buildsViews() const { return true; }
+
   // Pages. The first argument is the return document handed to "<Page>_Func:"; the answer
   // is the page document, which every later call receives as `page`.
   virtual std::any beginPage(

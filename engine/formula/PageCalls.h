@@ -172,6 +172,8 @@ PageCalls pageCalls(const PageDef& page);
 std::any makeCalls(const PageCalls& calls, PageBuilder& builder, const std::any& document);
 
 std::string writePageCalls(const PageCalls& calls);
-PageCalls readPageCalls(const std::string& page, std::string_view record);  // throws FormError
+// Throws FormError. Without labels, the plain labels (which make nothing on a builder without
+// views) are read past and left out.
+PageCalls readPageCalls(const std::string& page, std::string_view record, bool withLabels = true);
 
 }  // namespace ld::formula

@@ -512,7 +512,7 @@ std::string writePageCalls(const PageCalls& calls) {
   return std::move(w.out);
 }
 
-PageCalls readPageCalls(const std::string& page, std::string_view record) {
+PageCalls readPageCalls(const std::string& page, std::string_view record, bool withLabels) {
   Reader r("calls of " + page, record);
   PageCalls out;
   fields(out.page, r);
@@ -522,6 +522,7 @@ PageCalls readPageCalls(const std::string& page, std::string_view record) {
   size_t groups = 0;
   for (StoredCall& c : out.calls) {
     c.kind = r.kind<BuilderCallKind>(static_cast<unsigned>(BuilderCallKind::PageDiagnostics));
+    if (!withLabels && c.kind == BuilderCallKind::Label) continue;
     withArgType(c.kind, [&](auto* type) {
       using T = std::remove_pointer_t<decltype(type)>;
       c.args = static_cast<unsigned>(sizes[Stores::indexOf<T>()]++);
@@ -534,13 +535,20 @@ PageCalls readPageCalls(const std::string& page, std::string_view record) {
       },
       out.args.lists);
   out.groups.resize(groups);
+  LabelArgs skipped;  // one for every label read past: its texts keep their room
   for (const StoredCall& c : out.calls) {
+    if (!withLabels && c.kind == BuilderCallKind::Label) {
+      callArgs(r, skipped);
+      continue;
+    }
     withArgType(c.kind, [&](auto* type) {
       using T = std::remove_pointer_t<decltype(type)>;
       callArgs(r, out.args.of<T>().emplace_back());
     });
     if (isGroupedCall(c.kind)) fields(out.groups[c.group], r);
   }
+  if (!withLabels)
+    std::erase_if(out.calls, [](const StoredCall& c) { return c.kind == BuilderCallKind::Label; });
   out.lists.resize(r.count());
   for (auto& l : out.lists) l = r.s();
   if (!r.done()) r.fail("bytes after the record");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 
 #include "FakeFunctions.h"
@@ -255,6 +257,45 @@ TEST(ParsedPagesTest, BuiltCallsAreThePageCalls) {
   lib->useParsedPages(ParsedPages::read(damaged));
   EXPECT_EQ(built(*lib), built(*parsing));
   EXPECT_EQ(lib->filesParsed(), 0u);  // the page's own record is sound
+}
+
+// A builder without views gets every call but the plain labels; a builder with views, before
+// or after it, gets every call of the page.
+TEST(ParsedPagesTest, BuildersWithoutViewsGetEveryCallButPlainLabels) {
+  std::map<std::string, std::string> files = readFixtureFolder("kinds");
+  std::vector<SourceFile> sources;
+  for (auto& [path, text] : files) sources.push_back(SourceFile{path, text});
+  auto parsing = std::make_shared<FormLibrary>(sources);
+  const std::string bytes = parsing->writeParsedPages();
+
+  struct Viewless : CallRecorder {
+    bool buildsViews() const override { return false; }
+  };
+  auto build = [](FormLibrary& lib, CallRecorder&& r) {
+    if (auto cls = lib.classFor("KINDST22013"))
+      cls->perform("KINDS_Func:", OpArgs{std::any(static_cast<PageBuilder*>(&r)), std::any()});
+    return r.calls;
+  };
+  const std::vector<BuilderCall> every = build(*parsing, CallRecorder());
+  std::vector<BuilderCall> noLabels = every;
+  std::erase_if(noLabels, [](const BuilderCall& c) { return c.kind == BuilderCallKind::Label; });
+  ASSERT_LT(noLabels.size(), every.size());
+  EXPECT_TRUE(std::any_of(noLabels.begin(), noLabels.end(),
+                          [](const BuilderCall& c) { return c.kind == BuilderCallKind::ScriptLabel; }));
+  EXPECT_EQ(build(*parsing, Viewless()), every);  // made from the page: labels make nothing there
+
+  for (bool viewsFirst : {false, true}) {
+    SCOPED_TRACE(viewsFirst);
+    auto decoding = std::make_shared<FormLibrary>(sources);
+    decoding->useParsedPages(ParsedPages::read(bytes));
+    if (viewsFirst) {
+      EXPECT_EQ(build(*decoding, CallRecorder()), every);
+    }
+    EXPECT_EQ(build(*decoding, Viewless()), noLabels);
+    EXPECT_EQ(build(*decoding, CallRecorder()), every);
+    EXPECT_EQ(build(*decoding, Viewless()), noLabels);
+    EXPECT_EQ(decoding->filesParsed(), 0u);
+  }
 }
 
 }  // namespace
