@@ -12,7 +12,7 @@ namespace ld::formula {
 
 namespace {
 
-constexpr std::string_view kMagic = "ldpages 3\n";
+constexpr std::string_view kMagic = "ldpages 4\n";
 
 class Writer {
 public:
@@ -171,7 +171,7 @@ public:
   }
   bool done() const { return at_ == in_.size(); }
   size_t position() const { return at_; }
-  unsigned long long u() {
+  [[gnu::always_inline]] unsigned long long u() {
     if (at_ < in_.size() && !(static_cast<unsigned char>(in_[at_]) & 0x80)) [[likely]]
       return static_cast<unsigned char>(in_[at_++]);  // most numbers take one byte
     if (at_ + 1 < in_.size() && !(static_cast<unsigned char>(in_[at_ + 1]) & 0x80)) {  // the others mostly two
@@ -192,16 +192,16 @@ public:
     }
     fail("number too long");
   }
-  long long i() {
+  [[gnu::always_inline]] long long i() {
     unsigned long long z = u();
     return static_cast<long long>((z >> 1) ^ (~(z & 1) + 1));
   }
-  int n() {
+  [[gnu::always_inline]] int n() {
     long long v = i();
     if (v < INT32_MIN || v > INT32_MAX) fail("number out of range");
     return static_cast<int>(v);
   }
-  size_t count() {
+  [[gnu::always_inline]] size_t count() {
     unsigned long long v = u();
     if (v > in_.size() - at_) fail("count beyond the data");
     return static_cast<size_t>(v);
@@ -212,13 +212,18 @@ public:
     if (v > last) fail("unknown kind " + std::to_string(v));
     return static_cast<E>(v);
   }
-  bool b() {
+  [[gnu::always_inline]] bool b() {
     if (at_ >= in_.size()) fail("ends inside a flag");
     char c = in_[at_++];
     if (c != 0 && c != 1) fail("bad flag");
     return c == 1;
   }
-  std::string_view view() {
+  // Reads a record of the given size past.
+  void skip(size_t size) {
+    if (size > in_.size() - at_) fail("record beyond the data");
+    at_ += size;
+  }
+  [[gnu::always_inline]] std::string_view view() {
     size_t len = count();
     std::string_view v = in_.substr(at_, len);
     at_ += len;
@@ -497,13 +502,20 @@ void callArgs(IO& io, A& args) {
 }  // namespace
 
 // A page's calls: the page call, the kinds of the element calls (so that each list of
-// arguments is made at its size), then each call's arguments and group in line order.
+// arguments is made at its size), then each call's arguments and group in line order. A plain
+// label's arguments follow their size, so that a reader that leaves labels out steps over them.
 std::string writePageCalls(const PageCalls& calls) {
   Writer w;
   fields(calls.page, w);
   w.u(calls.calls.size());
   for (const StoredCall& c : calls.calls) w.u(static_cast<unsigned>(c.kind));
   for (const StoredCall& c : calls.calls) {
+    if (c.kind == BuilderCallKind::Label) {
+      Writer label;
+      callArgs(label, calls.at<LabelArgs>(c));
+      w.s(label.out);
+      continue;
+    }
     withArgType(c.kind, [&](auto* type) { callArgs(w, calls.at<std::remove_pointer_t<decltype(type)>>(c)); });
     if (isGroupedCall(c.kind)) fields(calls.groups[c.group], w);
   }
@@ -535,10 +547,16 @@ PageCalls readPageCalls(const std::string& page, std::string_view record, bool w
       },
       out.args.lists);
   out.groups.resize(groups);
-  LabelArgs skipped;  // one for every label read past: its texts keep their room
   for (const StoredCall& c : out.calls) {
-    if (!withLabels && c.kind == BuilderCallKind::Label) {
-      callArgs(r, skipped);
+    if (c.kind == BuilderCallKind::Label) {
+      const size_t size = r.count();
+      if (!withLabels) {
+        r.skip(size);
+        continue;
+      }
+      const size_t end = r.position() + size;
+      callArgs(r, out.args.of<LabelArgs>().emplace_back());
+      if (r.position() != end) r.fail("label of another size than its record");
       continue;
     }
     withArgType(c.kind, [&](auto* type) {

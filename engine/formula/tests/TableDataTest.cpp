@@ -259,6 +259,37 @@ TEST(ParsedPagesTest, BuiltCallsAreThePageCalls) {
   EXPECT_EQ(lib->filesParsed(), 0u);  // the page's own record is sound
 }
 
+// A plain label's arguments follow their size: a reader that leaves labels out steps over them
+// to the next call, and a size that does not match the label is refused.
+TEST(ParsedPagesTest, PlainLabelsAreSteppedOverByTheirSize) {
+  PageCalls calls, noLabels;
+  calls.page.Name = noLabels.page.Name = "P";
+  const std::string pageOnly = writePageCalls(calls);  // the page call, no calls, no lists
+  LabelArgs label;
+  label.Name = "P_L";
+  label.Text = "A title longer than a short text";
+  UserEntryFieldArgs field;
+  field.Name = "P_1";
+  field.TaxFont = "Arial9";
+  calls.add(BuilderCallKind::Label, label, {});
+  for (PageCalls* c : {&calls, &noLabels}) c->add(BuilderCallKind::UserEntryField, field, {});
+  const std::string record = writePageCalls(calls);
+  EXPECT_EQ(readPageCalls("P", record), calls);
+  EXPECT_EQ(readPageCalls("P", record, false), noLabels);
+
+  const size_t sizeAt = pageOnly.size() - 2 + 1 + 2;  // after the page call, the count and two kinds
+  const auto size = static_cast<unsigned char>(record[sizeAt]);
+  ASSERT_TRUE(size > 1 && size < 0x7f && sizeAt + size < record.size());
+  for (int change : {-1, 1}) {
+    std::string damaged = record;
+    damaged[sizeAt] = static_cast<char>(size + change);
+    EXPECT_THROW(readPageCalls("P", damaged), FormError) << change;
+  }
+  const std::string cut = record.substr(0, sizeAt + size / 2);  // ends inside the label
+  EXPECT_THROW(readPageCalls("P", cut), FormError);
+  EXPECT_THROW(readPageCalls("P", cut, false), FormError);
+}
+
 // A builder without views gets every call but the plain labels; a builder with views, before
 // or after it, gets every call of the page.
 TEST(ParsedPagesTest, BuildersWithoutViewsGetEveryCallButPlainLabels) {
