@@ -1,13 +1,15 @@
 // A return as returntool makes it: the forms Ontario requires, identification values and a
-// few amounts on the T2 pages. Also: one edit against a full recalculation, a multi-copy form
-// at 100 and 1,000 copies, allocations per script run, and opening a return that holds every
-// form offered for its province, in this process and as the first open of a fresh one.
+// few amounts on the T2 pages. Also: edits against a full recalculation (on it and on the return
+// holding every form), a multi-copy form at 100 and 1,000 copies, allocations per script run,
+// and opening a return that holds every form offered for its province, in this process and as
+// the first open of a fresh one.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -76,16 +78,15 @@ double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(
 
 // An edit typed over a cell, then every stale cell read (what views of all pages would read),
 // against a full recalculation. The edit alternates between two amounts.
-void editAgainstFull(benchmark::State& state, const char* cell, const char* a, const char* b) {
-  auto s = newReturn();
-  auto& host = s->document().engine();
+void editAgainstFull(benchmark::State& state, ReturnSession& s, const char* cell, const char* a, const char* b) {
+  auto& host = s.document().engine();
   const CellAssignment first = parseAssignment(std::string(cell) + "=" + a);
   const CellAssignment second = parseAssignment(std::string(cell) + "=" + b);
-  const auto target = s->typingTarget(first);
-  s->recalculate();
+  const auto target = s.typingTarget(first);
+  s.recalculate();
   auto start = Clock::now();
   const long long before = host.passCount();
-  s->recalculate();
+  s.recalculate();
   const double full = secondsSince(start);
   const double fullRuns = static_cast<double>(host.passCount() - before);
   long long runs = 0;
@@ -94,8 +95,8 @@ void editAgainstFull(benchmark::State& state, const char* cell, const char* a, c
   for (auto _ : state) {
     const long long p = host.passCount();
     start = Clock::now();
-    s->type(n++ % 2 ? second : first, target);
-    s->computeStaleCells();
+    s.type(n++ % 2 ? second : first, target);
+    s.computeStaleCells();
     edits += secondsSince(start);
     runs += host.passCount() - p;
   }
@@ -105,15 +106,42 @@ void editAgainstFull(benchmark::State& state, const char* cell, const char* a, c
   state.counters["edit_vs_full"] = full > 0 ? edits / k / full : 0;
 }
 
-void BM_EditLine300VsFull(benchmark::State& state) {
-  editAgainstFull(state, "T2_3.Line300", "120000", "100000");
+const std::string& everyFormFile();
+
+// The return the edit benches type into: argument 0 the new return, 1 the one holding every
+// form offered for its province; then the values given.
+std::unique_ptr<ReturnSession> editedReturn(benchmark::State& state, std::initializer_list<const char*> values) {
+  std::unique_ptr<ReturnSession> s;
+  if (state.range(0)) {
+    s = std::make_unique<ReturnSession>();
+    s->open(everyFormFile());
+  } else {
+    s = newReturn();
+  }
+  for (const char* v : values) s->set(parseAssignment(v));
+  state.SetLabel(state.range(0) ? "every form" : "required forms");
+  return s;
 }
-BENCHMARK(BM_EditLine300VsFull)->Unit(benchmark::kMicrosecond);
+
+void BM_EditLine300VsFull(benchmark::State& state) {
+  auto s = editedReturn(state, {});
+  editAgainstFull(state, *s, "T2_3.Line300", "120000", "100000");
+}
+BENCHMARK(BM_EditLine300VsFull)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_EditLine340VsFull(benchmark::State& state) {
-  editAgainstFull(state, "T2_3.Line340", "1200", "1000");
+  auto s = editedReturn(state, {});
+  editAgainstFull(state, *s, "T2_3.Line340", "1200", "1000");
 }
-BENCHMARK(BM_EditLine340VsFull)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditLine340VsFull)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A schedule 8 class amount: the additions of the return's one class line (class 8, its
+// opening balance given).
+void BM_EditClassAdditionsVsFull(benchmark::State& state) {
+  auto s = editedReturn(state, {"S8.CCAClass1=8", "S8.CCAUCC1=50000", "S8.CCAAddition1=10000"});
+  editAgainstFull(state, *s, "S8.CCAAddition1", "12000", "10000");
+}
+BENCHMARK(BM_EditClassAdditionsVsFull)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Allocations of a full recalculation divided by the scripts it ran.
 void BM_AllocationsPerScript(benchmark::State& state) {
