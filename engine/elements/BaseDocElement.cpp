@@ -233,8 +233,12 @@ bool BaseDocElement::overRidden() const { return overRidden_ && mayBeOverridden(
 
 void BaseDocElement::setOverRidden(bool b) {
   noteValueChange();
+  const bool was = overRidden_;
   if (mayBeOverridden()) overRidden_ = b;
   overRiddenThroughLink_ = false;
+  // A cell no longer overridden may compute on its next read: its page is read again.
+  if (was && !overRidden_)
+    if (PageDocument* p = page()) p->noteCellStale();
 }
 
 int BaseDocElement::overRiddenValueToSave() const {

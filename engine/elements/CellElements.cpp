@@ -142,6 +142,10 @@ TaxValuePtr LabelDocElement::value() {
   return v;
 }
 
+bool LabelDocElement::answersStoredValue() const {
+  return activeSelector().empty() || (computed_ && computedInEnglish_ == RuntimeOptions::isEnglish() && isCurrent());
+}
+
 TaxValuePtr LabelDocElement::currentValue() {
   objValue_->setStringValue(RuntimeOptions::isEnglish() ? eText_ : fText_);
   return objValue_;

@@ -47,6 +47,8 @@ public:
 
   TaxValuePtr value() override;
   TaxValuePtr currentValue() override;
+  // A plain text, or the text computed last while it serves.
+  bool answersStoredValue() const override;
   bool keepCycling(const TaxValuePtr& value, const TaxValuePtr& previous) override;
   bool readComputesStale() const override { return false; }
   bool readIsRecordable() const override { return false; }

@@ -3,7 +3,6 @@
 #include <typeinfo>
 
 #include "engine/elements/CellElements.h"
-#include "engine/elements/ComboDocElement.h"
 #include "engine/elements/FormDocElement.h"
 #include "engine/runtime/RuntimeOptions.h"
 #include "engine/runtime/ServiceContainer.h"
@@ -92,22 +91,10 @@ PageDocument::ReadAllMark PageDocument::readAllMark() const {
                      cellLinkGeneration(), RuntimeOptions::isEnglish()};
 }
 
-bool PageDocument::currentCellsReadAsStored() {
-  const unsigned long long layout = cellLayoutGeneration();
-  if (kindsCheckedAt_ != layout) {
-    kindsCheckedAt_ = layout;
-    kindsReadAsStored_ = typeid(*this) == typeid(PageDocument);
-    for (const auto& [name, e] : elements_) {
-      if (!kindsReadAsStored_) break;
-      const std::type_info& kind = typeid(*e);
-      kindsReadAsStored_ = kind == typeid(UserEntryDocElement) || kind == typeid(LabelDocElement) ||
-                           kind == typeid(NullDocElement) || kind == typeid(StepSummaryNullDocElement) ||
-                           kind == typeid(CheckboxDocElement) || kind == typeid(RadioButtonDocElement) ||
-                           kind == typeid(ComboDocElement);
-    }
-  }
+bool PageDocument::marksWholeReads() const {
+  if (typeid(*this) != typeid(PageDocument)) return false;
   FormDocElement* f = form();
-  return kindsReadAsStored_ && (!f || !f->hasLinks());
+  return !f || !f->hasLinks();
 }
 
 void PageDocument::calculateAll() {
@@ -115,19 +102,21 @@ void PageDocument::calculateAll() {
   const ReadAllMark mark = readAllMark();
   if (allReadAt_ && *allReadAt_ == mark) return;
   allReadAt_.reset();
-  const bool asStored = currentCellsReadAsStored();
   // Reading a cell may add or replace cells (scripts that include pages); walk a copy.
   std::vector<std::shared_ptr<BaseDocElement>> cells;
   cells.reserve(elements_.size());
   for (const auto& entry : elements_) cells.push_back(entry.second);
+  bool allStored = true;
   for (auto& e : cells) {
     if (e->isPageFunction()) continue;
-    // A current cell of these kinds reads its stored value and nothing else.
-    if (asStored && e->isCurrent() && cellLinkGeneration() == mark.links) continue;
+    // A read that answers the stored value computes nothing.
+    if (e->answersStoredValue()) continue;
     e->value();
+    allStored = allStored && e->answersStoredValue();
   }
-  // A cell read early may have turned stale again while later ones were computed.
-  if (readAllMark() == mark && currentCellsReadAsStored()) allReadAt_ = mark;
+  // A cell read early may have turned stale again while later ones were computed; a cell
+  // that stops answering its stored value other than by turning stale notes it as stale.
+  if (allStored && readAllMark() == mark && marksWholeReads()) allReadAt_ = mark;
 }
 
 bool PageDocument::isPrinttable() {

@@ -97,13 +97,11 @@ private:
     bool operator==(const ReadAllMark&) const = default;
   };
   ReadAllMark readAllMark() const;
-  // Whether reading a current cell of the page does nothing: a plain page of a form
-  // without links whose cells are all of the kinds that read a current value as it stands.
-  bool currentCellsReadAsStored();
+  // Whether a whole reading of the page may stand until a cell turns stale: a plain page of
+  // a form without links.
+  bool marksWholeReads() const;
   std::optional<ReadAllMark> allReadAt_;
   unsigned long long staleMarks_ = 0;
-  unsigned long long kindsCheckedAt_ = 0;
-  bool kindsReadAsStored_ = false;
   std::string printSelector_;
   std::string validityCell_;
   ElementMap elements_;

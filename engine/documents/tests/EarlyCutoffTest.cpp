@@ -387,6 +387,30 @@ TEST_F(EarlyCutoffTest, ComputingAFormComputesWhatTurnedStale) {
   }
 }
 
+// A cell overridden while it turned stale is read as it stands; given back to its script
+// without a clear (as a radio button when another of its group is clicked), it is computed
+// the next time the form is, though nothing else on its page turned stale.
+TEST_F(EarlyCutoffTest, CellGivenBackToItsScriptIsComputedWithItsForm) {
+  FormDocElement* form = doc->findForm("A");
+  ASSERT_NE(form, nullptr);
+  auto stored = [&](const char* c) { return doc->storedCellValue("A", 0, c)->doubleValue(); };
+  type("A", 0, "In", 40);
+  form->calculateAll();
+  EXPECT_EQ(stored("R2"), Decimal(82));  // (40 + 1) * 2
+  BaseDocElement* r2 = cell("A", 0, "R2");
+  r2->setValue(TaxValue::initDouble(Decimal(500)));
+  ASSERT_TRUE(r2->overRidden());
+  type("A", 0, "In", 50);
+  form->calculateAll();
+  EXPECT_EQ(stored("R2"), Decimal(500));
+  EXPECT_EQ(stored("R1"), Decimal(51));
+  r2->setOverRidden(false);
+  runs.clear();
+  form->calculateAll();
+  EXPECT_EQ(stored("R2"), Decimal(102));  // (50 + 1) * 2
+  EXPECT_EQ(runs["A.R2"], 1);
+}
+
 // A full recalculation reruns every cell, whatever was recorded.
 TEST_F(EarlyCutoffTest, FullRecalculationRerunsEverything) {
   type("A", 0, "In", 150);
