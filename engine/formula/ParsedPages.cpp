@@ -230,13 +230,13 @@ public:
     return v;
   }
   std::string s() { return std::string(view()); }
-  void operator()(std::string& v) {
+  [[gnu::always_inline]] void operator()(std::string& v) {
     const std::string_view text = view();
     v.clear();
     if (!text.empty()) v.append(text.data(), text.size());
   }
-  void operator()(int& v) { v = n(); }
-  void operator()(bool& v) { v = b(); }
+  [[gnu::always_inline]] void operator()(int& v) { v = n(); }
+  [[gnu::always_inline]] void operator()(bool& v) { v = b(); }
   SrcLoc loc() {
     SrcLoc l;
     l.line = n();
