@@ -17,6 +17,8 @@ const std::vector<EmbeddedFormFile>& embeddedFormFiles();
 std::string_view embeddedReferenceTables();
 // Those files parsed when the project was built (parsed pages).
 std::string_view embeddedParsedPages();
+// The package data files read when the project was built (package data).
+std::string_view embeddedPackageData();
 
 // The text of one embedded file by its path in the year folder ("packages/print-sequence.txt");
 // a view with a null data pointer when there is no such file.

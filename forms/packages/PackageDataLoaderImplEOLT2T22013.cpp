@@ -16,68 +16,44 @@ namespace {
 const char kClassBaseName[] = "PackageDataLoaderImplEOLT2";
 const char kClassName[] = "PackageDataLoaderImplEOLT2T22013";
 
-const char kPrintSequence[] = "print-sequence.txt";
-const char kDisplaySequence[] = "display-sequence.txt";
-const char kPageIds[] = "page-ids.map";
-const char kPageRange[] = "page-range.txt";
-const char kConstants[] = "constants.txt";
-const char kRateTables[] = "rate-tables.txt";
-const char kPackages[] = "packages.txt";
-
-std::string_view fileText(const PackageDataLoaderImplEOLT2T22013::FileSource& source, const std::string& name) {
-  std::string_view text = source(name);
-  if (!text.data()) throw PackageDataError(name, 0, "missing data file");
-  return text;
+PackageData builtOrParsed() {
+  try {
+    return readPackageData(formbankPackageData());
+  } catch (const PackageDataError& e) {
+    logger("packages").warn("Built package data not used: {}", e.what());  // read from the files instead
+  }
+  return parsePackageData(formbankPackageFile);
 }
 
 }  // namespace
 
 const std::vector<std::string>& PackageDataLoaderImplEOLT2T22013::dataFileNames() {
   static const std::vector<std::string> names = {
-      kConstants, kDisplaySequence, kPageIds, kPageRange, kPrintSequence, kRateTables, kPackages,
+      "constants.txt", "display-sequence.txt", "page-ids.map", "page-range.txt", "print-sequence.txt",
+      "rate-tables.txt", "packages.txt",
       "forms-federal.txt", "forms-alberta.txt", "forms-ontario.txt", "forms-provinces.txt"};
   return names;
 }
 
-PackageDataLoaderImplEOLT2T22013::PackageDataLoaderImplEOLT2T22013()
-    : PackageDataLoaderImplEOLT2T22013(FileSource(formbankPackageFile)) {}
+PackageDataLoaderImplEOLT2T22013::PackageDataLoaderImplEOLT2T22013() : data_(builtOrParsed()) {}
 
-PackageDataLoaderImplEOLT2T22013::PackageDataLoaderImplEOLT2T22013(const FileSource& source) {
-  printSequence_ = parseNameList(kPrintSequence, fileText(source, kPrintSequence));
-  displaySequence_ = parseNameList(kDisplaySequence, fileText(source, kDisplaySequence));
-  const int lastPageId = parsePageRange(kPageRange, fileText(source, kPageRange));
-  macPages_ = parsePageIds(kPageIds, fileText(source, kPageIds), lastPageId);
-  constants_ = parseConstants(kConstants, fileText(source, kConstants));
-  rateTables_ = parseRateTables(kRateTables, fileText(source, kRateTables));
-
-  // Entry files are read when the package list first names them.
-  std::map<std::string, std::vector<PackageFormEntry>> entryFiles;
-  packages_ = parsePackages(kPackages, fileText(source, kPackages),
-                            [&](const std::string& file) -> const std::vector<PackageFormEntry>* {
-                              auto it = entryFiles.find(file);
-                              if (it == entryFiles.end()) {
-                                std::string_view text = source(file);
-                                if (!text.data()) return nullptr;
-                                it = entryFiles.emplace(file, parseFormEntries(file, text)).first;
-                              }
-                              return &it->second;
-                            });
-}
+PackageDataLoaderImplEOLT2T22013::PackageDataLoaderImplEOLT2T22013(const FileSource& source)
+    : data_(parsePackageData(source)) {}
 
 void PackageDataLoaderImplEOLT2T22013::initializePrintSequence(std::vector<std::string>& sequence) const {
-  sequence.insert(sequence.end(), printSequence_.begin(), printSequence_.end());
+  sequence.insert(sequence.end(), data_.printSequence.begin(), data_.printSequence.end());
 }
 
 void PackageDataLoaderImplEOLT2T22013::initializeDisplaySequence(std::vector<std::string>& sequence) const {
-  sequence.insert(sequence.end(), displaySequence_.begin(), displaySequence_.end());
+  sequence.insert(sequence.end(), data_.displaySequence.begin(), data_.displaySequence.end());
 }
 
 void PackageDataLoaderImplEOLT2T22013::initializeMacPages(std::map<std::string, std::string>& pages) const {
-  for (const auto& [number, page] : macPages_) pages[number] = page;
+  for (const auto& [number, page] : data_.macPages) pages[number] = page;
 }
 
 void PackageDataLoaderImplEOLT2T22013::loadConstantCollection(ConstantMap& constants) {
-  for (const auto& row : constants_) {
+  for (const auto& row : data_.constants) {
     if (row.kind == "Script")
       constants[row.name] = std::make_shared<Constant>(row.name, row.value);
     else
@@ -87,11 +63,11 @@ void PackageDataLoaderImplEOLT2T22013::loadConstantCollection(ConstantMap& const
 }
 
 double PackageDataLoaderImplEOLT2T22013::tableLookUp(double amount, double tableId) const {
-  return rateLookUp(rateTables_, amount, tableId);
+  return rateLookUp(data_.rateTables, amount, tableId);
 }
 
 JurisdictionPackagePtr PackageDataLoaderImplEOLT2T22013::provincialPackageData(const std::string& jurisdiction) const {
-  for (const auto& p : packages_) {
+  for (const auto& p : data_.packages) {
     if (p.name != jurisdiction) continue;
     JurisdictionPackage::FormMap forms;
     for (const auto& e : p.entries) forms[e->name] = std::make_shared<PackageFormEntry>(*e);
@@ -102,7 +78,7 @@ JurisdictionPackagePtr PackageDataLoaderImplEOLT2T22013::provincialPackageData(c
 
 std::vector<std::string> PackageDataLoaderImplEOLT2T22013::packageNames() const {
   std::vector<std::string> names;
-  for (const auto& p : packages_) names.push_back(p.name);
+  for (const auto& p : data_.packages) names.push_back(p.name);
   return names;
 }
 

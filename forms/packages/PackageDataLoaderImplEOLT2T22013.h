@@ -1,6 +1,7 @@
 #pragma once
 // The package data service of tax year 2013: every answer comes from the data files of
-// forms/2013/packages, read once when the object is made.
+// forms/2013/packages, read once when the object is made (the default one decodes the record
+// written from them when the project is built).
 #include <functional>
 #include <map>
 #include <string>
@@ -9,18 +10,19 @@
 #include <vector>
 
 #include "engine/documents/PackageDataLoader.h"
-#include "forms/packages/PackageDataParser.h"
+#include "forms/packages/PackageData.h"
 
 namespace ld {
 
 class PackageDataLoaderImplEOLT2T22013 : public PackageDataLoader {
 public:
-  // The text of a data file by name; a null data pointer for a missing file.
-  using FileSource = std::function<std::string_view(const std::string& name)>;
+  using FileSource = PackageFileSource;
 
-  // Reads the embedded files. Throws PackageDataError (file and line) on a bad file.
+  // Decodes the built record of the embedded files (reads the files when it is damaged).
+  // Throws PackageDataError (file and line) on a bad file.
   PackageDataLoaderImplEOLT2T22013();
   explicit PackageDataLoaderImplEOLT2T22013(const FileSource& source);
+  explicit PackageDataLoaderImplEOLT2T22013(PackageData data) : data_(std::move(data)) {}
 
   void initializePrintSequence(std::vector<std::string>& sequence) const override;
   void initializeMacPages(std::map<std::string, std::string>& pages) const override;
@@ -34,12 +36,7 @@ public:
   std::vector<std::string> packageNames() const;
 
 private:
-  std::vector<std::string> printSequence_;
-  std::vector<std::string> displaySequence_;
-  std::vector<std::pair<std::string, std::string>> macPages_;
-  std::vector<ConstantRow> constants_;
-  std::vector<RateTable> rateTables_;
-  std::vector<PackageDefinition> packages_;
+  PackageData data_;
 };
 
 // Registers the class "PackageDataLoaderImplEOLT2T22013" (operation "new" makes an object,

@@ -40,6 +40,7 @@ struct ConstantRow {
   std::string name;
   std::string kind;   // "Script", "Application", "String", "Numeric", "UserOption"
   std::string value;  // the value text, or the operation of a Script row
+  bool operator==(const ConstantRow&) const = default;
 };
 std::vector<ConstantRow> parseConstants(const std::string& file, std::string_view text);
 
@@ -48,10 +49,12 @@ struct RateBracket {
   double upper = 0;  // +infinity when unbounded; unused for a point
   bool point = false;
   double value = 0;
+  bool operator==(const RateBracket&) const = default;
 };
 struct RateTable {
   double id = 0;
   std::vector<RateBracket> brackets;  // tried in order
+  bool operator==(const RateTable&) const = default;
 };
 // The tables in order of first appearance.
 std::vector<RateTable> parseRateTables(const std::string& file, std::string_view text);

@@ -14,4 +14,6 @@ std::string_view formbankPackageFile(const std::string& name) {
 
 std::vector<std::string> formbankPackageFileNames() { return embeddedDataFileNames("packages", kExtensions); }
 
+std::string_view formbankPackageData() { return embeddedPackageData(); }
+
 }  // namespace ld

@@ -12,5 +12,7 @@ namespace ld {
 std::string_view formbankPackageFile(const std::string& name);
 // The names of every embedded file, in name order.
 std::vector<std::string> formbankPackageFileNames();
+// Those files read when the project was built (writePackageData).
+std::string_view formbankPackageData();
 
 }  // namespace ld

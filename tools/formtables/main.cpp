@@ -1,7 +1,8 @@
-// formtables YEAR-FOLDER OUT [PAGES-OUT]: derives the reference tables of a tax year's form
-// files, with the readers of the Alberta summary map as the program adds them, and the index
-// of its diagnostics lists and conditions, and writes them as the compact data the program
-// loads at start; with PAGES-OUT, also every page file and diagnostics file parsed, as parsed pages.
+// formtables YEAR-FOLDER OUT [PAGES-OUT [PACKAGES-OUT]]: derives the reference tables of a tax
+// year's form files, with the readers of the Alberta summary map as the program adds them, and
+// the index of its diagnostics lists and conditions, and writes them as the compact data the
+// program loads at start; with PAGES-OUT, also every page file and diagnostics file parsed, as
+// parsed pages; with PACKAGES-OUT, also the package data files read, as package data.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -9,6 +10,7 @@
 
 #include "engine/formula/FormLibrary.h"
 #include "engine/formula/TableData.h"
+#include "forms/packages/PackageData.h"
 #ifdef LD_FORMTABLES_MAPS
 #include "efiling/mapparser/MapParser.h"
 #endif
@@ -28,8 +30,8 @@ bool hidden(const fs::path& rel) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::cerr << "usage: formtables YEAR-FOLDER OUT [PAGES-OUT]\n";
+  if (argc < 3 || argc > 5) {
+    std::cerr << "usage: formtables YEAR-FOLDER OUT [PAGES-OUT [PACKAGES-OUT]]\n";
     return 2;
   }
   fs::path dir = argv[1];
@@ -70,15 +72,29 @@ int main(int argc, char** argv) {
     }
   }
 #endif
-  std::string data, pages;
+  std::string data, pages, packages;
   try {
     ExternalReaders added = readers;
     lib->addExternalReaders(std::move(added));
     data = writeTableData(lib->references(), readers, &lib->diagnosticsIndex());
-    if (argc == 4) pages = lib->writeParsedPages();
+    if (argc >= 4) pages = lib->writeParsedPages();
   } catch (const FormError& e) {
     std::cerr << "formtables: " << e.what() << "\n";
     return 1;
+  }
+  if (argc == 5) {
+    // The files the program reads as its package data: bare names in packages/.
+    auto packageFile = [&files](const std::string& name) -> std::string_view {
+      if (!isPackageDataFileName(name)) return {};
+      auto f = files.find("packages/" + name);
+      return f == files.end() ? std::string_view() : std::string_view(f->second);
+    };
+    try {
+      packages = writePackageData(parsePackageData(packageFile));
+    } catch (const PackageDataError& e) {
+      std::cerr << "formtables: " << e.what() << "\n";
+      return 1;
+    }
   }
   auto write = [](const fs::path& out, const std::string& bytes) {
     fs::path tmp = out;
@@ -95,6 +111,7 @@ int main(int argc, char** argv) {
     return true;
   };
   if (!write(argv[2], data)) return 1;
-  if (argc == 4 && !write(argv[3], pages)) return 1;
+  if (argc >= 4 && !write(argv[3], pages)) return 1;
+  if (argc == 5 && !write(argv[4], packages)) return 1;
   return 0;
 }
