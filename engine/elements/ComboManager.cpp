@@ -125,16 +125,29 @@ ComboItems ComboManager::dsFromXml(const std::string& xml) {
 }
 
 ComboItems ComboManager::comboItemsFromXml(const std::string& xml, Language lang) {
+  if (xml.empty()) return ComboItems();
+  auto key = std::make_pair(lang, xml);
+  if (auto it = parsed_.find(key); it != parsed_.end()) return ComboItem::copyList(it->second);
+  // Scripts may make lists of their own: only so many are kept.
+  constexpr std::size_t kKeptLists = 64;
+  if (parsed_.size() >= kKeptLists) parsed_.clear();
   ComboItems items;
-  if (xml.empty()) return items;
+  // A text that does not parse is not kept: it is reported each time.
+  if (!readItems(xml, lang, items)) return items;
+  ComboItems copy = ComboItem::copyList(items);
+  parsed_.emplace(std::move(key), std::move(items));
+  return copy;
+}
+
+bool ComboManager::readItems(const std::string& xml, Language lang, ComboItems& items) {
   pugi::xml_document doc;
   const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
   if (!parsed) {
     logger("elements").warn("Pick list text does not parse: {}", parsed.description());
-    return items;
+    return false;
   }
   const pugi::xml_node root = doc.document_element();
-  if (!root) return items;
+  if (!root) return true;
 
   const std::string nothing = lang == Language::English ? "Select" : "Sans objet";
   ListReader reader(topItems_, nothing);
@@ -144,10 +157,10 @@ ComboItems ComboManager::comboItemsFromXml(const std::string& xml, Language lang
   } else {
     for (const auto& k : kids) reader.read(k, items, nullptr, 0);
   }
-  if (items.empty()) return items;
+  if (items.empty()) return true;
 
   const ComboItem& first = *items.front();
-  if (reader.hasTopColumn(first)) return items;
+  if (reader.hasTopColumn(first)) return true;
   // Lead with an entry meaning that nothing is chosen.
   std::optional<std::string> col3;
   if (first.col3()) col3 = nothing;
@@ -160,10 +173,10 @@ ComboItems ComboManager::comboItemsFromXml(const std::string& xml, Language lang
                                     nullptr);
   }
   for (const auto& item : items) {
-    if (item->col1() == none->col1()) return items;
+    if (item->col1() == none->col1()) return true;
   }
   items.insert(items.begin(), none);
-  return items;
+  return true;
 }
 
 std::string ComboManager::displayTextForValue(const std::string& name, const std::string& value, int valueIndex,

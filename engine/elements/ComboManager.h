@@ -69,12 +69,20 @@ public:
   const std::shared_ptr<CombItemLoader>& loader() const { return loader_; }
   void setLoader(std::shared_ptr<CombItemLoader> loader) { loader_ = std::move(loader); }
   const std::vector<std::string>& topItems() const { return topItems_; }
-  void setTopItems(std::vector<std::string> items) { topItems_ = std::move(items); }
+  void setTopItems(std::vector<std::string> items) {
+    topItems_ = std::move(items);
+    parsed_.clear();
+  }
 
   std::string language() const;
 
 private:
   ComboManager() = default;
+  // False (reported) when the text does not parse.
+  bool readItems(const std::string& xml, Language lang, ComboItems& items);
+  // Lists read before, by language and text: each caller gets a copy of its own, since a
+  // list's items may be changed by whoever holds them.
+  std::map<std::pair<Language, std::string>, ComboItems> parsed_;
   std::shared_ptr<CombItemLoader> loader_;
   std::vector<std::string> topItems_;
   LanguageSource languageSource_;

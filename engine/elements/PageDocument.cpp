@@ -1,5 +1,9 @@
 #include "engine/elements/PageDocument.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <typeinfo>
 
 #include "engine/elements/CellElements.h"
@@ -24,25 +28,77 @@ PageDocument::~PageDocument() {
       if (v->elementDoc && v->elementDoc->parent() == this) v->elementDoc = nullptr;
   radioColl_.clear();
   elements_.clear();
+  settled_ = 0;
 }
 
 FormDocElement* PageDocument::form() const { return parent_ ? parent_->asForm() : nullptr; }
 
 void PageDocument::addInnerElement(std::shared_ptr<BaseDocElement> element, int) {
   if (!element) return;
-  auto [it, added] = elements_.try_emplace(element->name());
-  // A replaced radio button leaves its group.
-  if (!added)
-    if (auto* old = dynamic_cast<RadioButtonDocElement*>(it->second.get()))
-      for (auto& [group, list] : radioColl_) std::erase(list, old);
   element->setParent(this);
-  it->second = std::move(element);
+  std::string name = element->name();
+  // Pages are built cell by cell: the table is put in order once, at the next look-up.
+  const bool inOrder = settled_ == elements_.size() && (elements_.empty() || elements_.back().first < name);
+  elements_.emplace_back(std::move(name), std::move(element));
+  if (inOrder) settled_ = elements_.size();
   noteCellLayoutChange();
 }
 
+namespace {
+
+// The first eight bytes of a name as a number that orders as the names do (a shorter name
+// padded with zeros); names whose numbers are equal are compared whole.
+std::uint64_t namePrefix(const std::string& name) {
+  std::uint64_t v = 0;
+  std::memcpy(&v, name.data(), std::min<std::size_t>(name.size(), sizeof v));
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+  return v;
+}
+
+}  // namespace
+
+void PageDocument::settle() const {
+  if (settled_ == elements_.size()) return;
+  // Sorted by name, then by the order the cells came in, through small keys rather than by
+  // moving the entries about.
+  struct Key {
+    std::uint64_t prefix;
+    std::uint32_t index;
+  };
+  std::vector<Key> keys(elements_.size());
+  for (std::size_t i = 0; i < elements_.size(); ++i)
+    keys[i] = Key{namePrefix(elements_[i].first), static_cast<std::uint32_t>(i)};
+  std::sort(keys.begin(), keys.end(), [this](const Key& a, const Key& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    if (const int c = elements_[a.index].first.compare(elements_[b.index].first); c != 0) return c < 0;
+    return a.index < b.index;
+  });
+  ElementMap ordered;
+  ordered.reserve(elements_.size());
+  std::vector<std::shared_ptr<BaseDocElement>> replaced;
+  for (const Key& k : keys) {
+    CellEntry& e = elements_[k.index];
+    // Of the cells of one name, the one added last stays.
+    if (!ordered.empty() && ordered.back().first == e.first) {
+      replaced.push_back(std::move(ordered.back().second));
+      ordered.back().second = std::move(e.second);
+      continue;
+    }
+    ordered.push_back(std::move(e));
+  }
+  elements_.swap(ordered);
+  settled_ = elements_.size();
+  // A replaced radio button leaves its group.
+  for (auto& old : replaced)
+    if (auto* radio = dynamic_cast<RadioButtonDocElement*>(old.get()))
+      for (auto& [group, list] : radioColl_) std::erase(list, radio);
+}
+
 BaseDocElement* PageDocument::findElementInstance(const std::string& name, int) const {
-  auto it = elements_.find(name);
-  return it == elements_.end() ? nullptr : it->second.get();
+  settle();
+  auto it = std::lower_bound(elements_.begin(), elements_.end(), name,
+                             [](const CellEntry& e, const std::string& n) { return e.first < n; });
+  return it == elements_.end() || it->first != name ? nullptr : it->second.get();
 }
 
 TaxValuePtr PageDocument::executeFormatScript(Scriptable& element, const TaxFormatter*) {
@@ -81,7 +137,7 @@ bool PageDocument::setCellDirty(const std::optional<std::string>& page,
     return e && e->setCellDirty(page, element, fromLink);
   }
   bool any = false;
-  for (auto& [name, e] : elements_)
+  for (auto& [name, e] : elements())
     any = e->setCellDirty(name_, name, fromLink) || any;
   return any;
 }
@@ -104,8 +160,8 @@ void PageDocument::calculateAll() {
   allReadAt_.reset();
   // Reading a cell may add or replace cells (scripts that include pages); walk a copy.
   std::vector<std::shared_ptr<BaseDocElement>> cells;
-  cells.reserve(elements_.size());
-  for (const auto& entry : elements_) cells.push_back(entry.second);
+  cells.reserve(elements().size());
+  for (const auto& entry : elements()) cells.push_back(entry.second);
   bool allStored = true;
   for (auto& e : cells) {
     if (e->isPageFunction()) continue;
@@ -132,11 +188,11 @@ Scriptable* PageDocument::cellToBind(const std::string& element) { return findEl
 void PageDocument::changeInstance(int instance) {
   instance_ = instance;
   noteCellLayoutChange();
-  for (auto& [name, e] : elements_) e->setCellDirty(name_, name, false);
+  for (auto& [name, e] : elements()) e->setCellDirty(name_, name, false);
 }
 
 bool PageDocument::isPageValid(int& count) {
-  for (auto& [name, e] : elements_) {
+  for (auto& [name, e] : elements()) {
     if (!e->dataEntry()) continue;
     ++count;
     if (e->isCopyValueEntered(name_, instance_, name, true)) return true;
@@ -150,6 +206,7 @@ void PageDocument::addRadio(RadioButtonDocElement* radio) {
 }
 
 void PageDocument::updateRadioGroup(const std::string& buttonName, bool state, const std::string& group) {
+  settle();
   auto it = radioColl_.find(group);
   if (it == radioColl_.end()) return;
   auto buttons = it->second;
@@ -166,11 +223,11 @@ void PageDocument::updateRadioGroup(const std::string& buttonName, bool state, c
 }
 
 void PageDocument::saveCopy(Saveable& cursor, int instance) {
-  for (auto& [name, e] : elements_) e->saveCopy(cursor, instance);
+  for (auto& [name, e] : elements()) e->saveCopy(cursor, instance);
 }
 
 void PageDocument::loadCopy(Loadable& cursor, int instance) {
-  for (auto& [name, e] : elements_) e->loadCopy(cursor, instance);
+  for (auto& [name, e] : elements()) e->loadCopy(cursor, instance);
 }
 
 }  // namespace ld

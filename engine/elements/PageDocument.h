@@ -2,6 +2,7 @@
 // One page of one copy of a form: owns its cells by name, knows the page class its cell
 // scripts run on, groups its radio buttons and routes every script run of its cells to the
 // return's script host.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,7 +18,9 @@ class RadioButtonDocElement;
 
 class PageDocument : public BaseDocElement {
 public:
-  using ElementMap = std::map<std::string, std::shared_ptr<BaseDocElement>>;
+  // The cells by name, in name order: one array rather than a tree node per cell.
+  using CellEntry = std::pair<std::string, std::shared_ptr<BaseDocElement>>;
+  using ElementMap = std::vector<CellEntry>;
 
   PageDocument(Document* doc, DocElement* form, const std::string& name, int instance,
                const std::string& printSelector, const std::string& validityCell);
@@ -68,8 +71,14 @@ public:
     noteCellLayoutChange();
   }
   std::optional<std::string> updatePageName() const override { return name_; }
-  const ElementMap& elements() const { return elements_; }
-  const std::map<std::string, std::vector<RadioButtonDocElement*>>& radioColl() const { return radioColl_; }
+  const ElementMap& elements() const {
+    settle();
+    return elements_;
+  }
+  const std::map<std::string, std::vector<RadioButtonDocElement*>>& radioColl() const {
+    settle();
+    return radioColl_;
+  }
   const std::string& validityCell() const { return validityCell_; }
   void setValidityCell(const std::string& v) { validityCell_ = v; }
   const std::string& printSelector() const { return printSelector_; }
@@ -100,12 +109,16 @@ private:
   // Whether a whole reading of the page may stand until a cell turns stale: a plain page of
   // a form without links.
   bool marksWholeReads() const;
+  // Cells added out of name order wait at the end of the table until the next look-up puts
+  // them in place, a later one of a name replacing the earlier.
+  void settle() const;
   std::optional<ReadAllMark> allReadAt_;
   unsigned long long staleMarks_ = 0;
   std::string printSelector_;
   std::string validityCell_;
-  ElementMap elements_;
-  std::map<std::string, std::vector<RadioButtonDocElement*>> radioColl_;
+  mutable ElementMap elements_;
+  mutable std::size_t settled_ = 0;  // the leading cells that are in name order, one per name
+  mutable std::map<std::string, std::vector<RadioButtonDocElement*>> radioColl_;
   RegisteredClassPtr pageObj_;
   int instance_ = 0;
   std::shared_ptr<PageViewSpec> pageView_;

@@ -52,6 +52,26 @@ const std::optional<std::string>& ComboItem::column(int index) const {
   }
 }
 
+ComboItemPtr ComboItem::copyTree(const ComboItemPtr& parent) const {
+  ComboItemPtr item(new ComboItem());
+  item->col1_ = col1_;
+  item->col2_ = col2_;
+  item->col3_ = col3_;
+  item->text_ = text_;
+  item->parent_ = parent;
+  item->heading_ = heading_;
+  item->children_.reserve(children_.size());
+  for (const auto& c : children_) item->children_.push_back(c ? c->copyTree(item) : nullptr);
+  return item;
+}
+
+ComboItems ComboItem::copyList(const ComboItems& items) {
+  ComboItems out;
+  out.reserve(items.size());
+  for (const auto& i : items) out.push_back(i ? i->copyTree(nullptr) : nullptr);
+  return out;
+}
+
 ComboItems& ComboItem::makeHeading() {
   heading_ = true;
   children_.clear();

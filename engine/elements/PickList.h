@@ -37,6 +37,10 @@ public:
   // Items under a heading; nullptr for an entry.
   ComboItems* children() { return heading_ ? &children_ : nullptr; }
   const ComboItems* children() const { return heading_ ? &children_ : nullptr; }
+  // A copy of the item and of everything under it, below the given parent.
+  ComboItemPtr copyTree(const ComboItemPtr& parent) const;
+  // Copies of the items of a list and of everything under them.
+  static ComboItems copyList(const ComboItems& items);
   // Makes the item a heading with an empty list of children and answers that list.
   ComboItems& makeHeading();
   bool hasChildren() const { return heading_ && !children_.empty(); }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -150,6 +151,62 @@ TEST_F(PageBuildTest, TabChainFollowsCreationOrder) {
   for (const ViewSpec* v : page->pageView()->tabChain()) chain.push_back(v->elementName);
   // Radio buttons join the chain even without TabStop; Calc and the invisible field do not.
   EXPECT_EQ(chain, (std::vector<std::string>{"In", "R1", "R2", "Other", "Proposed", "Box", "Refund"}));
+}
+
+// Cells come in page order; the page answers them by name and walks them in name order, a
+// later cell of a name replacing the earlier (a replaced radio button leaves its group), also
+// for cells added after the page was first asked.
+TEST_F(PageBuildTest, CellsStandInNameOrderAndALaterOneReplacesAnEarlier) {
+  TestDocument doc;
+  PageDocument page(&doc, nullptr, "T1", 0, "", "");
+  auto cell = [&](const std::string& name) {
+    auto e = std::make_shared<NullDocElement>(name, "", &doc, &page, nullptr);
+    page.addInnerElement(e, 0);
+    return e;
+  };
+  auto radio = [&](const std::string& name) {
+    auto e = std::make_shared<RadioButtonDocElement>(&page, &doc, "", false, name, "G", false, nullptr);
+    page.addInnerElement(e, 0);
+    page.addRadio(e.get());
+    return e;
+  };
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& [name, e] : page.elements()) {
+      EXPECT_EQ(e->name(), name);
+      EXPECT_EQ(e->parent(), &page);
+      out.push_back(name);
+    }
+    return out;
+  };
+  cell("Line9");
+  cell("Associate_TaxableCapital");
+  auto first = radio("R1");
+  cell("Line10");
+  cell("Associate_CumCapital");
+  cell("Associat");
+  radio("R2");
+  auto earlier = cell("Line10");
+  auto later = cell("Line10");
+  auto second = radio("R1");
+  EXPECT_EQ(page.findElementInstance("Line10"), later.get());
+  EXPECT_NE(earlier, later);
+  EXPECT_EQ(page.findElementInstance("R1"), second.get());
+  EXPECT_EQ(page.findElementInstance("Line1"), nullptr);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Associat", "Associate_CumCapital", "Associate_TaxableCapital",
+                                               "Line10", "Line9", "R1", "R2"}));
+  const auto& group = page.radioColl().at("G");
+  EXPECT_EQ(std::count(group.begin(), group.end(), first.get()), 0);
+  EXPECT_EQ(std::count(group.begin(), group.end(), second.get()), 1);
+  EXPECT_EQ(group.size(), 2u);
+  // Added after the page was asked: at the end, and before it.
+  auto last = cell("Z");
+  cell("A");
+  auto again = cell("Line9");
+  EXPECT_EQ(page.findElementInstance("Z"), last.get());
+  EXPECT_EQ(page.findElementInstance("Line9"), again.get());
+  EXPECT_EQ(names(), (std::vector<std::string>{"A", "Associat", "Associate_CumCapital", "Associate_TaxableCapital",
+                                               "Line10", "Line9", "R1", "R2", "Z"}));
 }
 
 TEST_F(PageBuildTest, ModelOnlyBuildMakesElementsWithoutViews) {

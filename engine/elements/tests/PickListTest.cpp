@@ -145,6 +145,36 @@ TEST_F(PickListManager, MultiLevelLists) {
   EXPECT_EQ(kept->complexValue(), "\"212114\", \"Coal\"");
 }
 
+// Lists are read once; each reader gets a tree of its own, so a change made to one (one
+// cell's list) is not seen by the next reader, nor the other way round.
+TEST_F(PickListManager, EachReaderGetsAListOfItsOwn) {
+  ComboItems first = manager->itemsOfList("NAICS");
+  ComboItem& mining = *first[1];
+  mining.setCol1("Changed");
+  ComboItem& group = *(*mining.children())[0];
+  group.children()->clear();
+  first.erase(first.begin());
+
+  const ComboItems second = manager->itemsOfList("NAICS");
+  ASSERT_EQ(second.size(), 3u);
+  EXPECT_EQ(columns(*second[1]), "NAICS2|-|-|Mining");
+  const ComboItem& again = *(*second[1]->children())[0];
+  ASSERT_EQ(again.children()->size(), 2u);
+  EXPECT_EQ(again.parent().get(), second[1].get());
+  EXPECT_EQ((*again.children())[0]->complexValue(), "NAICS2#NAICS21#\"211113\", \"Oil and gas\"");
+
+  // A later change to the second leaves the first as it was changed.
+  second[1]->setCol2("Other");
+  EXPECT_EQ(columns(*first[0]), "Changed|-|-|Mining");
+
+  // The leading entries follow the list of top items in force when the list is asked for.
+  EXPECT_EQ(columns(*manager->itemsOfList("Single")[0]), "Select|-|-|\"Select\"");
+  manager->setTopItems({"Alpha"});
+  const ComboItems single = manager->itemsOfList("Single");
+  ASSERT_EQ(single.size(), 2u);
+  EXPECT_EQ(columns(*single[0]), "Select|-|-|\"Alpha\"");
+}
+
 TEST_F(PickListManager, UnknownOrBrokenListsAreEmpty) {
   EXPECT_TRUE(manager->itemsOfList("NoSuchList").empty());
   EXPECT_TRUE(manager->itemsOfList("Broken").empty());
