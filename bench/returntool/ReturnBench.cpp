@@ -213,9 +213,11 @@ const std::string& everyFormFile() {
     }
     const std::string p = tempFile() + ".every.t213";
     s->save(p);
-    std::atexit([] { std::filesystem::remove(everyFormFile()); });
     return p;
   }();
+  // Registered once the path is made, so that it runs before the path is destroyed.
+  static const bool removedAtExit = std::atexit([] { std::filesystem::remove(everyFormFile()); }) == 0;
+  (void)removedAtExit;
   return path;
 }
 
