@@ -130,9 +130,7 @@ public:
   void computeForRead() override { value(); }
   unsigned long long changeRevision() const override { return readIsRecordable() ? changedAt_ : 0; }
   bool inputsUnchanged() override;
-  // Whether the recorded reads stand with nothing to bring current: each read cell answers
-  // its stored value and is still at the revision recorded.
-  bool readsStandAsStored() const;
+  bool readsStandAsStored() const override;
   void keepReads(std::vector<CellRead>&& reads, bool trusted) override;
   // Whether the cell's script may keep what it read to skip later runs.
   virtual bool recordsReads() const { return false; }

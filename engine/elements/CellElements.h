@@ -81,7 +81,8 @@ public:
   void setFormattedValueFromObject(ElementData data) override;
   void execute(CurrentContext& ctx) override;
 
-  bool readComputesStale() const override { return !isPageFunction_ && BaseDocElement::readComputesStale(); }
+  // Its script is its selector (hidden cells are not marked as scripted).
+  bool readComputesStale() const override { return !isPageFunction_ && !sel_.empty() && !isCurrent(); }
   // A page function runs whenever its page is reached, but its script only when what it
   // read last time changed; its readers never rely on its revision.
   bool recordsReads() const override { return true; }

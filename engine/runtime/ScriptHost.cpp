@@ -298,12 +298,17 @@ TaxValuePtr ScriptHostImpl::executeWithCycles(const std::string& pageName, Scrip
   // arguments may differ), and its caller records what it read.
   const bool credited = currentContext_->takeCredit(element);
   if (currentContext_->frames().size() >= kCopyChainDepth) computeEarlierCopies(pageName, element);
+  ScriptDocument* doc = currentContext_->hostingDocument();
+  // Nothing recorded needs bringing current and the element is not being computed: its pass
+  // would find the reads unchanged and answer the stored value, so no frame is made for it.
+  if (!credited && doc && doc->recordsReads() && element.readsStandAsStored() &&
+      !currentContext_->isBeingComputed(pageName, element))
+    return orNil(element.currentValue());
   // The frame holds the value the element has now; nothing changes it while the pass runs
   // (a computed value replaces the element's value, never alters it).
   TaxValuePtr previous = orNil(element.currentValue());
   TaxValuePtr value = previous;
   int c = cycleCount;
-  ScriptDocument* doc = currentContext_->hostingDocument();
   const bool recording = doc && doc->recordsReads();
   const unsigned long long environment = recording ? doc->environmentRevision() : 0;
   const int executionId = currentExecutionID();

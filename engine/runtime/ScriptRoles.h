@@ -64,6 +64,9 @@ public:
   // Brings the cells read by the last run current; YES when none of them changed since,
   // so that the value stands without running the script. Asked inside the element's frame.
   virtual bool inputsUnchanged() { return false; }
+  // Whether inputsUnchanged() would answer YES without bringing anything current: every cell
+  // the last run read answers its stored value, still at the revision recorded.
+  virtual bool readsStandAsStored() const { return false; }
   // The cells a run read; trusted NO when the run read anything that was not recorded.
   virtual void keepReads(std::vector<CellRead>&& /*reads*/, bool /*trusted*/) {}
 };

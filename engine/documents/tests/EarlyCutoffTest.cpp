@@ -160,6 +160,32 @@ void addUserFunctionPage() {
       });
 }
 
+// Form H (copies): Amount typed; hidden cell Cum = min(Amount, 10) + the previous copy's Cum.
+// Its script notes the deepest evaluation stack it ran on.
+size_t& deepestHiddenChainRun() {
+  static size_t deepest = 0;
+  return deepest;
+}
+
+void addHiddenChainPage() {
+  auto more = [](PageBuilder& b, const std::any& page, const std::any& owner) {
+    NullDocumentArgs cum;
+    cum.Name = "Cum";
+    cum.ScriptSel = "H_Cum_Script:";
+    b.addHiddenCell(page, owner, cum);
+  };
+  testing::addScriptedPage("H", {{"Amount", nullptr}}, more, [](TableClass& cls) {
+    cls.addOp("H_Cum_Script:", [](const OpArgs& a) {
+      auto& ctx = testing::ctxOf(a);
+      deepestHiddenChainRun() = std::max(deepestHiddenChainRun(), ctx.frames().size());
+      const int k = ctx.CurrentMultiple();
+      Decimal before = k > 0 ? ctx.readCellInCopy("H", k - 1, "Cum")->doubleValue() : Decimal();
+      setNumber(ctx, std::min(ctx.readCell("H", "Amount")->doubleValue(), Decimal(10)) + before);
+      return std::any();
+    });
+  });
+}
+
 void registerReferences() {
   auto refs = ServiceContainer::container().referenceManager();
   auto a = std::make_shared<ReferenceTable>();
@@ -176,6 +202,10 @@ void registerReferences() {
                     Reference{"S", "Total"}, Reference{"S", "Again"}});
   c->set("Cum", {Reference{"C", "Cum"}});
   refs->setPageRefs("C", c);
+  auto h = std::make_shared<ReferenceTable>();
+  h->set("Amount", {Reference{"H", "Cum", true}});
+  h->set("Cum", {Reference{"H", "Cum"}});
+  refs->setPageRefs("H", h);
   auto sp = std::make_shared<ReferenceTable>();
   sp->set("Total", {Reference{"S", "Plus"}});
   refs->setPageRefs("S", sp);
@@ -196,11 +226,13 @@ protected:
       l.add("Ontario", entry("L", {"L"}, "Ontario", true));
       l.add("Ontario", entry("S", {"S"}, "Ontario", true));
       l.add("Ontario", entry("U", {"U"}, "Ontario", true));
+      l.add("Ontario", entry("H", {"H"}, "Ontario", false, true));
     });
     registerTaxYear();
     addPageFunctionPage();
     addSumPage();
     addUserFunctionPage();
+    addHiddenChainPage();
     registerReferences();
     doc = std::make_shared<DocumentImpl>();
     doc->setSystemValue("ProvinceText", "Ontario");
@@ -212,6 +244,7 @@ protected:
     doc->includeForm("L");
     doc->includeForm("S");
     doc->includeForm("U");
+    doc->includeForm("H");
     doc->engine().setPassObserver([this](const std::string& page, const std::string& cell, int) {
       ++runs[page + "." + cell];
     });
@@ -513,6 +546,65 @@ TEST_F(EarlyCutoffTest, LongCopyChainStaysWithinTheStack) {
   type("C", 0, "Amount", 4);
   EXPECT_EQ(number("C", kCopies - 1, "Cum"), Decimal(4));
   EXPECT_EQ(runs["C.Cum"], kCopies);
+}
+
+// A chain of hidden cells over 5,000 copies is brought current on an evaluation stack of
+// bounded depth too, and a change that stops in the first copy runs no later copy's script.
+TEST_F(EarlyCutoffTest, LongChainOfHiddenCellsStaysWithinTheStack) {
+  constexpr int kCopies = 5000;
+  doc->includeFormCopy("H", kCopies - 1);
+  type("H", 0, "Amount", 20);
+  deepestHiddenChainRun() = 0;
+  EXPECT_EQ(number("H", kCopies - 1, "Cum"), Decimal(10));
+  EXPECT_LE(deepestHiddenChainRun(), ScriptHostImpl::kCopyChainDepth + 1);
+  runs.clear();
+  type("H", 0, "Amount", 30);
+  EXPECT_EQ(number("H", kCopies - 1, "Cum"), Decimal(10));
+  EXPECT_EQ(runs["H.Cum"], 1);
+  runs.clear();
+  type("H", 0, "Amount", 4);
+  EXPECT_EQ(number("H", kCopies - 1, "Cum"), Decimal(4));
+  EXPECT_EQ(runs["H.Cum"], kCopies);
+}
+
+// A stale cell keeps its value without its script only while every cell it read stands as it
+// read it: a read cell that changed, a read cell stale itself whose new value differs, or a
+// removed copy renumbering the cells it read makes it run again. Amounts 5, 1, 20, 2: each
+// copy's Cum is min(Amount, 10) plus the Cum before it.
+TEST_F(EarlyCutoffTest, StaleCellStandsOnlyWhileWhatItReadStands) {
+  doc->setSystemValue("IllegtimateOverridenCellsCount", "0");
+  doc->includeFormCopy("H", 3);
+  const int amounts[] = {5, 1, 20, 2};
+  for (int k = 0; k < 4; ++k) type("H", k, "Amount", amounts[k]);
+  auto cums = [&] {
+    std::vector<int> out;
+    for (int k = 0; k < doc->formInstanceCount("H"); ++k)
+      out.push_back(static_cast<int>(number("H", k, "Cum").toDouble()));
+    return out;
+  };
+  EXPECT_EQ(cums(), (std::vector<int>{5, 6, 16, 18}));
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<int> cums;
+    int runs;
+  };
+  const Step steps[] = {
+      {"every copy marked, nothing changed", [&] { doc->setReferencesDirty("H", std::string("Amount"), nullptr); },
+       {5, 6, 16, 18}, 0},
+      {"the third amount, above the cap again", [&] { type("H", 2, "Amount", 30); }, {5, 6, 16, 18}, 1},
+      {"the second amount: every later copy reads a changed Cum", [&] { type("H", 1, "Amount", 3); },
+       {5, 8, 18, 20}, 3},
+      {"the first copy removed: the others renumbered", [&] { doc->removeFormCopy("H", 0); }, {3, 13, 15}, 3},
+      {"the last amount", [&] { type("H", 2, "Amount", 1); }, {3, 13, 14}, 1},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    runs.clear();
+    step.change();
+    EXPECT_EQ(cums(), step.cums);
+    EXPECT_EQ(runs["H.Cum"], step.runs);
+  }
 }
 
 }  // namespace
