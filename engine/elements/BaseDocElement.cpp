@@ -206,7 +206,7 @@ Scriptable* BaseDocElement::stalePreviousCopy() {
   if (!pg || pg->instance() <= 0) return nullptr;
   FormDocElement* form = pg->parent() ? pg->parent()->asForm() : nullptr;
   if (!form) return nullptr;
-  PageDocument* before = form->findElementInstance(pg->name(), pg->instance() - 1);
+  PageDocument* before = form->findElementInstance(pg->name_, pg->instance() - 1);
   BaseDocElement* cell = before ? before->findElementInstance(name_) : nullptr;
   return cell && cell != this && cell->readComputesStale() ? cell : nullptr;
 }

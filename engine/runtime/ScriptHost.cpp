@@ -275,7 +275,10 @@ ScriptHostImpl::ScriptHostImpl(ScriptDocument* doc)
 
 void ScriptHostImpl::computeEarlierCopies(const std::string& pageName, Scriptable& element) {
   CurrentContext& ctx = *currentContext_;
-  // Only along a chain: a later copy of the same element is waiting for this one.
+  // Nothing to compute when the copy before is not stale; then only along a chain: a later
+  // copy of the same element is waiting for this one.
+  Scriptable* before = element.stalePreviousCopy();
+  if (!before) return;
   const std::string name = element.name();
   const int instance = element.currentInstance();
   bool chain = false;
@@ -286,7 +289,7 @@ void ScriptHostImpl::computeEarlierCopies(const std::string& pageName, Scriptabl
     }
   if (!chain) return;
   std::vector<Scriptable*> earlier;
-  for (Scriptable* p = element.stalePreviousCopy(); p && !ctx.isBeingComputed(pageName, *p);
+  for (Scriptable* p = before; p && !ctx.isBeingComputed(pageName, *p);
        p = p->stalePreviousCopy())
     earlier.push_back(p);
   for (auto it = earlier.rbegin(); it != earlier.rend(); ++it) (*it)->computeForRead();
