@@ -63,6 +63,8 @@ void PageFunctions::runCopies(const std::string& page, const CopySet* wanted, bo
     if (!wanted || wanted->contains(i)) copies.push_back(i);
   // What was found stands while nothing is registered or removed.
   unsigned long long found = revision_;
+  // Each copy's cells as they were when its turn came; one list serves every copy.
+  std::vector<NullDocElement*> cells;
   for (int i : copies) {
     if (revision_ != found) {
       p = registry_.find(page);
@@ -71,7 +73,7 @@ void PageFunctions::runCopies(const std::string& page, const CopySet* wanted, bo
     }
     auto c = p->second.find(i);
     if (c == p->second.end()) continue;
-    const std::vector<NullDocElement*> cells = c->second;
+    cells.assign(c->second.begin(), c->second.end());
     const unsigned long long copied = revision_;
     for (NullDocElement* cell : cells) {
       // A script run earlier in this walk may have removed the cell's page or copy, or the

@@ -50,7 +50,7 @@ TaxValuePtr UserEntryDocElement::value() {
 
 bool UserEntryDocElement::answersStoredValue() const {
   if (isLinkTarget()) return false;
-  return overRidden() || (!isCalculated() && !hasScript()) || scrSel_.empty() || isCurrent();
+  return scrSel_.empty() || overRidden() || (!isCalculated() && !hasScript()) || isCurrent();
 }
 
 void UserEntryDocElement::registerOverride(bool add) {
