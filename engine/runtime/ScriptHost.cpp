@@ -97,9 +97,9 @@ bool CurrentContext::addScriptContext(const std::string& pageName, Scriptable& e
     running->setIsCyclic(true);
     running->incrementCycleCount();
     loadReferences(*running);
-    // The cells of a cycle run again whenever they turn stale.
-    running->taint();
-    for (auto& f : running->refList()) f->taint();
+    // What the cells of the cycle read is recorded as any read is: the reader of a cell being
+    // computed records the revision of the value its pass began with, which moves whenever an
+    // iteration changes it.
     return false;
   }
   DocElementWrapPtr frame;
@@ -324,7 +324,8 @@ TaxValuePtr ScriptHostImpl::executeWithCycles(const std::string& pageName, Scrip
     }
     // A frame that ended hands over its own result.
     TaxValuePtr result = frame->takeResult();
-    tainted = tainted || frame->tainted() || frame->isCyclic();
+    // A cycle stopped at the limit did not settle: its cells run again whenever they turn stale.
+    tainted = tainted || frame->tainted() || frame->cycleLimitReached();
     const bool again = frame->isCyclic() && element.keepCycling(result, previous);
     if (!again) {
       // What the pass read serves later reads only when nothing unrecorded changed meanwhile.

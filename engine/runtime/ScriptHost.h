@@ -69,6 +69,8 @@ public:
   void setIsCyclic(bool b) { isCyclic_ = b; }
   // The stored flag while the count is at most kCycleLimit; NO beyond.
   bool isCyclic() const { return cycleCount_ <= kCycleLimit && isCyclic_; }
+  // Re-entered more often than the limit: iteration ends without the values settling.
+  bool cycleLimitReached() const { return isCyclic_ && cycleCount_ > kCycleLimit; }
 
   int instanceId() const { return instanceId_; }
   const std::string& pageName() const { return pageName_; }
@@ -89,7 +91,7 @@ public:
   std::string description() const { return contextId(); }
 
   // What the pass read, for the early cut-off of later reads; a tainted pass read
-  // something that is not recorded (or took part in a cycle).
+  // something that is not recorded.
   std::vector<CellRead>& reads() { return reads_; }
   const std::vector<CellRead>& reads() const { return reads_; }
   void addRead(Scriptable* cell, unsigned long long revision) { reads_.push_back(CellRead{cell, revision}); }

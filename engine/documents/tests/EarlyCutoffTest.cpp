@@ -1,5 +1,5 @@
 // Stale cells whose recorded reads did not change keep their value without running their
-// script; anything read another way, and every cell of a cycle, runs again.
+// script; anything read another way, and a cycle that did not settle, runs again.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -34,7 +34,8 @@ void addPage(const std::string& pageName, std::vector<testing::ScriptedCell> cel
 
 // Page A: In (typed), Cap = min(In, 100), R1 = Cap + 1, R2 = R1 * 2, Sys = R1 + the system
 // value "Bonus", Raw = the stored value of In, Copies = R1 + the copies of form C.
-// Page Y: X = Z + 1 and Z = min(X, 5) + In (a cycle). Form C (copies): Amount typed,
+// Page Y: X = Z + 1 and Z = min(X, 5) + In (a cycle); page W a cycle that never settles. Form
+// C (copies): Amount typed,
 // Cum = min(Amount, 10) + the previous copy's Cum.
 void registerTaxYear() {
   addPage("A", {{"In", nullptr},
@@ -55,6 +56,9 @@ void registerTaxYear() {
                 {"Z", [](CurrentContext& ctx) {
                    setNumber(ctx, std::min(read(ctx, "Y", "X"), Decimal(5)) + read(ctx, "A", "In"));
                  }}});
+  // Page W: P = Q + 1 and Q = P + 1, a cycle that never settles.
+  addPage("W", {{"P", [](CurrentContext& ctx) { setNumber(ctx, read(ctx, "W", "Q") + Decimal(1)); }},
+                {"Q", [](CurrentContext& ctx) { setNumber(ctx, read(ctx, "W", "P") + Decimal(1)); }}});
   addPage("C", {{"Amount", nullptr}, {"Cum", [](CurrentContext& ctx) {
                   const int k = ctx.CurrentMultiple();
                   Decimal before = k > 0 ? ctx.readCellInCopy("C", k - 1, "Cum")->doubleValue() : Decimal();
@@ -197,6 +201,10 @@ void registerReferences() {
   y->set("X", {Reference{"Y", "Z"}});
   y->set("Z", {Reference{"Y", "X"}});
   refs->setPageRefs("Y", y);
+  auto w = std::make_shared<ReferenceTable>();
+  w->set("P", {Reference{"W", "Q"}});
+  w->set("Q", {Reference{"W", "P"}});
+  refs->setPageRefs("W", w);
   auto c = std::make_shared<ReferenceTable>();
   c->set("Amount", {Reference{"C", "Cum", true}, Reference{"L", "Last"}, Reference{"L", "Fourth"}, Reference{"L", "Total"},
                     Reference{"S", "Total"}, Reference{"S", "Again"}});
@@ -221,6 +229,7 @@ protected:
     startServices([](FakeLoader& l) {
       l.add("Ontario", entry("A", {"A"}, "Ontario", true));
       l.add("Ontario", entry("Y", {"Y"}, "Ontario", true));
+      l.add("Ontario", entry("W", {"W"}, "Ontario", true));
       l.add("Ontario", entry("C", {"C"}, "Ontario", false, true));
       l.add("Ontario", entry("P", {"P"}, "Ontario", true));
       l.add("Ontario", entry("L", {"L"}, "Ontario", true));
@@ -239,6 +248,7 @@ protected:
     doc->setSystemValue("Bonus", "1000");
     doc->includeForm("A");
     doc->includeForm("Y");
+    doc->includeForm("W");
     doc->includeForm("C");
     doc->includeForm("P");
     doc->includeForm("L");
@@ -454,17 +464,57 @@ TEST_F(EarlyCutoffTest, FullRecalculationRerunsEverything) {
   for (const char* c : {"A.Cap", "A.R1", "A.R2", "A.Sys", "A.Raw", "A.Copies"}) EXPECT_EQ(runs[c], 1) << c;
 }
 
-// The cells of a cycle iterate as before and run again after each change.
+// The cells of a cycle iterate as before and run again after each change; the same amount
+// typed again reruns the cell that reads it, whose value stays, and not the one reading that.
 TEST_F(EarlyCutoffTest, CycleStillIterates) {
   type("A", 0, "In", 1);
   EXPECT_EQ(number("Y", 0, "X"), Decimal(7));  // settles at Z = 5 + 1
-  for (int in : {2, 2}) {
+  for (bool again : {false, true}) {
     runs.clear();
-    type("A", 0, "In", in);
-    EXPECT_EQ(number("Y", 0, "X"), Decimal(5 + in + 1));
-    EXPECT_EQ(number("Y", 0, "Z"), Decimal(5 + in));
+    type("A", 0, "In", 2);
+    EXPECT_EQ(number("Y", 0, "X"), Decimal(5 + 2 + 1));
+    EXPECT_EQ(number("Y", 0, "Z"), Decimal(5 + 2));
     EXPECT_GE(runs["Y.Z"], 1);
-    EXPECT_GE(runs["Y.X"], 1);
+    if (again)
+      EXPECT_EQ(runs["Y.X"], 0);
+    else
+      EXPECT_GE(runs["Y.X"], 1);
+  }
+}
+
+// A settled cycle marked stale while nothing it read changed keeps its values without running;
+// a change of what it reads from outside iterates it again as before. A cycle stopped at the
+// limit goes on iterating from where it stopped whenever it is read stale.
+TEST_F(EarlyCutoffTest, CycleRunsAgainOnlyWhenWhatItReadChanged) {
+  type("A", 0, "In", 1);
+  EXPECT_EQ(number("Y", 0, "X"), Decimal(7));
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* page;
+    const char* first;  // read first, then the other cell of the cycle
+    const char* second;
+    int firstValue, secondValue, runs;  // runs of each cell
+  };
+  const std::vector<Step> steps = {
+      {"marked stale, nothing read changed", [&] { doc->setReferencesDirty("A", std::string("In"), nullptr); }, "Y",
+       "X", "Z", 7, 6, 0},
+      // Z = min(7, 5) + 3, X = 9; again: Z = min(9, 5) + 3 = 8 as before, X = 9: settled.
+      {"what it reads from outside changed", [&] { type("A", 0, "In", 3); }, "Y", "X", "Z", 9, 8, 2},
+      {"marked stale again", [&] { doc->setReferencesDirty("A", std::string("In"), nullptr); }, "Y", "X", "Z", 9, 8,
+       0},
+      // Each pass adds 2 to P; the 51st re-entry ends the iteration at P = 2 * 51.
+      {"a cycle that never settles, first read", [] {}, "W", "P", "Q", 102, 101, 51},
+      {"read stale again", [&] { doc->setReferencesDirty("W", std::string("P"), nullptr); }, "W", "P", "Q", 204, 203,
+       51},
+  };
+  for (const auto& s : steps) {
+    s.change();
+    runs.clear();
+    EXPECT_EQ(number(s.page, 0, s.first), Decimal(s.firstValue)) << s.what;
+    EXPECT_EQ(number(s.page, 0, s.second), Decimal(s.secondValue)) << s.what;
+    EXPECT_EQ(runs[std::string(s.page) + "." + s.first], s.runs) << s.what;
+    EXPECT_EQ(runs[std::string(s.page) + "." + s.second], s.runs) << s.what;
   }
 }
 
