@@ -127,7 +127,6 @@ ProvincialCatalogue::ProvincialCatalogue(FormDict forms) : packageForms_(std::mo
     for (const auto& [formName, entry] : packageForms_) {
       if (!entry) continue;
       for (const auto& page : entry->pageInForm()) {
-        allPageInPack_[page] = page;
         pageNameToFormNameMap_[page] = formName;
       }
     }
@@ -146,7 +145,7 @@ bool ProvincialCatalogue::containsGivenForm(const std::string& formName) const {
 }
 
 bool ProvincialCatalogue::containsGivenPage(const std::string& pageName) const {
-  return allPageInPack_.count(pageName) != 0;
+  return pageNameToFormNameMap_.count(pageName) != 0;
 }
 
 std::string ProvincialCatalogue::findFormName(const std::string& pageName) const {
@@ -172,9 +171,18 @@ std::vector<FormCataloguePtr> ProvincialCatalogue::requiredForms() const {
 // ---- SuiteCatalogue -------------------------------------------------------------------
 
 SuiteCatalogue::SuiteCatalogue(PackageDataLoaderPtr loader) : loader_(std::move(loader)) {
-  if (auto l = this->loader()) l->initializeMacPages(macPages_);
+  macPagesLoader_ = this->loader();
   if (auto l = this->loader()) l->initializePrintSequence(printSequence_);
   if (auto l = this->loader()) l->initializeDisplaySequence(displaySequence_);
+}
+
+const std::map<std::string, std::string>& SuiteCatalogue::macPages() const {
+  if (!macPagesRead_) {
+    macPagesRead_ = true;
+    if (macPagesLoader_) macPagesLoader_->initializeMacPages(macPages_);
+    macPagesLoader_.reset();
+  }
+  return macPages_;
 }
 
 PackageDataLoaderPtr SuiteCatalogue::loader() const {
@@ -265,8 +273,8 @@ std::string SuiteCatalogue::formNameForPage(const std::string& province,
   if (allDigits) {
     size_t first = pageName.find_first_not_of('0');
     std::string key = first == std::string::npos ? std::string("0") : pageName.substr(first);
-    auto it = macPages_.find(key);
-    if (it != macPages_.end() && !it->second.empty() && it->second != "PAGE_NONE") return it->second;
+    auto it = macPages().find(key);
+    if (it != macPages().end() && !it->second.empty() && it->second != "PAGE_NONE") return it->second;
   }
   if (nrProvince.empty()) return {};
   auto q = package(nrProvince);

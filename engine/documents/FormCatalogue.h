@@ -102,11 +102,9 @@ public:
   const FormDict& allFormDict() const { return packageForms_; }
   std::vector<FormCataloguePtr> requiredForms() const;
   const std::map<std::string, std::string>& pageNameToFormNameMap() const { return pageNameToFormNameMap_; }
-  const std::map<std::string, std::string>& allPageInPack() const { return allPageInPack_; }
 
 private:
   FormDict packageForms_;
-  std::map<std::string, std::string> allPageInPack_;
   std::map<std::string, std::string> pageNameToFormNameMap_;
 };
 using ProvincialCataloguePtr = std::shared_ptr<ProvincialCatalogue>;
@@ -133,7 +131,8 @@ public:
   const std::vector<std::string>& printSequence() const { return printSequence_; }
   const std::vector<std::string>& printableFormsInformation() const { return printSequence_; }
   const std::vector<std::string>& displaySequence() const { return displaySequence_; }
-  const std::map<std::string, std::string>& macPages() const { return macPages_; }
+  // Page numbers to page names, read from the loader on first use.
+  const std::map<std::string, std::string>& macPages() const;
   const std::string& suiteName() const { return suiteName_; }
   const std::string& tableString() const { return tableString_; }
 
@@ -147,7 +146,9 @@ public:
 private:
   PackageDataLoaderPtr loader() const;
 
-  std::map<std::string, std::string> macPages_;
+  mutable std::map<std::string, std::string> macPages_;
+  mutable PackageDataLoaderPtr macPagesLoader_;  // held until the numbers are read
+  mutable bool macPagesRead_ = false;
   std::vector<std::string> printSequence_;
   std::string suiteName_;
   std::string tableString_;

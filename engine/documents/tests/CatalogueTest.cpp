@@ -37,12 +37,20 @@ protected:
   std::shared_ptr<SuiteCatalogue> catalogue;
 };
 
-TEST_F(CatalogueTest, SequencesAndPageMapAreReadAtCreation) {
+TEST_F(CatalogueTest, SequencesAreReadAtCreationThePageMapOnFirstUse) {
   EXPECT_EQ(catalogue->printSequence(), (std::vector<std::string>{"T2J", "S1"}));
   EXPECT_EQ(catalogue->printableFormsInformation(), catalogue->printSequence());
   EXPECT_EQ(catalogue->displaySequence(), (std::vector<std::string>{"S1", "T2J"}));
   EXPECT_EQ(catalogue->macPages().at("7"), "T2J");
   EXPECT_TRUE(loader->asked.empty());  // packages wait for the first question
+}
+
+TEST_F(CatalogueTest, PageMapIsReadOnce) {
+  loader->macPages["9"] = "S1";  // before the first use: taken
+  EXPECT_EQ(catalogue->formNameForPage("Ontario", "9", ""), "S1");
+  loader->macPages["10"] = "S2";  // after it: the map read first is kept
+  EXPECT_EQ(catalogue->formNameForPage("Ontario", "10", ""), "");
+  EXPECT_EQ(catalogue->macPages().size(), 3u);
 }
 
 TEST_F(CatalogueTest, PackageIsLoadedOnceOnFirstQuestion) {
