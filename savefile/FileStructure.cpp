@@ -491,14 +491,15 @@ std::optional<const PageData*> FileStructure::currentPageRecord() {
 }
 
 std::optional<ElementData> FileStructure::elementData(const std::string& element) {
-  checkCursor("elementData:");
-  if (!returnData_) return std::nullopt;
-  const ElementData* d = nullptr;
-  if (auto page = currentPageRecord())
-    d = *page ? dataWalk_.find((*page)->eleName2Data(), element) : nullptr;
-  else
-    d = returnData_->readCellData(*currentFormID_, currentInstanceKey(), *currentPageID_, element);
+  const ElementData* d = elementDataRef(element);
   return d ? std::optional<ElementData>(*d) : std::nullopt;
+}
+
+const ElementData* FileStructure::elementDataRef(const std::string& element) {
+  checkCursor("elementData:");
+  if (!returnData_) return nullptr;
+  if (auto page = currentPageRecord()) return *page ? dataWalk_.find((*page)->eleName2Data(), element) : nullptr;
+  return returnData_->readCellData(*currentFormID_, currentInstanceKey(), *currentPageID_, element);
 }
 
 std::optional<std::string> FileStructure::elementDataPrevious(const std::string& element) {

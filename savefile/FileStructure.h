@@ -82,6 +82,7 @@ class FileStructure : public Saveable, public Loadable {
   std::optional<std::vector<std::string>> instancesForForm() override;
   void startPageDataLoadable(const std::string& page) override;
   std::optional<ElementData> elementData(const std::string& element) override;
+  const ElementData* elementDataRef(const std::string& element) override;
   std::optional<std::string> elementDataPrevious(const std::string& element) override;
   std::vector<std::string> sectionNames() override;
   std::optional<std::string> sectionData(const std::string& section) override;

@@ -23,6 +23,12 @@ class Loadable {
   virtual void startFormInstanceData(int32_t instance) = 0;
   virtual void startPageDataLoadable(const std::string& page) = 0;
   virtual std::optional<ElementData> elementData(const std::string& element) = 0;
+  // The same without a copy: valid until the cursor is next asked or moved; null when there is
+  // no record.
+  virtual const ElementData* elementDataRef(const std::string& element) {
+    held_ = elementData(element);
+    return held_ ? &*held_ : nullptr;
+  }
   virtual std::optional<std::string> elementDataPrevious(const std::string& element) = 0;
   virtual void endPageData() = 0;
   virtual void endFormInstanceData() = 0;
@@ -49,6 +55,9 @@ class Loadable {
   virtual bool checksCellRules() const { return false; }
   virtual void refuseRecord(const std::string& /*page*/, int32_t /*instance*/, const std::string& /*cell*/,
                             const std::string& /*text*/, const std::string& /*reason*/) {}
+
+ private:
+  std::optional<ElementData> held_;
 };
 
 }  // namespace ld

@@ -390,7 +390,7 @@ void BaseDocElement::applyOverrideCode(const std::string& text) {
   }
 }
 
-void BaseDocElement::setFormattedValueFromObject(ElementData data) {
+void BaseDocElement::setFormattedValueFromObject(const ElementData& data) {
   const std::string& text = data.value();
   markChanged();
   if (formatter_) {
@@ -413,14 +413,14 @@ void BaseDocElement::saveCopy(Saveable& cursor, int) {
 void BaseDocElement::loadCopy(Loadable& cursor, int) {
   noteValueChange();
   if (canSetValue()) {
-    if (auto data = cursor.elementData(name_)) {
+    if (const ElementData* data = cursor.elementDataRef(name_)) {
       std::optional<std::string> refused;
       if (cursor.checksCellRules()) refused = savedValueRefusal(*this, data->value());
       if (refused) {
         PageDocument* pg = page();
         cursor.refuseRecord(pg ? pg->name() : std::string(), instance(), name_, data->value(), *refused);
       } else {
-        setFormattedValueFromObject(std::move(*data));
+        setFormattedValueFromObject(*data);
       }
     }
   }

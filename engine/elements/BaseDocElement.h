@@ -196,7 +196,7 @@ public:
 
   // Element data of one cell: [value text, override code]; none when nothing is saved.
   virtual std::optional<ElementData> formattedValueObject();
-  virtual void setFormattedValueFromObject(ElementData data);
+  virtual void setFormattedValueFromObject(const ElementData& data);
   virtual bool canSetValue() const { return true; }
   virtual bool isBool() const { return false; }
   virtual TaxValuePtr formatScriptValue(const TaxValuePtr& v) { return v; }

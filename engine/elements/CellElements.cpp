@@ -109,8 +109,8 @@ std::optional<ElementData> UserEntryDocElement::formattedValueObject() {
   return ElementData(escapeLineBreaks(*text), std::to_string(overRiddenValueToSave()));
 }
 
-void UserEntryDocElement::setFormattedValueFromObject(ElementData data) {
-  BaseDocElement::setFormattedValueFromObject(std::move(data));
+void UserEntryDocElement::setFormattedValueFromObject(const ElementData& data) {
+  BaseDocElement::setFormattedValueFromObject(data);
   if (overRidden() && isCalculated() && !dataEntry() && formView()) registerOverride(true);
 }
 
@@ -180,7 +180,7 @@ bool NullDocElement::standsAsStored() const {
   return isPageFunction_ && !sel_.empty() && !isLinkTarget() && readsStandAsStored();
 }
 
-void NullDocElement::setFormattedValueFromObject(ElementData data) {
+void NullDocElement::setFormattedValueFromObject(const ElementData& data) {
   const std::string& text = data.value();
   bool isNumber = false;
   if (!text.empty()) {
@@ -219,12 +219,13 @@ void BoolDocElement::registerAsOverriddenCell() {
                                        pageName, name_, pg, legit_);
 }
 
-void BoolDocElement::setFormattedValueFromObject(ElementData data) {
-  TaxValuePtr b = TaxValue::initBool(TaxValue::boolFromString(data.value()));
+void BoolDocElement::setFormattedValueFromObject(const ElementData& saved) {
+  TaxValuePtr b = TaxValue::initBool(TaxValue::boolFromString(saved.value()));
   setObjValue(b);
+  ElementData data = saved;
   if (data.items.empty()) data.items.push_back(std::string());
   data.items[0] = b->stringValue();
-  BaseDocElement::setFormattedValueFromObject(std::move(data));
+  BaseDocElement::setFormattedValueFromObject(data);
   registerAsOverriddenCell();
 }
 

@@ -20,7 +20,7 @@ public:
   // A typed value: stored under the override rules.
   void setValue(const TaxValuePtr& v) override;
   std::optional<ElementData> formattedValueObject() override;
-  void setFormattedValueFromObject(ElementData data) override;
+  void setFormattedValueFromObject(const ElementData& data) override;
   void handleScriptedUserEntryField() override;
   void execute(CurrentContext& ctx) override;
   bool recordsReads() const override { return true; }
@@ -53,7 +53,7 @@ public:
   bool readComputesStale() const override { return false; }
   bool readIsRecordable() const override { return false; }
   std::optional<ElementData> formattedValueObject() override { return std::nullopt; }
-  void setFormattedValueFromObject(ElementData) override {}
+  void setFormattedValueFromObject(const ElementData&) override {}
   bool canSetValue() const override { return false; }
   void execute(CurrentContext& ctx) override;
 
@@ -78,7 +78,7 @@ public:
   bool answersStoredValue() const override;
   // A page function whose read now would not run its script: its recorded reads stand.
   bool standsAsStored() const;
-  void setFormattedValueFromObject(ElementData data) override;
+  void setFormattedValueFromObject(const ElementData& data) override;
   void execute(CurrentContext& ctx) override;
 
   // Its script is its selector (hidden cells are not marked as scripted).
@@ -114,7 +114,7 @@ public:
 
   bool isBool() const override { return true; }
   bool recordsReads() const override { return true; }
-  void setFormattedValueFromObject(ElementData data) override;
+  void setFormattedValueFromObject(const ElementData& data) override;
   void execute(CurrentContext& ctx) override;
   // Registers or removes the override of a calculated, not data-entry cell with a view.
   void registerAsOverriddenCell();

@@ -180,7 +180,7 @@ std::optional<ElementData> ComboDocElement::formattedValueObject() {
   return ElementData(*comboValue_, std::to_string(overRiddenValueToSave()));
 }
 
-void ComboDocElement::setFormattedValueFromObject(ElementData data) {
+void ComboDocElement::setFormattedValueFromObject(const ElementData& data) {
   const std::string code = data.items.size() > 1 ? data.overrideCode() : std::string("0");
   bool b = false;
   if (Helperkit::parseBool(code, b)) {

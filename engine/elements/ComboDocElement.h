@@ -81,7 +81,7 @@ public:
   TaxValuePtr formatScriptValue(const TaxValuePtr& v) override;
   std::string formatScriptValueString(const std::string& path);
   std::optional<ElementData> formattedValueObject() override;
-  void setFormattedValueFromObject(ElementData data) override;
+  void setFormattedValueFromObject(const ElementData& data) override;
 
   const std::string& sel() const { return sel_; }
   const std::string& cboSel() const { return cboSel_; }

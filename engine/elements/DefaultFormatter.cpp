@@ -75,29 +75,29 @@ void DefaultFormatter::assignFromSaved(const std::optional<std::string>& saved,
   try {
     if (isStringFormatter()) {
       if (!saved || saved->empty()) {
-        assign(target, TaxValue::initEmptyString());
+        target.assignString(std::string());
       } else {
-        assign(target, TaxValue::initString(fs::replaceAll(*saved, "@NL@", "\n")));
+        target.assignString(fs::replaceAll(*saved, "@NL@", "\n"));
       }
     } else if (isBoolean) {
       if (saved && !saved->empty()) {
         if (const auto d = fs::parseWholeNumber(*saved)) {
-          assign(target, TaxValue::initBool(TaxValue::boolFromDouble(*d)));
+          target.assignBool(TaxValue::boolFromDouble(*d));
         } else {
           const std::string lower = fs::lowerAscii(*saved);
           if (lower == "true") {
-            assign(target, TaxValue::initTrue());
+            target.assignBool(true);
           } else if (lower == "false") {
-            assign(target, TaxValue::initFalse());
+            target.assignBool(false);
           }
         }
       } else if (!target.isNil()) {
-        assign(target, TaxValue::initFalse());
+        target.assignBool(false);
       }
     } else {
       const auto d = saved ? fs::parseWholeNumber(*saved) : std::nullopt;
       if (d) {
-        assign(target, TaxValue::initDouble(*d));
+        target.assignDouble(*d);
       } else if (!target.isNil()) {
         assign(target, target.isString() ? TaxValue::initEmptyString() : TaxValue::initDoubleZero());
       }

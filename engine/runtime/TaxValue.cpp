@@ -321,6 +321,10 @@ void TaxValue::assignValue(TaxValue& target, const TaxValue& source) {
   target.inner_ = source.inner_->copy();
 }
 
+void TaxValue::assignDouble(const Decimal& n) { inner_ = std::make_unique<TaxValueDouble>(n); }
+void TaxValue::assignString(std::optional<std::string> t) { inner_ = std::make_unique<TaxValueString>(std::move(t)); }
+void TaxValue::assignBool(bool b) { inner_ = std::make_unique<TaxValueBool>(b); }
+
 void TaxValue::setDoubleValue(const Decimal& n) {
   if (inner_->isDouble())
     inner_->setDoubleValue(n);

@@ -80,6 +80,11 @@ public:
   static std::string stringFromBool(bool b);
   // Target takes a copy of the source's inner value (and so its kind); keeps its identity.
   static void assignValue(TaxValue& target, const TaxValue& source);
+  // The value takes a new inner value of the kind, as assignValue from initDouble, initString
+  // or initBool would give it, without making the source value first.
+  void assignDouble(const Decimal& n);
+  void assignString(std::optional<std::string> t);
+  void assignBool(bool b);
 
   void setDoubleValue(const Decimal& n);
   void setBoolValue(bool b);

@@ -367,7 +367,7 @@ TaxValuePtr WrapDocElement::textValue(const std::string& text) const {
   return TaxValue::initString(text);
 }
 
-void WrapDocElement::setFormattedValueFromObject(ElementData data) {
+void WrapDocElement::setFormattedValueFromObject(const ElementData& data) {
   if (data.items.empty()) return;
   const std::vector<std::string> parts = splitParts(data.items[0], "::");
   ElementData base = data;

@@ -143,7 +143,7 @@ public:
   void commitValue() {}
   void unCommitValue();
   std::optional<ElementData> formattedValueObject() override;
-  void setFormattedValueFromObject(ElementData data) override;
+  void setFormattedValueFromObject(const ElementData& data) override;
   void setTaxStepDocumentDirty();
   bool isCopyValueEntered(const std::string& page, int instance,
                           const std::string& element, bool checkCyclic) override;

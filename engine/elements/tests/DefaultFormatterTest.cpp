@@ -82,6 +82,35 @@ TEST(DefaultFormatter, LoadingKeepsTheValueObject) {
   EXPECT_EQ(describe(cell), "D:3");
 }
 
+// A loaded value takes the kind the formatter gives it, whatever kind the cell held before
+// (a schedule amount, a text), as a new value would; the value object stays the same.
+TEST(DefaultFormatter, LoadingGivesTheValueItsNewKind) {
+  struct Row {
+    bool textValued;
+    bool isBoolean;
+    const char* saved;
+    TaxValuePtr before;
+    TaxValueKind kind;
+    const char* after;
+  };
+  const Row rows[] = {
+      {false, false, "5", TaxValue::initSchedule(Decimal(7), "F"), TaxValueKind::Double, "D:5"},
+      {false, false, "12.50", TaxValue::initString("x"), TaxValueKind::Double, "D:12.5"},
+      {false, true, "1", TaxValue::initDouble(Decimal(3)), TaxValueKind::Bool, "B:1"},
+      {false, true, "false", TaxValue::initString("true"), TaxValueKind::Bool, "B:0"},
+      {true, false, "a", TaxValue::initSchedule(Decimal(7), "F"), TaxValueKind::String, "S:a"},
+      {true, false, "", TaxValue::initDouble(Decimal(2)), TaxValueKind::String, "S:"},
+  };
+  for (const auto& r : rows) {
+    TaxValuePtr into = r.before;
+    TaxValue* same = into.get();
+    load(r.textValued ? text() : plain(), std::string(r.saved), into, r.isBoolean);
+    EXPECT_EQ(into.get(), same) << r.saved;
+    EXPECT_EQ(into->kind(), r.kind) << r.saved;
+    EXPECT_EQ(describe(into), r.after) << r.saved;
+  }
+}
+
 TEST(DefaultFormatter, PutsValuesIntoControls) {
   const FormatContext ctx = context();
   ControlValue c;
