@@ -7,6 +7,7 @@
 
 #include "engine/formula/Interpreter.h"
 #include "engine/formula/Parser.h"
+#include "kits/helperkit/CompactRecord.h"
 
 namespace ld::formula {
 
@@ -14,23 +15,8 @@ namespace {
 
 constexpr std::string_view kMagic = "ldpages 4\n";
 
-class Writer {
+class Writer : public CompactWriter {
 public:
-  std::string out;
-
-  void u(unsigned long long v) {
-    while (v >= 0x80) {
-      out.push_back(static_cast<char>((v & 0x7f) | 0x80));
-      v >>= 7;
-    }
-    out.push_back(static_cast<char>(v));
-  }
-  void i(long long v) { u((static_cast<unsigned long long>(v) << 1) ^ static_cast<unsigned long long>(v >> 63)); }
-  void b(bool v) { out.push_back(v ? 1 : 0); }
-  void s(const std::string& v) {
-    u(v.size());
-    out.append(v);
-  }
   void loc(const SrcLoc& l) {
     i(l.line);
     i(l.col);
@@ -162,49 +148,17 @@ public:
   }
 };
 
-class Reader {
+class Reader : public CompactReader<Reader> {
 public:
-  Reader(const std::string& path, std::string_view in) : path_(path), in_(in) {}
+  Reader(const std::string& path, std::string_view in) : CompactReader(in), path_(path) {}
 
   [[noreturn]] void fail(const std::string& msg) const {
     throw FormError(path_, 0, 0, "damaged page record at byte " + std::to_string(at_) + ": " + msg);
-  }
-  bool done() const { return at_ == in_.size(); }
-  size_t position() const { return at_; }
-  [[gnu::always_inline]] unsigned long long u() {
-    if (at_ < in_.size() && !(static_cast<unsigned char>(in_[at_]) & 0x80)) [[likely]]
-      return static_cast<unsigned char>(in_[at_++]);  // most numbers take one byte
-    if (at_ + 1 < in_.size() && !(static_cast<unsigned char>(in_[at_ + 1]) & 0x80)) {  // the others mostly two
-      const unsigned long long v =
-          (static_cast<unsigned char>(in_[at_]) & 0x7fULL) | static_cast<unsigned long long>(in_[at_ + 1]) << 7;
-      at_ += 2;
-      return v;
-    }
-    return longNumber();
-  }
-  [[gnu::noinline]] unsigned long long longNumber() {
-    unsigned long long v = 0;
-    for (int shift = 0; shift < 64; shift += 7) {
-      if (at_ >= in_.size()) fail("ends inside a number");
-      auto c = static_cast<unsigned char>(in_[at_++]);
-      v |= static_cast<unsigned long long>(c & 0x7f) << shift;
-      if (!(c & 0x80)) return v;
-    }
-    fail("number too long");
-  }
-  [[gnu::always_inline]] long long i() {
-    unsigned long long z = u();
-    return static_cast<long long>((z >> 1) ^ (~(z & 1) + 1));
   }
   [[gnu::always_inline]] int n() {
     long long v = i();
     if (v < INT32_MIN || v > INT32_MAX) fail("number out of range");
     return static_cast<int>(v);
-  }
-  [[gnu::always_inline]] size_t count() {
-    unsigned long long v = u();
-    if (v > in_.size() - at_) fail("count beyond the data");
-    return static_cast<size_t>(v);
   }
   template <class E>
   E kind(unsigned last) {
@@ -212,24 +166,6 @@ public:
     if (v > last) fail("unknown kind " + std::to_string(v));
     return static_cast<E>(v);
   }
-  [[gnu::always_inline]] bool b() {
-    if (at_ >= in_.size()) fail("ends inside a flag");
-    char c = in_[at_++];
-    if (c != 0 && c != 1) fail("bad flag");
-    return c == 1;
-  }
-  // Reads a record of the given size past.
-  void skip(size_t size) {
-    if (size > in_.size() - at_) fail("record beyond the data");
-    at_ += size;
-  }
-  [[gnu::always_inline]] std::string_view view() {
-    size_t len = count();
-    std::string_view v = in_.substr(at_, len);
-    at_ += len;
-    return v;
-  }
-  std::string s() { return std::string(view()); }
   [[gnu::always_inline]] void operator()(std::string& v) {
     const std::string_view text = view();
     v.clear();
@@ -393,8 +329,6 @@ public:
 
 private:
   std::string path_;
-  std::string_view in_;
-  size_t at_ = 0;
 };
 
 // The fields of each builder argument, for writing (const) and reading alike.

@@ -6,6 +6,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "kits/helperkit/CompactRecord.h"
+
 namespace ld {
 
 namespace {
@@ -31,22 +33,10 @@ std::string_view fileText(const PackageFileSource& source, const std::string& na
   return text;
 }
 
-class Writer {
+class Writer : public CompactWriter {
 public:
-  std::string out{kMagic};
+  Writer() { out = kMagic; }
 
-  void u(unsigned long long v) {
-    while (v >= 0x80) {
-      out.push_back(static_cast<char>((v & 0x7f) | 0x80));
-      v >>= 7;
-    }
-    out.push_back(static_cast<char>(v));
-  }
-  void b(bool v) { out.push_back(v ? 1 : 0); }
-  void s(const std::string& v) {
-    u(v.size());
-    out.append(v);
-  }
   void o(const std::optional<std::string>& v) {
     b(v.has_value());
     if (v) s(*v);
@@ -61,44 +51,16 @@ public:
   }
 };
 
-class Reader {
+class Reader : public CompactReader<Reader> {
 public:
-  explicit Reader(std::string_view in) : in_(in) {}
+  using CompactReader::CompactReader;
 
   [[noreturn]] void fail(const std::string& msg) const {
     throw PackageDataError(kRecord, 0, "damaged record at byte " + std::to_string(at_) + ": " + msg);
   }
-  bool done() const { return at_ == in_.size(); }
   void magic() {
     if (in_.substr(0, kMagic.size()) != kMagic) fail("not package data (or another version)");
     at_ = kMagic.size();
-  }
-  unsigned long long u() {
-    unsigned long long v = 0;
-    for (int shift = 0; shift < 64; shift += 7) {
-      if (at_ >= in_.size()) fail("ends inside a number");
-      auto c = static_cast<unsigned char>(in_[at_++]);
-      v |= static_cast<unsigned long long>(c & 0x7f) << shift;
-      if (!(c & 0x80)) return v;
-    }
-    fail("number too long");
-  }
-  size_t count() {
-    unsigned long long v = u();
-    if (v > in_.size() - at_) fail("count beyond the data");
-    return static_cast<size_t>(v);
-  }
-  bool b() {
-    if (at_ >= in_.size()) fail("ends inside a flag");
-    char c = in_[at_++];
-    if (c != 0 && c != 1) fail("bad flag");
-    return c == 1;
-  }
-  std::string s() {
-    size_t len = count();
-    std::string v(in_.substr(at_, len));
-    at_ += len;
-    return v;
   }
   std::optional<std::string> o() {
     if (!b()) return std::nullopt;
@@ -115,10 +77,6 @@ public:
     for (auto& n : list) n = s();
     return list;
   }
-
-private:
-  std::string_view in_;
-  size_t at_ = 0;
 };
 
 // The optional texts of an entry, for writing and reading alike.
