@@ -164,12 +164,9 @@ void BaseDocElement::stampCurrent() {
 
 // ---- links -----------------------------------------------------------------------------
 
-namespace {
-std::atomic<unsigned long long> linkGeneration{1};
-}
+std::atomic<unsigned long long> cellLinkCounter{1};
 
-unsigned long long cellLinkGeneration() { return linkGeneration.load(std::memory_order_relaxed); }
-void noteCellLinkChange() { linkGeneration.fetch_add(1, std::memory_order_relaxed); }
+void noteCellLinkChange() { cellLinkCounter.fetch_add(1, std::memory_order_relaxed); }
 
 FormDocElement* BaseDocElement::taxForm() const {
   if (!parent_) return nullptr;

@@ -3,6 +3,7 @@
 // pages and cells share BaseDocElement, which holds the stored value, the formatter, the
 // override state, the freshness stamp, the link hooks and the save and load of one cell.
 // Children are owned by their parent; parent and return are plain back pointers.
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,7 +25,8 @@ class TaxFormatter;
 
 // Moves whenever a form's link tables change; what a cell keeps of its links is valid only
 // while it and the cell layout stay the same.
-unsigned long long cellLinkGeneration();
+extern std::atomic<unsigned long long> cellLinkCounter;
+inline unsigned long long cellLinkGeneration() { return cellLinkCounter.load(std::memory_order_relaxed); }
 void noteCellLinkChange();
 
 class DocElement : public Scriptable {

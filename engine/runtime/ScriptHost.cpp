@@ -260,12 +260,9 @@ std::string CurrentContext::description() const {
 
 // ---- layout generation --------------------------------------------------------------
 
-namespace {
-std::atomic<unsigned long long> layoutGeneration{1};
-}
+std::atomic<unsigned long long> cellLayoutCounter{1};
 
-unsigned long long cellLayoutGeneration() { return layoutGeneration.load(std::memory_order_relaxed); }
-void noteCellLayoutChange() { layoutGeneration.fetch_add(1, std::memory_order_relaxed); }
+void noteCellLayoutChange() { cellLayoutCounter.fetch_add(1, std::memory_order_relaxed); }
 
 // ---- ScriptHostImpl -------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #pragma once
 // The roles of recalculation: what a script host runs (Scriptable), the host itself
 // (ScriptHost) and the document that hosts the scripts (ScriptDocument).
+#include <atomic>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,7 +26,8 @@ unsigned long long nextValueRevision();
 
 // Grows whenever cells, pages, copies or forms of any document are made, removed, renamed or
 // renumbered. A cell found for a read may be kept while it stays the same.
-unsigned long long cellLayoutGeneration();
+extern std::atomic<unsigned long long> cellLayoutCounter;
+inline unsigned long long cellLayoutGeneration() { return cellLayoutCounter.load(std::memory_order_relaxed); }
 void noteCellLayoutChange();
 
 // A failure inside a script (a cell read, an assignment, a function). The host ends the
