@@ -116,16 +116,18 @@ bool BaseDocElement::readIsRecordable() const {
   return !form || !form->hasLinks();
 }
 
+bool BaseDocElement::recordHolds() const {
+  return readsAtExecution_ >= 0 && taxDocument_ && recordsReads() &&
+         static_cast<double>(readsAtExecution_) == taxDocument_->currentExecutionID() &&
+         taxDocument_->environmentRevision() == readsAtEnvironment_ && readsInEnglish_ == RuntimeOptions::isEnglish();
+}
+
 bool BaseDocElement::inputsUnchanged() {
-  if (readsAtExecution_ < 0 || !taxDocument_ || !recordsReads()) return false;
+  if (!recordHolds()) return false;
   const auto environment = readsAtEnvironment_;
   const int execution = readsAtExecution_;
-  auto stands = [&] {
-    return readsAtExecution_ == execution && taxDocument_->environmentRevision() == environment &&
-           static_cast<double>(execution) == taxDocument_->currentExecutionID() &&
-           readsInEnglish_ == RuntimeOptions::isEnglish();
-  };
-  if (!stands()) return false;
+  // The same record, and it still holds.
+  auto stands = [&] { return readsAtExecution_ == execution && readsAtEnvironment_ == environment && recordHolds(); };
   // Bringing a read current may run scripts that change what this cell kept: each step
   // checks again before it looks at the next cell.
   for (size_t i = 0; i < reads_.size(); ++i) {
@@ -137,10 +139,7 @@ bool BaseDocElement::inputsUnchanged() {
 }
 
 bool BaseDocElement::readsStandAsStored() const {
-  if (readsAtExecution_ < 0 || !taxDocument_ || !recordsReads()) return false;
-  if (static_cast<double>(readsAtExecution_) != taxDocument_->currentExecutionID() ||
-      taxDocument_->environmentRevision() != readsAtEnvironment_ || readsInEnglish_ != RuntimeOptions::isEnglish())
-    return false;
+  if (!recordHolds()) return false;
   for (const CellRead& r : reads_)
     if (!r.cell->answersStoredValue() || r.cell->changeRevision() != r.revision) return false;
   return true;

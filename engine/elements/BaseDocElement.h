@@ -242,6 +242,8 @@ protected:
   bool readsInEnglish_ = true;
 
 private:
+  // Whether the kept record may serve now: same execution id, environment and language.
+  bool recordHolds() const;
   // The cell's form and links, found by name once for the cell layout and link tables
   // they were found in.
   struct LinkFacts {

@@ -170,9 +170,7 @@ void FormDocElement::removeInstance(int k) {
     RemovedPages kept{{}, taxDocument_->currentExecutionID(), taxDocument_->environmentRevision()};
     for (auto& [pageName, page] : gone->second) {
       // Its views show none of its cells any more, as when a page goes.
-      if (const auto& view = page->pageView())
-        for (auto* v : view->all())
-          if (v->elementDoc && v->elementDoc->parent() == page.get()) v->elementDoc = nullptr;
+      page->detachViews();
       for (auto& [cellName, cell] : page->elements()) {
         cell->markChanged();
         cell->stampCurrent();

@@ -22,13 +22,17 @@ PageDocument::PageDocument(Document* doc, DocElement* form, const std::string& n
       instance_(instance) {}
 
 PageDocument::~PageDocument() {
+  detachViews();
+  radioColl_.clear();
+  elements_.clear();
+  settled_ = 0;
+}
+
+void PageDocument::detachViews() {
   // Views refer to their cells without owning them.
   if (pageView_)
     for (auto* v : pageView_->all())
       if (v->elementDoc && v->elementDoc->parent() == this) v->elementDoc = nullptr;
-  radioColl_.clear();
-  elements_.clear();
-  settled_ = 0;
 }
 
 FormDocElement* PageDocument::form() const { return parent_ ? parent_->asForm() : nullptr; }

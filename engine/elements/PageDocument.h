@@ -93,6 +93,9 @@ public:
   // The form holding the page.
   FormDocElement* form() const;
 
+  // Its views show none of its cells any more.
+  void detachViews();
+
   // A cell of the page turned stale: reading all its cells has work to do again.
   void noteCellStale() { ++staleMarks_; }
 
