@@ -9,6 +9,7 @@
 #include "engine/elements/NumberFormatters.h"
 #include "engine/elements/ComboDocElement.h"
 #include "engine/elements/FormDocElement.h"
+#include "engine/elements/FormatterNameTable.h"
 #include "engine/elements/GenHelperViews.h"
 #include "engine/elements/PageDocument.h"
 #include "engine/elements/TaxFormatter.h"
@@ -36,8 +37,8 @@ TaxFormatterPtr formatterFromAny(const std::any& a) {
 // kind); the formatters are kept here as well, so cells may point at them for the run.
 const TaxFormatter* registryFormatter(const std::string& name) {
   if (name.empty()) return nullptr;
-  static std::unordered_map<std::string, TaxFormatterPtr> kept;
-  if (auto it = kept.find(name); it != kept.end()) return it->second.get();
+  static FormatterNameTable kept;
+  if (const TaxFormatter* f = kept.find(name)) return f;
   auto cls = ClassRegistry::shared().find(ServiceContainer::formatClassNameForYear("TaxFormats"));
   if (!cls || !cls->respondsTo(name)) return nullptr;
   std::any a = cls->perform(name, {});
@@ -53,8 +54,7 @@ const TaxFormatter* registryFormatter(const std::string& name) {
     logger("elements").warn("Style formatter {} has an unknown type", name);
     return nullptr;
   }
-  kept[name] = f;
-  return f.get();
+  return kept.add(name, std::move(f));
 }
 
 std::optional<TaxFont> registryFont(const std::string& name) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/elements/DateFormatters.h"
+#include "engine/elements/GenHelper.h"
 #include "engine/elements/IdentifierFormatters.h"
 #include "engine/elements/NumberFormatters.h"
 #include "engine/runtime/ClassRegistry.h"
@@ -336,6 +337,17 @@ TEST(FormbankStyles, ASecondCallAnswersTheSameObject) {
   auto before = formbankFormatter("CurrencyFormatter2");
   ClassRegistry::shared().clear();
   EXPECT_EQ(performStyle<TaxFormatterPtr>(kTaxFormatsClass, "CurrencyFormatter2"), before);
+}
+
+// Page building finds each field's formatter by its name through the builder's style look-up.
+TEST(FormbankStyles, TheBuilderFindsEveryFormatterByItsName) {
+  registerFormbankStyles();
+  const StyleResolver styles = GenHelper::defaultStyleResolver();
+  for (int pass = 0; pass < 2; ++pass)  // found, then kept
+    for (const auto& name : formbankStyleNames(StyleKind::Formats))
+      EXPECT_EQ(styles.formatter(name), formbankFormatter(name).get()) << name;
+  for (const char* name : {"", "CurrencyFormatter", "CurrencyFormatter21", "currencyFormatter2", "Font1"})
+    EXPECT_EQ(styles.formatter(name), nullptr) << name;
 }
 
 TEST(FormbankStyles, AnUnknownNameAnswersNothing) {
