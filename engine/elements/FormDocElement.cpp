@@ -233,7 +233,13 @@ bool FormDocElement::isCopyValueEntered(const std::string& page, int instance,
 void FormDocElement::addGroupMember(
     const std::string& page, const std::string& element, const std::string& group, int fieldIndex, bool groupOrigin,
     int recordNumber) {
-  auto& records = dbData_[page][group];
+  // A page's grouped cells are registered one after another, mostly of one group.
+  if (!lastRecords_ || lastGroupPage_ != page || lastGroupName_ != group) {
+    lastRecords_ = &dbData_[page][group];
+    lastGroupPage_ = page;
+    lastGroupName_ = group;
+  }
+  auto& records = *lastRecords_;
   int record = recordNumber;
   if (record == -1) {
     const int count = static_cast<int>(records.size());

@@ -180,6 +180,9 @@ private:
   std::optional<std::map<std::string, LinkNodePtr>> sourceLinkNodes_;
   std::optional<std::map<std::string, std::vector<LinkNodePtr>>> notifyLinkNodes_;
   DbData dbData_;
+  // The records of the group registered last (entries of dbData_ are never removed).
+  std::map<int, std::map<int, std::string>>* lastRecords_ = nullptr;
+  std::string lastGroupPage_, lastGroupName_;
   AddedThroughStepsRef includedThroughStep_;
   std::shared_ptr<FormCatalogueInfo> formCatalogue_;
   CopySetInput copySet_;

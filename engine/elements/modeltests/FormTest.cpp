@@ -103,6 +103,33 @@ TEST_F(FormCopiesTest, RowGroupsReadAcrossCopies) {
   EXPECT_EQ(form->rowGroupCell("T2", "Lines", 1, 0)->doubleValue().toInt64(), 0);
 }
 
+// Registrations that switch between pages and groups, with records numbered by the page file
+// and records that follow the last one (-1: a group origin opens the next record).
+TEST(FormRowGroups, EachRegistrationLandsInItsPageGroupAndRecord) {
+  FormDocElement form(nullptr, true, "F");
+  struct Member {
+    const char* page;
+    const char* group;
+    int field;
+    bool origin;
+    int record;
+    const char* element;
+  };
+  const Member members[] = {
+      {"P1", "G", 0, true, 0, "P1_a"},    {"P1", "G", 1, false, 0, "P1_b"},  {"P1", "H", 0, true, 0, "P1_h"},
+      {"P1", "G", 0, true, 1, "P1_c"},    {"P2", "G", 0, true, 0, "P2_a"},   {"P1", "G", 1, false, 1, "P1_d"},
+      {"P2", "G", 0, true, -1, "P2_b"},   {"P2", "G", 1, false, -1, "P2_c"}, {"P2", "G", 0, true, -1, "P2_d"},
+      {"P1", "H", 1, false, -1, "P1_i"},  {"P1", "G", 1, false, 0, "P1_e"},
+  };
+  for (const Member& m : members) form.addGroupMember(m.page, m.element, m.group, m.field, m.origin, m.record);
+  const FormDocElement::DbData expected{
+      {"P1",
+       {{"G", {{0, {{0, "P1_a"}, {1, "P1_e"}}}, {1, {{0, "P1_c"}, {1, "P1_d"}}}}}, {"H", {{0, {{0, "P1_h"}, {1, "P1_i"}}}}}}},
+      {"P2", {{"G", {{0, {{0, "P2_a"}}}, {1, {{0, "P2_b"}, {1, "P2_c"}}}, {2, {{0, "P2_d"}}}}}}},
+  };
+  EXPECT_EQ(form.dbData(), expected);
+}
+
 TEST_F(FormCopiesTest, PrintablePages) {
   form->addFormInstance();
   // The page's print selector cell does not exist: it never prints unless asked always.
