@@ -36,13 +36,21 @@ FormCatalogue::FormCatalogue(bool allowMultiple, bool federal, bool required, bo
       ftitle_(frTitle),
       description_(description),
       fdescription_(frDescription),
-      formJump_(formJump.value_or(std::string())) {
-  if (keyWords)
-    for (auto& k : doctext::split(doctext::lower(*keyWords), ',')) keyWords_.push_back(std::move(k));
-  keyWords_.push_back(doctext::lower(name));
-  if (frKeyWords)
-    for (auto& k : doctext::split(doctext::without(doctext::lower(*frKeyWords), ' '), ','))
+      keyWordsText_(keyWords),
+      frKeyWordsText_(frKeyWords),
+      keyWordsSplit_(false),
+      formJump_(formJump.value_or(std::string())) {}
+
+const std::vector<std::string>& FormCatalogue::keyWords() const {
+  if (keyWordsSplit_) return keyWords_;
+  keyWordsSplit_ = true;
+  if (keyWordsText_)
+    for (auto& k : doctext::split(doctext::lower(*keyWordsText_), ',')) keyWords_.push_back(std::move(k));
+  keyWords_.push_back(doctext::lower(name_));
+  if (frKeyWordsText_)
+    for (auto& k : doctext::split(doctext::without(doctext::lower(*frKeyWordsText_), ' '), ','))
       keyWords_.push_back(std::move(k));
+  return keyWords_;
 }
 
 std::shared_ptr<FormCatalogue> FormCatalogue::initSection(
@@ -64,6 +72,28 @@ std::shared_ptr<FormCatalogue> FormCatalogue::fromPackageEntry(const PackageForm
   return std::make_shared<FormCatalogue>(e.allowMultipleInstances, e.federal, e.required, e.visible, e.name, e.pages,
                                          e.category, e.frCategory, e.province, e.keyWords, e.description, e.title,
                                          e.frKeyWords, e.frDescription, e.frTitle, e.formJump);
+}
+
+std::shared_ptr<FormCatalogue> FormCatalogue::fromPackageEntry(PackageFormEntry&& e) {
+  auto c = std::make_shared<FormCatalogue>();
+  c->bAllowMultipleInstances_ = e.allowMultipleInstances;
+  c->isFederal_ = e.federal;
+  c->isRequired_ = e.required;
+  c->visible_ = e.visible;
+  c->name_ = std::move(e.name);
+  c->pageInForm_ = std::move(e.pages);
+  c->province_ = std::move(e.province).value_or(std::string());
+  c->category_ = std::move(e.category);
+  c->fcategory_ = std::move(e.frCategory);
+  c->title_ = std::move(e.title);
+  c->ftitle_ = std::move(e.frTitle);
+  c->description_ = std::move(e.description);
+  c->fdescription_ = std::move(e.frDescription);
+  c->keyWordsText_ = std::move(e.keyWords);
+  c->frKeyWordsText_ = std::move(e.frKeyWords);
+  c->keyWordsSplit_ = false;
+  c->formJump_ = std::move(e.formJump).value_or(std::string());
+  return c;
 }
 
 std::string FormCatalogue::title() const {
@@ -95,7 +125,7 @@ std::string FormCatalogue::sectionName() const {
 int FormCatalogue::calculateWeight(int start, const std::string& word) const {
   if (word.empty()) return -1;
   int running = start;
-  for (const auto& k : keyWords_) {
+  for (const auto& k : keyWords()) {
     if (k.compare(0, word.size(), word) == 0) return running;
     auto pos = k.find(word);
     if (pos != std::string::npos) {
@@ -197,8 +227,12 @@ void SuiteCatalogue::addProvincialPackageData(const std::string& jurisdiction) {
   JurisdictionPackagePtr data = l->provincialPackageData(jurisdiction);
   if (!data) return;
   ProvincialCatalogue::FormDict forms;
+  // A package answered for this call alone gives its entries' texts away.
+  const bool ours = data.use_count() == 1;
   for (const auto& [formName, entry] : data->forms())
-    if (entry) forms[formName] = FormCatalogue::fromPackageEntry(*entry);
+    if (entry)
+      forms[formName] = ours && entry.use_count() == 1 ? FormCatalogue::fromPackageEntry(std::move(*entry))
+                                                       : FormCatalogue::fromPackageEntry(*entry);
   packages_[jurisdiction] = std::make_shared<ProvincialCatalogue>(std::move(forms));
 }
 

@@ -27,11 +27,15 @@ public:
   static std::shared_ptr<FormCatalogue> initSection(
       bool allowMultiple, bool federal, bool required, bool visible, const std::string& name,
       const Text& section, const Text& frSection);
-  // An entry made from the package loader's record.
+  // An entry made from the package loader's record (taking its texts when given the record).
   static std::shared_ptr<FormCatalogue> fromPackageEntry(const PackageFormEntry& e);
+  static std::shared_ptr<FormCatalogue> fromPackageEntry(PackageFormEntry&& e);
 
   const std::string& name() const { return name_; }
-  void setName(const std::string& n) { name_ = n; }
+  void setName(const std::string& n) {
+    keyWords();  // the keywords hold the name the entry was made with
+    name_ = n;
+  }
   const std::vector<std::string>& pageInForm() const { return pageInForm_; }
   const std::vector<std::string>& allPageNames() const { return pageInForm_; }
   void setPageInForm(const std::vector<std::string>& p) { pageInForm_ = p; }
@@ -51,7 +55,9 @@ public:
   void setFormSuite(const std::string& s) { formSuite_ = s; }
   int sortWeight() const { return sortWeight_; }
   void setSortWeight(int w) { sortWeight_ = w; }
-  const std::vector<std::string>& keyWords() const { return keyWords_; }
+  // The keywords, then the lowercased name, then the French keywords without blanks; split
+  // when first asked.
+  const std::vector<std::string>& keyWords() const;
 
   // Texts in the current language, with the fallbacks of each.
   std::string title() const;        // other language, then "Missing Title"
@@ -79,7 +85,9 @@ private:
   Text category_, fcategory_;
   Text title_, ftitle_;
   Text description_, fdescription_;
-  std::vector<std::string> keyWords_;
+  Text keyWordsText_, frKeyWordsText_;  // until split into keyWords_
+  mutable std::vector<std::string> keyWords_;
+  mutable bool keyWordsSplit_ = true;
   std::string formJump_;
   int sortWeight_ = 0;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "FakeLoader.h"
 #include "TestOptions.h"
@@ -124,6 +125,59 @@ TEST(ProvincialCatalogueTest, IndexesPagesAndRequiredForms) {
   ASSERT_EQ(p.requiredForms().size(), 1u);
   EXPECT_EQ(p.requiredForms()[0]->name(), "A");
   EXPECT_EQ(p.allForms().size(), 2u);
+}
+
+// An entry of a package answered for one question takes the record's texts; an entry of a
+// package whose records the loader keeps copies them, and the records keep theirs.
+TEST_F(CatalogueTest, EntriesHoldEveryTextOfTheirRecord) {
+  auto record = entry("S8", {"S8", "S8_2"}, "Ontario", true, true);
+  record->visible = false;
+  record->category = "Worksheets";
+  record->frCategory = "Plans de travail";
+  record->keyWords = "Capital,Cost";
+  record->frKeyWords = "Coût en capital";
+  record->description = "Capital cost allowance";
+  record->frDescription = "Déduction pour amortissement";
+  record->frTitle = "Annexe 8";
+  record->formJump = "S8_2";
+  loader->add("Ontario", record);
+  const PackageFormEntry kept = *record;
+  auto fresh = std::make_shared<FakeLoader>(*loader);
+  fresh->freshEntries = true;
+  for (const auto& from : {loader, fresh}) {
+    SCOPED_TRACE(from->freshEntries ? "fresh records" : "kept records");
+    SuiteCatalogue c(from);
+    auto e = c.formForProvince("Ontario", "S8", "");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->name(), "S8");
+    EXPECT_EQ(e->pageInForm(), (std::vector<std::string>{"S8", "S8_2"}));
+    EXPECT_EQ(e->province(), "Ontario");
+    EXPECT_TRUE(e->isRequired());
+    EXPECT_TRUE(e->bAllowMultipleInstances());
+    EXPECT_FALSE(e->isFederal());
+    EXPECT_FALSE(e->visible());
+    EXPECT_EQ(e->formJump(), "S8_2");
+    EXPECT_EQ(e->keyWords(), (std::vector<std::string>{"capital", "cost", "s8", "coûtencapital"}));
+    EXPECT_TRUE(e->anyKeywordStartsWith("cost", "Ontario"));
+    EXPECT_EQ(std::make_tuple(e->category(), e->title(), e->description()),
+              std::make_tuple("Worksheets", "S8 title", "Capital cost allowance"));
+    testing::setTestLanguage(false);
+    EXPECT_EQ(std::make_tuple(e->category(), e->title(), e->description()),
+              std::make_tuple("Plans de travail", "Annexe 8", "Déduction pour amortissement"));
+    testing::setTestLanguage(true);
+    EXPECT_EQ(c.formNameForPage("Ontario", "S8_2", ""), "S8");
+  }
+  EXPECT_EQ(*record, kept);
+}
+
+// A renamed entry keeps the keywords of the name it was made with.
+TEST(KeywordTest, RenamingKeepsTheKeywordsOfTheFirstName) {
+  FormCatalogue e(false, false, false, true, "S8", {"S8"}, std::nullopt, std::nullopt, "Ontario", "capital",
+                  std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  e.setName("S9");
+  EXPECT_EQ(e.keyWords(), (std::vector<std::string>{"capital", "s8"}));
+  EXPECT_FALSE(e.anyKeywordStartsWith("s9", "Ontario"));
+  EXPECT_TRUE(FormCatalogue().keyWords().empty());
 }
 
 // ---- keywords and texts ---------------------------------------------------------------

@@ -27,6 +27,8 @@ public:
   std::map<std::string, std::string> macPages;
   std::vector<std::string> print, display;
   mutable std::map<std::string, int> asked;
+  // As the year's loader does: each package answered holds entries of its own.
+  bool freshEntries = false;
 
   void initializePrintSequence(std::vector<std::string>& s) const override { s.insert(s.end(), print.begin(), print.end()); }
   void initializeMacPages(std::map<std::string, std::string>& p) const override {
@@ -38,7 +40,10 @@ public:
     ++asked[j];
     auto it = packages.find(j);
     if (it == packages.end()) return nullptr;
-    return std::make_shared<JurisdictionPackage>(it->second);
+    JurisdictionPackage::FormMap forms = it->second;
+    if (freshEntries)
+      for (auto& [name, e] : forms) e = std::make_shared<PackageFormEntry>(*e);
+    return std::make_shared<JurisdictionPackage>(std::move(forms));
   }
   void initializeDisplaySequence(std::vector<std::string>& s) const override {
     s.insert(s.end(), display.begin(), display.end());
