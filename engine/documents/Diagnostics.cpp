@@ -15,35 +15,33 @@ namespace ld {
 
 // ---- records --------------------------------------------------------------------------
 
-TargetInfoImpl::TargetInfoImpl(const OptText& suggestedAction, const OptText& fSuggestedAction,
-                               const OptText& pageLink, const OptText& elementLink, const OptText& platform,
-                               const OptText& mode, const OptText& valid)
-    : fSuggestedAction_(fSuggestedAction),
-      suggestedAction_(suggestedAction),
-      pageLink_(pageLink),
-      elementLink_(elementLink),
-      platform_(platform),
-      mode_(mode),
-      valid_(valid),
-      link_(pageLink.value_or(std::string()) + "." + elementLink.value_or(std::string())),
-      isLinked_(!pageLink || pageLink->empty()) {}
+TargetInfoImpl::TargetInfoImpl(OptText suggestedAction, OptText fSuggestedAction, OptText pageLink,
+                               OptText elementLink, OptText platform, OptText mode, OptText valid)
+    : fSuggestedAction_(std::move(fSuggestedAction)),
+      suggestedAction_(std::move(suggestedAction)),
+      pageLink_(std::move(pageLink)),
+      elementLink_(std::move(elementLink)),
+      platform_(std::move(platform)),
+      mode_(std::move(mode)),
+      valid_(std::move(valid)),
+      link_(pageLink_.value_or(std::string()) + "." + elementLink_.value_or(std::string())),
+      isLinked_(!pageLink_ || pageLink_->empty()) {}
 
-DiagnosticInfoImpl::DiagnosticInfoImpl(const std::string& name, const OptText& form, const OptText& page,
-                                       const OptText& script, int instance, const OptText& severity,
-                                       const OptText& category, const OptText& title, const OptText& fTitle,
-                                       const OptText& desc, const OptText& fDesc, const OptText& anHelp)
-    : name_(name),
-      form_(form),
-      page_(page),
-      script_(script),
+DiagnosticInfoImpl::DiagnosticInfoImpl(std::string name, OptText form, OptText page, OptText script, int instance,
+                                       OptText severity, OptText category, OptText title, OptText fTitle,
+                                       OptText desc, OptText fDesc, OptText anHelp)
+    : name_(std::move(name)),
+      form_(std::move(form)),
+      page_(std::move(page)),
+      script_(std::move(script)),
       instanceID_(instance),
-      severity_(severity),
-      category_(category),
-      title_(title),
-      fTitle_(fTitle),
-      desc_(desc),
-      fDesc_(fDesc),
-      anHelp_(anHelp) {}
+      severity_(std::move(severity)),
+      category_(std::move(category)),
+      title_(std::move(title)),
+      fTitle_(std::move(fTitle)),
+      desc_(std::move(desc)),
+      fDesc_(std::move(fDesc)),
+      anHelp_(std::move(anHelp)) {}
 
 // ---- runner ---------------------------------------------------------------------------
 

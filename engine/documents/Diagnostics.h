@@ -48,9 +48,8 @@ using TargetInfoPtr = std::shared_ptr<TargetInfo>;
 
 class TargetInfoImpl : public TargetInfo {
 public:
-  TargetInfoImpl(const OptText& suggestedAction, const OptText& fSuggestedAction, const OptText& pageLink,
-                 const OptText& elementLink, const OptText& platform = std::nullopt,
-                 const OptText& mode = std::nullopt, const OptText& valid = std::nullopt);
+  TargetInfoImpl(OptText suggestedAction, OptText fSuggestedAction, OptText pageLink, OptText elementLink,
+                 OptText platform = std::nullopt, OptText mode = std::nullopt, OptText valid = std::nullopt);
 
   const OptText& fSuggestedAction() const override { return fSuggestedAction_; }
   void setFSuggestedAction(const OptText& t) override { fSuggestedAction_ = t; }
@@ -112,10 +111,9 @@ using DiagnosticInfoPtr = std::shared_ptr<DiagnosticInfo>;
 
 class DiagnosticInfoImpl : public DiagnosticInfo {
 public:
-  DiagnosticInfoImpl(const std::string& name, const OptText& form, const OptText& page, const OptText& script,
-                     int instance, const OptText& severity, const OptText& category, const OptText& title,
-                     const OptText& fTitle, const OptText& desc, const OptText& fDesc,
-                     const OptText& anHelp = std::nullopt);
+  DiagnosticInfoImpl(std::string name, OptText form, OptText page, OptText script, int instance, OptText severity,
+                     OptText category, OptText title, OptText fTitle, OptText desc, OptText fDesc,
+                     OptText anHelp = std::nullopt);
 
   std::vector<TargetInfoPtr>& targets() override { return targets_; }
   void setTargets(std::vector<TargetInfoPtr> t) override { targets_ = std::move(t); }
