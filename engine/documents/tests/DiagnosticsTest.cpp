@@ -153,6 +153,28 @@ TEST_F(DiagnosticsTest, QuebecCategoriesNeedReturnAndFlag) {
   EXPECT_EQ(manager.errorCount("Error", true), 2);
 }
 
+TEST(DiagnosticInfoTest, EachTextLandsInItsField) {
+  DiagnosticInfoImpl d("Name", std::string("Form"), std::string("Page"), std::string("Script"), 3,
+                       std::string("Severity"), std::string("Category"), std::string("Title"), std::string("FTitle"),
+                       std::string("Desc"), std::string("FDesc"), std::string("Help"));
+  const std::pair<OptText, const char*> fields[] = {
+      {d.form(), "Form"},         {d.page(), "Page"},   {d.script(), "Script"}, {d.severity(), "Severity"},
+      {d.category(), "Category"}, {d.title(), "Title"}, {d.fTitle(), "FTitle"}, {d.desc(), "Desc"},
+      {d.fDesc(), "FDesc"},       {d.anHelp(), "Help"},
+  };
+  for (const auto& [got, expected] : fields) EXPECT_EQ(got, std::optional<std::string>(expected)) << expected;
+  EXPECT_EQ(d.name(), "Name");
+  EXPECT_EQ(d.instanceID(), 3);
+  TargetInfoImpl t(std::string("Do"), std::string("Faire"), std::string("P"), std::string("C"), std::string("Mac"),
+                   std::string("Mode"), std::string("Valid"));
+  const std::pair<OptText, const char*> targetFields[] = {
+      {t.suggestedAction(), "Do"}, {t.fSuggestedAction(), "Faire"}, {t.pageLink(), "P"},   {t.elementLink(), "C"},
+      {t.platform(), "Mac"},       {t.mode(), "Mode"},               {t.valid(), "Valid"},
+  };
+  for (const auto& [got, expected] : targetFields) EXPECT_EQ(got, std::optional<std::string>(expected)) << expected;
+  EXPECT_EQ(t.link(), "P.C");
+}
+
 TEST(TargetInfoTest, LinkAndLinkedFlag) {
   TargetInfoImpl onPage("Fix it", "Corrigez", std::string("S1"), std::string());
   EXPECT_FALSE(onPage.isLinked());
