@@ -100,34 +100,46 @@ private:
 class RefMan::WalkNotes {
 public:
   WalkNotes(RefMan& m, std::vector<std::string>* dirty, ReachedPages* reached)
-      : m_(m), dirty_(dirty), reached_(reached) {
+      : m_(m), dirty_(dirty), reached_(reached), marks_(marksAt(m, m.walkDepth_)) {
+    if (++marks_.stamp == 0) {
+      marks_.dirty.clear();
+      marks_.reachedAt.clear();
+      marks_.stamp = 1;
+    }
+    stamp_ = marks_.stamp;
     if (dirty_)
-      for (const auto& page : *dirty_) slot(noted_, m_.pageNumber(page), char(0)) = 1;
+      for (const auto& page : *dirty_) slot(marks_.dirty, m_.pageNumber(page), 0u) = stamp_;
     if (reached_)
       for (size_t i = 0; i < reached_->size(); ++i) {
-        int& at = slot(reachedAt_, m_.pageNumber((*reached_)[i].first), -1);
-        if (at < 0) at = static_cast<int>(i);
+        auto& at = slot(marks_.reachedAt, m_.pageNumber((*reached_)[i].first), std::pair<unsigned, int>(0, -1));
+        if (at.first != stamp_) at = {stamp_, static_cast<int>(i)};
       }
   }
   void dirty(int page) {
     if (!dirty_) return;
-    char& noted = slot(noted_, page, char(0));
-    if (noted) return;
-    noted = 1;
+    unsigned& noted = slot(marks_.dirty, page, 0u);
+    if (noted == stamp_) return;
+    noted = stamp_;
     dirty_->push_back(m_.pageNames_[static_cast<size_t>(page)]);
   }
   void reach(int page, const CopySet& copies) {
     if (!reached_) return;
-    int& at = slot(reachedAt_, page, -1);
-    if (at >= 0) {
-      (*reached_)[static_cast<size_t>(at)].second.merge(copies);
+    auto& at = slot(marks_.reachedAt, page, std::pair<unsigned, int>(0, -1));
+    if (at.first == stamp_) {
+      (*reached_)[static_cast<size_t>(at.second)].second.merge(copies);
       return;
     }
-    at = static_cast<int>(reached_->size());
+    at = {stamp_, static_cast<int>(reached_->size())};
     reached_->emplace_back(m_.pageNames_[static_cast<size_t>(page)], copies);
   }
 
 private:
+  // The marks of the walk at that depth (1 for the outermost).
+  static WalkMarks& marksAt(RefMan& m, int depth) {
+    const auto i = static_cast<size_t>(depth > 0 ? depth - 1 : 0);
+    while (m.walkMarks_.size() <= i) m.walkMarks_.push_back(std::make_unique<WalkMarks>());
+    return *m.walkMarks_[i];
+  }
   template <class T>
   static T& slot(std::vector<T>& v, int page, T none) {
     const auto i = static_cast<size_t>(page);
@@ -137,8 +149,8 @@ private:
   RefMan& m_;
   std::vector<std::string>* dirty_;
   ReachedPages* reached_;
-  std::vector<char> noted_;
-  std::vector<int> reachedAt_;
+  WalkMarks& marks_;
+  unsigned stamp_ = 0;
 };
 
 void RefMan::setReferencesDirty(ScriptDocument& doc, const std::string& pageName,

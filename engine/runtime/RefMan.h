@@ -2,6 +2,7 @@
 // The reference manager (service "ReferencesManager"): one dependents table per page
 // name, and the breadth-first walk that marks the dependents of a change stale.
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -62,6 +63,14 @@ private:
   int walkDepth_ = 0;
   std::vector<ReferenceTablePtr> retiredTables_;
   std::vector<BoundLists> retiredBound_;
+  // What the walks running note, one set per depth, kept for later walks: each walk stamps
+  // what it notes instead of clearing a list as long as the pages.
+  struct WalkMarks {
+    unsigned stamp = 0;
+    std::vector<unsigned> dirty;                      // the stamp of the walk that noted the page dirty
+    std::vector<std::pair<unsigned, int>> reachedAt;  // that walk's stamp, the page's place in reached
+  };
+  std::vector<std::unique_ptr<WalkMarks>> walkMarks_;
 };
 
 }  // namespace ld
