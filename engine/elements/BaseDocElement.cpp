@@ -105,6 +105,8 @@ bool sameValue(const TaxValuePtr& a, const TaxValuePtr& b) {
 
 }  // namespace
 
+bool BaseDocElement::readSame(const TaxValuePtr& a, const TaxValuePtr& b) { return sameValue(a, b); }
+
 void BaseDocElement::storeComputed(TaxValuePtr v) {
   if (!v) v = TaxValue::initNil();
   if (!sameValue(v, objValue_)) changedAt_ = nextValueRevision();

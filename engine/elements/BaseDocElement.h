@@ -212,6 +212,8 @@ public:
   std::string registryFormName() const;
 
 protected:
+  // Whether two values read the same to every script function.
+  static bool readSame(const TaxValuePtr& a, const TaxValuePtr& b);
   // Whether the formatter takes the value for empty; without a formatter a nil or empty text.
   bool formatterSaysNil(const TaxValue* v, bool overridden) const;
   // Runs the element's script through its page; a nil value without a page.

@@ -42,7 +42,14 @@ TaxValuePtr UserEntryDocElement::value() {
   if (isLinkTarget() || overRidden()) return BaseDocElement::value();
   if (!isCalculated() && !hasScript()) return objValue_;
   if (!scrSel_.empty() && !isCurrent()) {
-    storeComputed(runScript(formatter_));
+    TaxValuePtr v = runScript(formatter_);
+    std::unique_ptr<Emptied> emptied = std::move(emptied_);
+    if (emptied && changedAt_ == emptied->emptiedAt && readSame(v ? v : TaxValue::initNil(), emptied->value)) {
+      objValue_ = v ? std::move(v) : TaxValue::initNil();
+      changedAt_ = emptied->since;
+    } else {
+      storeComputed(std::move(v));
+    }
     stampCurrent();
   }
   return objValue_;
@@ -95,7 +102,13 @@ void UserEntryDocElement::setValue(const TaxValuePtr& v) {
 }
 
 void UserEntryDocElement::handleScriptedUserEntryField() {
-  if (dataEntry() && hasScript() && !overRidden()) BaseDocElement::setValue(TaxValue::initNil());
+  if (!dataEntry() || !hasScript() || overRidden()) return;
+  auto emptied = std::make_unique<Emptied>();
+  emptied->value = objValue_ ? objValue_->copy() : TaxValue::initNil();
+  emptied->since = changedAt_;
+  BaseDocElement::setValue(TaxValue::initNil());
+  emptied->emptiedAt = changedAt_;
+  emptied_ = std::move(emptied);
 }
 
 std::optional<ElementData> UserEntryDocElement::formattedValueObject() {

@@ -3,6 +3,7 @@
 // cells and page functions, check boxes, radio buttons, and the do-not-print markers of a
 // page view. Each kind decides when its script runs, how a typed value becomes an override
 // and what it saves.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,14 @@ private:
   void registerOverride(bool add);
   std::string scrSel_;
   bool legitOverride_ = false;
+  // What the cell held, and since when, as it was emptied on turning stale, with the revision
+  // the emptying gave it: computed again to the same value with nothing changed in between,
+  // it takes its earlier revision back, and its readers find what they read unchanged.
+  struct Emptied {
+    TaxValuePtr value;
+    unsigned long long since = 0, emptiedAt = 0;
+  };
+  std::unique_ptr<Emptied> emptied_;
 };
 
 class LabelDocElement : public BaseDocElement {

@@ -190,6 +190,28 @@ void addHiddenChainPage() {
   });
 }
 
+// Page E: In typed; Suggest, an entry field its script fills with min(In, 100) until the user
+// types over it; Reader = Suggest + 1.
+void addSuggestingPage() {
+  auto more = [](PageBuilder& b, const std::any& page, const std::any& owner) {
+    UserEntryFieldArgs f;
+    f.Name = "Suggest";
+    f.ScriptSel = "E_Suggest_Script:";
+    f.HasScript = true;
+    f.DataEntry = true;
+    b.addUserEntryField(page, owner, f);
+  };
+  testing::addScriptedPage(
+      "E", {{"In", nullptr}, {"Reader", [](CurrentContext& ctx) { setNumber(ctx, read(ctx, "E", "Suggest") + Decimal(1)); }}},
+      more, [](TableClass& cls) {
+        cls.addOp("E_Suggest_Script:", [](const OpArgs& a) {
+          auto& ctx = testing::ctxOf(a);
+          setNumber(ctx, std::min(read(ctx, "E", "In"), Decimal(100)));
+          return std::any();
+        });
+      });
+}
+
 void registerReferences() {
   auto refs = ServiceContainer::container().referenceManager();
   auto a = std::make_shared<ReferenceTable>();
@@ -221,6 +243,10 @@ void registerReferences() {
   u->set("In", {Reference{"U", "Caller"}});
   u->set("Other", {Reference{"U", "Caller"}});
   refs->setPageRefs("U", u);
+  auto e = std::make_shared<ReferenceTable>();
+  e->set("In", {Reference{"E", "Suggest"}});
+  e->set("Suggest", {Reference{"E", "Reader"}});
+  refs->setPageRefs("E", e);
 }
 
 class EarlyCutoffTest : public testing::ReturnTest {
@@ -236,12 +262,14 @@ protected:
       l.add("Ontario", entry("S", {"S"}, "Ontario", true));
       l.add("Ontario", entry("U", {"U"}, "Ontario", true));
       l.add("Ontario", entry("H", {"H"}, "Ontario", false, true));
+      l.add("Ontario", entry("E", {"E"}, "Ontario", true));
     });
     registerTaxYear();
     addPageFunctionPage();
     addSumPage();
     addUserFunctionPage();
     addHiddenChainPage();
+    addSuggestingPage();
     registerReferences();
     doc = std::make_shared<DocumentImpl>();
     doc->setSystemValue("ProvinceText", "Ontario");
@@ -255,6 +283,7 @@ protected:
     doc->includeForm("S");
     doc->includeForm("U");
     doc->includeForm("H");
+    doc->includeForm("E");
     doc->engine().setPassObserver([this](const std::string& page, const std::string& cell, int) {
       ++runs[page + "." + cell];
     });
@@ -561,6 +590,39 @@ TEST_F(EarlyCutoffTest, CopiesComingAndGoingKeepWhatTheyMust) {
     if (step.cumRuns >= 0) {
       EXPECT_EQ(runs["C.Cum"], step.cumRuns);
     }
+  }
+}
+
+// An entry field its script fills is emptied when it turns stale; computed again to what it
+// held, its reader finds it unchanged and keeps its value; computed to another amount, or
+// typed over, it changes its reader.
+TEST_F(EarlyCutoffTest, EntryFieldComputedAgainToItsValueLeavesItsReaderStanding) {
+  type("E", 0, "In", 150);
+  EXPECT_EQ(number("E", 0, "Reader"), Decimal(101));
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool emptied;  // the field holds nothing until it is read
+    int suggest, reader, readerRuns;
+  };
+  const Step steps[] = {
+      {"above the cap again", [&] { type("E", 0, "In", 200); }, true, 100, 101, 0},
+      {"below the cap", [&] { type("E", 0, "In", 40); }, true, 40, 41, 1},
+      {"typed over", [&] { type("E", 0, "Suggest", 7); }, false, 7, 8, 1},
+      {"its input typed while typed over", [&] { type("E", 0, "In", 60); }, false, 7, 8, 0},
+      {"given back to its script", [&] { doc->setElementValue("E", 0, "Suggest", TaxValue::initNil(), false); },
+       false, 60, 61, 1},
+      {"its input typed again", [&] { type("E", 0, "In", 300); }, true, 100, 101, 1},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    TaxValuePtr held = doc->storedCellValue("E", 0, "Suggest");
+    EXPECT_EQ(!held || held->isNil(), step.emptied);
+    runs.clear();
+    EXPECT_EQ(number("E", 0, "Reader"), Decimal(step.reader));
+    EXPECT_EQ(number("E", 0, "Suggest"), Decimal(step.suggest));
+    EXPECT_EQ(runs["E.Reader"], step.readerRuns);
   }
 }
 
