@@ -13,6 +13,7 @@ DocumentImpl::DocumentImpl(MainUIPtr mainUI) : mainUI_(std::move(mainUI)) {
   consts_ = std::make_unique<Constants>(loader.get(), static_cast<Document*>(this));
   errMan_ = std::make_unique<ErrorManagerImpl>(this);
   engine_ = std::make_unique<ScriptHostImpl>(static_cast<Document*>(this));
+  executionIdSlot_ = engine_->executionIdSlot();
   updateAppConstants(false);
   preferenceObserver_ = ScopedObserver(NotificationCenter::defaultCenter(), kPreferenceChangeEvt, nullptr,
                                        [this](const Notification&) { preferencesChanged(); });

@@ -73,10 +73,6 @@ std::string BaseDocElement::registryFormName() const {
   return p->parent()->name();
 }
 
-bool BaseDocElement::isCurrent() const {
-  return taxDocument_ && execCycleId_ == taxDocument_->currentExecutionID();
-}
-
 void BaseDocElement::noteValueChange() const {
   if (taxDocument_) taxDocument_->noteValueChange();
   const_cast<BaseDocElement*>(this)->markChanged();
@@ -120,7 +116,7 @@ bool BaseDocElement::readIsRecordable() const {
 
 bool BaseDocElement::recordHolds() const {
   return readsAtExecution_ >= 0 && taxDocument_ && recordsReads() &&
-         static_cast<double>(readsAtExecution_) == taxDocument_->currentExecutionID() &&
+         static_cast<double>(readsAtExecution_) == taxDocument_->executionIdNow() &&
          taxDocument_->environmentRevision() == readsAtEnvironment_ && readsInEnglish_ == RuntimeOptions::isEnglish();
 }
 
@@ -128,8 +124,12 @@ bool BaseDocElement::inputsUnchanged() {
   if (!recordHolds()) return false;
   const auto environment = readsAtEnvironment_;
   const int execution = readsAtExecution_;
-  // The same record, and it still holds.
-  auto stands = [&] { return readsAtExecution_ == execution && readsAtEnvironment_ == environment && recordHolds(); };
+  // The same record, and it still holds (the language is set only between computations).
+  auto stands = [&] {
+    return readsAtExecution_ == execution && readsAtEnvironment_ == environment &&
+           static_cast<double>(execution) == taxDocument_->executionIdNow() &&
+           taxDocument_->environmentRevision() == environment;
+  };
   // Bringing a read current may run scripts that change what this cell kept: each step
   // checks again before it looks at the next cell.
   for (size_t i = 0; i < reads_.size(); ++i) {
@@ -176,16 +176,14 @@ FormDocElement* BaseDocElement::taxForm() const {
   return p ? p->taxForm() : nullptr;
 }
 
-const BaseDocElement::LinkFacts& BaseDocElement::linkFacts() const {
+const BaseDocElement::LinkFacts& BaseDocElement::findLinkFacts() const {
   const unsigned long long layout = cellLayoutGeneration(), links = cellLinkGeneration();
-  if (linkFacts_.layout != layout || linkFacts_.links != links) {
-    FormDocElement* form = taxForm();
-    linkFacts_.form = form;
-    linkFacts_.source = form ? form->sourceLink(name_) : nullptr;
-    linkFacts_.notifies = form && form->hasNotifyLinks(name_);
-    linkFacts_.layout = layout;
-    linkFacts_.links = links;
-  }
+  FormDocElement* form = taxForm();
+  linkFacts_.form = form;
+  linkFacts_.source = form ? form->sourceLink(name_) : nullptr;
+  linkFacts_.notifies = form && form->hasNotifyLinks(name_);
+  linkFacts_.layout = layout;
+  linkFacts_.links = links;
   return linkFacts_;
 }
 
@@ -194,9 +192,8 @@ std::vector<LinkNodePtr> BaseDocElement::notifyLinks() const {
   return facts.notifies ? facts.form->notifyLinks(name_) : std::vector<LinkNodePtr>();
 }
 
-bool BaseDocElement::isLinkTarget() const {
-  const LinkFacts& facts = linkFacts();
-  return facts.source && facts.source->isLinkedCopy(facts.form->taxDocument(), instance(), isCalculated_);
+bool BaseDocElement::isLinkedCopy(const LinkFacts& facts) const {
+  return facts.source->isLinkedCopy(facts.form->taxDocument(), instance(), isCalculated_);
 }
 
 Scriptable* BaseDocElement::stalePreviousCopy() {

@@ -164,7 +164,7 @@ public:
   double execCycleId() const { return execCycleId_; }
   void setExecCycleId(double id) { execCycleId_ = id; }
   // The stamp equals the return's current execution id.
-  bool isCurrent() const;
+  bool isCurrent() const { return taxDocument_ && execCycleId_ == taxDocument_->executionIdNow(); }
   // Stamps the stored value current.
   void stampCurrent();
 
@@ -192,7 +192,10 @@ public:
   LinkNode* sourceLink() const { return linkFacts().source; }
   std::vector<LinkNodePtr> notifyLinks() const;
   bool notifiesLinks() const { return linkFacts().notifies; }
-  bool isLinkTarget() const;
+  bool isLinkTarget() const {
+    const LinkFacts& facts = linkFacts();
+    return facts.source && isLinkedCopy(facts);
+  }
   bool hasScript() const;
   bool allowEditingWhenLinked() const;
 
@@ -254,7 +257,12 @@ private:
     LinkNode* source = nullptr;
     bool notifies = false;
   };
-  const LinkFacts& linkFacts() const;
+  const LinkFacts& linkFacts() const {
+    if (linkFacts_.layout == cellLayoutGeneration() && linkFacts_.links == cellLinkGeneration()) return linkFacts_;
+    return findLinkFacts();
+  }
+  const LinkFacts& findLinkFacts() const;
+  bool isLinkedCopy(const LinkFacts& facts) const;
   mutable LinkFacts linkFacts_;
 };
 

@@ -19,6 +19,7 @@ namespace ld {
 class ExecutionCycleID {
 public:
   int executionId() const { return executionId_; }
+  const int* slot() const { return &executionId_; }
   void increment() { ++executionId_; }
 
 private:
@@ -266,6 +267,8 @@ public:
 
   int currentExecutionID() const override { return executionCycleID_.executionId(); }
   void forceExecution() override { executionCycleID_.increment(); }
+  // Where the execution id is kept, for as long as the host lives.
+  const int* executionIdSlot() const { return executionCycleID_.slot(); }
   TaxValuePtr executeWithCycles(const std::string& pageName, Scriptable& element,
                                 int cycleCount) override;
   DocElementWrapPtr executeInner(const std::string& pageName,

@@ -149,6 +149,8 @@ public:
   }
 
   virtual double currentExecutionID() = 0;
+  // The same, read where the document's host keeps it when it said where.
+  double executionIdNow() { return executionIdSlot_ ? *executionIdSlot_ : currentExecutionID(); }
   virtual void forceExecution() = 0;
   // Grows with every change of a stored cell value, of a cell's staleness or override, or of
   // the copies of a form, except the computing of a stale cell. Nothing when the document
@@ -166,6 +168,11 @@ public:
   virtual TaxValuePtr executeScript(const std::string& name, Scriptable& element) = 0;
 
   virtual std::string description() const { return "ScriptDocument"; }
+
+protected:
+  // Where the host keeps the execution id that currentExecutionID answers; it outlives the
+  // document's cells.
+  const int* executionIdSlot_ = nullptr;
 };
 
 }  // namespace ld
