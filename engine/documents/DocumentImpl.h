@@ -280,10 +280,17 @@ private:
   FormDocElement* formOfPage(const std::string& page);
   // The forms of the pages one walk of the dependents marks, each looked up once while no
   // form, page or copy comes or goes.
+  // The form of each page a walk asked for, found once per outermost walk (and again after an
+  // element or the environment changed): an entry serves while its stamp is the current one,
+  // so that the entries stay from walk to walk without being looked up again.
   struct WalkForms {
     int depth = 0;
-    unsigned long long layout = 0, environment = 0;
-    std::unordered_map<std::string, FormDocElement*> forms;
+    unsigned long long layout = 0, environment = 0, stamp = 0;
+    struct Found {
+      FormDocElement* form = nullptr;
+      unsigned long long stamp = 0;
+    };
+    std::unordered_map<std::string, Found> forms;
   };
   class WalkScope;
   FormDocElement* walkFormOfPage(const std::string& page);

@@ -11,11 +11,9 @@ namespace ld {
 class DocumentImpl::WalkScope {
 public:
   explicit WalkScope(WalkForms& w) : w_(w) {
-    if (w_.depth++ == 0) w_.forms.clear();
+    if (w_.depth++ == 0) ++w_.stamp;
   }
-  ~WalkScope() {
-    if (--w_.depth == 0) w_.forms.clear();
-  }
+  ~WalkScope() { --w_.depth; }
   WalkScope(const WalkScope&) = delete;
   WalkScope& operator=(const WalkScope&) = delete;
 
@@ -27,13 +25,16 @@ FormDocElement* DocumentImpl::walkFormOfPage(const std::string& page) {
   if (walkForms_.depth == 0) return formOfPage(page);
   const unsigned long long layout = cellLayoutGeneration();
   if (layout != walkForms_.layout || environmentRevision_ != walkForms_.environment) {
-    walkForms_.forms.clear();
+    ++walkForms_.stamp;
     walkForms_.layout = layout;
     walkForms_.environment = environmentRevision_;
   }
-  auto [it, added] = walkForms_.forms.try_emplace(page, nullptr);
-  if (added) it->second = formOfPage(page);
-  return it->second;
+  WalkForms::Found& found = walkForms_.forms[page];
+  if (found.stamp != walkForms_.stamp) {
+    found.form = formOfPage(page);
+    found.stamp = walkForms_.stamp;
+  }
+  return found.form;
 }
 
 TaxValuePtr DocumentImpl::executeScript(const std::string& name, Scriptable& element) {
