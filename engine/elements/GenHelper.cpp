@@ -235,20 +235,20 @@ PageViewSpec* GenHelper::targetView() const {
 
 // ---- styles ----------------------------------------------------------------------------
 
-const TaxFormatter* GenHelper::formatterNamed(const std::string& name) const {
-  return styles_.formatter ? styles_.formatter(name) : nullptr;
+const TaxFormatter* GenHelper::formatterNamed(std::string_view name) const {
+  return styles_.formatter ? styles_.formatter(held(7, name)) : nullptr;
 }
 
-TaxFont GenHelper::cachedFont(const std::string& styleName) {
+TaxFont GenHelper::cachedFont(std::string_view styleName) {
   const std::string pageName = pageDocument_ ? pageDocument_->name() : std::string();
   const bool bcr = pageName.size() >= 3 && pageName.compare(0, 3, "BCR") == 0;
   auto& cache = bcr ? bcrFontDic_ : fontDic_;
   if (auto it = cache.find(styleName); it != cache.end()) return it->second;
   TaxFont font;
-  if (auto f = styles_.font ? styles_.font(styleName) : std::nullopt) font = *f;
+  if (auto f = styles_.font ? styles_.font(std::string(styleName)) : std::nullopt) font = *f;
   font.styleName = styleName;
   if (bcr) font.size = font.size * 1.0435f;
-  cache[styleName] = font;
+  cache.emplace(std::string(styleName), font);
   return font;
 }
 
@@ -374,17 +374,17 @@ void GenHelper::addDataGroupMember(
         page, element, group, fieldIndex, groupOrigin, recordNumber);
 }
 
-void GenHelper::registerGroup(const std::string& element, const DataGroupArgs* g) {
+void GenHelper::registerGroup(ArgText element, const DataGroupArgs* g) {
   if (!g || g->DataGroupName.empty() || !pageDocument_) return;
-  addDataGroupMember(
-      pageDocument_->name(), element, g->DataGroupName, g->FieldIndex, g->GroupOrigin, g->RecordNumber);
+  addDataGroupMember(pageDocument_->name(), held(0, element), held(1, g->DataGroupName), g->FieldIndex,
+                     g->GroupOrigin, g->RecordNumber);
 }
 
-void GenHelper::registerGroupWithPageForm(const std::string& element, const DataGroupArgs* g) {
+void GenHelper::registerGroupWithPageForm(ArgText element, const DataGroupArgs* g) {
   if (!g || g->DataGroupName.empty() || !pageDocument_) return;
   if (auto* form = pageDocument_->form())
-    form->addGroupMember(
-        pageDocument_->name(), element, g->DataGroupName, g->FieldIndex, g->GroupOrigin, g->RecordNumber);
+    form->addGroupMember(pageDocument_->name(), held(0, element), held(1, g->DataGroupName), g->FieldIndex,
+                         g->GroupOrigin, g->RecordNumber);
   else
     registerGroup(element, g);
 }
@@ -396,7 +396,7 @@ void GenHelper::userEntryField(const UserEntryFieldArgs& a, const DataGroupArgs*
   const TaxFormatter* formatter = formatterNamed(a.TaxFormat);
   BaseDocElement* element = nullptr;
   if (generateDocument_) {
-    auto e = std::make_shared<UserEntryDocElement>(a.Name, a.ScriptSel, pageDocument_->taxDocument(),
+    auto e = std::make_shared<UserEntryDocElement>(held(2, a.Name), held(3, a.ScriptSel), pageDocument_->taxDocument(),
                                                    pageDocument_.get(), formatter);
     e->setIsCalculated(a.IsCalculated);
     e->setScriptDefined(a.HasScript);
@@ -405,7 +405,7 @@ void GenHelper::userEntryField(const UserEntryFieldArgs& a, const DataGroupArgs*
     element = e.get();
     pageDocument_->addInnerElement(e, instance_);
   } else {
-    element = pageDocument_->findElementInstance(a.Name);
+    element = pageDocument_->findElementInstance(held(2, a.Name));
   }
   if (generateView_ && a.Visible) {
     auto v = std::make_shared<ViewSpec>();
@@ -466,12 +466,13 @@ void GenHelper::addScriptLabel(
   const TaxFormatter* formatter = formatterNamed(a.TaxFormat);
   BaseDocElement* element = nullptr;
   if (generateDocument_) {
-    auto e = std::make_shared<LabelDocElement>(a.Name, pageDocument_->taxDocument(), pageDocument_.get(), a.ScriptSel,
-                                               a.FrScriptSel, a.Text, a.FrText, formatter);
+    auto e = std::make_shared<LabelDocElement>(held(2, a.Name), pageDocument_->taxDocument(), pageDocument_.get(),
+                                               held(3, a.ScriptSel), held(4, a.FrScriptSel), held(5, a.Text),
+                                               held(6, a.FrText), formatter);
     element = e.get();
     pageDocument_->addInnerElement(e, instance_);
   } else {
-    element = pageDocument_->findElementInstance(a.Name);
+    element = pageDocument_->findElementInstance(held(2, a.Name));
   }
   if (!generateView_ || !targetView()) return;
   auto v = std::make_shared<ViewSpec>();
@@ -494,8 +495,9 @@ void GenHelper::addScriptLabel(
 
 void GenHelper::nullDocument(const NullDocumentArgs& a, const DataGroupArgs* g, bool pageFunction, bool reg) {
   if (!generateDocument_ || !pageDocument_) return;
-  auto e = std::make_shared<NullDocElement>(a.Name, a.ScriptSel, pageDocument_->taxDocument(), pageDocument_.get(),
-                                            formatterNamed(a.TaxFormat));
+  const TaxFormatter* formatter = formatterNamed(a.TaxFormat);
+  auto e = std::make_shared<NullDocElement>(held(2, a.Name), held(3, a.ScriptSel), pageDocument_->taxDocument(),
+                                            pageDocument_.get(), formatter);
   if (pageFunction) e->setIsPageFunction(true);
   NullDocElement* raw = e.get();
   pageDocument_->addInnerElement(e, instance_);
@@ -531,8 +533,8 @@ void GenHelper::checkBox(const CheckBoxArgs& a, const DataGroupArgs* g) {
   const TaxFormatter* formatter = formatterNamed(a.TaxFormat);
   BaseDocElement* element = nullptr;
   if (generateDocument_) {
-    auto e = std::make_shared<CheckboxDocElement>(pageDocument_.get(), pageDocument_->taxDocument(), a.Script,
-                                                  a.IsCalculated, a.Name, a.Legitimate, formatter);
+    auto e = std::make_shared<CheckboxDocElement>(pageDocument_.get(), pageDocument_->taxDocument(), held(3, a.Script),
+                                                  a.IsCalculated, held(2, a.Name), a.Legitimate, formatter);
     e->setIsCalculated(a.IsCalculated);
     e->setScriptDefined(!a.Script.empty());
     e->setDataEntry(a.DataEntry);
@@ -540,7 +542,7 @@ void GenHelper::checkBox(const CheckBoxArgs& a, const DataGroupArgs* g) {
     pageDocument_->addInnerElement(e, instance_);
     registerGroupWithPageForm(a.Name, g);
   } else {
-    element = pageDocument_->findElementInstance(a.Name);
+    element = pageDocument_->findElementInstance(held(2, a.Name));
   }
   if (!generateView_) return;
   auto v = std::make_shared<ViewSpec>();
@@ -574,8 +576,9 @@ void GenHelper::radioButton(const RadioButtonArgs& a, const DataGroupArgs* g) {
   const TaxFormatter* formatter = formatterNamed(a.TaxFormat);
   BaseDocElement* element = nullptr;
   if (generateDocument_) {
-    auto e = std::make_shared<RadioButtonDocElement>(pageDocument_.get(), pageDocument_->taxDocument(), a.Script,
-                                                     a.IsCalculated, a.Name, a.GroupName, a.Legitimate, formatter);
+    auto e = std::make_shared<RadioButtonDocElement>(pageDocument_.get(), pageDocument_->taxDocument(),
+                                                     held(3, a.Script), a.IsCalculated, held(2, a.Name),
+                                                     held(4, a.GroupName), a.Legitimate, formatter);
     e->setIsCalculated(a.IsCalculated);
     e->setScriptDefined(!a.Script.empty());
     e->setDataEntry(a.DataEntry);
@@ -584,7 +587,7 @@ void GenHelper::radioButton(const RadioButtonArgs& a, const DataGroupArgs* g) {
     if (!a.GroupName.empty()) pageDocument_->addRadio(e.get());
     registerGroupWithPageForm(a.Name, g);
   } else {
-    element = pageDocument_->findElementInstance(a.Name);
+    element = pageDocument_->findElementInstance(held(2, a.Name));
   }
   if (!generateView_) return;
   auto v = std::make_shared<ViewSpec>();
@@ -620,15 +623,15 @@ void GenHelper::combobox(const ComboboxArgs& a, const DataGroupArgs* g) {
   const TaxFormatter* formatter = formatterNamed(a.TaxFormat);
   BaseDocElement* element = nullptr;
   if (generateDocument_) {
-    auto e = std::make_shared<ComboDocElement>(a.Name, pageDocument_->taxDocument(), pageDocument_.get(), a.Script,
-                                               a.ComboScript, a.CollectionName, a.ValueIndex, a.DisplayIndex,
-                                               formatter);
+    auto e = std::make_shared<ComboDocElement>(held(2, a.Name), pageDocument_->taxDocument(), pageDocument_.get(),
+                                               held(3, a.Script), held(4, a.ComboScript), held(5, a.CollectionName),
+                                               a.ValueIndex, a.DisplayIndex, formatter);
     e->setDataEntry(true);
     e->setKerning(a.Kerning);
     element = e.get();
     pageDocument_->addInnerElement(e, instance_);
   } else {
-    element = pageDocument_->findElementInstance(a.Name);
+    element = pageDocument_->findElementInstance(held(2, a.Name));
   }
   if (generateView_) {
     const int frW = a.FrWidth < 1 ? a.Width : a.FrWidth;
@@ -638,7 +641,7 @@ void GenHelper::combobox(const ComboboxArgs& a, const DataGroupArgs* g) {
     v->elementName = a.Name;
     v->english = pointRect(a.X, a.Y, a.Width, a.Height);
     v->french = pointRect(a.frX, a.frY, frW, frH);
-    if (auto f = styles_.font ? styles_.font(a.TaxFont) : std::nullopt) v->font = *f;
+    if (auto f = styles_.font ? styles_.font(held(6, a.TaxFont)) : std::nullopt) v->font = *f;
     else {
       TaxFont unknown;  // unknown style: no face
       unknown.styleName = a.TaxFont;
@@ -732,14 +735,15 @@ void GenHelper::addScriptedDoNotPrintLine(const std::any&, const std::any&,
   if (!pv) return;
   if (!pv->engDNPrintLineLocs) pv->engDNPrintLineLocs.emplace();
   if (!pv->frDNPrintLineLocs) pv->frDNPrintLineLocs.emplace();
-  pv->engDNPrintLineLocs->push_back(std::make_shared<DonotPrintLine>(toPoints(a.Y), pageDocument_.get(), a.Script));
-  pv->frDNPrintLineLocs->push_back(std::make_shared<DonotPrintLine>(toPoints(a.fY), pageDocument_.get(), a.Script));
+  const std::string& script = held(3, a.Script);
+  pv->engDNPrintLineLocs->push_back(std::make_shared<DonotPrintLine>(toPoints(a.Y), pageDocument_.get(), script));
+  pv->frDNPrintLineLocs->push_back(std::make_shared<DonotPrintLine>(toPoints(a.fY), pageDocument_.get(), script));
 }
 
 void GenHelper::addDoNotPrintLine(const std::any& page, const std::any& document,
                                   const DoNotPrintLineArgs& a) {
   DoNotPrintLineArgs plain = a;
-  plain.Script.clear();
+  plain.Script = {};
   addScriptedDoNotPrintLine(page, document, plain);
 }
 

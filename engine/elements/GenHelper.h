@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/elements/BuilderFactories.h"
@@ -142,9 +143,9 @@ public:
   }
   // The look-up through the year's style classes.
   static StyleResolver defaultStyleResolver();
-  const TaxFormatter* formatterNamed(const std::string& name) const;
+  const TaxFormatter* formatterNamed(std::string_view name) const;
   // The cached font of a field or label: 1.0435 times the size on "BCR" pages.
-  TaxFont cachedFont(const std::string& styleName);
+  TaxFont cachedFont(std::string_view styleName);
   static TaxFont makeTaxFont(const std::string& name, float size, bool bold, bool underline);
 
   // Factories of the other tax-year tables.
@@ -292,8 +293,11 @@ private:
   void checkBox(const CheckBoxArgs& a, const DataGroupArgs* g);
   void radioButton(const RadioButtonArgs& a, const DataGroupArgs* g);
   void combobox(const ComboboxArgs& a, const DataGroupArgs* g);
-  void registerGroup(const std::string& element, const DataGroupArgs* g);
-  void registerGroupWithPageForm(const std::string& element, const DataGroupArgs* g);
+  void registerGroup(ArgText element, const DataGroupArgs* g);
+  void registerGroupWithPageForm(ArgText element, const DataGroupArgs* g);
+  // The text as a string, in the i-th of a few strings reused from call to call (for callees that
+  // take strings and copy what they keep).
+  const std::string& held(size_t i, std::string_view text) const { return held_[i].assign(text); }
   // The page view that receives views; null in a model-only build.
   PageViewSpec* targetView() const;
   // Ties a new view to its element and adds it to the page view.
@@ -311,8 +315,9 @@ private:
   bool summaryView_ = false;
   std::shared_ptr<PageViewSpec> summaryPageView_;
   std::optional<std::string> showPageInStep_;
-  std::map<std::string, TaxFont> fontDic_, bcrFontDic_;
+  std::map<std::string, TaxFont, std::less<>> fontDic_, bcrFontDic_;
   StyleResolver styles_;
+  mutable std::string held_[8];
 };
 
 // Form units (96 per inch) to page points.

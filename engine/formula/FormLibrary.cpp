@@ -24,12 +24,15 @@ std::string diagnosticsPath(const std::string& page) { return "diagnostics/" + p
 
 namespace {
 
-std::string sel(const ScriptPtr& s) { return s ? s->selector : std::string(); }
+// Views of the page's own texts, which outlive the builder calls made from them.
+std::string_view sel(const ScriptPtr& s) { return s ? std::string_view(s->selector) : std::string_view(); }
+std::string_view text(const ElementDef& e, const std::string& key, std::string_view def = {}) {
+  auto it = e.attrs.find(key);
+  return it == e.attrs.end() ? def : std::string_view(it->second);
+}
 
-DataGroupArgs dataGroup(const ElementDef& e, bool& has) {
+DataGroupArgs dataGroup(const std::optional<RowGroupPlace>& place) {
   DataGroupArgs g;
-  const auto place = e.rowGroupPlace();
-  has = place.has_value();
   if (!place) return g;
   g.DataGroupName = place->group;
   g.RecordNumber = place->record;
@@ -49,7 +52,7 @@ UserEntryFieldArgs fieldArgs(const ElementDef& e) {
   a.Height = e.geo.h;
   a.FrWidth = e.geo.fw;
   a.FrHeight = e.geo.fh;
-  a.TaxFont = e.attr("font");
+  a.TaxFont = text(e, "font");
   a.X = e.geo.x;
   a.Y = e.geo.y;
   a.frX = e.geo.fx;
@@ -58,22 +61,22 @@ UserEntryFieldArgs fieldArgs(const ElementDef& e) {
   a.Legitimate = e.flag("legit", false);
   a.IMMUTABLE = e.flag("immut", false);
   a.ZSuppress = e.flag("zs", false);
-  a.Language = e.attr("lang", "Both");
+  a.Language = text(e, "lang", "Both");
   a.Kerning = e.intAttr("kern", 0);
   a.Name = e.name;
   a.HasScript = e.script != nullptr;
   a.IsCalculated = e.flag("calc", calc);
   a.ExtendedDays = e.intAttr("ext", 0);
-  a.MinDate = e.attr("min");
-  a.MaxDate = e.attr("max");
+  a.MinDate = text(e, "min");
+  a.MaxDate = text(e, "max");
   a.HAlign = e.intAttr("ha", 1);
   a.VAlign = e.intAttr("va", 3);
-  a.JumpPageName = e.attr("jump");
+  a.JumpPageName = text(e, "jump");
   a.ExtraSpaceWidth = e.intAttr("xsw", -1);
   a.DecimalSpaceWidth = e.intAttr("dsw", -1);
   a.UseExtraSpace = e.flag("xs", false);
   a.MultiLine = e.flag("multi", false);
-  a.TaxFormat = e.attr("fmt");
+  a.TaxFormat = text(e, "fmt");
   return a;
 }
 
@@ -82,7 +85,7 @@ void labelArgs(const ElementDef& e, LabelArgs& a) {
   a.Height = e.geo.h;
   a.FrWidth = e.geo.fw;
   a.FrHeight = e.geo.fh;
-  a.TaxFont = e.attr("font");
+  a.TaxFont = text(e, "font");
   a.Inverted = e.flag("inv", false);
   a.X = e.geo.x;
   a.Y = e.geo.y;
@@ -98,8 +101,9 @@ void labelArgs(const ElementDef& e, LabelArgs& a) {
 }
 
 void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, const std::any& pg, const std::any& doc) {
-  bool hasGroup = false;
-  DataGroupArgs g = dataGroup(e, hasGroup);
+  const std::optional<RowGroupPlace> place = e.rowGroupPlace();  // the group's name views it
+  const bool hasGroup = place.has_value();
+  const DataGroupArgs g = dataGroup(place);
   switch (e.kind) {
     case ElementKind::Input: case ElementKind::Calc: case ElementKind::SInput: {
       UserEntryFieldArgs a = fieldArgs(e);
@@ -117,7 +121,7 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
       a.X = e.geo.x;
       a.Y = e.geo.y;
       a.Name = e.name;
-      a.TaxFormat = e.attr("fmt");
+      a.TaxFormat = text(e, "fmt");
       if (hasGroup)
         b.addGroupedHiddenCell(pg, doc, a, g);
       else
@@ -132,7 +136,7 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
       a.X = e.geo.x;
       a.Y = e.geo.y;
       a.Name = e.name;
-      a.TaxFormat = e.attr("fmt");
+      a.TaxFormat = text(e, "fmt");
       a.Register = e.flag("register", e.kind == ElementKind::PFunc);
       if (hasGroup)
         b.addGroupedPageFunction(pg, doc, a, g);
@@ -144,7 +148,7 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
       CheckBoxArgs a;
       bool scripted = e.script != nullptr;
       a.Script = sel(e.script);
-      a.TaxFont = e.attr("font");
+      a.TaxFont = text(e, "font");
       a.TabIndex = e.creationIndex;
       a.TabStop = e.flag("tab", !scripted);
       a.Width = e.geo.w;
@@ -156,11 +160,11 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
       a.IsCalculated = e.flag("calc", scripted);
       a.Legitimate = e.flag("legit", false);
       a.IMMUTABLE = e.flag("immut", false);
-      a.Language = e.attr("lang", "Both");
+      a.Language = text(e, "lang", "Both");
       a.DataEntry = e.flag("de", !scripted);
       a.Name = e.name;
-      a.JumpPageName = e.attr("jump");
-      a.TaxFormat = e.attr("fmt");
+      a.JumpPageName = text(e, "jump");
+      a.TaxFormat = text(e, "fmt");
       if (hasGroup)
         b.addGroupedCheckBox(pg, doc, a, g);
       else
@@ -171,9 +175,9 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
       RadioButtonArgs a;
       bool scripted = e.script != nullptr;
       a.Script = sel(e.script);
-      a.TaxFont = e.attr("font");
+      a.TaxFont = text(e, "font");
       a.TabIndex = e.creationIndex;
-      a.Displayability = e.attr("disp", "Both");
+      a.Displayability = text(e, "disp", "Both");
       a.TabStop = e.flag("tab", !scripted);
       a.IsCalculated = e.flag("calc", scripted);
       a.Width = e.geo.w;
@@ -182,12 +186,12 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
       a.Y = e.geo.y;
       a.frX = e.geo.fx;
       a.frY = e.geo.fy;
-      a.GroupName = e.attr("grp");
+      a.GroupName = text(e, "grp");
       a.DataEntry = e.flag("de", !scripted);
       a.Legitimate = e.flag("legit", false);
       a.IMMUTABLE = e.flag("immut", false);
       a.Name = e.name;
-      a.TaxFormat = e.attr("fmt");
+      a.TaxFormat = text(e, "fmt");
       if (hasGroup)
         b.addGroupedRadioButton(pg, doc, a, g);
       else
@@ -203,7 +207,7 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
       a.Height = e.geo.h;
       a.FrWidth = e.geo.fw;
       a.FrHeight = e.geo.fh;
-      a.TaxFont = e.attr("font");
+      a.TaxFont = text(e, "font");
       a.X = e.geo.x;
       a.Y = e.geo.y;
       a.frX = e.geo.fx;
@@ -212,9 +216,9 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
       a.DisplayIndex = e.intAttr("di", 0);
       a.Kerning = e.intAttr("kern", 0);
       a.IsComboScript = e.comboScript != nullptr;
-      a.CollectionName = e.attr("list");
+      a.CollectionName = text(e, "list");
       a.Name = e.name;
-      a.TaxFormat = e.attr("fmt");
+      a.TaxFormat = text(e, "fmt");
       if (hasGroup)
         b.addGroupedComboBox(pg, doc, a, g);
       else
@@ -232,7 +236,7 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
       labelArgs(e, a);
       a.ScriptSel = sel(e.script);
       a.FrScriptSel = sel(e.frScript);
-      a.TaxFormat = e.attr("fmt");
+      a.TaxFormat = text(e, "fmt");
       b.addScriptLabel(pg, doc, a);
       return;
     }
@@ -243,10 +247,10 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
       a.arcRadius = e.intAttr("arc", 0);
       a.eCaption = e.texts.en;
       a.fCaption = e.texts.fr;
-      a.CaptionFont = e.attr("cfont");
-      a.captionTextColor = e.attr("ctc");
-      a.captionFillColor = e.attr("cfc");
-      a.bodyFillColor = e.attr("bfc");
+      a.CaptionFont = text(e, "cfont");
+      a.captionTextColor = text(e, "ctc");
+      a.captionFillColor = text(e, "cfc");
+      a.bodyFillColor = text(e, "bfc");
       a.lineWidth = e.intAttr("lw", 1);
       a.rectType = e.intAttr("rt", 0);
       b.addCaptionedRectangle(pg, doc, a);
@@ -277,7 +281,7 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
     }
     case ElementKind::Image: {
       ImageArgs a;
-      a.Image = e.attr("img");
+      a.Image = text(e, "img");
       a.X = e.geo.x; a.Y = e.geo.y; a.Width = e.geo.w; a.Height = e.geo.h;
       b.addImage(pg, doc, a);
       return;
@@ -287,7 +291,7 @@ void buildElement(const PageDef& page, const ElementDef& e, PageBuilder& b, cons
       a.Pdf417Index = e.intAttr("idx", 0);
       a.Width = e.geo.w; a.Height = e.geo.h; a.X = e.geo.x; a.Y = e.geo.y;
       a.Name = e.name;
-      a.TaxFormat = e.attr("fmt");
+      a.TaxFormat = text(e, "fmt");
       b.addPdf417(pg, doc, a);
       return;
     }
@@ -384,6 +388,7 @@ PageCalls pageCalls(const PageDef& page) {
     if (e.kind == ElementKind::Diags) out.lists.push_back(e.name);
   }
   for (BuilderCall& c : recorder.calls) out.add(c.kind, std::move(c.args), c.group);
+  out.texts = recorder.texts;
   return out;
 }
 

@@ -7,14 +7,35 @@
 // no jump page, no background file). Fonts, formatters and colours are style names
 // ("Font1", "CurrencyFormatter2", "Color1"), to be resolved by the builder.
 //
+// The texts of element calls are views (ArgText): of the page's stored record, of literals or
+// of strings the maker keeps. A builder that keeps arguments past the call copies their texts.
+//
 // "<Page>_Func:" takes OpArgs{ PageBuilder*, document }: the first holds exactly a
 // `ld::PageBuilder*` (cast a derived builder first: std::any does not convert), the second
 // is handed unchanged to every call as `document`. It answers what the page call answered.
 #include <any>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ld {
+
+// A text of an element call's arguments: a view of characters that outlive the arguments' use.
+// A temporary string cannot be given (its characters would be gone at the end of the statement).
+class ArgText : public std::string_view {
+public:
+  constexpr ArgText() = default;
+  constexpr ArgText(const char* s) : std::string_view(s) {}
+  constexpr ArgText(std::string_view s) : std::string_view(s) {}
+  ArgText(const std::string& s) : std::string_view(s) {}
+  ArgText(std::string&&) = delete;
+  std::string str() const { return std::string(data(), size()); }
+  operator std::string() const { return str(); }  // a copy, for callers that take strings
+};
+inline std::string operator+(std::string a, ArgText b) { return a.append(b); }
+inline std::string operator+(ArgText a, const std::string& b) { return a.str() + b; }
+inline std::string operator+(const char* a, ArgText b) { return a + b.str(); }
+inline std::string operator+(ArgText a, const char* b) { return a.str() + b; }
 
 struct PageDocumentArgs {
   bool Visible = true;
@@ -34,7 +55,7 @@ struct PageDocumentArgs {
 
 // Row-group registration of a cell; no group when DataGroupName is empty.
 struct DataGroupArgs {
-  std::string DataGroupName;
+  ArgText DataGroupName;
   int FieldIndex = 0;
   bool GroupOrigin = false;
   int RecordNumber = 0;
@@ -42,51 +63,51 @@ struct DataGroupArgs {
 };
 
 struct UserEntryFieldArgs {
-  std::string ScriptSel;
+  ArgText ScriptSel;
   bool Visible = true;
   int TabIndex = 0;
   bool TabStop = false;
   int Width = 0, Height = 0, FrWidth = 0, FrHeight = 0;
-  std::string TaxFont;
+  ArgText TaxFont;
   int X = 0, Y = 0, frX = 0, frY = 0;
   bool DataEntry = false, Legitimate = false, IMMUTABLE = false, ZSuppress = false;
-  std::string Language = "Both";
+  ArgText Language = "Both";
   int Kerning = 0;
-  std::string Name;
+  ArgText Name;
   bool HasScript = false, IsCalculated = false;
   int ExtendedDays = 0;
-  std::string MinDate, MaxDate;
+  ArgText MinDate, MaxDate;
   int HAlign = 1, VAlign = 3;
-  std::string JumpPageName;
+  ArgText JumpPageName;
   int ExtraSpaceWidth = -1, DecimalSpaceWidth = -1;
   bool UseExtraSpace = false, MultiLine = false;
-  std::string TaxFormat;
+  ArgText TaxFormat;
   bool operator==(const UserEntryFieldArgs&) const = default;
 };
 
 struct LabelArgs {
   int Width = 0, Height = 0, FrWidth = 0, FrHeight = 0;
-  std::string TaxFont;
+  ArgText TaxFont;
   bool Inverted = false;
   int X = 0, Y = 0, frX = 0, frY = 0;
-  std::string Name;
-  std::string Text, FrText;
+  ArgText Name;
+  ArgText Text, FrText;
   int HAlign = 1, VAlign = 2;
   bool UnderLine = false, PdfText = false;
   bool operator==(const LabelArgs&) const = default;
 };
 
 struct ScriptLabelArgs : LabelArgs {
-  std::string ScriptSel, FrScriptSel;
-  std::string TaxFormat;
+  ArgText ScriptSel, FrScriptSel;
+  ArgText TaxFormat;
   bool operator==(const ScriptLabelArgs&) const = default;
 };
 
 struct NullDocumentArgs {
-  std::string ScriptSel;
+  ArgText ScriptSel;
   int Width = 0, Height = 0, X = 0, Y = 0;
-  std::string Name;
-  std::string TaxFormat;
+  ArgText Name;
+  ArgText TaxFormat;
   bool operator==(const NullDocumentArgs&) const = default;
 };
 
@@ -96,55 +117,55 @@ struct PageFunctionArgs : NullDocumentArgs {
 };
 
 struct CheckBoxArgs {
-  std::string Script;
-  std::string TaxFont;
+  ArgText Script;
+  ArgText TaxFont;
   int TabIndex = 0;
   bool TabStop = false;
   int Width = 0, Height = 0, X = 0, Y = 0, frX = 0, frY = 0;
   bool IsCalculated = false, Legitimate = false, IMMUTABLE = false;
-  std::string Language = "Both";
+  ArgText Language = "Both";
   bool DataEntry = false;
-  std::string Name;
-  std::string JumpPageName;
-  std::string TaxFormat;
+  ArgText Name;
+  ArgText JumpPageName;
+  ArgText TaxFormat;
   bool operator==(const CheckBoxArgs&) const = default;
 };
 
 struct RadioButtonArgs {
-  std::string Script;
-  std::string TaxFont;
+  ArgText Script;
+  ArgText TaxFont;
   int TabIndex = 0;
-  std::string Displayability = "Both";
+  ArgText Displayability = "Both";
   bool TabStop = false;
   bool IsCalculated = false;
   int Width = 0, Height = 0, X = 0, Y = 0, frX = 0, frY = 0;
-  std::string GroupName;
+  ArgText GroupName;
   bool DataEntry = false, Legitimate = false, IMMUTABLE = false;
-  std::string Name;
-  std::string TaxFormat;
+  ArgText Name;
+  ArgText TaxFormat;
   bool operator==(const RadioButtonArgs&) const = default;
 };
 
 struct ComboboxArgs {
-  std::string Script, ComboScript;
+  ArgText Script, ComboScript;
   int TabIndex = 0;
   int Width = 0, Height = 0, FrWidth = 0, FrHeight = 0;
-  std::string TaxFont;
+  ArgText TaxFont;
   int X = 0, Y = 0, frX = 0, frY = 0;
   int ValueIndex = 0, DisplayIndex = 0;
   int Kerning = 0;
   bool IsComboScript = false;
-  std::string CollectionName;
-  std::string Name;
-  std::string TaxFormat;
+  ArgText CollectionName;
+  ArgText Name;
+  ArgText TaxFormat;
   bool operator==(const ComboboxArgs&) const = default;
 };
 
 struct Pdf417Args {
   int Pdf417Index = 0;
   int Width = 0, Height = 0, X = 0, Y = 0;
-  std::string Name;
-  std::string TaxFormat;
+  ArgText Name;
+  ArgText TaxFormat;
   bool operator==(const Pdf417Args&) const = default;
 };
 
@@ -155,9 +176,9 @@ struct RectangleArgs {
 
 struct CaptionedRectangleArgs : RectangleArgs {
   int arcRadius = 0;
-  std::string eCaption, fCaption;
-  std::string CaptionFont;
-  std::string captionTextColor, captionFillColor, bodyFillColor;
+  ArgText eCaption, fCaption;
+  ArgText CaptionFont;
+  ArgText captionTextColor, captionFillColor, bodyFillColor;
   int lineWidth = 1;
   int rectType = 0;
   bool operator==(const CaptionedRectangleArgs&) const = default;
@@ -169,14 +190,14 @@ struct LineArgs {
 };
 
 struct ImageArgs {
-  std::string Image;
+  ArgText Image;
   int X = 0, Y = 0, Width = 0, Height = 0;
   bool operator==(const ImageArgs&) const = default;
 };
 
 struct DoNotPrintLineArgs {
   int Y = 0, fY = 0;
-  std::string Script;
+  ArgText Script;
   bool operator==(const DoNotPrintLineArgs&) const = default;
 };
 

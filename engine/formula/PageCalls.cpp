@@ -5,7 +5,10 @@ namespace ld::formula {
 using K = BuilderCallKind;
 
 void CallRecorder::keep(BuilderCallKind kind, BuilderArgs args, const DataGroupArgs& group) {
-  calls.push_back(BuilderCall{kind, std::move(args), group});
+  std::visit([this](auto& a) { keepTexts(a, texts); }, args);
+  DataGroupArgs g = group;
+  keepTexts(g, texts);
+  calls.push_back(BuilderCall{kind, std::move(args), g, texts});
 }
 
 void CallRecorder::addGroupedUserEntryField(const std::any&, const std::any&, const UserEntryFieldArgs& a,
@@ -94,6 +97,7 @@ std::vector<BuilderCall> PageCalls::builderCalls() const {
     b.kind = c.kind;
     withArgType(c.kind, [&](auto* type) { b.args = at<std::remove_pointer_t<decltype(type)>>(c); });
     if (isGroupedCall(c.kind)) b.group = groups[c.group];
+    b.texts = texts;
     out.push_back(std::move(b));
   }
   return out;

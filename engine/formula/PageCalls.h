@@ -3,6 +3,8 @@
 // (or decoded from the records written when the project is built) and made again on the
 // builder for every copy of the page, so a copy costs no attribute lookups.
 #include <any>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -14,6 +16,21 @@
 #include "engine/formula/PageBuilder.h"
 
 namespace ld::formula {
+
+// Copies of texts, for argument views that must outlive what they were made from. Copies of a
+// store share its texts; stores always compare equal (they hold storage, not content).
+class TextStore {
+public:
+  ArgText keep(std::string_view text) {
+    if (text.empty()) return {};
+    if (!texts_) texts_ = std::make_shared<std::deque<std::string>>();
+    return ArgText(texts_->emplace_back(text));
+  }
+  bool operator==(const TextStore&) const { return true; }
+
+private:
+  std::shared_ptr<std::deque<std::string>> texts_;
+};
 
 // One per builder method, in the order of PageBuilder.
 enum class BuilderCallKind : unsigned char {
@@ -50,6 +67,7 @@ struct BuilderCall {
   BuilderCallKind kind = BuilderCallKind::Label;
   BuilderArgs args;
   DataGroupArgs group;  // the grouped calls only
+  TextStore texts;      // what its texts view, when they are copies
   bool operator==(const BuilderCall&) const = default;
 };
 
@@ -76,6 +94,89 @@ decltype(auto) withArgType(BuilderCallKind kind, F&& f) {
     case K::PageDiagnostics: break;
   }
   return f(static_cast<PageDiagnosticsArgs*>(nullptr));
+}
+
+// Calls f on each field of a builder argument, in the order the stored records hold them.
+template <class A, class F>
+void argFields(A& a, F&& f) {
+  using T = std::remove_const_t<A>;
+  if constexpr (std::is_same_v<T, PageDocumentArgs>) {
+    for (auto* v : {&a.Visible, &a.SplitPage}) f(*v);
+    for (auto* v : {&a.Width, &a.Height, &a.PrnDepth}) f(*v);
+    f(a.PrintSelector), f(a.Name), f(a.PdfFile), f(a.PdfIndex), f(a.FrPdfFile), f(a.frPdfIndex);
+    for (auto* v : {&a.Title, &a.FTitle, &a.Tooltip, &a.FTooltip, &a.ValidityCell, &a.HelpID}) f(*v);
+  } else if constexpr (std::is_same_v<T, DataGroupArgs>) {
+    f(a.DataGroupName), f(a.FieldIndex), f(a.GroupOrigin), f(a.RecordNumber);
+  } else if constexpr (std::is_same_v<T, UserEntryFieldArgs>) {
+    f(a.ScriptSel), f(a.Visible), f(a.TabIndex), f(a.TabStop);
+    for (auto* v : {&a.Width, &a.Height, &a.FrWidth, &a.FrHeight}) f(*v);
+    f(a.TaxFont);
+    for (auto* v : {&a.X, &a.Y, &a.frX, &a.frY}) f(*v);
+    for (auto* v : {&a.DataEntry, &a.Legitimate, &a.IMMUTABLE, &a.ZSuppress}) f(*v);
+    f(a.Language), f(a.Kerning), f(a.Name), f(a.HasScript), f(a.IsCalculated), f(a.ExtendedDays);
+    f(a.MinDate), f(a.MaxDate), f(a.HAlign), f(a.VAlign), f(a.JumpPageName);
+    f(a.ExtraSpaceWidth), f(a.DecimalSpaceWidth), f(a.UseExtraSpace), f(a.MultiLine), f(a.TaxFormat);
+  } else if constexpr (std::is_same_v<T, LabelArgs> || std::is_same_v<T, ScriptLabelArgs>) {
+    for (auto* v : {&a.Width, &a.Height, &a.FrWidth, &a.FrHeight}) f(*v);
+    f(a.TaxFont), f(a.Inverted);
+    for (auto* v : {&a.X, &a.Y, &a.frX, &a.frY}) f(*v);
+    f(a.Name), f(a.Text), f(a.FrText), f(a.HAlign), f(a.VAlign), f(a.UnderLine), f(a.PdfText);
+    if constexpr (std::is_same_v<T, ScriptLabelArgs>) f(a.ScriptSel), f(a.FrScriptSel), f(a.TaxFormat);
+  } else if constexpr (std::is_same_v<T, NullDocumentArgs> || std::is_same_v<T, PageFunctionArgs>) {
+    f(a.ScriptSel);
+    for (auto* v : {&a.Width, &a.Height, &a.X, &a.Y}) f(*v);
+    f(a.Name), f(a.TaxFormat);
+    if constexpr (std::is_same_v<T, PageFunctionArgs>) f(a.Register);
+  } else if constexpr (std::is_same_v<T, CheckBoxArgs>) {
+    f(a.Script), f(a.TaxFont), f(a.TabIndex), f(a.TabStop);
+    for (auto* v : {&a.Width, &a.Height, &a.X, &a.Y, &a.frX, &a.frY}) f(*v);
+    f(a.IsCalculated), f(a.Legitimate), f(a.IMMUTABLE), f(a.Language), f(a.DataEntry), f(a.Name);
+    f(a.JumpPageName), f(a.TaxFormat);
+  } else if constexpr (std::is_same_v<T, RadioButtonArgs>) {
+    f(a.Script), f(a.TaxFont), f(a.TabIndex), f(a.Displayability), f(a.TabStop), f(a.IsCalculated);
+    for (auto* v : {&a.Width, &a.Height, &a.X, &a.Y, &a.frX, &a.frY}) f(*v);
+    f(a.GroupName), f(a.DataEntry), f(a.Legitimate), f(a.IMMUTABLE), f(a.Name), f(a.TaxFormat);
+  } else if constexpr (std::is_same_v<T, ComboboxArgs>) {
+    f(a.Script), f(a.ComboScript), f(a.TabIndex);
+    for (auto* v : {&a.Width, &a.Height, &a.FrWidth, &a.FrHeight}) f(*v);
+    f(a.TaxFont);
+    for (auto* v : {&a.X, &a.Y, &a.frX, &a.frY, &a.ValueIndex, &a.DisplayIndex, &a.Kerning}) f(*v);
+    f(a.IsComboScript), f(a.CollectionName), f(a.Name), f(a.TaxFormat);
+  } else if constexpr (std::is_same_v<T, Pdf417Args>) {
+    for (auto* v : {&a.Pdf417Index, &a.Width, &a.Height, &a.X, &a.Y}) f(*v);
+    f(a.Name), f(a.TaxFormat);
+  } else if constexpr (std::is_same_v<T, RectangleArgs> || std::is_same_v<T, CaptionedRectangleArgs>) {
+    for (auto* v : {&a.X, &a.Y, &a.W, &a.H, &a.fX, &a.fY, &a.fW, &a.fH}) f(*v);
+    if constexpr (std::is_same_v<T, CaptionedRectangleArgs>) {
+      f(a.arcRadius);
+      for (auto* v : {&a.eCaption, &a.fCaption, &a.CaptionFont, &a.captionTextColor, &a.captionFillColor,
+                      &a.bodyFillColor})
+        f(*v);
+      f(a.lineWidth), f(a.rectType);
+    }
+  } else if constexpr (std::is_same_v<T, LineArgs>) {
+    for (auto* v : {&a.X, &a.Y, &a.X1, &a.Y1, &a.fX, &a.fY, &a.fX1, &a.fY1}) f(*v);
+  } else if constexpr (std::is_same_v<T, ImageArgs>) {
+    f(a.Image);
+    for (auto* v : {&a.X, &a.Y, &a.Width, &a.Height}) f(*v);
+  } else if constexpr (std::is_same_v<T, DoNotPrintLineArgs>) {
+    f(a.Y), f(a.fY), f(a.Script);
+  } else if constexpr (std::is_same_v<T, MeshArgs>) {
+    for (auto* v : {&a.X, &a.Y, &a.fX, &a.fY, &a.W, &a.H, &a.DecimalWidth, &a.RowHeight, &a.Count}) f(*v);
+    f(a.DoubleRow);
+  } else {
+    static_assert(std::is_same_v<T, TargetInfoArgs>);
+    for (auto* v : {&a.PageLink, &a.ElementLink, &a.SuggestedAction, &a.FSuggestedAction}) f(*v);
+  }
+}
+
+// Points the argument's texts at copies in the store (strings own their characters already).
+template <class A>
+void keepTexts(A& a, TextStore& store) {
+  if constexpr (!std::is_same_v<A, PageDiagnosticsArgs> && !std::is_same_v<A, TargetInfoArgs>)
+    argFields(a, [&](auto& v) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(v)>, ArgText>) v = store.keep(v);
+    });
 }
 
 // One element call of a page: its kind, where its arguments stand in the store of their type
@@ -116,20 +217,23 @@ struct PageCalls {
   ArgStores<BuilderArgs> args;      // their arguments
   std::vector<DataGroupArgs> groups;
   std::vector<std::string> lists;   // the diagnostics lists the page's lines name
+  TextStore texts;                  // what the argument texts of a page made at run time view
   bool operator==(const PageCalls&) const = default;
 
   template <class T>
   const T& at(const StoredCall& c) const { return args.of<T>()[c.args]; }
-  // Keeps one call (in line order).
+  // Keeps one call (in line order); its texts must outlive the calls (see texts).
   void add(BuilderCallKind kind, BuilderArgs a, const DataGroupArgs& group);
   // The calls as the builder received them.
   std::vector<BuilderCall> builderCalls() const;
 };
 
-// Keeps every element call made on it (the page call answers nothing).
+// Keeps every element call made on it, with copies of their texts (the page call answers
+// nothing).
 class CallRecorder : public PageBuilder {
 public:
   std::vector<BuilderCall> calls;
+  TextStore texts;
 
   std::any beginPage(const std::any&, const PageDocumentArgs&) override { return {}; }
   std::any beginSplitPage(const std::any&, const PageDocumentArgs&) override { return {}; }
@@ -172,7 +276,7 @@ PageCalls pageCalls(const PageDef& page);
 std::any makeCalls(const PageCalls& calls, PageBuilder& builder, const std::any& document);
 
 std::string writePageCalls(const PageCalls& calls);
-// Throws FormError. Without labels, the plain labels (which make nothing on a builder without
+// Throws FormError. The calls' texts are views of the record, which must outlive them. Without labels, the plain labels (which make nothing on a builder without
 // views) are read past and left out.
 PageCalls readPageCalls(const std::string& page, std::string_view record, bool withLabels = true);
 

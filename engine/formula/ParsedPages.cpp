@@ -22,6 +22,7 @@ public:
     i(l.col);
   }
   void operator()(const std::string& v) { s(v); }
+  void operator()(const ArgText& v) { s(v); }
   void operator()(int v) { i(v); }
   void operator()(bool v) { b(v); }
   void strings(const std::map<std::string, std::string>& m) {
@@ -171,6 +172,7 @@ public:
     v.clear();
     if (!text.empty()) v.append(text.data(), text.size());
   }
+  [[gnu::always_inline]] void operator()(ArgText& v) { v = view(); }  // a view of the record
   [[gnu::always_inline]] void operator()(int& v) { v = n(); }
   [[gnu::always_inline]] void operator()(bool& v) { v = b(); }
   SrcLoc loc() {
@@ -331,81 +333,6 @@ private:
   std::string path_;
 };
 
-// The fields of each builder argument, for writing (const) and reading alike.
-template <class A, class F>
-void fields(A& a, F&& f) {
-  using T = std::remove_const_t<A>;
-  if constexpr (std::is_same_v<T, PageDocumentArgs>) {
-    for (auto* v : {&a.Visible, &a.SplitPage}) f(*v);
-    for (auto* v : {&a.Width, &a.Height, &a.PrnDepth}) f(*v);
-    f(a.PrintSelector), f(a.Name), f(a.PdfFile), f(a.PdfIndex), f(a.FrPdfFile), f(a.frPdfIndex);
-    for (auto* v : {&a.Title, &a.FTitle, &a.Tooltip, &a.FTooltip, &a.ValidityCell, &a.HelpID}) f(*v);
-  } else if constexpr (std::is_same_v<T, DataGroupArgs>) {
-    f(a.DataGroupName), f(a.FieldIndex), f(a.GroupOrigin), f(a.RecordNumber);
-  } else if constexpr (std::is_same_v<T, UserEntryFieldArgs>) {
-    f(a.ScriptSel), f(a.Visible), f(a.TabIndex), f(a.TabStop);
-    for (auto* v : {&a.Width, &a.Height, &a.FrWidth, &a.FrHeight}) f(*v);
-    f(a.TaxFont);
-    for (auto* v : {&a.X, &a.Y, &a.frX, &a.frY}) f(*v);
-    for (auto* v : {&a.DataEntry, &a.Legitimate, &a.IMMUTABLE, &a.ZSuppress}) f(*v);
-    f(a.Language), f(a.Kerning), f(a.Name), f(a.HasScript), f(a.IsCalculated), f(a.ExtendedDays);
-    f(a.MinDate), f(a.MaxDate), f(a.HAlign), f(a.VAlign), f(a.JumpPageName);
-    f(a.ExtraSpaceWidth), f(a.DecimalSpaceWidth), f(a.UseExtraSpace), f(a.MultiLine), f(a.TaxFormat);
-  } else if constexpr (std::is_same_v<T, LabelArgs> || std::is_same_v<T, ScriptLabelArgs>) {
-    for (auto* v : {&a.Width, &a.Height, &a.FrWidth, &a.FrHeight}) f(*v);
-    f(a.TaxFont), f(a.Inverted);
-    for (auto* v : {&a.X, &a.Y, &a.frX, &a.frY}) f(*v);
-    f(a.Name), f(a.Text), f(a.FrText), f(a.HAlign), f(a.VAlign), f(a.UnderLine), f(a.PdfText);
-    if constexpr (std::is_same_v<T, ScriptLabelArgs>) f(a.ScriptSel), f(a.FrScriptSel), f(a.TaxFormat);
-  } else if constexpr (std::is_same_v<T, NullDocumentArgs> || std::is_same_v<T, PageFunctionArgs>) {
-    f(a.ScriptSel);
-    for (auto* v : {&a.Width, &a.Height, &a.X, &a.Y}) f(*v);
-    f(a.Name), f(a.TaxFormat);
-    if constexpr (std::is_same_v<T, PageFunctionArgs>) f(a.Register);
-  } else if constexpr (std::is_same_v<T, CheckBoxArgs>) {
-    f(a.Script), f(a.TaxFont), f(a.TabIndex), f(a.TabStop);
-    for (auto* v : {&a.Width, &a.Height, &a.X, &a.Y, &a.frX, &a.frY}) f(*v);
-    f(a.IsCalculated), f(a.Legitimate), f(a.IMMUTABLE), f(a.Language), f(a.DataEntry), f(a.Name);
-    f(a.JumpPageName), f(a.TaxFormat);
-  } else if constexpr (std::is_same_v<T, RadioButtonArgs>) {
-    f(a.Script), f(a.TaxFont), f(a.TabIndex), f(a.Displayability), f(a.TabStop), f(a.IsCalculated);
-    for (auto* v : {&a.Width, &a.Height, &a.X, &a.Y, &a.frX, &a.frY}) f(*v);
-    f(a.GroupName), f(a.DataEntry), f(a.Legitimate), f(a.IMMUTABLE), f(a.Name), f(a.TaxFormat);
-  } else if constexpr (std::is_same_v<T, ComboboxArgs>) {
-    f(a.Script), f(a.ComboScript), f(a.TabIndex);
-    for (auto* v : {&a.Width, &a.Height, &a.FrWidth, &a.FrHeight}) f(*v);
-    f(a.TaxFont);
-    for (auto* v : {&a.X, &a.Y, &a.frX, &a.frY, &a.ValueIndex, &a.DisplayIndex, &a.Kerning}) f(*v);
-    f(a.IsComboScript), f(a.CollectionName), f(a.Name), f(a.TaxFormat);
-  } else if constexpr (std::is_same_v<T, Pdf417Args>) {
-    for (auto* v : {&a.Pdf417Index, &a.Width, &a.Height, &a.X, &a.Y}) f(*v);
-    f(a.Name), f(a.TaxFormat);
-  } else if constexpr (std::is_same_v<T, RectangleArgs> || std::is_same_v<T, CaptionedRectangleArgs>) {
-    for (auto* v : {&a.X, &a.Y, &a.W, &a.H, &a.fX, &a.fY, &a.fW, &a.fH}) f(*v);
-    if constexpr (std::is_same_v<T, CaptionedRectangleArgs>) {
-      f(a.arcRadius);
-      for (auto* v : {&a.eCaption, &a.fCaption, &a.CaptionFont, &a.captionTextColor, &a.captionFillColor,
-                      &a.bodyFillColor})
-        f(*v);
-      f(a.lineWidth), f(a.rectType);
-    }
-  } else if constexpr (std::is_same_v<T, LineArgs>) {
-    for (auto* v : {&a.X, &a.Y, &a.X1, &a.Y1, &a.fX, &a.fY, &a.fX1, &a.fY1}) f(*v);
-  } else if constexpr (std::is_same_v<T, ImageArgs>) {
-    f(a.Image);
-    for (auto* v : {&a.X, &a.Y, &a.Width, &a.Height}) f(*v);
-  } else if constexpr (std::is_same_v<T, DoNotPrintLineArgs>) {
-    f(a.Y), f(a.fY), f(a.Script);
-  } else if constexpr (std::is_same_v<T, MeshArgs>) {
-    for (auto* v : {&a.X, &a.Y, &a.fX, &a.fY, &a.W, &a.H, &a.DecimalWidth, &a.RowHeight, &a.Count}) f(*v);
-    f(a.DoubleRow);
-  } else {
-    static_assert(std::is_same_v<T, TargetInfoArgs>);
-    for (auto* v : {&a.PageLink, &a.ElementLink, &a.SuggestedAction, &a.FSuggestedAction}) f(*v);
-  }
-}
-
-
 // Writes (Writer) or reads (Reader) one call's arguments.
 template <class IO, class A>
 void callArgs(IO& io, A& args) {
@@ -426,10 +353,10 @@ void callArgs(IO& io, A& args) {
       } else {
         d.targets.resize(io.count());
       }
-      for (auto& t : d.targets) fields(t, io);
+      for (auto& t : d.targets) argFields(t, io);
     }
   } else {
-    fields(args, io);
+    argFields(args, io);
   }
 }
 
@@ -440,7 +367,7 @@ void callArgs(IO& io, A& args) {
 // label's arguments follow their size, so that a reader that leaves labels out steps over them.
 std::string writePageCalls(const PageCalls& calls) {
   Writer w;
-  fields(calls.page, w);
+  argFields(calls.page, w);
   w.u(calls.calls.size());
   for (const StoredCall& c : calls.calls) w.u(static_cast<unsigned>(c.kind));
   for (const StoredCall& c : calls.calls) {
@@ -451,7 +378,7 @@ std::string writePageCalls(const PageCalls& calls) {
       continue;
     }
     withArgType(c.kind, [&](auto* type) { callArgs(w, calls.at<std::remove_pointer_t<decltype(type)>>(c)); });
-    if (isGroupedCall(c.kind)) fields(calls.groups[c.group], w);
+    if (isGroupedCall(c.kind)) argFields(calls.groups[c.group], w);
   }
   w.u(calls.lists.size());
   for (auto& l : calls.lists) w.s(l);
@@ -461,7 +388,7 @@ std::string writePageCalls(const PageCalls& calls) {
 PageCalls readPageCalls(const std::string& page, std::string_view record, bool withLabels) {
   Reader r("calls of " + page, record);
   PageCalls out;
-  fields(out.page, r);
+  argFields(out.page, r);
   out.calls.resize(r.count());
   using Stores = ArgStores<BuilderArgs>;
   size_t sizes[Stores::kTypes] = {};
@@ -497,7 +424,7 @@ PageCalls readPageCalls(const std::string& page, std::string_view record, bool w
       using T = std::remove_pointer_t<decltype(type)>;
       callArgs(r, out.args.of<T>().emplace_back());
     });
-    if (isGroupedCall(c.kind)) fields(out.groups[c.group], r);
+    if (isGroupedCall(c.kind)) argFields(out.groups[c.group], r);
   }
   if (!withLabels)
     std::erase_if(out.calls, [](const StoredCall& c) { return c.kind == BuilderCallKind::Label; });

@@ -31,7 +31,7 @@ inline void expectTypedKeys(const std::vector<TypedKey>& keys, TypedInto into = 
     if (into == TypedInto::EntryFields) {
       EXPECT_TRUE(f->DataEntry) << "not an entry field";
     }
-    TaxFormatterPtr fmt = formbankFormatter(f->TaxFormat);
+    TaxFormatterPtr fmt = formbankFormatter(f->TaxFormat.str());
     ASSERT_NE(fmt, nullptr);
     TextRange selection;
     EXPECT_EQ(fmt->isPartialStringValid(k.text, selection, ctx), k.answer);

@@ -41,8 +41,9 @@ inline void addScriptedPage(const std::string& pageName, std::vector<ScriptedCel
     for (const auto& c : cells) {
       UserEntryFieldArgs f;
       f.Name = c.name;
+      const std::string sel = pageName + "_" + c.name + "_Script:";
       if (c.script) {
-        f.ScriptSel = pageName + "_" + c.name + "_Script:";
+        f.ScriptSel = sel;
         f.HasScript = true;
         f.IsCalculated = true;
       } else {

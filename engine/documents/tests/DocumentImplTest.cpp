@@ -270,8 +270,9 @@ TEST_F(DocumentImplTest, SumOverCopiesFollowsEveryChange) {
     inputCell(b, page, doc, "Amt");
     for (const char* name : {"Total", "Kept"}) {
       UserEntryFieldArgs f;
+      const std::string sel = std::string("S3_") + name + "_Script:";
       f.Name = name;
-      f.ScriptSel = std::string("S3_") + name + "_Script:";
+      f.ScriptSel = sel;
       f.HasScript = true;
       f.IsCalculated = true;
       b.addUserEntryField(

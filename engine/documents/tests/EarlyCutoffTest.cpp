@@ -87,8 +87,9 @@ void addPageFunctionPage() {
   auto more = [](PageBuilder& b, const std::any& page, const std::any& owner) {
     for (const char* name : {"Seen", "Stored"}) {
       PageFunctionArgs pf;
+      const std::string sel = std::string("P_") + name + "_Script:";
       pf.Name = name;
-      pf.ScriptSel = std::string("P_") + name + "_Script:";
+      pf.ScriptSel = sel;
       b.addPageFunction(page, owner, pf);
     }
   };

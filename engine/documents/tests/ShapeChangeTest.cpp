@@ -47,8 +47,9 @@ void addPage(const std::string& pageName, std::vector<Cell> cells, Script pageFu
     }
     if (hasFunction) {
       PageFunctionArgs pf;
+      const std::string sel = pageName + "_PF_Script:";
       pf.Name = "PF";
-      pf.ScriptSel = pageName + "_PF_Script:";
+      pf.ScriptSel = sel;
       b.addPageFunction(page, owner, pf);
     }
   };

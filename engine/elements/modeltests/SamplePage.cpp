@@ -198,7 +198,8 @@ std::any buildT1(const OpArgs& args) {
   // A row group of two records on the page.
   for (int rec = 0; rec < 2; ++rec) {
     UserEntryFieldArgs f;
-    f.Name = "Amount" + std::to_string(rec);
+    const std::string name = "Amount" + std::to_string(rec);
+    f.Name = name;
     f.DataEntry = true;
     DataGroupArgs g{"Lines", 0, true, rec};
     b.addGroupedUserEntryField(

@@ -1,11 +1,12 @@
 #pragma once
-// A page builder that keeps every call's arguments, by kind and in creation order; the one
-// recording builder of the engine's and the pages' tests.
+// A page builder that keeps every call's arguments (with copies of their texts), by kind and in
+// creation order; the one recording builder of the engine's and the pages' tests.
 #include <any>
 #include <string>
 #include <vector>
 
 #include "engine/formula/PageBuilder.h"
+#include "engine/formula/PageCalls.h"
 
 namespace ld::testing {
 
@@ -125,7 +126,7 @@ public:
   std::any beginSplitPage(const std::any&, const PageDocumentArgs& a) override { return addPage(a); }
   void addGroupedUserEntryField(const std::any& p, const std::any&, const UserEntryFieldArgs& a,
                                 const DataGroupArgs& g) override {
-    groupArgs.push_back({a.Name, g});
+    keepGroup(a.Name, g);
     add(p, fields, a, Kind::Field, a.Name, true);
   }
   void addUserEntryField(const std::any& p, const std::any&, const UserEntryFieldArgs& a) override {
@@ -139,7 +140,7 @@ public:
   }
   void addGroupedHiddenCell(const std::any& p, const std::any&, const NullDocumentArgs& a,
                             const DataGroupArgs& g) override {
-    groupArgs.push_back({a.Name, g});
+    keepGroup(a.Name, g);
     add(p, nulls, a, Kind::Null, a.Name, true);
   }
   void addHiddenCell(const std::any& p, const std::any&, const NullDocumentArgs& a) override {
@@ -147,14 +148,14 @@ public:
   }
   void addGroupedPageFunction(const std::any& p, const std::any&, const PageFunctionArgs& a,
                               const DataGroupArgs& g) override {
-    groupArgs.push_back({a.Name, g});
+    keepGroup(a.Name, g);
     add(p, pageFunctions, a, Kind::PageFunction, a.Name, true);
   }
   void addPageFunction(const std::any& p, const std::any&, const PageFunctionArgs& a) override {
     add(p, pageFunctions, a, Kind::PageFunction, a.Name);
   }
   void addGroupedCheckBox(const std::any& p, const std::any&, const CheckBoxArgs& a, const DataGroupArgs& g) override {
-    groupArgs.push_back({a.Name, g});
+    keepGroup(a.Name, g);
     add(p, checks, a, Kind::Check, a.Name, true);
   }
   void addCheckBox(const std::any& p, const std::any&, const CheckBoxArgs& a) override {
@@ -162,14 +163,14 @@ public:
   }
   void addGroupedRadioButton(const std::any& p, const std::any&, const RadioButtonArgs& a,
                              const DataGroupArgs& g) override {
-    groupArgs.push_back({a.Name, g});
+    keepGroup(a.Name, g);
     add(p, radios, a, Kind::Radio, a.Name, true);
   }
   void addRadioButton(const std::any& p, const std::any&, const RadioButtonArgs& a) override {
     add(p, radios, a, Kind::Radio, a.Name);
   }
   void addGroupedComboBox(const std::any& p, const std::any&, const ComboboxArgs& a, const DataGroupArgs& g) override {
-    groupArgs.push_back({a.Name, g});
+    keepGroup(a.Name, g);
     add(p, combos, a, Kind::Combo, a.Name, true);
   }
   void addComboBox(const std::any& p, const std::any&, const ComboboxArgs& a) override {
@@ -182,7 +183,7 @@ public:
     add(p, frames, a, Kind::Frame, "");
   }
   void addRectangle(const std::any& p, const std::any&, const RectangleArgs& a) override {
-    rects.push_back(a);
+    rects.push_back(a);  // no texts
     calls.push_back({Kind::Other, "", rects.size() - 1, false, onPage(p), Drawn::Rect});
   }
   void addLine(const std::any& p, const std::any&, const LineArgs& a) override { add(p, lines, a, Kind::Line, ""); }
@@ -207,6 +208,12 @@ public:
   }
 
 private:
+  formula::TextStore texts_;
+
+  void keepGroup(ArgText name, DataGroupArgs g) {
+    formula::keepTexts(g, texts_);
+    groupArgs.push_back({std::string(name), g});
+  }
   std::any addPage(const PageDocumentArgs& a) {
     page = a;
     pages.push_back(a);
@@ -218,17 +225,19 @@ private:
     return s && s->rfind("page:", 0) == 0;
   }
   template <class T>
-  void add(const std::any& p, std::vector<T>& v, const T& a, Kind k, const std::string& name, bool inGroup = false) {
+  void add(const std::any& p, std::vector<T>& v, const T& a, Kind k, std::string_view name, bool inGroup = false) {
     if (inGroup) ++grouped;
-    calls.push_back({k, name, v.size(), inGroup, onPage(p)});
+    calls.push_back({k, std::string(name), v.size(), inGroup, onPage(p)});
     v.push_back(a);
+    formula::keepTexts(v.back(), texts_);
   }
   // Rectangles aside, what is drawn counts among the others.
   template <class T>
-  void other(const std::any& p, std::vector<T>& v, const T& a, Drawn drawn, const std::string& name) {
+  void other(const std::any& p, std::vector<T>& v, const T& a, Drawn drawn, std::string_view name) {
     ++others;
-    calls.push_back({Kind::Other, name, v.size(), false, onPage(p), drawn});
+    calls.push_back({Kind::Other, std::string(name), v.size(), false, onPage(p), drawn});
     v.push_back(a);
+    formula::keepTexts(v.back(), texts_);
   }
 };
 

@@ -259,6 +259,39 @@ TEST(ParsedPagesTest, BuiltCallsAreThePageCalls) {
   EXPECT_EQ(lib->filesParsed(), 0u);  // the page's own record is sound
 }
 
+// The calls made from a page at run time hold their own texts: after the page, its library and
+// its source texts are gone (and their memory is used again) they still equal the calls decoded
+// from the stored record, and so do the calls a recorder kept after the calls it was given go.
+TEST(ParsedPagesTest, CallsMadeFromAPageOutliveIt) {
+  std::map<std::string, std::string> files = readFixtureFolder("kinds");
+  for (auto& [path, text] : readFixtureFolder("scripts")) files[path] = text;
+  std::vector<SourceFile> sources;
+  for (auto& [path, text] : files) sources.push_back(SourceFile{path, text});
+  const std::string bytes = std::make_shared<FormLibrary>(sources)->writeParsedPages();
+  const PageCalls stored = readPageCalls("KINDS", ParsedPages::read(bytes).callsRecord("KINDS"));
+  auto reuseFreedMemory = [] {
+    std::vector<std::string> junk;
+    for (size_t n = 1; n < 700; ++n) junk.emplace_back(n, '#');
+  };
+  std::unique_ptr<PageCalls> made;
+  {
+    auto lib = std::make_shared<FormLibrary>(sources);
+    made = std::make_unique<PageCalls>(pageCalls(*lib->page("KINDS")));
+  }
+  sources.clear();
+  files.clear();
+  reuseFreedMemory();
+  EXPECT_EQ(*made, stored);
+
+  CallRecorder recorder;
+  makeCalls(*made, recorder, std::any());
+  made.reset();
+  reuseFreedMemory();
+  ASSERT_EQ(recorder.calls.size(), stored.calls.size());
+  EXPECT_EQ(recorder.calls, stored.builderCalls());
+  EXPECT_EQ(stored.args.of<UserEntryFieldArgs>().front().TaxFormat, "CurrencyFormatter1");  // not held in place
+}
+
 // A plain label's arguments follow their size: a reader that leaves labels out steps over them
 // to the next call, and a size that does not match the label is refused.
 TEST(ParsedPagesTest, PlainLabelsAreSteppedOverByTheirSize) {

@@ -305,7 +305,7 @@ TEST(EveryPage, StylesNamedExist) {
     for (auto& n : rec.pageFunctions) format(n.TaxFormat, n.Name);
     for (auto& b : rec.frames) {
       font(b.CaptionFont, "box \"" + b.eCaption + "\"");
-      for (const std::string* c : {&b.captionTextColor, &b.captionFillColor, &b.bodyFillColor})
+      for (const ArgText* c : {&b.captionTextColor, &b.captionFillColor, &b.bodyFillColor})
         if (!c->empty()) {
           EXPECT_TRUE(formbankColor(*c)) << "box \"" << b.eCaption << "\" colour \"" << *c << "\"";
         }
