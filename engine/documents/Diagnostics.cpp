@@ -30,18 +30,22 @@ TargetInfoImpl::TargetInfoImpl(OptText suggestedAction, OptText fSuggestedAction
 DiagnosticInfoImpl::DiagnosticInfoImpl(std::string name, OptText form, OptText page, OptText script, int instance,
                                        OptText severity, OptText category, OptText title, OptText fTitle,
                                        OptText desc, OptText fDesc, OptText anHelp)
-    : name_(std::move(name)),
-      form_(std::move(form)),
-      page_(std::move(page)),
-      script_(std::move(script)),
-      instanceID_(instance),
-      severity_(std::move(severity)),
-      category_(std::move(category)),
-      title_(std::move(title)),
-      fTitle_(std::move(fTitle)),
-      desc_(std::move(desc)),
-      fDesc_(std::move(fDesc)),
-      anHelp_(std::move(anHelp)) {}
+    : owned_(std::make_shared<Texts>(Texts{std::move(name), std::move(form), std::move(page), std::move(script),
+                                           std::move(severity), std::move(category), std::move(title),
+                                           std::move(fTitle), std::move(desc), std::move(fDesc),
+                                           std::move(anHelp)})),
+      instanceID_(instance) {
+  texts_ = owned_;
+}
+
+DiagnosticInfoImpl::Texts& DiagnosticInfoImpl::own() {
+  // Held only here (as texts_ and owned_), the texts are changed in place.
+  if (!owned_ || owned_ != texts_ || owned_.use_count() > 2) {
+    owned_ = std::make_shared<Texts>(*texts_);
+    texts_ = owned_;
+  }
+  return *owned_;
+}
 
 // ---- runner ---------------------------------------------------------------------------
 

@@ -111,43 +111,55 @@ using DiagnosticInfoPtr = std::shared_ptr<DiagnosticInfo>;
 
 class DiagnosticInfoImpl : public DiagnosticInfo {
 public:
+  // The texts of a record; the records of one page's copies may share them (a change to one
+  // record's texts gives it texts of its own).
+  struct Texts {
+    std::string name;
+    OptText form, page, script, severity, category, title, fTitle, desc, fDesc, anHelp;
+  };
+
   DiagnosticInfoImpl(std::string name, OptText form, OptText page, OptText script, int instance, OptText severity,
                      OptText category, OptText title, OptText fTitle, OptText desc, OptText fDesc,
                      OptText anHelp = std::nullopt);
+  DiagnosticInfoImpl(std::shared_ptr<const Texts> texts, int instance)
+      : texts_(std::move(texts)), instanceID_(instance) {}
 
   std::vector<TargetInfoPtr>& targets() override { return targets_; }
   void setTargets(std::vector<TargetInfoPtr> t) override { targets_ = std::move(t); }
-  const std::string& name() const override { return name_; }
-  void setName(const std::string& t) override { name_ = t; }
-  const OptText& form() const override { return form_; }
-  void setForm(const OptText& t) override { form_ = t; }
-  const OptText& page() const override { return page_; }
-  void setPage(const OptText& t) override { page_ = t; }
-  const OptText& script() const override { return script_; }
-  void setScript(const OptText& t) override { script_ = t; }
+  const std::string& name() const override { return texts_->name; }
+  void setName(const std::string& t) override { own().name = t; }
+  const OptText& form() const override { return texts_->form; }
+  void setForm(const OptText& t) override { own().form = t; }
+  const OptText& page() const override { return texts_->page; }
+  void setPage(const OptText& t) override { own().page = t; }
+  const OptText& script() const override { return texts_->script; }
+  void setScript(const OptText& t) override { own().script = t; }
   int instanceID() const override { return instanceID_; }
   void setInstanceID(int i) override { instanceID_ = i; }
-  const OptText& severity() const override { return severity_; }
-  void setSeverity(const OptText& t) override { severity_ = t; }
-  const OptText& category() const override { return category_; }
-  void setCategory(const OptText& t) override { category_ = t; }
-  const OptText& title() const override { return title_; }
-  void setTitle(const OptText& t) override { title_ = t; }
-  const OptText& fTitle() const override { return fTitle_; }
-  void setFTitle(const OptText& t) override { fTitle_ = t; }
-  const OptText& desc() const override { return desc_; }
-  void setDesc(const OptText& t) override { desc_ = t; }
-  const OptText& fDesc() const override { return fDesc_; }
-  void setFDesc(const OptText& t) override { fDesc_ = t; }
-  const OptText& anHelp() const override { return anHelp_; }
-  void setAnHelp(const OptText& t) override { anHelp_ = t; }
+  const OptText& severity() const override { return texts_->severity; }
+  void setSeverity(const OptText& t) override { own().severity = t; }
+  const OptText& category() const override { return texts_->category; }
+  void setCategory(const OptText& t) override { own().category = t; }
+  const OptText& title() const override { return texts_->title; }
+  void setTitle(const OptText& t) override { own().title = t; }
+  const OptText& fTitle() const override { return texts_->fTitle; }
+  void setFTitle(const OptText& t) override { own().fTitle = t; }
+  const OptText& desc() const override { return texts_->desc; }
+  void setDesc(const OptText& t) override { own().desc = t; }
+  const OptText& fDesc() const override { return texts_->fDesc; }
+  void setFDesc(const OptText& t) override { own().fDesc = t; }
+  const OptText& anHelp() const override { return texts_->anHelp; }
+  void setAnHelp(const OptText& t) override { own().anHelp = t; }
+  const std::shared_ptr<const Texts>& texts() const { return texts_; }
 
 private:
+  // The texts, made the record's own first when they are shared.
+  Texts& own();
+
   std::vector<TargetInfoPtr> targets_;
-  std::string name_;
-  OptText form_, page_, script_;
+  std::shared_ptr<const Texts> texts_;
+  std::shared_ptr<Texts> owned_;  // texts_ when they are this record's alone
   int instanceID_ = 0;
-  OptText severity_, category_, title_, fTitle_, desc_, fDesc_, anHelp_;
 };
 
 // Runs one record's condition script as a Scriptable of the script host.

@@ -1,5 +1,7 @@
 #include "engine/documents/DocumentImpl.h"
 
+#include <map>
+
 #include "engine/documents/PackageDataLoader.h"
 #include "engine/runtime/ServiceContainer.h"
 #include "options/OptionsMgr.h"
@@ -70,17 +72,49 @@ void DocumentImpl::setDirty(bool dirty) {
 
 // ---- diagnostics ----------------------------------------------------------------------------
 
+namespace {
+
+OptText text(const std::string& s) { return s.empty() ? OptText() : OptText(s); }
+
+// An empty text stands for an absent one.
+bool same(const OptText& kept, const std::string& s) { return kept ? *kept == s : s.empty(); }
+
+bool madeFrom(const DiagnosticInfoImpl::Texts& t, const DiagnosticInfoArgs& d) {
+  return t.name == d.Identifier && same(t.form, d.Form) && same(t.page, d.Page) && same(t.script, d.Script) &&
+         same(t.severity, d.Severity) && same(t.category, d.Category) && same(t.title, d.Title) &&
+         same(t.fTitle, d.FTitle.empty() ? d.Title : d.FTitle) && same(t.desc, d.Desc) && same(t.fDesc, d.FDesc);
+}
+
+// The texts of the diagnostics a page registers, made once per process for the list the page's
+// calls hand over and shared by the records of every copy and every return.
+const std::vector<std::shared_ptr<const DiagnosticInfoImpl::Texts>>& sharedDiagnosticTexts(
+    const std::string& page, const std::vector<DiagnosticInfoArgs>& diags) {
+  using TextsPtr = std::shared_ptr<const DiagnosticInfoImpl::Texts>;
+  static std::map<std::string, std::vector<TextsPtr>> kept;
+  std::vector<TextsPtr>& k = kept[page];
+  bool stands = k.size() == diags.size();
+  for (std::size_t i = 0; stands && i < diags.size(); ++i) stands = madeFrom(*k[i], diags[i]);
+  if (!stands) {
+    k.clear();
+    for (const auto& d : diags)
+      k.push_back(std::make_shared<const DiagnosticInfoImpl::Texts>(DiagnosticInfoImpl::Texts{
+          d.Identifier, text(d.Form), text(d.Page), text(d.Script), text(d.Severity), text(d.Category),
+          text(d.Title), text(d.FTitle.empty() ? d.Title : d.FTitle), text(d.Desc), text(d.FDesc), std::nullopt}));
+  }
+  return k;
+}
+
+}  // namespace
+
 void DocumentImpl::registerCopyDiagnostics(const std::string& page,
                                            const std::vector<DiagnosticInfoArgs>& diags,
                                            int instance) {
-  auto text = [](const std::string& s) -> OptText { return s.empty() ? OptText() : OptText(s); };
+  const auto& texts = sharedDiagnosticTexts(page, diags);
   std::vector<DiagnosticInfoPtr> list;
-  for (const auto& d : diags) {
-    auto rec = std::make_shared<DiagnosticInfoImpl>(d.Identifier, text(d.Form), text(d.Page), text(d.Script), instance,
-                                                    text(d.Severity), text(d.Category), text(d.Title),
-                                                    text(d.FTitle.empty() ? d.Title : d.FTitle), text(d.Desc),
-                                                    text(d.FDesc));
-    for (const auto& t : d.targets)
+  list.reserve(diags.size());
+  for (std::size_t i = 0; i < diags.size(); ++i) {
+    auto rec = std::make_shared<DiagnosticInfoImpl>(texts[i], instance);
+    for (const auto& t : diags[i].targets)
       rec->targets().push_back(std::make_shared<TargetInfoImpl>(text(t.SuggestedAction), text(t.FSuggestedAction),
                                                                 text(t.PageLink), text(t.ElementLink)));
     list.push_back(std::move(rec));

@@ -215,6 +215,55 @@ TEST_F(DocumentImplTest, EveryCopysDiagnosticsRunViaReturn) {
   EXPECT_EQ(errors[0]->targets()[0]->link(), "S1.Amount");
 }
 
+// The records of a page's copies, in one return and in another, share their texts; a record
+// whose texts change gets its own, and a page registering other texts under the same name gets them.
+TEST_F(DocumentImplTest, CopiesShareTheirDiagnosticsTexts) {
+  DiagnosticInfoArgs d;
+  d.Identifier = "Big";
+  d.Form = "F";
+  d.Page = "P";
+  d.Severity = "Error";
+  d.Category = "General";
+  d.Title = "Too big";
+  d.Desc = "The amount is too big";
+  d.FDesc = "Le montant est trop grand";
+  d.Script = "big:";
+  d.targets = {TargetInfoArgs{"P", "Amount", "Lower it", "Baissez-le"}};
+  auto other = newReturn();
+  doc->registerCopyDiagnostics("P", {d}, 0);
+  doc->registerCopyDiagnostics("P", {d}, 1);
+  other->registerCopyDiagnostics("P", {d}, 0);
+  auto record = [](DocumentImpl& r, int copy) {
+    return std::dynamic_pointer_cast<DiagnosticInfoImpl>(r.errorManager().pageDiags().at("P").at(copy).at(0));
+  };
+  auto first = record(*doc, 0), second = record(*doc, 1), elsewhere = record(*other, 0);
+  ASSERT_TRUE(first && second && elsewhere);
+  EXPECT_EQ(first->texts(), second->texts());
+  EXPECT_EQ(first->texts(), elsewhere->texts());
+  EXPECT_EQ(std::make_pair(first->instanceID(), second->instanceID()), std::make_pair(0, 1));
+  const std::pair<OptText, const char*> fields[] = {
+      {second->form(), "F"},        {second->page(), "P"},     {second->script(), "big:"},
+      {second->severity(), "Error"}, {second->category(), "General"}, {second->title(), "Too big"},
+      {second->fTitle(), "Too big"}, {second->desc(), "The amount is too big"},
+      {second->fDesc(), "Le montant est trop grand"},
+  };
+  for (const auto& [got, expected] : fields) EXPECT_EQ(got, std::optional<std::string>(expected)) << expected;
+  ASSERT_EQ(second->targets().size(), 1u);
+  EXPECT_EQ(second->targets()[0]->link(), "P.Amount");
+  EXPECT_NE(first->targets()[0], second->targets()[0]);
+
+  second->setTitle(std::string("Changed"));
+  EXPECT_EQ(second->title(), std::optional<std::string>("Changed"));
+  EXPECT_EQ(first->title(), std::optional<std::string>("Too big"));
+  EXPECT_EQ(second->desc(), std::optional<std::string>("The amount is too big"));
+
+  DiagnosticInfoArgs e = d;
+  e.FTitle = "Trop grand";
+  other->registerCopyDiagnostics("P", {e}, 1);
+  EXPECT_EQ(record(*other, 1)->fTitle(), std::optional<std::string>("Trop grand"));
+  EXPECT_EQ(record(*other, 0)->fTitle(), std::optional<std::string>("Too big"));
+}
+
 TEST_F(DocumentImplTest, CopiesComeAndGoWithTheirRecords) {
   doc->includeForm("S1");
   EXPECT_TRUE(doc->includeFormCopy("S1", 2));
