@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <iostream>
+#include <new>
 
 namespace ld {
 
@@ -28,276 +29,127 @@ std::string fixed6(const Decimal& n) {
 
 std::string textOrNull(const std::optional<std::string>& t) { return t ? *t : std::string("(null)"); }
 
-class TaxValueDouble final : public TaxValueP {
-public:
-  explicit TaxValueDouble(Decimal n = Decimal()) : value_(n) {}
-  TaxValueKind kind() const override { return TaxValueKind::Double; }
-  void setDoubleValue(const Decimal& n) override { value_ = n; }
-  void setBoolValue(bool b) override { value_ = b ? Decimal(1) : Decimal(0); }
-  void setStringValue(const std::optional<std::string>& t) override { value_ = TaxValue::doubleFromString(t); }
-  bool boolValue() const override { return TaxValue::boolFromDouble(value_); }
-  Decimal doubleValue() const override { return value_; }
-  std::optional<std::string> stringValue() const override { return value_.toString(); }
-  bool isNil() const override { return false; }
-  bool isDouble() const override { return true; }
-  bool isString() const override { return false; }
-  bool isBool() const override { return false; }
-  bool isElementMissing() const override { return false; }
-  bool isEqual(const TaxValueP* o) const override { return o && o->isDouble() && o->doubleValue() == value_; }
-  bool keepCycling(const TaxValueP* prev) const override {
-    return (prev ? prev->doubleValue() : Decimal()) != value_;
-  }
-  bool isNullValue() const override { return false; }
-  std::unique_ptr<TaxValueP> copy() const override { return std::make_unique<TaxValueDouble>(value_); }
-  std::string description() const override { return "Double: " + fixed6(value_); }
-
-private:
-  Decimal value_;
-};
-
-class TaxValueSch final : public TaxValueP {
-public:
-  TaxValueSch(Decimal n, std::string format) : value_(n), format_(std::move(format)) {}
-  TaxValueKind kind() const override { return TaxValueKind::Sch; }
-  void setDoubleValue(const Decimal& n) override { value_ = n; }
-  void setBoolValue(bool b) override { value_ = b ? Decimal(1) : Decimal(0); }
-  void setStringValue(const std::optional<std::string>& t) override { value_ = TaxValue::doubleFromString(t); }
-  bool boolValue() const override { return value_.sign() > 0; }
-  Decimal doubleValue() const override { return value_; }
-  std::optional<std::string> stringValue() const override { return value_.toString(); }
-  bool isNil() const override { return false; }  // always holds a number
-  bool isDouble() const override { return true; }
-  bool isString() const override { return false; }
-  bool isBool() const override { return false; }
-  bool isElementMissing() const override { return false; }
-  bool isEqual(const TaxValueP* o) const override { return o && o->isDouble() && o->doubleValue() == value_; }
-  bool keepCycling(const TaxValueP* prev) const override {
-    return (prev ? prev->doubleValue() : Decimal()) != value_;
-  }
-  bool isNullValue() const override { return false; }
-  std::unique_ptr<TaxValueP> copy() const override { return std::make_unique<TaxValueSch>(value_, format_); }
-  std::optional<std::string> format() const override { return format_; }
-  std::string description() const override { return "SchDouble: " + fixed6(value_); }
-
-private:
-  Decimal value_;
-  std::string format_;
-};
-
-// Two texts are equal when both are absent or both hold the same characters. An image
-// has no text and is never equal to a text.
-bool sameText(const std::optional<std::string>& a, const TaxValueP* o) {
-  if (!o || !o->isString() || o->kind() == TaxValueKind::Image) return false;
-  return a == o->stringValue();
-}
-
-class TaxValueString final : public TaxValueP {
-public:
-  explicit TaxValueString(std::optional<std::string> t) : value_(std::move(t)) {}
-  TaxValueKind kind() const override { return TaxValueKind::String; }
-  void setDoubleValue(const Decimal& n) override { value_ = n.toString(); }
-  void setBoolValue(bool b) override { value_ = TaxValue::stringFromBool(b); }
-  void setStringValue(const std::optional<std::string>& t) override { value_ = t; }
-  bool boolValue() const override { return TaxValue::boolFromString(value_); }
-  Decimal doubleValue() const override { return TaxValue::doubleFromString(value_); }
-  std::optional<std::string> stringValue() const override { return value_; }
-  bool isNil() const override { return false; }
-  bool isDouble() const override { return false; }
-  bool isString() const override { return true; }
-  bool isBool() const override { return false; }
-  bool isElementMissing() const override { return false; }
-  bool isEqual(const TaxValueP* o) const override {
-    if (!o) return !value_.has_value();
-    return sameText(value_, o);
-  }
-  bool keepCycling(const TaxValueP* prev) const override { return isNotEqual(prev); }
-  bool isNullValue() const override { return false; }
-  std::unique_ptr<TaxValueP> copy() const override { return std::make_unique<TaxValueString>(value_); }
-  std::string description() const override { return "String: " + textOrNull(value_); }
-
-private:
-  std::optional<std::string> value_;
-};
-
-class TaxValueSchString final : public TaxValueP {
-public:
-  TaxValueSchString(std::optional<std::string> t, std::string format)
-      : value_(std::move(t)), format_(std::move(format)) {}
-  TaxValueKind kind() const override { return TaxValueKind::SchString; }
-  void setDoubleValue(const Decimal& n) override { value_ = n.toString(); }
-  void setBoolValue(bool b) override { value_ = TaxValue::stringFromBool(b); }
-  void setStringValue(const std::optional<std::string>& t) override {
-    value_ = TaxValue::doubleFromString(t).toString();
-  }
-  bool boolValue() const override { return value_ && !value_->empty() && *value_ != "0"; }
-  Decimal doubleValue() const override { return TaxValue::doubleFromString(value_); }
-  std::optional<std::string> stringValue() const override { return value_; }
-  bool isNil() const override { return !value_.has_value(); }
-  bool isDouble() const override { return false; }
-  bool isString() const override { return true; }
-  bool isBool() const override { return false; }
-  bool isElementMissing() const override { return false; }
-  bool isEqual(const TaxValueP* o) const override { return sameText(value_, o); }
-  bool keepCycling(const TaxValueP*) const override { return false; }
-  bool isNullValue() const override { return false; }
-  std::unique_ptr<TaxValueP> copy() const override { return std::make_unique<TaxValueSchString>(value_, format_); }
-  std::optional<std::string> format() const override { return format_; }
-  std::string description() const override { return "SchString: " + textOrNull(value_); }
-
-private:
-  std::optional<std::string> value_;
-  std::string format_;
-};
-
-class TaxValueBool final : public TaxValueP {
-public:
-  explicit TaxValueBool(bool b) : value_(b) {}
-  TaxValueKind kind() const override { return TaxValueKind::Bool; }
-  void setDoubleValue(const Decimal& n) override { value_ = TaxValue::boolFromDouble(n); }
-  void setBoolValue(bool b) override { value_ = b; }
-  void setStringValue(const std::optional<std::string>& t) override { value_ = TaxValue::boolFromString(t); }
-  bool boolValue() const override { return value_; }
-  Decimal doubleValue() const override { return value_ ? Decimal(1) : Decimal(0); }
-  std::optional<std::string> stringValue() const override { return TaxValue::stringFromBool(value_); }
-  bool isNil() const override { return false; }
-  bool isDouble() const override { return false; }
-  bool isString() const override { return false; }
-  bool isBool() const override { return true; }
-  bool isElementMissing() const override { return false; }
-  bool isEqual(const TaxValueP* o) const override { return o && o->isBool() && o->boolValue() == value_; }
-  bool keepCycling(const TaxValueP* prev) const override { return (prev && prev->boolValue()) != value_; }
-  bool isNullValue() const override { return false; }
-  std::unique_ptr<TaxValueP> copy() const override { return std::make_unique<TaxValueBool>(value_); }
-  std::string description() const override { return std::string("BOOL: ") + (value_ ? "TRUE" : "FALSE"); }
-
-private:
-  bool value_;
-};
-
-// The kinds without content: nil, missing element, form not loaded.
-class TaxValueEmptyKind : public TaxValueP {
-public:
-  void setDoubleValue(const Decimal&) override {}
-  void setBoolValue(bool) override {}
-  void setStringValue(const std::optional<std::string>&) override {}
-  bool boolValue() const override { return false; }
-  Decimal doubleValue() const override { return Decimal(); }
-  std::optional<std::string> stringValue() const override { return std::string(); }
-  bool isNil() const override { return false; }
-  bool isDouble() const override { return false; }
-  bool isString() const override { return false; }
-  bool isBool() const override { return false; }
-  bool isElementMissing() const override { return false; }
-  bool isEqual(const TaxValueP*) const override { return false; }
-  bool keepCycling(const TaxValueP*) const override { return false; }
-  bool isNullValue() const override { return true; }
-};
-
-class TaxValueNil final : public TaxValueEmptyKind {
-public:
-  TaxValueKind kind() const override { return TaxValueKind::Nil; }
-  bool isNil() const override { return true; }
-  bool isEqual(const TaxValueP* o) const override { return o && o->isNil(); }
-  // An absent previous value counts as nil.
-  bool keepCycling(const TaxValueP* prev) const override { return prev && !prev->isNil(); }
-  std::unique_ptr<TaxValueP> copy() const override { return std::make_unique<TaxValueNil>(); }
-  std::string description() const override { return "Nil Value"; }
-};
-
-class TaxValueMissingElement final : public TaxValueEmptyKind {
-public:
-  TaxValueKind kind() const override { return TaxValueKind::MissingElement; }
-  bool isElementMissing() const override { return true; }
-  std::unique_ptr<TaxValueP> copy() const override { return std::make_unique<TaxValueMissingElement>(); }
-  std::string description() const override { return "Missing Value"; }
-};
-
-class TaxValueFormNotLoaded final : public TaxValueEmptyKind {
-public:
-  TaxValueKind kind() const override { return TaxValueKind::FormNotLoaded; }
-  std::unique_ptr<TaxValueP> copy() const override { return std::make_unique<TaxValueFormNotLoaded>(); }
-  std::string description() const override { return "Form not loaded"; }
-};
-
-class TaxValueImage final : public TaxValueEmptyKind {
-public:
-  explicit TaxValueImage(TaxImagePtr image) : image_(std::move(image)) {}
-  TaxValueKind kind() const override { return TaxValueKind::Image; }
-  std::optional<std::string> stringValue() const override { return std::nullopt; }
-  TaxImagePtr imageValue() const override { return image_; }
-  bool isString() const override { return true; }
-  bool isNullValue() const override { return image_ == nullptr; }
-  std::unique_ptr<TaxValueP> copy() const override { return std::make_unique<TaxValueImage>(image_); }
-  std::string description() const override {
-    return "Image: " + (image_ ? image_->description() : std::string("(null)"));
-  }
-
-private:
-  TaxImagePtr image_;
-};
-
 }  // namespace
 
-TaxValue::TaxValue(std::unique_ptr<TaxValueP> inner) : inner_(std::move(inner)) {
-  if (!inner_) inner_ = std::make_unique<TaxValueNil>();
+void TaxValue::reset() noexcept {
+  switch (kind_) {
+    case TaxValueKind::String:
+    case TaxValueKind::SchString: u_.text.~optional(); break;
+    case TaxValueKind::Image: u_.image.~shared_ptr(); break;
+    default: break;  // a number, a flag or nothing: nothing to release
+  }
+  format_.reset();
+  kind_ = TaxValueKind::Nil;
 }
 
-static TaxValuePtr wrap(std::unique_ptr<TaxValueP> inner) { return std::make_shared<TaxValue>(std::move(inner)); }
-
-TaxValuePtr TaxValue::initDoubleZero() { return wrap(std::make_unique<TaxValueDouble>()); }
-TaxValuePtr TaxValue::initDoubleOne() { return wrap(std::make_unique<TaxValueDouble>(Decimal(1))); }
-TaxValuePtr TaxValue::initDouble(const Decimal& n) { return wrap(std::make_unique<TaxValueDouble>(n)); }
-TaxValuePtr TaxValue::initDoubleWithString(const std::optional<std::string>& t) {
-  return wrap(std::make_unique<TaxValueDouble>(doubleFromString(t)));
+void TaxValue::becomeNumber(TaxValueKind kind, const Decimal& n) {
+  reset();
+  new (&u_.number) Decimal(n);
+  kind_ = kind;
 }
-TaxValuePtr TaxValue::initBool(bool b) { return wrap(std::make_unique<TaxValueBool>(b)); }
+
+void TaxValue::becomeText(TaxValueKind kind, std::optional<std::string> t) {
+  reset();
+  new (&u_.text) std::optional<std::string>(std::move(t));
+  kind_ = kind;
+}
+
+TaxValuePtr TaxValue::initDoubleZero() { return initDouble(Decimal()); }
+TaxValuePtr TaxValue::initDoubleOne() { return initDouble(Decimal(1)); }
+TaxValuePtr TaxValue::initDouble(const Decimal& n) {
+  auto v = std::make_shared<TaxValue>();
+  v->becomeNumber(TaxValueKind::Double, n);
+  return v;
+}
+TaxValuePtr TaxValue::initDoubleWithString(const std::optional<std::string>& t) { return initDouble(doubleFromString(t)); }
+TaxValuePtr TaxValue::initBool(bool b) {
+  auto v = std::make_shared<TaxValue>();
+  v->assignBool(b);
+  return v;
+}
 TaxValuePtr TaxValue::initTrue() { return initBool(true); }
 TaxValuePtr TaxValue::initFalse() { return initBool(false); }
-TaxValuePtr TaxValue::initString(const std::optional<std::string>& t) { return wrap(std::make_unique<TaxValueString>(t)); }
+TaxValuePtr TaxValue::initString(const std::optional<std::string>& t) {
+  auto v = std::make_shared<TaxValue>();
+  v->becomeText(TaxValueKind::String, t);
+  return v;
+}
 TaxValuePtr TaxValue::initEmptyString() { return initString(std::string()); }
-TaxValuePtr TaxValue::initNil() { return wrap(std::make_unique<TaxValueNil>()); }
+TaxValuePtr TaxValue::initNil() { return std::make_shared<TaxValue>(); }
 TaxValuePtr TaxValue::initMissingElement(const std::string& message) {
   logger("runtime").warn("{}", message);
-  return wrap(std::make_unique<TaxValueMissingElement>());
+  auto v = std::make_shared<TaxValue>();
+  v->kind_ = TaxValueKind::MissingElement;
+  return v;
 }
-TaxValuePtr TaxValue::initFormNotLoaded() { return wrap(std::make_unique<TaxValueFormNotLoaded>()); }
-TaxValuePtr TaxValue::initImage(TaxImagePtr image) { return wrap(std::make_unique<TaxValueImage>(std::move(image))); }
+TaxValuePtr TaxValue::initFormNotLoaded() {
+  auto v = std::make_shared<TaxValue>();
+  v->kind_ = TaxValueKind::FormNotLoaded;
+  return v;
+}
+TaxValuePtr TaxValue::initImage(TaxImagePtr image) {
+  auto v = std::make_shared<TaxValue>();
+  new (&v->u_.image) TaxImagePtr(std::move(image));
+  v->kind_ = TaxValueKind::Image;
+  return v;
+}
 TaxValuePtr TaxValue::initSchedule(const Decimal& n, const std::string& format) {
-  return wrap(std::make_unique<TaxValueSch>(n, format));
+  auto v = std::make_shared<TaxValue>();
+  v->becomeNumber(TaxValueKind::Sch, n);
+  v->format_ = std::make_unique<std::string>(format);
+  return v;
 }
 TaxValuePtr TaxValue::initScheduleText(const std::optional<std::string>& t, const std::string& format) {
-  return wrap(std::make_unique<TaxValueSchString>(t, format));
+  auto v = std::make_shared<TaxValue>();
+  v->becomeText(TaxValueKind::SchString, t);
+  v->format_ = std::make_unique<std::string>(format);
+  return v;
 }
 
 Decimal TaxValue::doubleFromString(const std::optional<std::string>& t) {
   if (!t || t->empty()) return Decimal();
   const std::string& s = *t;
+  const size_t size = s.size();
+  auto digit = [&](size_t k) { return k < size && std::isdigit(static_cast<unsigned char>(s[k])); };
   size_t i = 0;
-  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-  std::string num;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-    if (s[i] == '-') num += '-';
-    ++i;
+  while (i < size && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  const size_t signAt = i;
+  const bool negative = i < size && s[i] == '-';
+  if (i < size && (s[i] == '+' || s[i] == '-')) ++i;
+  const size_t wholeAt = i;
+  while (digit(i)) ++i;
+  const size_t wholeEnd = i;
+  size_t fracAt = i;
+  if (i < size && s[i] == '.') {
+    fracAt = ++i;
+    while (digit(i)) ++i;
   }
-  std::string whole, frac;
-  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) whole += s[i++];
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) frac += s[i++];
-  }
-  if (whole.empty() && frac.empty()) return Decimal();
-  num += whole.empty() ? std::string("0") : whole;
-  if (!frac.empty()) num += "." + frac;
+  const size_t fracEnd = i;
+  if (wholeEnd == wholeAt && fracEnd == fracAt) return Decimal();
   // An exponent counts only when digits follow it.
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+  size_t expAt = i, expEnd = i;
+  if (i < size && (s[i] == 'e' || s[i] == 'E')) {
     size_t j = i + 1;
-    std::string ex = "e";
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ex += s[j++];
-    size_t expStart = j;
-    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ex += s[j++];
-    if (j > expStart) num += ex;
+    if (j < size && (s[j] == '+' || s[j] == '-')) ++j;
+    const size_t expDigits = j;
+    while (digit(j)) ++j;
+    if (j > expDigits) expEnd = j;
   }
-  auto n = Decimal::tryParse(num);
+  // The number read: the minus, the whole digits ("0" when none), the point and fraction
+  // digits when there are any, the exponent. Mostly it is a piece of the text as it stands.
+  const size_t mantissaEnd = fracEnd > fracAt ? fracEnd : wholeEnd;
+  const bool hasExponent = expEnd > expAt;
+  std::optional<Decimal> n;
+  if (wholeEnd > wholeAt && (!hasExponent || (mantissaEnd == expAt && s[expAt] == 'e'))) {
+    const size_t from = negative ? signAt : wholeAt;
+    n = Decimal::tryParse(std::string_view(s).substr(from, (hasExponent ? expEnd : mantissaEnd) - from));
+  } else {
+    std::string num = negative ? "-" : "";
+    num += wholeEnd > wholeAt ? s.substr(wholeAt, wholeEnd - wholeAt) : std::string("0");
+    if (fracEnd > fracAt) num += "." + s.substr(fracAt, fracEnd - fracAt);
+    if (hasExponent) num += "e" + s.substr(expAt + 1, expEnd - expAt - 1);
+    n = Decimal::tryParse(num);
+  }
   return n ? *n : Decimal();
 }
 
@@ -318,43 +170,159 @@ std::string TaxValue::stringFromBool(bool b) { return b ? "1" : "0"; }
 
 void TaxValue::assignValue(TaxValue& target, const TaxValue& source) {
   if (&target == &source) return;
-  target.inner_ = source.inner_->copy();
+  switch (source.kind_) {
+    case TaxValueKind::Double:
+    case TaxValueKind::Sch: target.becomeNumber(source.kind_, source.u_.number); break;
+    case TaxValueKind::String:
+    case TaxValueKind::SchString: target.becomeText(source.kind_, source.u_.text); break;
+    case TaxValueKind::Bool: target.assignBool(source.u_.flag); break;
+    case TaxValueKind::Image:
+      target.reset();
+      new (&target.u_.image) TaxImagePtr(source.u_.image);
+      target.kind_ = TaxValueKind::Image;
+      break;
+    default:
+      target.reset();
+      target.kind_ = source.kind_;
+      break;
+  }
+  if (source.format_) target.format_ = std::make_unique<std::string>(*source.format_);
 }
 
-void TaxValue::assignDouble(const Decimal& n) { inner_ = std::make_unique<TaxValueDouble>(n); }
-void TaxValue::assignString(std::optional<std::string> t) { inner_ = std::make_unique<TaxValueString>(std::move(t)); }
-void TaxValue::assignBool(bool b) { inner_ = std::make_unique<TaxValueBool>(b); }
+void TaxValue::assignDouble(const Decimal& n) { becomeNumber(TaxValueKind::Double, n); }
+void TaxValue::assignString(std::optional<std::string> t) { becomeText(TaxValueKind::String, std::move(t)); }
+void TaxValue::assignBool(bool b) {
+  reset();
+  u_.flag = b;
+  kind_ = TaxValueKind::Bool;
+}
 
 void TaxValue::setDoubleValue(const Decimal& n) {
-  if (inner_->isDouble())
-    inner_->setDoubleValue(n);
+  if (isDouble())
+    u_.number = n;
   else
-    inner_ = std::make_unique<TaxValueDouble>(n);
+    assignDouble(n);
 }
 
 void TaxValue::setBoolValue(bool b) {
-  if (inner_->isBool())
-    inner_->setBoolValue(b);
+  if (isBool())
+    u_.flag = b;
   else
-    inner_ = std::make_unique<TaxValueBool>(b);
+    assignBool(b);
 }
 
 void TaxValue::setStringValue(const std::optional<std::string>& t) {
-  if (inner_->isString())
-    inner_->setStringValue(t);
-  else
-    inner_ = std::make_unique<TaxValueString>(t);
+  switch (kind_) {
+    case TaxValueKind::String: u_.text = t; break;
+    case TaxValueKind::SchString: u_.text = doubleFromString(t).toString(); break;
+    case TaxValueKind::Image: break;  // a picture takes no text
+    default: assignString(t); break;
+  }
 }
 
-TaxValuePtr TaxValue::copy() const { return wrap(inner_->copy()); }
+bool TaxValue::boolValue() const {
+  switch (kind_) {
+    case TaxValueKind::Double: return boolFromDouble(u_.number);
+    case TaxValueKind::Sch: return u_.number.sign() > 0;
+    case TaxValueKind::String: return boolFromString(u_.text);
+    case TaxValueKind::SchString: return u_.text && !u_.text->empty() && *u_.text != "0";
+    case TaxValueKind::Bool: return u_.flag;
+    default: return false;
+  }
+}
 
-void TaxValue::setInner(std::unique_ptr<TaxValueP> inner) {
-  if (inner) inner_ = std::move(inner);
+Decimal TaxValue::doubleValue() const {
+  switch (kind_) {
+    case TaxValueKind::Double:
+    case TaxValueKind::Sch: return u_.number;
+    case TaxValueKind::String:
+    case TaxValueKind::SchString: return doubleFromString(u_.text);
+    case TaxValueKind::Bool: return u_.flag ? Decimal(1) : Decimal(0);
+    default: return Decimal();
+  }
+}
+
+std::optional<std::string> TaxValue::stringValueOpt() const {
+  switch (kind_) {
+    case TaxValueKind::Double:
+    case TaxValueKind::Sch: return u_.number.toString();
+    case TaxValueKind::String:
+    case TaxValueKind::SchString: return u_.text;
+    case TaxValueKind::Bool: return stringFromBool(u_.flag);
+    case TaxValueKind::Image: return std::nullopt;
+    default: return std::string();
+  }
+}
+
+namespace {
+
+// Two texts are equal when both are absent or both hold the same characters. An image
+// has no text and is never equal to a text.
+bool sameText(const std::optional<std::string>& a, const TaxValue* o) {
+  if (!o || !o->isString() || o->kind() == TaxValueKind::Image) return false;
+  return a == o->stringValueOpt();
+}
+
+}  // namespace
+
+bool TaxValue::isEqual(const TaxValue* o) const {
+  switch (kind_) {
+    case TaxValueKind::Double:
+    case TaxValueKind::Sch: return o && o->isDouble() && o->doubleValue() == u_.number;
+    case TaxValueKind::String: return o ? sameText(u_.text, o) : !u_.text.has_value();
+    case TaxValueKind::SchString: return sameText(u_.text, o);
+    case TaxValueKind::Bool: return o && o->isBool() && o->boolValue() == u_.flag;
+    case TaxValueKind::Nil: return o && o->isNil();
+    default: return false;  // missing, not loaded, image: never equal
+  }
+}
+
+bool TaxValue::keepCycling(const TaxValue* prev) const {
+  switch (kind_) {
+    case TaxValueKind::Double:
+    case TaxValueKind::Sch: return (prev ? prev->doubleValue() : Decimal()) != u_.number;
+    case TaxValueKind::String: return isNotEqual(prev);
+    case TaxValueKind::Bool: return (prev && prev->boolValue()) != u_.flag;
+    // An absent previous value counts as nil.
+    case TaxValueKind::Nil: return prev && !prev->isNil();
+    default: return false;
+  }
+}
+
+bool TaxValue::isNullValue() const {
+  switch (kind_) {
+    case TaxValueKind::Nil:
+    case TaxValueKind::MissingElement:
+    case TaxValueKind::FormNotLoaded: return true;
+    case TaxValueKind::Image: return u_.image == nullptr;
+    default: return false;
+  }
+}
+
+TaxValuePtr TaxValue::copy() const {
+  auto v = std::make_shared<TaxValue>();
+  assignValue(*v, *this);
+  return v;
 }
 
 std::optional<std::string> TaxValue::format() const {
-  if (kind() != TaxValueKind::Sch) return std::nullopt;
-  return inner_->format();
+  if (kind_ != TaxValueKind::Sch || !format_) return std::nullopt;
+  return *format_;
+}
+
+std::string TaxValue::description() const {
+  switch (kind_) {
+    case TaxValueKind::Double: return "Double: " + fixed6(u_.number);
+    case TaxValueKind::Sch: return "SchDouble: " + fixed6(u_.number);
+    case TaxValueKind::String: return "String: " + textOrNull(u_.text);
+    case TaxValueKind::SchString: return "SchString: " + textOrNull(u_.text);
+    case TaxValueKind::Bool: return std::string("BOOL: ") + (u_.flag ? "TRUE" : "FALSE");
+    case TaxValueKind::Nil: return "Nil Value";
+    case TaxValueKind::MissingElement: return "Missing Value";
+    case TaxValueKind::FormNotLoaded: return "Form not loaded";
+    case TaxValueKind::Image: return "Image: " + (u_.image ? u_.image->description() : std::string("(null)"));
+  }
+  return std::string();
 }
 
 }  // namespace ld

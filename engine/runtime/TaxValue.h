@@ -1,7 +1,7 @@
 #pragma once
-// The value of every cell, script result and system constant: a shared wrapper around
-// exactly one inner value of one kind. Changing the kind swaps the inner value; the
-// wrapper keeps its identity, so every holder sees the change.
+// The value of every cell, script result and system constant: one shared object holding
+// exactly one kind and its content in place. Changing the kind changes the object itself,
+// which keeps its identity, so every holder sees the change.
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,36 +23,11 @@ using TaxValuePtr = std::shared_ptr<TaxValue>;
 
 enum class TaxValueKind { Double, String, Bool, Nil, MissingElement, FormNotLoaded, Image, Sch, SchString };
 
-// The operations every inner kind answers.
-class TaxValueP {
-public:
-  virtual ~TaxValueP() = default;
-  virtual TaxValueKind kind() const = 0;
-  virtual void setDoubleValue(const Decimal& n) = 0;
-  virtual void setBoolValue(bool b) = 0;
-  virtual void setStringValue(const std::optional<std::string>& t) = 0;
-  virtual bool boolValue() const = 0;
-  virtual Decimal doubleValue() const = 0;
-  // nullopt where the kind has no text (an absent text, an image).
-  virtual std::optional<std::string> stringValue() const = 0;
-  virtual TaxImagePtr imageValue() const { return nullptr; }
-  virtual bool isNil() const = 0;
-  virtual bool isDouble() const = 0;
-  virtual bool isString() const = 0;
-  virtual bool isBool() const = 0;
-  virtual bool isElementMissing() const = 0;
-  virtual bool isEqual(const TaxValueP* other) const = 0;  // other may be null
-  virtual bool isNotEqual(const TaxValueP* other) const { return !isEqual(other); }
-  virtual bool keepCycling(const TaxValueP* previous) const = 0;
-  virtual bool isNullValue() const = 0;
-  virtual std::unique_ptr<TaxValueP> copy() const = 0;
-  virtual std::optional<std::string> format() const { return std::nullopt; }
-  virtual std::string description() const = 0;  // printable form, for logs
-};
-
 class TaxValue {
 public:
-  explicit TaxValue(std::unique_ptr<TaxValueP> inner);
+  // A nil value.
+  TaxValue() noexcept {}
+  ~TaxValue() { reset(); }
   TaxValue(const TaxValue&) = delete;
   TaxValue& operator=(const TaxValue&) = delete;
 
@@ -78,45 +53,67 @@ public:
   static bool boolFromString(const std::optional<std::string>& t);
   static bool boolFromDouble(const Decimal& n);
   static std::string stringFromBool(bool b);
-  // Target takes a copy of the source's inner value (and so its kind); keeps its identity.
+  // Target takes a copy of the source's content (and so its kind); keeps its identity.
   static void assignValue(TaxValue& target, const TaxValue& source);
-  // The value takes a new inner value of the kind, as assignValue from initDouble, initString
-  // or initBool would give it, without making the source value first.
+  // The value takes the kind and content that assignValue from initDouble, initString or
+  // initBool would give it, without making the source value first.
   void assignDouble(const Decimal& n);
   void assignString(std::optional<std::string> t);
   void assignBool(bool b);
 
+  // A number set into a number keeps its kind (a schedule number stays one), a boolean into
+  // a boolean, a text into a text (a schedule text stores the text's number, an image stays
+  // as it is); any other value takes the plain kind of what is set.
   void setDoubleValue(const Decimal& n);
   void setBoolValue(bool b);
   void setStringValue(const std::optional<std::string>& t);
-  bool boolValue() const { return inner_->boolValue(); }
-  Decimal doubleValue() const { return inner_->doubleValue(); }
+  bool boolValue() const;
+  Decimal doubleValue() const;
   // "" where the kind has no text; stringValueOpt() tells absence apart.
-  std::string stringValue() const { return inner_->stringValue().value_or(std::string()); }
-  std::optional<std::string> stringValueOpt() const { return inner_->stringValue(); }
-  TaxImagePtr imageValue() const { return inner_->imageValue(); }
-  bool isNil() const { return inner_->isNil(); }
-  bool isDouble() const { return inner_->isDouble(); }
-  bool isString() const { return inner_->isString(); }
-  bool isBool() const { return inner_->isBool(); }
-  bool isElementMissing() const { return inner_->isElementMissing(); }
-  bool isEqual(const TaxValue* other) const { return inner_->isEqual(other ? other->inner_.get() : nullptr); }
-  bool isNotEqual(const TaxValue* other) const { return inner_->isNotEqual(other ? other->inner_.get() : nullptr); }
-  bool keepCycling(const TaxValue* previous) const { return inner_->keepCycling(previous ? previous->inner_.get() : nullptr); }
-  bool isNullValue() const { return inner_->isNullValue(); }
+  std::string stringValue() const { return stringValueOpt().value_or(std::string()); }
+  // nullopt where the kind has no text (an absent text, an image).
+  std::optional<std::string> stringValueOpt() const;
+  TaxImagePtr imageValue() const { return kind_ == TaxValueKind::Image ? u_.image : nullptr; }
+  bool isNil() const {
+    return kind_ == TaxValueKind::Nil || (kind_ == TaxValueKind::SchString && !u_.text.has_value());
+  }
+  bool isDouble() const { return kind_ == TaxValueKind::Double || kind_ == TaxValueKind::Sch; }
+  bool isString() const {
+    return kind_ == TaxValueKind::String || kind_ == TaxValueKind::SchString || kind_ == TaxValueKind::Image;
+  }
+  bool isBool() const { return kind_ == TaxValueKind::Bool; }
+  bool isElementMissing() const { return kind_ == TaxValueKind::MissingElement; }
+  bool isEqual(const TaxValue* other) const;  // other may be null
+  bool isNotEqual(const TaxValue* other) const { return !isEqual(other); }
+  bool keepCycling(const TaxValue* previous) const;
+  bool isNullValue() const;
   TaxValuePtr copy() const;
 
-  const TaxValueP& inner() const { return *inner_; }
-  void setInner(std::unique_ptr<TaxValueP> inner);
-  TaxValueKind kind() const { return inner_->kind(); }
+  TaxValueKind kind() const { return kind_; }
   bool isScheduleValue() const { return kind() == TaxValueKind::Sch; }
   bool isScheduleValueString() const { return kind() == TaxValueKind::SchString; }
   // The format of a schedule number; nullopt for every other kind.
   std::optional<std::string> format() const;
-  std::string description() const { return inner_->description(); }
+  std::string description() const;  // printable form, for logs
 
 private:
-  std::unique_ptr<TaxValueP> inner_;  // never null
+  // Back to nil, the content of the kind it had released.
+  void reset() noexcept;
+  void becomeNumber(TaxValueKind kind, const Decimal& n);
+  void becomeText(TaxValueKind kind, std::optional<std::string> t);
+
+  // The content of the kind, held in place: a number (Double, Sch), a text (String,
+  // SchString), a picture (Image) or a flag (Bool); nothing for the empty kinds.
+  union Content {
+    Content() noexcept {}
+    ~Content() {}
+    Decimal number;
+    std::optional<std::string> text;
+    TaxImagePtr image;
+    bool flag;
+  } u_;
+  std::unique_ptr<std::string> format_;  // Sch and SchString only
+  TaxValueKind kind_ = TaxValueKind::Nil;
 };
 
 }  // namespace ld

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "foundation/Log.h"
 #include "engine/runtime/TaxValue.h"
@@ -86,6 +87,9 @@ TEST(TaxValueTest, TextReadAsNumberAndAsBoolean) {
       {std::nullopt, "0"}, {"", "0"},       {"abc", "0"},    {"12abc", "12"}, {"-3.5", "-3.5"},
       {"1,250", "1"},      {"  7", "7"},    {".5x", "0.5"},  {"5.", "5"},     {"1e3", "1000"},
       {"2e", "2"},         {"-", "0"},      {"+4", "4"},     {"1.50", "1.5"},
+      {"5.e3", "5000"},    {"1E3", "1000"}, {"-.5", "-0.5"}, {" -12.5e-1x", "-1.25"},
+      {"-0", "0"},         {"+.5e1", "5"},  {"7e+2", "700"}, {"1e999", "0"},
+      {"-250000", "-250000"},
   };
   for (const auto& [text, expected] : numbers) {
     SCOPED_TRACE(text.value_or("<absent>"));
@@ -210,6 +214,34 @@ TEST(TaxValueTest, SetRulesKeepIdentityAndPickTheKind) {
   auto abc = TaxValue::initScheduleText(std::string("q"), "F");
   abc->setStringValue(std::string("abc"));
   EXPECT_EQ(abc->stringValue(), "0");
+}
+
+// A value taken through every kind in turn, by assignment and by copy, answers as its source
+// does each time and never changes the source.
+TEST(TaxValueTest, EveryKindAssignedOverEveryOther) {
+  auto answers = [](const TaxValue& v) {
+    return std::make_tuple(v.kind(), v.stringValueOpt(), v.doubleValue(), v.boolValue(), v.isNil(), v.format(),
+                           v.imageValue(), v.description());
+  };
+  auto target = TaxValue::initNil();
+  TaxValue* identity = target.get();
+  for (const auto& from : makers()) {
+    for (const auto& to : makers()) {
+      SCOPED_TRACE(std::string(from.name) + " then " + to.name);
+      TaxValue::assignValue(*target, *from.make());
+      auto source = to.make();
+      const auto before = answers(*source);
+      TaxValue::assignValue(*target, *source);
+      EXPECT_EQ(target.get(), identity);
+      EXPECT_EQ(answers(*target), before);
+      auto copied = source->copy();
+      EXPECT_EQ(answers(*copied), before);
+      target->setDoubleValue(3);
+      copied->setStringValue(std::string("9"));
+      copied->setBoolValue(true);
+      EXPECT_EQ(answers(*source), before);
+    }
+  }
 }
 
 TEST(TaxValueTest, CopiesIndependentAssignKeepsIdentity) {
