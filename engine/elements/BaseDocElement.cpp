@@ -358,11 +358,15 @@ std::optional<ElementData> BaseDocElement::formattedValueObject() {
 
 void BaseDocElement::applyOverrideCode(const std::string& text) {
   int code = 0;
-  try {
-    size_t used = 0;
-    code = text.empty() ? 0 : std::stoi(text, &used);
-  } catch (...) {
-    code = -1;
+  if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') {
+    code = text[0] - '0';  // what a saved file holds
+  } else {
+    try {
+      size_t used = 0;
+      code = text.empty() ? 0 : std::stoi(text, &used);
+    } catch (...) {
+      code = -1;
+    }
   }
   switch (code) {
     case 0:

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 #include "engine/elements/FormatterSupport.h"
 #include "engine/elements/PageDocument.h"
@@ -16,6 +17,18 @@ namespace ld {
 namespace {
 
 bool isNilValue(const TaxValuePtr& v) { return !v || v->isNil(); }
+
+// An optional minus, digits, and a point followed by digits.
+bool isPlainDecimal(std::string_view t) {
+  size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+  const size_t digits = i;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+  if (i == digits) return false;
+  if (i == t.size()) return true;
+  if (t[i] != '.' || ++i == t.size()) return false;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+  return i == t.size();
+}
 
 // Performs a selector on the page class of the element's page.
 void performOnPageClass(const BaseDocElement& element, const std::string& sel, CurrentContext& ctx) {
@@ -195,8 +208,10 @@ bool NullDocElement::standsAsStored() const {
 
 void NullDocElement::setFormattedValueFromObject(const ElementData& data) {
   const std::string& text = data.value();
-  bool isNumber = false;
-  if (!text.empty()) {
+  // A saved amount is mostly a plain decimal (a minus, digits, a point and digits), which
+  // strtod reads whole: only other texts are put to it.
+  bool isNumber = isPlainDecimal(text);
+  if (!isNumber && !text.empty()) {
     const char* begin = text.c_str();
     char* end = nullptr;
     std::strtod(begin, &end);
@@ -207,8 +222,9 @@ void NullDocElement::setFormattedValueFromObject(const ElementData& data) {
   else
     setObjValue(TaxValue::initString(text));
   if (data.items.size() > 1) {
-    bool b = false;
-    if (Helperkit::parseBool(data.overrideCode(), b)) setOverRidden(b);
+    const std::string& code = data.overrideCode();
+    bool b = code == "1";
+    if (b || code == "0" || Helperkit::parseBool(code, b)) setOverRidden(b);
   }
 }
 

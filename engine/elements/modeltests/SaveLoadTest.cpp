@@ -158,6 +158,32 @@ TEST_F(CellSaveLoadTest, HiddenCellsLoadNumbersAndTexts) {
   EXPECT_EQ(h->objValue()->doubleValue(), Decimal::parse("12.5"));
 }
 
+// A saved text is a number when strtod reads it whole, and the number is the one the text
+// begins with.
+TEST_F(CellSaveLoadTest, HiddenCellsTellSavedNumbersFromTexts) {
+  struct Row {
+    const char* saved;
+    const char* number;  // null: kept as a text
+  };
+  const Row rows[] = {
+      {"1234.56", "1234.56"}, {"-250000", "-250000"}, {"007", "7"}, {"5.", "5"},       {" 7", "7"},
+      {"1e3", "1000"},        {"-.5", "-0.5"},        {"1.5.2", nullptr}, {"-", nullptr}, {"", nullptr},
+      {"12 ", nullptr},
+  };
+  TestDocument doc;
+  newForm(doc);
+  auto* h = doc.cell<NullDocElement>("T1", "H");
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string("\"") + r.saved + "\"");
+    h->setFormattedValueFromObject(ElementData(r.saved, "0"));
+    EXPECT_EQ(h->objValue()->isDouble(), r.number != nullptr);
+    if (r.number)
+      EXPECT_EQ(h->objValue()->doubleValue(), Decimal::parse(r.number));
+    else
+      EXPECT_EQ(h->objValue()->stringValueOpt(), std::string(r.saved));
+  }
+}
+
 TEST_F(CellSaveLoadTest, SavedCopiesAreRenumberedInOrder) {
   Store store;
   store.copies["7"]["T1"]["In"] = ElementData("70", "0");
