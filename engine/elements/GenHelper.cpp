@@ -33,12 +33,8 @@ TaxFormatterPtr formatterFromAny(const std::any& a) {
   return out;
 }
 
-// The style class answers each formatter as a shared pointer (to TaxFormatter or to its own
-// kind); the formatters are kept here as well, so cells may point at them for the run.
-const TaxFormatter* registryFormatter(const std::string& name) {
-  if (name.empty()) return nullptr;
-  static FormatterNameTable kept;
-  if (const TaxFormatter* f = kept.find(name)) return f;
+// The style class answers each formatter as a shared pointer (to TaxFormatter or to its own kind).
+TaxFormatterPtr madeFormatter(const std::string& name) {
   auto cls = ClassRegistry::shared().find(ServiceContainer::formatClassNameForYear("TaxFormats"));
   if (!cls || !cls->respondsTo(name)) return nullptr;
   std::any a = cls->perform(name, {});
@@ -54,7 +50,15 @@ const TaxFormatter* registryFormatter(const std::string& name) {
     logger("elements").warn("Style formatter {} has an unknown type", name);
     return nullptr;
   }
-  return kept.add(name, std::move(f));
+  return f;
+}
+
+// The formatters are kept here as well, so cells may point at them for the run.
+const TaxFormatter* registryFormatter(std::string_view name) {
+  if (name.empty()) return nullptr;
+  static FormatterNameTable kept;
+  if (const TaxFormatter* f = kept.find(name)) return f;
+  return kept.add(name, madeFormatter(std::string(name)));
 }
 
 std::optional<TaxFont> registryFont(const std::string& name) {
@@ -111,7 +115,7 @@ std::vector<const ViewSpec*> PageViewSpec::tabChain() const {
 
 StyleResolver GenHelper::defaultStyleResolver() {
   StyleResolver r;
-  r.formatter = registryFormatter;
+  r.formatter = [](const std::string& name) { return registryFormatter(name); };
   r.font = registryFont;
   return r;
 }
@@ -236,6 +240,7 @@ PageViewSpec* GenHelper::targetView() const {
 // ---- styles ----------------------------------------------------------------------------
 
 const TaxFormatter* GenHelper::formatterNamed(std::string_view name) const {
+  if (registryStyles_) return registryFormatter(name);
   return styles_.formatter ? styles_.formatter(held(7, name)) : nullptr;
 }
 

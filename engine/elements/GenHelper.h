@@ -138,6 +138,7 @@ public:
   // Replaces the style look-up (and forgets the cached fonts).
   void setStyleResolver(StyleResolver r) {
     styles_ = std::move(r);
+    registryStyles_ = false;
     fontDic_.clear();
     bcrFontDic_.clear();
   }
@@ -317,6 +318,7 @@ private:
   std::optional<std::string> showPageInStep_;
   std::map<std::string, TaxFont, std::less<>> fontDic_, bcrFontDic_;
   StyleResolver styles_;
+  bool registryStyles_ = true;  // styles_ is the look-up through the year's style classes, as made
   mutable std::string held_[8];
 };
 

@@ -343,11 +343,16 @@ TEST(FormbankStyles, ASecondCallAnswersTheSameObject) {
 TEST(FormbankStyles, TheBuilderFindsEveryFormatterByItsName) {
   registerFormbankStyles();
   const StyleResolver styles = GenHelper::defaultStyleResolver();
+  const GenHelper& builder = GenHelper::shared();
   for (int pass = 0; pass < 2; ++pass)  // found, then kept
-    for (const auto& name : formbankStyleNames(StyleKind::Formats))
+    for (const auto& name : formbankStyleNames(StyleKind::Formats)) {
       EXPECT_EQ(styles.formatter(name), formbankFormatter(name).get()) << name;
-  for (const char* name : {"", "CurrencyFormatter", "CurrencyFormatter21", "currencyFormatter2", "Font1"})
+      EXPECT_EQ(builder.formatterNamed(name), formbankFormatter(name).get()) << name;
+    }
+  for (const char* name : {"", "CurrencyFormatter", "CurrencyFormatter21", "currencyFormatter2", "Font1"}) {
     EXPECT_EQ(styles.formatter(name), nullptr) << name;
+    EXPECT_EQ(builder.formatterNamed(name), nullptr) << name;
+  }
 }
 
 TEST(FormbankStyles, AnUnknownNameAnswersNothing) {
