@@ -217,10 +217,18 @@ void NullDocElement::setFormattedValueFromObject(const ElementData& data) {
     std::strtod(begin, &end);
     isNumber = end != begin && *end == '\0';
   }
-  if (isNumber)
+  if (objValue_.use_count() == 1) {
+    // No one else holds the value: it takes the saved one in place.
+    if (isNumber)
+      objValue_->assignDouble(TaxValue::doubleFromString(text));
+    else
+      objValue_->assignString(text);
+    markChanged();
+  } else if (isNumber) {
     setObjValue(TaxValue::initDoubleWithString(text));
-  else
+  } else {
     setObjValue(TaxValue::initString(text));
+  }
   if (data.items.size() > 1) {
     const std::string& code = data.overrideCode();
     bool b = code == "1";

@@ -182,6 +182,14 @@ TEST_F(CellSaveLoadTest, HiddenCellsTellSavedNumbersFromTexts) {
     else
       EXPECT_EQ(h->objValue()->stringValueOpt(), std::string(r.saved));
   }
+  // A value another holder shares stays as it was for that holder.
+  const TaxValuePtr held = h->objValue();
+  h->setFormattedValueFromObject(ElementData("42", "0"));
+  EXPECT_EQ(held->stringValueOpt(), std::string("12 "));
+  EXPECT_EQ(h->objValue()->doubleValue(), Decimal(42));
+  h->setFormattedValueFromObject(ElementData("text", "0"));
+  EXPECT_EQ(held->stringValueOpt(), std::string("12 "));
+  EXPECT_EQ(h->objValue()->stringValueOpt(), std::string("text"));
 }
 
 TEST_F(CellSaveLoadTest, SavedCopiesAreRenumberedInOrder) {
