@@ -39,7 +39,7 @@ std::string unescapeLineBreaks(const std::string& s) {
   return out;
 }
 
-BaseDocElement::BaseDocElement(const std::string& name, Document* doc, DocElement* parent,
+BaseDocElement::BaseDocElement(std::string_view name, Document* doc, DocElement* parent,
                                const TaxFormatter* formatter)
     : taxDocument_(doc), parent_(parent), objValue_(TaxValue::initNil()), name_(name), formatter_(formatter) {}
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/elements/Document.h"
@@ -88,7 +89,7 @@ public:
 
 class BaseDocElement : public DocElement {
 public:
-  BaseDocElement(const std::string& name, Document* doc, DocElement* parent, const TaxFormatter* formatter);
+  BaseDocElement(std::string_view name, Document* doc, DocElement* parent, const TaxFormatter* formatter);
   ~BaseDocElement() override;
   BaseDocElement(const BaseDocElement&) = delete;
   BaseDocElement& operator=(const BaseDocElement&) = delete;

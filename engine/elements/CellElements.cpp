@@ -45,7 +45,7 @@ void performOnPageClass(const BaseDocElement& element, const std::string& sel, C
 
 // ---- UserEntryDocElement ---------------------------------------------------------------
 
-UserEntryDocElement::UserEntryDocElement(const std::string& name, const std::string& scriptSel, Document* doc,
+UserEntryDocElement::UserEntryDocElement(std::string_view name, std::string_view scriptSel, Document* doc,
                                          DocElement* parent, const TaxFormatter* formatter)
     : BaseDocElement(name, doc, parent, formatter), scrSel_(scriptSel) {}
 
@@ -142,8 +142,8 @@ void UserEntryDocElement::setFormattedValueFromObject(const ElementData& data) {
 
 // ---- LabelDocElement -------------------------------------------------------------------
 
-LabelDocElement::LabelDocElement(const std::string& name, Document* doc, DocElement* parent, const std::string& eSel,
-                                 const std::string& fSel, const std::string& eText, const std::string& fText,
+LabelDocElement::LabelDocElement(std::string_view name, Document* doc, DocElement* parent, std::string_view eSel,
+                                 std::string_view fSel, std::string_view eText, std::string_view fText,
                                  const TaxFormatter* formatter)
     : BaseDocElement(name, doc, parent, formatter), eText_(eText), fText_(fText), eSel_(eSel), fSel_(fSel) {
   setObjValue(TaxValue::initString(RuntimeOptions::isEnglish() ? eText_ : fText_));
@@ -183,7 +183,7 @@ bool LabelDocElement::keepCycling(const TaxValuePtr& value, const TaxValuePtr& p
 
 // ---- NullDocElement --------------------------------------------------------------------
 
-NullDocElement::NullDocElement(const std::string& name, const std::string& sel, Document* doc, DocElement* parent,
+NullDocElement::NullDocElement(std::string_view name, std::string_view sel, Document* doc, DocElement* parent,
                                const TaxFormatter* formatter)
     : BaseDocElement(name, doc, parent, formatter), sel_(sel) {}
 
@@ -238,7 +238,7 @@ void NullDocElement::setFormattedValueFromObject(const ElementData& data) {
 
 // ---- BoolDocElement --------------------------------------------------------------------
 
-BoolDocElement::BoolDocElement(const std::string& name, Document* doc, DocElement* parent, const std::string& sel,
+BoolDocElement::BoolDocElement(std::string_view name, Document* doc, DocElement* parent, std::string_view sel,
                                bool legit, const TaxFormatter* formatter)
     : BaseDocElement(name, doc, parent, formatter), sel_(sel), legit_(legit) {}
 
@@ -268,8 +268,8 @@ void BoolDocElement::setFormattedValueFromObject(const ElementData& saved) {
 
 // ---- CheckboxDocElement ----------------------------------------------------------------
 
-CheckboxDocElement::CheckboxDocElement(DocElement* page, Document* doc, const std::string& sel, bool,
-                                       const std::string& name, bool legit, const TaxFormatter* formatter)
+CheckboxDocElement::CheckboxDocElement(DocElement* page, Document* doc, std::string_view sel, bool,
+                                       std::string_view name, bool legit, const TaxFormatter* formatter)
     : BoolDocElement(name, doc, page, sel, legit, formatter) {}
 
 TaxValuePtr CheckboxDocElement::value() {
@@ -294,8 +294,8 @@ void CheckboxDocElement::setBoolValue(bool b) {
 
 // ---- RadioButtonDocElement -------------------------------------------------------------
 
-RadioButtonDocElement::RadioButtonDocElement(DocElement* page, Document* doc, const std::string& sel, bool,
-                                             const std::string& name, const std::string& groupName, bool legit,
+RadioButtonDocElement::RadioButtonDocElement(DocElement* page, Document* doc, std::string_view sel, bool,
+                                             std::string_view name, std::string_view groupName, bool legit,
                                              const TaxFormatter* formatter)
     : BoolDocElement(name, doc, page, sel, legit, formatter), groupName_(groupName) {}
 

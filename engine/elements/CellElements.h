@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/elements/BaseDocElement.h"
 
@@ -13,7 +14,7 @@ namespace ld {
 
 class UserEntryDocElement : public BaseDocElement {
 public:
-  UserEntryDocElement(const std::string& name, const std::string& scriptSel, Document* doc, DocElement* parent,
+  UserEntryDocElement(std::string_view name, std::string_view scriptSel, Document* doc, DocElement* parent,
                       const TaxFormatter* formatter);
 
   TaxValuePtr value() override;
@@ -50,8 +51,8 @@ private:
 
 class LabelDocElement : public BaseDocElement {
 public:
-  LabelDocElement(const std::string& name, Document* doc, DocElement* parent, const std::string& eSel,
-                  const std::string& fSel, const std::string& eText, const std::string& fText,
+  LabelDocElement(std::string_view name, Document* doc, DocElement* parent, std::string_view eSel,
+                  std::string_view fSel, std::string_view eText, std::string_view fText,
                   const TaxFormatter* formatter);
 
   TaxValuePtr value() override;
@@ -80,7 +81,7 @@ private:
 
 class NullDocElement : public BaseDocElement {
 public:
-  NullDocElement(const std::string& name, const std::string& sel, Document* doc, DocElement* parent,
+  NullDocElement(std::string_view name, std::string_view sel, Document* doc, DocElement* parent,
                  const TaxFormatter* formatter);
 
   TaxValuePtr value() override;
@@ -118,7 +119,7 @@ private:
 // Boolean cells: element data parsed as a boolean, overrides registered by the cell.
 class BoolDocElement : public BaseDocElement {
 public:
-  BoolDocElement(const std::string& name, Document* doc, DocElement* parent, const std::string& sel, bool legit,
+  BoolDocElement(std::string_view name, Document* doc, DocElement* parent, std::string_view sel, bool legit,
                  const TaxFormatter* formatter);
 
   bool isBool() const override { return true; }
@@ -140,8 +141,8 @@ protected:
 
 class CheckboxDocElement : public BoolDocElement {
 public:
-  CheckboxDocElement(DocElement* page, Document* doc, const std::string& sel, bool isCalculated,
-                     const std::string& name, bool legit, const TaxFormatter* formatter);
+  CheckboxDocElement(DocElement* page, Document* doc, std::string_view sel, bool isCalculated,
+                     std::string_view name, bool legit, const TaxFormatter* formatter);
 
   TaxValuePtr value() override;
   bool answersStoredValue() const override;
@@ -151,8 +152,8 @@ public:
 
 class RadioButtonDocElement : public BoolDocElement {
 public:
-  RadioButtonDocElement(DocElement* page, Document* doc, const std::string& sel, bool isCalculated,
-                        const std::string& name, const std::string& groupName, bool legit,
+  RadioButtonDocElement(DocElement* page, Document* doc, std::string_view sel, bool isCalculated,
+                        std::string_view name, std::string_view groupName, bool legit,
                         const TaxFormatter* formatter);
 
   ViewSpec* view() const { return formView(); }

@@ -32,8 +32,8 @@ std::shared_ptr<ComboManager> ComboDocElement::comboManager() {
 
 void ComboDocElement::setComboManagerOverride(std::shared_ptr<ComboManager> m) { managerOverride() = std::move(m); }
 
-ComboDocElement::ComboDocElement(const std::string& name, Document* doc, DocElement* parent, const std::string& sel,
-                                 const std::string& cboSel, const std::string& colName, int valueIndex,
+ComboDocElement::ComboDocElement(std::string_view name, Document* doc, DocElement* parent, std::string_view sel,
+                                 std::string_view cboSel, std::string_view colName, int valueIndex,
                                  int displayIndex, const TaxFormatter* formatter)
     : BaseDocElement(name, doc, parent, formatter),
       sel_(sel),

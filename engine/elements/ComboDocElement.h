@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/elements/BaseDocElement.h"
 #include "engine/elements/ComboManager.h"
@@ -42,8 +43,8 @@ public:
 
 class ComboDocElement : public BaseDocElement, public ComboDocElementInterface {
 public:
-  ComboDocElement(const std::string& name, Document* doc, DocElement* parent, const std::string& sel,
-                  const std::string& cboSel, const std::string& colName, int valueIndex, int displayIndex,
+  ComboDocElement(std::string_view name, Document* doc, DocElement* parent, std::string_view sel,
+                  std::string_view cboSel, std::string_view colName, int valueIndex, int displayIndex,
                   const TaxFormatter* formatter);
 
   // The manager used by every pick-list cell: the service "ComboManager" when registered,

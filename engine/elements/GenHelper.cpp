@@ -401,7 +401,7 @@ void GenHelper::userEntryField(const UserEntryFieldArgs& a, const DataGroupArgs*
   const TaxFormatter* formatter = formatterNamed(a.TaxFormat);
   BaseDocElement* element = nullptr;
   if (generateDocument_) {
-    auto e = std::make_shared<UserEntryDocElement>(held(2, a.Name), held(3, a.ScriptSel), pageDocument_->taxDocument(),
+    auto e = std::make_shared<UserEntryDocElement>(a.Name, a.ScriptSel, pageDocument_->taxDocument(),
                                                    pageDocument_.get(), formatter);
     e->setIsCalculated(a.IsCalculated);
     e->setScriptDefined(a.HasScript);
@@ -471,9 +471,8 @@ void GenHelper::addScriptLabel(
   const TaxFormatter* formatter = formatterNamed(a.TaxFormat);
   BaseDocElement* element = nullptr;
   if (generateDocument_) {
-    auto e = std::make_shared<LabelDocElement>(held(2, a.Name), pageDocument_->taxDocument(), pageDocument_.get(),
-                                               held(3, a.ScriptSel), held(4, a.FrScriptSel), held(5, a.Text),
-                                               held(6, a.FrText), formatter);
+    auto e = std::make_shared<LabelDocElement>(a.Name, pageDocument_->taxDocument(), pageDocument_.get(), a.ScriptSel,
+                                               a.FrScriptSel, a.Text, a.FrText, formatter);
     element = e.get();
     pageDocument_->addInnerElement(e, instance_);
   } else {
@@ -501,7 +500,7 @@ void GenHelper::addScriptLabel(
 void GenHelper::nullDocument(const NullDocumentArgs& a, const DataGroupArgs* g, bool pageFunction, bool reg) {
   if (!generateDocument_ || !pageDocument_) return;
   const TaxFormatter* formatter = formatterNamed(a.TaxFormat);
-  auto e = std::make_shared<NullDocElement>(held(2, a.Name), held(3, a.ScriptSel), pageDocument_->taxDocument(),
+  auto e = std::make_shared<NullDocElement>(a.Name, a.ScriptSel, pageDocument_->taxDocument(),
                                             pageDocument_.get(), formatter);
   if (pageFunction) e->setIsPageFunction(true);
   NullDocElement* raw = e.get();
@@ -538,8 +537,8 @@ void GenHelper::checkBox(const CheckBoxArgs& a, const DataGroupArgs* g) {
   const TaxFormatter* formatter = formatterNamed(a.TaxFormat);
   BaseDocElement* element = nullptr;
   if (generateDocument_) {
-    auto e = std::make_shared<CheckboxDocElement>(pageDocument_.get(), pageDocument_->taxDocument(), held(3, a.Script),
-                                                  a.IsCalculated, held(2, a.Name), a.Legitimate, formatter);
+    auto e = std::make_shared<CheckboxDocElement>(pageDocument_.get(), pageDocument_->taxDocument(), a.Script,
+                                                  a.IsCalculated, a.Name, a.Legitimate, formatter);
     e->setIsCalculated(a.IsCalculated);
     e->setScriptDefined(!a.Script.empty());
     e->setDataEntry(a.DataEntry);
@@ -581,9 +580,8 @@ void GenHelper::radioButton(const RadioButtonArgs& a, const DataGroupArgs* g) {
   const TaxFormatter* formatter = formatterNamed(a.TaxFormat);
   BaseDocElement* element = nullptr;
   if (generateDocument_) {
-    auto e = std::make_shared<RadioButtonDocElement>(pageDocument_.get(), pageDocument_->taxDocument(),
-                                                     held(3, a.Script), a.IsCalculated, held(2, a.Name),
-                                                     held(4, a.GroupName), a.Legitimate, formatter);
+    auto e = std::make_shared<RadioButtonDocElement>(pageDocument_.get(), pageDocument_->taxDocument(), a.Script,
+                                                     a.IsCalculated, a.Name, a.GroupName, a.Legitimate, formatter);
     e->setIsCalculated(a.IsCalculated);
     e->setScriptDefined(!a.Script.empty());
     e->setDataEntry(a.DataEntry);
@@ -628,8 +626,8 @@ void GenHelper::combobox(const ComboboxArgs& a, const DataGroupArgs* g) {
   const TaxFormatter* formatter = formatterNamed(a.TaxFormat);
   BaseDocElement* element = nullptr;
   if (generateDocument_) {
-    auto e = std::make_shared<ComboDocElement>(held(2, a.Name), pageDocument_->taxDocument(), pageDocument_.get(),
-                                               held(3, a.Script), held(4, a.ComboScript), held(5, a.CollectionName),
+    auto e = std::make_shared<ComboDocElement>(a.Name, pageDocument_->taxDocument(), pageDocument_.get(), a.Script,
+                                               a.ComboScript, a.CollectionName,
                                                a.ValueIndex, a.DisplayIndex, formatter);
     e->setDataEntry(true);
     e->setKerning(a.Kerning);
