@@ -69,9 +69,8 @@ std::shared_ptr<FormCatalogue> FormCatalogue::initSection(
 }
 
 std::shared_ptr<FormCatalogue> FormCatalogue::fromPackageEntry(const PackageFormEntry& e) {
-  return std::make_shared<FormCatalogue>(e.allowMultipleInstances, e.federal, e.required, e.visible, e.name, e.pages,
-                                         e.category, e.frCategory, e.province, e.keyWords, e.description, e.title,
-                                         e.frKeyWords, e.frDescription, e.frTitle, e.formJump);
+  PackageFormEntry copy = e;
+  return fromPackageEntry(std::move(copy));
 }
 
 std::shared_ptr<FormCatalogue> FormCatalogue::fromPackageEntry(PackageFormEntry&& e) {

@@ -295,6 +295,19 @@ protected:
     for (const char* c : {"Copies", "Raw", "Sys", "R2", "R1", "Cap"}) out[c] = number("A", 0, c);
     return out;
   }
+  // Over a chain of copies of the page whose first Amount is 20 (Cum 10 in the last copy): a
+  // change that stops in the first copy runs one script, one that goes through runs every copy's.
+  void expectChangeStopsOrReachesTheLastCopy(const char* page, int copies) {
+    const std::string cum = std::string(page) + ".Cum";
+    runs.clear();
+    type(page, 0, "Amount", 30);
+    EXPECT_EQ(number(page, copies - 1, "Cum"), Decimal(10));
+    EXPECT_EQ(runs[cum], 1);
+    runs.clear();
+    type(page, 0, "Amount", 4);
+    EXPECT_EQ(number(page, copies - 1, "Cum"), Decimal(4));
+    EXPECT_EQ(runs[cum], copies);
+  }
 
   std::map<std::string, int> runs;
 };
@@ -651,14 +664,7 @@ TEST_F(EarlyCutoffTest, LongCopyChainStaysWithinTheStack) {
   type("C", 0, "Amount", 20);
   for (int k = 0; k < kCopies; ++k) number("C", k, "Cum");
   EXPECT_EQ(number("C", kCopies - 1, "Cum"), Decimal(10));
-  runs.clear();
-  type("C", 0, "Amount", 30);
-  EXPECT_EQ(number("C", kCopies - 1, "Cum"), Decimal(10));
-  EXPECT_EQ(runs["C.Cum"], 1);
-  runs.clear();
-  type("C", 0, "Amount", 4);
-  EXPECT_EQ(number("C", kCopies - 1, "Cum"), Decimal(4));
-  EXPECT_EQ(runs["C.Cum"], kCopies);
+  expectChangeStopsOrReachesTheLastCopy("C", kCopies);
 }
 
 // A chain of hidden cells over 5,000 copies is brought current on an evaluation stack of
@@ -670,14 +676,7 @@ TEST_F(EarlyCutoffTest, LongChainOfHiddenCellsStaysWithinTheStack) {
   deepestHiddenChainRun() = 0;
   EXPECT_EQ(number("H", kCopies - 1, "Cum"), Decimal(10));
   EXPECT_LE(deepestHiddenChainRun(), ScriptHostImpl::kCopyChainDepth + 1);
-  runs.clear();
-  type("H", 0, "Amount", 30);
-  EXPECT_EQ(number("H", kCopies - 1, "Cum"), Decimal(10));
-  EXPECT_EQ(runs["H.Cum"], 1);
-  runs.clear();
-  type("H", 0, "Amount", 4);
-  EXPECT_EQ(number("H", kCopies - 1, "Cum"), Decimal(4));
-  EXPECT_EQ(runs["H.Cum"], kCopies);
+  expectChangeStopsOrReachesTheLastCopy("H", kCopies);
 }
 
 // A stale cell keeps its value without its script only while every cell it read stands as it
