@@ -19,6 +19,8 @@ std::string_view embeddedReferenceTables();
 std::string_view embeddedParsedPages();
 // The package data files read when the project was built (package data).
 std::string_view embeddedPackageData();
+// The formatter file of the styles read when the project was built (formatter record).
+std::string_view embeddedFormatterTable();
 
 // The text of one embedded file by its path in the year folder ("packages/print-sequence.txt");
 // a view with a null data pointer when there is no such file.

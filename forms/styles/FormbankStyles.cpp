@@ -102,8 +102,17 @@ const FontTable& formbankFontTable() {
   return table;
 }
 
+FormatterTable builtFormatterTable(std::string_view record) {
+  try {
+    return readFormatterTable(record);
+  } catch (const StyleFileError& e) {
+    logger("styles").warn("Built formatter table not used: {}", e.what());  // read from the file instead
+    return loadTable<FormatterTable>("formats.txt", parseFormatterTable);
+  }
+}
+
 const FormatterTable& formbankFormatterTable() {
-  static const FormatterTable table = loadTable<FormatterTable>("formats.txt", parseFormatterTable);
+  static const FormatterTable table = builtFormatterTable(formbankFormatterRecord());
   return table;
 }
 

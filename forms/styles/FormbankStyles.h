@@ -26,6 +26,8 @@ void registerFormbankStyles();
 // An embedded style file by its name ("fonts.txt", "formats.txt", "colors.txt"); a view with
 // a null data pointer when there is no such file.
 std::string_view formbankStyleFile(const std::string& name);
+// The formatter file as the build read it (see writeFormatterTable).
+std::string_view formbankFormatterRecord();
 // The names of every embedded style file, in name order.
 std::vector<std::string> formbankStyleFileNames();
 
@@ -34,9 +36,12 @@ std::vector<std::string> formbankStyleFileNames();
 std::vector<std::string> formbankStyleNames(StyleKind kind);
 
 // The parsed tables of the embedded files. A malformed file is logged once and gives an
-// empty table.
+// empty table. The formatter table is decoded from the formatter record; a damaged record is
+// logged and the file is parsed instead.
 const FontTable& formbankFontTable();
 const FormatterTable& formbankFormatterTable();
+// The formatter table of a formatter record, or of the embedded file when the record is damaged.
+FormatterTable builtFormatterTable(std::string_view record);
 const ColorTable& formbankColorTable();
 
 // The shared objects, as the classes answer them; nullptr for an unknown name.

@@ -4,12 +4,14 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <set>
 
 #include "engine/elements/DateFormatters.h"
 #include "engine/elements/DefaultFormatter.h"
 #include "engine/elements/IdentifierFormatters.h"
 #include "engine/elements/NumberFormatters.h"
+#include "kits/helperkit/CompactRecord.h"
 
 namespace ld {
 
@@ -322,6 +324,31 @@ void readFormatterField(Fields& f, const std::string& key, FormatterStyle& s) {
   else if (key == "max") s.maxChars = static_cast<std::int32_t>(f.integer(key, 1, 999999));
 }
 
+// ---- The compact record of the formatter table ----
+
+// "ldformats 1\n", the number of rows, then each row's fields in the order of FormatterStyle.
+constexpr std::string_view kFormatsMagic = "ldformats 1\n";
+const char kFormatsRecord[] = "formatter-record";
+
+class FormatsReader : public CompactReader<FormatsReader> {
+public:
+  using CompactReader::CompactReader;
+
+  [[noreturn]] void fail(const std::string& msg) const {
+    throw StyleFileError(kFormatsRecord, 0, "damaged record at byte " + std::to_string(at_) + ": " + msg);
+  }
+  void magic() {
+    if (in_.substr(0, kFormatsMagic.size()) != kFormatsMagic) fail("not a formatter record (or another version)");
+    at_ = kFormatsMagic.size();
+  }
+  template <class T>
+  T whole() {
+    const long long v = i();
+    if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) fail("number out of range");
+    return static_cast<T>(v);
+  }
+};
+
 }  // namespace
 
 // ---- Fonts ----
@@ -445,6 +472,49 @@ FormatterTable parseFormatterTable(const std::string& file, std::string_view tex
     f.done();
     table.formats.push_back(std::move(s));
   }
+  return table;
+}
+
+std::string writeFormatterTable(const FormatterTable& table) {
+  CompactWriter w;
+  w.out = kFormatsMagic;
+  w.u(table.formats.size());
+  for (const FormatterStyle& f : table.formats) {
+    w.s(f.name), w.s(f.kind), w.i(f.hAlign), w.s(f.separator);
+    w.b(f.formatString.has_value());
+    if (f.formatString) w.s(*f.formatString);
+    w.s(f.numericFormatString), w.b(f.allowNegative), w.b(f.allowNegativeOnly), w.b(f.dataEntry);
+    w.i(f.nDecimals), w.s(f.stringForDisplay), w.i(f.lowerBound), w.s(f.upperBound), w.i(f.maxChars);
+    w.b(f.zSuppress), w.i(f.line);
+  }
+  return std::move(w.out);
+}
+
+FormatterTable readFormatterTable(std::string_view record) {
+  FormatsReader r(record);
+  r.magic();
+  FormatterTable table;
+  table.formats.resize(r.count());
+  for (FormatterStyle& f : table.formats) {
+    f.name = r.s();
+    f.kind = r.s();
+    if (!kindSpecs().count(f.kind)) r.fail("unknown formatter kind " + f.kind);
+    f.hAlign = r.whole<std::uint32_t>();
+    f.separator = r.s();
+    if (r.b()) f.formatString = r.s();
+    f.numericFormatString = r.s();
+    f.allowNegative = r.b();
+    f.allowNegativeOnly = r.b();
+    f.dataEntry = r.b();
+    f.nDecimals = r.whole<std::int32_t>();
+    f.stringForDisplay = r.s();
+    f.lowerBound = r.whole<std::int32_t>();
+    f.upperBound = r.s();
+    f.maxChars = r.whole<std::int32_t>();
+    f.zSuppress = r.b();
+    f.line = r.whole<int>();
+  }
+  if (!r.done()) r.fail("bytes after the record");
   return table;
 }
 

@@ -88,11 +88,13 @@ struct FormatterStyle {
   std::int32_t maxChars = 0;
   bool zSuppress = false;
   int line = 0;
+  bool operator==(const FormatterStyle&) const = default;
 };
 
 struct FormatterTable {
   std::vector<FormatterStyle> formats;
   const FormatterStyle* find(const std::string& name) const;
+  bool operator==(const FormatterTable&) const = default;
 };
 
 // The formatter kinds a row may name, in no particular order.
@@ -106,5 +108,11 @@ TaxFormatterPtr makeFormatter(const FormatterStyle& style);
 FontTable parseFontTable(const std::string& file, std::string_view text);
 ColorTable parseColorTable(const std::string& file, std::string_view text);
 FormatterTable parseFormatterTable(const std::string& file, std::string_view text);
+
+// The formatter table as the compact record the build makes from the formatter file, and back.
+// Reading throws StyleFileError on a damaged record, one of another version or a row of an
+// unknown kind.
+std::string writeFormatterTable(const FormatterTable& table);
+FormatterTable readFormatterTable(std::string_view record);
 
 }  // namespace ld

@@ -1,8 +1,9 @@
-// formtables YEAR-FOLDER OUT [PAGES-OUT [PACKAGES-OUT]]: derives the reference tables of a tax
-// year's form files, with the readers of the Alberta summary map as the program adds them, and
-// the index of its diagnostics lists and conditions, and writes them as the compact data the
-// program loads at start; with PAGES-OUT, also every page file and diagnostics file parsed, as
-// parsed pages; with PACKAGES-OUT, also the package data files read, as package data.
+// formtables YEAR-FOLDER OUT [PAGES-OUT [PACKAGES-OUT [FORMATS-OUT]]]: derives the reference
+// tables of a tax year's form files, with the readers of the Alberta summary map as the program
+// adds them, and the index of its diagnostics lists and conditions, and writes them as the
+// compact data the program loads at start; with PAGES-OUT, also every page file and diagnostics
+// file parsed, as parsed pages; with PACKAGES-OUT, also the package data files read, as package
+// data; with FORMATS-OUT, also the formatter file of the styles read, as its compact record.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "engine/formula/FormLibrary.h"
 #include "engine/formula/TableData.h"
 #include "forms/packages/PackageData.h"
+#include "forms/styles/StyleTables.h"
 #ifdef LD_FORMTABLES_MAPS
 #include "efiling/mapparser/MapParser.h"
 #endif
@@ -30,8 +32,8 @@ bool hidden(const fs::path& rel) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 5) {
-    std::cerr << "usage: formtables YEAR-FOLDER OUT [PAGES-OUT [PACKAGES-OUT]]\n";
+  if (argc < 3 || argc > 6) {
+    std::cerr << "usage: formtables YEAR-FOLDER OUT [PAGES-OUT [PACKAGES-OUT [FORMATS-OUT]]]\n";
     return 2;
   }
   fs::path dir = argv[1];
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
     }
   }
 #endif
-  std::string data, pages, packages;
+  std::string data, pages, packages, formats;
   try {
     ExternalReaders added = readers;
     lib->addExternalReaders(std::move(added));
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
     std::cerr << "formtables: " << e.what() << "\n";
     return 1;
   }
-  if (argc == 5) {
+  if (argc >= 5) {
     // The files the program reads as its package data: bare names in packages/.
     auto packageFile = [&files](const std::string& name) -> std::string_view {
       if (!isPackageDataFileName(name)) return {};
@@ -92,6 +94,20 @@ int main(int argc, char** argv) {
     try {
       packages = writePackageData(parsePackageData(packageFile));
     } catch (const PackageDataError& e) {
+      std::cerr << "formtables: " << e.what() << "\n";
+      return 1;
+    }
+  }
+  if (argc == 6) {
+    const std::string name = "styles/formats.txt";
+    auto f = files.find(name);
+    if (f == files.end()) {
+      std::cerr << "formtables: no " << name << "\n";
+      return 1;
+    }
+    try {
+      formats = writeFormatterTable(parseFormatterTable("forms/2013/" + name, f->second));
+    } catch (const StyleFileError& e) {
       std::cerr << "formtables: " << e.what() << "\n";
       return 1;
     }
@@ -112,6 +128,7 @@ int main(int argc, char** argv) {
   };
   if (!write(argv[2], data)) return 1;
   if (argc >= 4 && !write(argv[3], pages)) return 1;
-  if (argc == 5 && !write(argv[4], packages)) return 1;
+  if (argc >= 5 && !write(argv[4], packages)) return 1;
+  if (argc == 6 && !write(argv[5], formats)) return 1;
   return 0;
 }
