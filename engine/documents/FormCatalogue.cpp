@@ -223,9 +223,16 @@ void SuiteCatalogue::addProvincialPackageData(const std::string& jurisdiction) {
   if (jurisdiction == "Steps") return;  // no steps package this year
   auto l = loader();
   if (!l) return;
+  ProvincialCatalogue::FormDict forms;
+  // The loader's own entries, copied once into the catalogue's.
+  if (l->visitPackageEntries(jurisdiction, [&forms](const PackageFormEntry& e) {
+        forms[e.name] = FormCatalogue::fromPackageEntry(e);
+      })) {
+    packages_[jurisdiction] = std::make_shared<ProvincialCatalogue>(std::move(forms));
+    return;
+  }
   JurisdictionPackagePtr data = l->provincialPackageData(jurisdiction);
   if (!data) return;
-  ProvincialCatalogue::FormDict forms;
   // A package answered for this call alone gives its entries' texts away.
   const bool ours = data.use_count() == 1;
   for (const auto& [formName, entry] : data->forms())

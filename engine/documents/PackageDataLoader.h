@@ -3,6 +3,7 @@
 // of printing, the page-number map, the constants of a new return, the rate look-up
 // tables and the forms of each jurisdiction. One object of the year's implementation is
 // held by the service registry under "PackageDataLoader".
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -97,6 +98,14 @@ public:
   virtual double tableLookUp(double amount, double tableId) const = 0;
   // The package of a jurisdiction named exactly as the packages are named, or null.
   virtual JurisdictionPackagePtr provincialPackageData(const std::string& jurisdiction) const = 0;
+  // Hands each entry of that package to f in the package's order, without copies (a later
+  // entry of a form name stands for the earlier ones, as in provincialPackageData); false
+  // when there is no such package or the loader answers only whole packages.
+  virtual bool visitPackageEntries(const std::string& jurisdiction,
+                                   const std::function<void(const PackageFormEntry&)>& f) const {
+    (void)jurisdiction, (void)f;
+    return false;
+  }
   // Appends the names of the tab order, first to last.
   virtual void initializeDisplaySequence(std::vector<std::string>& sequence) const = 0;
 };

@@ -76,6 +76,16 @@ JurisdictionPackagePtr PackageDataLoaderImplEOLT2T22013::provincialPackageData(c
   return nullptr;
 }
 
+bool PackageDataLoaderImplEOLT2T22013::visitPackageEntries(
+    const std::string& jurisdiction, const std::function<void(const PackageFormEntry&)>& f) const {
+  for (const auto& p : data_.packages) {
+    if (p.name != jurisdiction) continue;
+    for (const auto& e : p.entries) f(*e);
+    return true;
+  }
+  return false;
+}
+
 std::vector<std::string> PackageDataLoaderImplEOLT2T22013::packageNames() const {
   std::vector<std::string> names;
   for (const auto& p : data_.packages) names.push_back(p.name);

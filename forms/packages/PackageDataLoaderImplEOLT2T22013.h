@@ -29,6 +29,8 @@ public:
   void loadConstantCollection(ConstantMap& constants) override;
   double tableLookUp(double amount, double tableId) const override;
   JurisdictionPackagePtr provincialPackageData(const std::string& jurisdiction) const override;
+  bool visitPackageEntries(const std::string& jurisdiction,
+                           const std::function<void(const PackageFormEntry&)>& f) const override;
   void initializeDisplaySequence(std::vector<std::string>& sequence) const override;
 
   // The data files it reads, and the package names in order of comparison.
