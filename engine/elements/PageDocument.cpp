@@ -100,9 +100,17 @@ void PageDocument::settle() const {
 
 BaseDocElement* PageDocument::findElementInstance(const std::string& name, int) const {
   settle();
+  // The copies of a page hold the same cells in the same order, and look-ups mostly ask one
+  // copy after another for the same name: the place the last look-up found is tried first.
+  // Once settled a name stands at one place only, so an equal name there is what the search
+  // would find.
+  static thread_local std::size_t lastFound = 0;
+  if (lastFound < elements_.size() && elements_[lastFound].first == name) return elements_[lastFound].second.get();
   auto it = std::lower_bound(elements_.begin(), elements_.end(), name,
                              [](const CellEntry& e, const std::string& n) { return e.first < n; });
-  return it == elements_.end() || it->first != name ? nullptr : it->second.get();
+  if (it == elements_.end() || it->first != name) return nullptr;
+  lastFound = static_cast<std::size_t>(it - elements_.begin());
+  return it->second.get();
 }
 
 TaxValuePtr PageDocument::executeFormatScript(Scriptable& element, const TaxFormatter*) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -156,6 +157,44 @@ TEST_F(PageBuildTest, TabChainFollowsCreationOrder) {
 // Cells come in page order; the page answers them by name and walks them in name order, a
 // later cell of a name replacing the earlier (a replaced radio button leaves its group), also
 // for cells added after the page was first asked.
+// Copies of a page hold their cells in the same places, and a look-up first tries the place
+// the last one found: each page still answers only its own cells, whatever another page or an
+// earlier look-up found there, and a cell added later shifts the places without misleading it.
+TEST_F(PageBuildTest, EachPageAnswersItsOwnCellsWhateverWasFoundBefore) {
+  TestDocument doc;
+  PageDocument a(&doc, nullptr, "T1", 0, "", ""), b(&doc, nullptr, "T1", 1, "", "");
+  std::map<std::string, std::shared_ptr<NullDocElement>> cells;
+  auto add = [&](PageDocument& page, const std::string& name) {
+    auto e = std::make_shared<NullDocElement>(name, "", &doc, &page, nullptr);
+    page.addInnerElement(e, 0);
+    cells[(&page == &a ? "a." : "b.") + name] = e;
+  };
+  for (const char* n : {"Amount", "Cum", "Total"}) add(a, n);
+  for (const char* n : {"Amount", "Cux", "Total"}) add(b, n);  // "Cux" where a holds "Cum"
+  struct Ask {
+    PageDocument* page;
+    const char* name;
+    const char* expected;  // "a.NAME", "b.NAME" or nullptr
+  };
+  auto run = [&](const char* what, std::initializer_list<Ask> asks) {
+    SCOPED_TRACE(what);
+    for (const Ask& q : asks) {
+      BaseDocElement* found = q.page->findElementInstance(q.name);
+      EXPECT_EQ(found, q.expected ? cells.at(q.expected).get() : nullptr) << q.name;
+    }
+  };
+  run("same names in both", {{&a, "Cum", "a.Cum"}, {&b, "Cum", nullptr}, {&b, "Cux", "b.Cux"},
+                             {&a, "Cux", nullptr}, {&a, "Total", "a.Total"}, {&b, "Total", "b.Total"},
+                             {&b, "Amount", "b.Amount"}, {&a, "Amount", "a.Amount"}});
+  run("a name of the same length missing", {{&a, "Cum", "a.Cum"}, {&b, "Cuz", nullptr}, {&a, "Cuz", nullptr}});
+  add(b, "Aaa");  // every cell of b moves one place on
+  run("after a cell was added", {{&a, "Cum", "a.Cum"}, {&b, "Cum", nullptr}, {&b, "Amount", "b.Amount"},
+                                 {&b, "Aaa", "b.Aaa"}, {&a, "Aaa", nullptr}, {&b, "Cux", "b.Cux"},
+                                 {&a, "Total", "a.Total"}, {&b, "Total", "b.Total"}});
+  PageDocument empty(&doc, nullptr, "T1", 2, "", "");
+  run("an empty page", {{&b, "Total", "b.Total"}, {&empty, "Total", nullptr}});
+}
+
 TEST_F(PageBuildTest, CellsStandInNameOrderAndALaterOneReplacesAnEarlier) {
   TestDocument doc;
   PageDocument page(&doc, nullptr, "T1", 0, "", "");
