@@ -36,6 +36,7 @@ FormDocElement::FormDocElement(Document* doc, bool multiple, const std::string& 
 
 FormDocElement::~FormDocElement() {
   innerElements_.clear();
+  copiesIndexed_ = false;
   removedPages_.clear();
   taxDocument_ = nullptr;
 }
@@ -53,7 +54,9 @@ std::vector<std::string> FormDocElement::allPageNames() const {
 void FormDocElement::addInnerElement(PageDocumentPtr page, int instance) {
   if (!page) return;
   const std::string pageName = page->name();
-  auto& pages = innerElements_[instance];
+  auto [copy, addedCopy] = innerElements_.try_emplace(instance);
+  auto& pages = copy->second;
+  if (addedCopy) noteCopyAdded(instance, pages);
   const bool replaces = pages.count(pageName) > 0;
   if (taxDocument_) {
     taxDocument_->noteValueChange();
@@ -69,12 +72,41 @@ void FormDocElement::addInnerElement(PageDocumentPtr page, int instance) {
   noteCellLayoutChange();
 }
 
+const FormDocElement::PageMap* FormDocElement::copyPages(int instance) const {
+  if (!copiesIndexed_) {
+    copyIndex_.clear();
+    copiesSparse_ = false;
+    const int limit = 2 * instanceCount() + 64;
+    for (const auto& [number, pages] : innerElements_) {
+      if (number < 0 || number >= limit) {
+        copiesSparse_ = true;
+        continue;
+      }
+      if (number >= static_cast<int>(copyIndex_.size())) copyIndex_.resize(static_cast<size_t>(number) + 1, nullptr);
+      copyIndex_[static_cast<size_t>(number)] = &pages;
+    }
+    copiesIndexed_ = true;
+  }
+  if (instance >= 0 && instance < static_cast<int>(copyIndex_.size()) && copyIndex_[static_cast<size_t>(instance)])
+    return copyIndex_[static_cast<size_t>(instance)];
+  if (!copiesSparse_) return nullptr;
+  auto it = innerElements_.find(instance);
+  return it == innerElements_.end() ? nullptr : &it->second;
+}
+
+void FormDocElement::noteCopyAdded(int instance, const PageMap& pages) {
+  if (copiesIndexed_ && !copiesSparse_ && instance == static_cast<int>(copyIndex_.size()))
+    copyIndex_.push_back(&pages);
+  else
+    copiesIndexed_ = false;
+}
+
 PageDocument* FormDocElement::findElementInstance(const std::string& page, int instance) const {
   if (instance == -1) instance = instanceCount() - 1;
-  auto it = innerElements_.find(instance);
-  if (it == innerElements_.end()) return nullptr;
-  auto p = it->second.find(page);
-  return p == it->second.end() ? nullptr : p->second.get();
+  const PageMap* pages = copyPages(instance);
+  if (!pages) return nullptr;
+  auto p = pages->find(page);
+  return p == pages->end() ? nullptr : p->second.get();
 }
 
 void FormDocElement::addFormInstance() { addFormInstance(true); }
@@ -93,13 +125,13 @@ void FormDocElement::addFormInstance(bool markDependents, int firstAdded) {
       if (formViewElement_ && view) formViewElement_->addPageView(view, n);
     }
     // A copy without any page still counts, so that copy numbers stay dense.
-    innerElements_.try_emplace(n);
+    if (auto [copy, added] = innerElements_.try_emplace(n); added) noteCopyAdded(n, copy->second);
     copySet_.moved();
     if (markDependents) taxDocument_->setFormReferencesDirtyForCopies(name_, std::min(firstAdded, n), n);
     if (auto links = std::dynamic_pointer_cast<InstanceLinking>(ServiceContainer::container().documents()))
       links->addCopyToLinkedReturn(*taxDocument_, name_);
   } else {
-    innerElements_.try_emplace(n);
+    if (auto [copy, added] = innerElements_.try_emplace(n); added) noteCopyAdded(n, copy->second);
     copySet_.moved();
   }
   raiseFormChangeEvent(FormChangeEventInfo::InstanceAdded, n);
@@ -162,6 +194,7 @@ void FormDocElement::removeInstance(int k) {
   InstanceMap removed;
   removed.swap(innerElements_);
   innerElements_ = std::move(next);
+  copiesIndexed_ = false;
   noteCellLayoutChange();
   copySet_.moved();
   if (auto gone = removed.find(k); gone != removed.end() && taxDocument_) {

@@ -144,6 +144,7 @@ public:
   const InstanceMap& innerElements() const { return innerElements_; }
   void setInnerElements(InstanceMap m) {
     innerElements_ = std::move(m);
+    copiesIndexed_ = false;
     noteCellLayoutChange();
     copySet_.moved();
     if (taxDocument_) taxDocument_->noteEnvironmentChange();
@@ -169,6 +170,11 @@ public:
 private:
   // Frees the pages of removed copies once no read recorded before their removal can stand.
   void releaseRemovedPages();
+  // The pages of a copy, found through an index by copy number while the copies are numbered
+  // from 0 without large gaps (it is made again after copies were added or removed).
+  const PageMap* copyPages(int instance) const;
+  // After a copy number was put into innerElements_ (the index grows by a copy appended).
+  void noteCopyAdded(int instance, const PageMap& pages);
 
   std::string name_;
   Document* taxDocument_ = nullptr;
@@ -177,6 +183,9 @@ private:
   bool multiple_ = false;
   std::shared_ptr<FormViewElement> formViewElement_;
   InstanceMap innerElements_;
+  mutable std::vector<const PageMap*> copyIndex_;
+  mutable bool copiesIndexed_ = false;
+  mutable bool copiesSparse_ = false;  // numbers the index cannot hold: look-ups go to the map
   std::optional<std::map<std::string, LinkNodePtr>> sourceLinkNodes_;
   std::optional<std::map<std::string, std::vector<LinkNodePtr>>> notifyLinkNodes_;
   DbData dbData_;

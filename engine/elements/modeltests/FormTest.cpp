@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "TestSetup.h"
 #include "engine/elements/ComboDocElement.h"
 #include "foundation/NotificationCenter.h"
@@ -73,6 +75,59 @@ TEST_F(FormCopiesTest, RemovingACopyRenumbersTheLaterOnes) {
   EXPECT_EQ(number("Calc", 1), 6);
   EXPECT_EQ(runs("Calc"), before + 1);
   EXPECT_EQ(doc.removedOverrideCopies, (std::vector<std::pair<std::string, int>>{{"T1", 1}}));
+}
+
+// Each copy number finds the pages of that copy, whatever was looked up before: as copies are
+// added one by one, after a removal renumbers the later ones, after more are added at once,
+// and after the copies are replaced by a set numbered with gaps, a negative and a large number.
+TEST_F(FormCopiesTest, EachCopyNumberFindsItsOwnPages) {
+  auto check = [&](const char* what, const std::vector<int>& present) {
+    SCOPED_TRACE(what);
+    const int count = form->instanceCount();
+    for (int k = -3; k < count + 3; ++k) {
+      PageDocument* page = form->findElementInstance("T1", k);
+      const bool expected = std::find(present.begin(), present.end(), k) != present.end();
+      if (k == -1) {
+        // The last copy.
+        const int last = count - 1;
+        EXPECT_EQ(page, form->innerElements().count(last) ? form->innerElements().at(last).at("T1").get() : nullptr);
+        continue;
+      }
+      ASSERT_EQ(page != nullptr, expected) << "copy " << k;
+      if (page) {
+        EXPECT_EQ(page, form->innerElements().at(k).at("T1").get()) << "copy " << k;
+        EXPECT_EQ(form->findElementInstance("T2", k), nullptr) << "copy " << k;
+      }
+    }
+  };
+  check("one copy", {0});
+  for (int k = 0; k < 4; ++k) {
+    form->findElementInstance("T1", k);
+    form->addFormInstance();
+  }
+  check("five copies added one by one", {0, 1, 2, 3, 4});
+  for (int k = 0; k < 5; ++k) field("In", k)->setValue(TaxValue::initDouble(10 * (k + 1)));
+  form->removeInstance(1);
+  check("the second copy removed", {0, 1, 2, 3});
+  EXPECT_EQ(number("In", 1), 30);
+  EXPECT_EQ(number("In", 3), 50);
+  EXPECT_EQ(form->findElementInstance("T1", 3)->instance(), 3);
+  form->includeFormInstance(6);
+  check("three added at once", {0, 1, 2, 3, 4, 5, 6});
+  EXPECT_EQ(form->findElementInstance("T1", 6)->instance(), 6);
+
+  FormDocElement::InstanceMap gaps;
+  for (int k : {-2, 0, 2, 1000}) {
+    auto page = std::make_shared<PageDocument>(&doc, form, "T1", k, "", "");
+    gaps[k]["T1"] = page;
+  }
+  form->setInnerElements(std::move(gaps));
+  for (int k : {-2, 0, 1, 2, 1000, 1001}) {
+    PageDocument* page = form->findElementInstance("T1", k);
+    const bool expected = k == -2 || k == 0 || k == 2 || k == 1000;
+    ASSERT_EQ(page != nullptr, expected) << "numbered with gaps, copy " << k;
+    if (page) EXPECT_EQ(page->instance(), k);
+  }
 }
 
 TEST_F(FormCopiesTest, ReadsByAddress) {
