@@ -16,6 +16,16 @@ namespace ld {
 // ---- cell access --------------------------------------------------------------------------
 
 FormDocElement* DocumentImpl::formOfPage(const std::string& page) {
+  // Reads of one page, copy after copy, ask for the same page again and again.
+  const unsigned long long layout = cellLayoutGeneration();
+  LastFormOfPage& last = lastFormOfPage_;
+  if (last.form && last.layout == layout && last.environment == environmentRevision_ && last.page == page)
+    return last.form;
+  if (auto it = pageToFormName_.find(page); it != pageToFormName_.end()) {
+    FormDocElement* form = findForm(it->second);
+    if (form) last = LastFormOfPage{page, form, layout, environmentRevision_};
+    return form;
+  }
   auto form = findFormName(page);
   return form ? findForm(*form) : nullptr;
 }

@@ -278,6 +278,14 @@ private:
   void preferencesChanged() { forceExecution(); }
   SuiteCataloguePtr catalogue() const;
   FormDocElement* formOfPage(const std::string& page);
+  // The form formOfPage found last through a page the return loaded, kept while no element
+  // (cell, page, copy or form) and nothing of the environment changed.
+  struct LastFormOfPage {
+    std::string page;
+    FormDocElement* form = nullptr;
+    unsigned long long layout = 0, environment = 0;
+  };
+  LastFormOfPage lastFormOfPage_;
   // The forms of the pages one walk of the dependents marks, each looked up once while no
   // form, page or copy comes or goes.
   // The form of each page a walk asked for, found once per outermost walk (and again after an

@@ -299,6 +299,32 @@ TEST_F(DocumentImplTest, CopiesComeAndGoWithTheirRecords) {
   EXPECT_TRUE(doc->cellValue("S1", "Double")->isNil());
 }
 
+// Reads name a page: each finds the form that holds the page now, read after read of one page
+// or of pages of different forms, and a form removed (even while something still holds it)
+// or loaded again is followed at once.
+TEST_F(DocumentImplTest, ReadsOfAPageFollowItsFormAsItGoesAndComes) {
+  doc->includeForm("S1");
+  doc->includeForm("S2");
+  type(*doc, "S1", 0, "Amount", 7);
+  type(*doc, "S2", 0, "Other", 5);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(number(*doc, "S1", 0, "Amount"), Decimal(7));
+    EXPECT_EQ(number(*doc, "S2", 0, "Other"), Decimal(5));
+    EXPECT_EQ(number(*doc, "S1", 0, "Amount"), Decimal(7));
+  }
+  FormDocElementPtr held = doc->loadedForms().at("S1");
+  doc->removeFormByMode("S1", 1, true);
+  ASSERT_FALSE(doc->isFormLoaded("S1"));
+  EXPECT_TRUE(doc->cellValueInCopy("S1", 0, "Amount")->isNil());
+  EXPECT_EQ(number(*doc, "S2", 0, "Other"), Decimal(5));
+  doc->includeForm("S1");
+  ASSERT_NE(doc->findForm("S1"), held.get());
+  EXPECT_TRUE(doc->cellValueInCopy("S1", 0, "Amount")->isNil());
+  type(*doc, "S1", 0, "Amount", 3);
+  EXPECT_EQ(number(*doc, "S1", 0, "Amount"), Decimal(3));
+  EXPECT_EQ(number(*doc, "S2", 0, "Other"), Decimal(5));
+}
+
 TEST_F(DocumentImplTest, AddingCopiesRunsPageFunctionsOnce) {
   doc->includeForm("S1");
   const int before = pageFunctionRuns;
