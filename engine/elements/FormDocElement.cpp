@@ -104,7 +104,12 @@ void FormDocElement::noteCopyAdded(int instance, const PageMap& pages) {
 PageDocument* FormDocElement::findElementInstance(const std::string& page, int instance) const {
   if (instance == -1) instance = instanceCount() - 1;
   const PageMap* pages = copyPages(instance);
-  if (!pages) return nullptr;
+  if (!pages || pages->empty()) return nullptr;
+  // Most forms have one page: one comparison for equality answers.
+  if (pages->size() == 1) {
+    const auto& only = *pages->begin();
+    return only.first == page ? only.second.get() : nullptr;
+  }
   auto p = pages->find(page);
   return p == pages->end() ? nullptr : p->second.get();
 }
