@@ -98,9 +98,8 @@ CopySet DocumentImpl::markReference(const Reference& ref, const CopySet& copies)
     auto& [looked, cell] = t.cells[static_cast<size_t>(copy)];
     if (!looked) {
       looked = 1;
-      const auto& pages = t.form->innerElements().at(copy);
-      auto page = pages.find(ref.pageName);
-      cell = page == pages.end() ? nullptr : page->second->findElementInstance(ref.elementName);
+      PageDocument* page = t.form->findElementInstance(ref.pageName, copy);
+      cell = page ? page->findElementInstance(ref.elementName) : nullptr;
     }
     if (!cell) return false;
     // A cell ignores the names; a page marks the named cell.
