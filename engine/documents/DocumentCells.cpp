@@ -6,6 +6,7 @@
 
 #include "engine/documents/Documents.h"
 #include "engine/documents/PackageDataLoader.h"
+#include "engine/elements/CellElements.h"
 #include "engine/elements/ComboManager.h"
 #include "engine/elements/PageDocument.h"
 #include "engine/runtime/Events.h"
@@ -107,10 +108,7 @@ TaxValuePtr DocumentImpl::functionValueOf(const std::string& page, const std::st
     return v ? v : TaxValue::initNil();
   }
   // The function's own pass records what it reads for the running cell.
-  ctx.creditNextPass(*cell);
-  TaxValuePtr v = cell->value();
-  // Not computed through the host: what gave its value is not known.
-  if (!ctx.creditEnded()) ctx.noteUntrackedRead();
+  TaxValuePtr v = static_cast<NullDocElement*>(cell)->callValue(ctx);
   return v ? v : TaxValue::initNil();
 }
 

@@ -215,6 +215,90 @@ bool NullDocElement::answersStoredValue() const {
   return !isLinkTarget() && (sel_.empty() || (!isPageFunction_ && isCurrent()));
 }
 
+const NullDocElement::KeptCall* NullDocElement::standingCall(const std::vector<TaxValuePtr>& args) const {
+  const int execution = static_cast<int>(taxDocument_->currentExecutionID());
+  const unsigned long long environment = taxDocument_->environmentRevision(), layout = cellLayoutGeneration();
+  const bool english = RuntimeOptions::isEnglish();
+  for (const KeptCall& k : keptCalls_) {
+    if (k.execution != execution || k.environment != environment || k.layout != layout || k.english != english ||
+        k.args.size() != args.size())
+      continue;
+    bool same = true;
+    for (size_t i = 0; same && i < args.size(); ++i) same = readSame(args[i], k.args[i]);
+    if (!same) continue;
+    // Every read answers what it answered then without computing anything.
+    for (const CellRead& r : k.reads)
+      if (!r.cell->answersStoredValue() || r.cell->changeRevision() != r.revision) return nullptr;
+    return &k;
+  }
+  return nullptr;
+}
+
+void NullDocElement::keepCall(const std::vector<TaxValuePtr>& args, const TaxValuePtr& result,
+                              std::vector<CellRead> reads, int execution, unsigned long long environment,
+                              unsigned long long layout) {
+  KeptCall k;
+  // Copies: an argument or result may be a value that changes in place later.
+  k.args.reserve(args.size());
+  for (const TaxValuePtr& a : args) k.args.push_back(a ? a->copy() : nullptr);
+  k.result = result ? result->copy() : TaxValue::initNil();
+  k.reads = std::move(reads);
+  k.execution = execution;
+  k.environment = environment;
+  k.layout = layout;
+  k.english = RuntimeOptions::isEnglish();
+  for (KeptCall& old : keptCalls_) {
+    bool same = old.args.size() == k.args.size();
+    for (size_t i = 0; same && i < k.args.size(); ++i) same = readSame(old.args[i], k.args[i]);
+    if (same) {
+      old = std::move(k);
+      return;
+    }
+  }
+  if (keptCalls_.size() < kKeptCalls) {
+    keptCalls_.push_back(std::move(k));
+    return;
+  }
+  keptCalls_[nextKept_] = std::move(k);
+  nextKept_ = (nextKept_ + 1) % kKeptCalls;
+}
+
+TaxValuePtr NullDocElement::callValue(CurrentContext& ctx) {
+  const std::vector<TaxValuePtr>* args = ctx.functionsargs.empty() ? nullptr : &ctx.functionsargs.back();
+  // Only a call for a running cell, off a chain of copies, of a function computed by its
+  // own script.
+  const bool keeps = args && taxDocument_ && !ctx.empty() && !sel_.empty() && !isLinkTarget() &&
+                     ctx.frames().size() < ScriptHostImpl::kCopyChainDepth;
+  if (keeps) {
+    if (const KeptCall* k = standingCall(*args)) {
+      // What the call's run does, but the run: the caller records the same reads, the cell
+      // holds the same result and keeps no record of its own.
+      ctx.recordReads(k->reads);
+      storeComputed(k->result->copy());
+      stampCurrent();
+      keepReads({}, false);
+      return objValue_;
+    }
+  }
+  const size_t mark = ctx.readMark();
+  const bool clean = !ctx.runningCellTainted();
+  const int execution = taxDocument_ ? static_cast<int>(taxDocument_->currentExecutionID()) : -1;
+  const unsigned long long environment = taxDocument_ ? taxDocument_->environmentRevision() : 0;
+  const unsigned long long layout = cellLayoutGeneration();
+  ctx.creditNextPass(*this);
+  TaxValuePtr v = value();
+  // Not computed through the host: what gave its value is not known.
+  if (!ctx.creditEnded()) {
+    ctx.noteUntrackedRead();
+    return v;
+  }
+  // The run read only what it recorded for the caller, and nothing moved meanwhile.
+  if (keeps && clean && !ctx.runningCellTainted() && execution == static_cast<int>(taxDocument_->currentExecutionID()) &&
+      environment == taxDocument_->environmentRevision() && layout == cellLayoutGeneration())
+    keepCall(*args, v, ctx.readsSince(mark), execution, environment, layout);
+  return v;
+}
+
 bool NullDocElement::standsAsStored() const {
   return isPageFunction_ && !sel_.empty() && !isLinkTarget() && readsStandAsStored();
 }

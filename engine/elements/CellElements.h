@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/elements/BaseDocElement.h"
 
@@ -103,10 +104,30 @@ public:
   bool isPageFunction() const override { return isPageFunction_; }
   void setIsPageFunction(bool b) { isPageFunction_ = b; }
   const std::string& sel() const { return sel_; }
+  // Its value as a user function called with the top argument list of the context, for the
+  // running cell, which records what the function read. A call with the same arguments as a
+  // call of this execution, while everything that call read stands as it did, gives that
+  // call's result without running the script.
+  TaxValuePtr callValue(CurrentContext& ctx);
 
 private:
+  // A call that ran the script: its arguments, result and reads, and when it ran.
+  struct KeptCall {
+    std::vector<TaxValuePtr> args;
+    TaxValuePtr result;
+    std::vector<CellRead> reads;
+    int execution = -1;
+    unsigned long long environment = 0, layout = 0;
+    bool english = true;
+  };
+  static constexpr size_t kKeptCalls = 8;
+  const KeptCall* standingCall(const std::vector<TaxValuePtr>& args) const;
+  void keepCall(const std::vector<TaxValuePtr>& args, const TaxValuePtr& result, std::vector<CellRead> reads,
+                int execution, unsigned long long environment, unsigned long long layout);
   std::string sel_;
   bool isPageFunction_ = false;
+  std::vector<KeptCall> keptCalls_;
+  size_t nextKept_ = 0;
 };
 
 class StepSummaryNullDocElement : public NullDocElement {

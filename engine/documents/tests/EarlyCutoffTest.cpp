@@ -165,6 +165,39 @@ void addUserFunctionPage() {
       });
 }
 
+// Page V: In, A1 and A2 typed; user function Share = 10 * its argument + In; First = Share(A1)
+// + 1, Second = Share(A1) + 2, Third = Share(A2) + 3.
+void addSharedFunctionPage() {
+  auto more = [](PageBuilder& b, const std::any& page, const std::any& owner) {
+    PageFunctionArgs pf;
+    pf.Name = "Share";
+    pf.ScriptSel = "V_Share_Script:";
+    pf.Register = false;
+    b.addPageFunction(page, owner, pf);
+  };
+  auto caller = [](const char* argument, int plus) {
+    return [argument, plus](CurrentContext& ctx) {
+      const auto& call = standardFunction("GetFunctionValueDoubleSS:");
+      TaxValuePtr share = call.fn(ctx, {TaxValue::initString("V"), TaxValue::initString("Share"),
+                                        TaxValue::initDouble(read(ctx, "V", argument)), nullptr});
+      setNumber(ctx, share->doubleValue() + Decimal(plus));
+    };
+  };
+  testing::addScriptedPage(
+      "V",
+      {{"In", nullptr}, {"A1", nullptr}, {"A2", nullptr}, {"First", caller("A1", 1)}, {"Second", caller("A1", 2)},
+       {"Third", caller("A2", 3)}},
+      more, [](TableClass& cls) {
+        cls.addOp("V_Share_Script:", [](const OpArgs& a) {
+          auto& ctx = testing::ctxOf(a);
+          const auto& argument = standardFunction("ArgumentNN:");
+          Decimal given = argument.fn(ctx, {TaxValue::initDouble(Decimal(0))})->doubleValue();
+          setNumber(ctx, given * Decimal(10) + read(ctx, "V", "In"));
+          return std::any();
+        });
+      });
+}
+
 // Form H (copies): Amount typed; hidden cell Cum = min(Amount, 10) + the previous copy's Cum.
 // Its script notes the deepest evaluation stack it ran on.
 size_t& deepestHiddenChainRun() {
@@ -244,6 +277,11 @@ void registerReferences() {
   u->set("In", {Reference{"U", "Caller"}});
   u->set("Other", {Reference{"U", "Caller"}});
   refs->setPageRefs("U", u);
+  auto v = std::make_shared<ReferenceTable>();
+  v->set("In", {Reference{"V", "First"}, Reference{"V", "Second"}, Reference{"V", "Third"}});
+  v->set("A1", {Reference{"V", "First"}, Reference{"V", "Second"}});
+  v->set("A2", {Reference{"V", "Third"}});
+  refs->setPageRefs("V", v);
   auto e = std::make_shared<ReferenceTable>();
   e->set("In", {Reference{"E", "Suggest"}});
   e->set("Other", {Reference{"E", "Suggest"}});
@@ -265,6 +303,7 @@ protected:
       l.add("Ontario", entry("U", {"U"}, "Ontario", true));
       l.add("Ontario", entry("H", {"H"}, "Ontario", false, true));
       l.add("Ontario", entry("E", {"E"}, "Ontario", true));
+      l.add("Ontario", entry("V", {"V"}, "Ontario", true));
     });
     registerTaxYear();
     addPageFunctionPage();
@@ -272,6 +311,7 @@ protected:
     addUserFunctionPage();
     addHiddenChainPage();
     addSuggestingPage();
+    addSharedFunctionPage();
     registerReferences();
     doc = std::make_shared<DocumentImpl>();
     doc->setSystemValue("ProvinceText", "Ontario");
@@ -286,6 +326,7 @@ protected:
     doc->includeForm("U");
     doc->includeForm("H");
     doc->includeForm("E");
+    doc->includeForm("V");
     doc->engine().setPassObserver([this](const std::string& page, const std::string& cell, int) {
       ++runs[page + "." + cell];
     });
@@ -438,6 +479,40 @@ TEST_F(EarlyCutoffTest, CellReadingThroughAUserFunctionRerunsWhenWhatItReadChang
     EXPECT_EQ(number("U", 0, "Caller"), Decimal(s.caller)) << s.what;
     EXPECT_EQ(runs["U.Caller"], s.callerRuns) << s.what;
     EXPECT_EQ(pageFunctionRuns()["Twice"], s.functionRuns) << s.what;
+  }
+}
+
+// A user function called again with the same arguments while what it read stands gives the
+// result of the earlier call without running; another argument, a change of what it read or
+// a full recalculation runs it. Its callers record what it read either way.
+TEST_F(EarlyCutoffTest, UserFunctionCalledAgainWithTheSameArgumentsRunsOnce) {
+  type("V", 0, "In", 1);
+  type("V", 0, "A1", 2);
+  type("V", 0, "A2", 2);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int first, second, third;
+    int callerRuns, functionRuns;
+  };
+  const Step steps[] = {
+      {"what it read changed", [&] { type("V", 0, "In", 3); }, 24, 25, 26, 3, 1},
+      {"another argument", [&] { type("V", 0, "A2", 4); }, 24, 25, 46, 1, 1},
+      {"the argument it had before", [&] { type("V", 0, "A2", 2); }, 24, 25, 26, 1, 0},
+      {"what it read changed again", [&] { type("V", 0, "In", 5); }, 26, 27, 28, 3, 1},
+      {"marked, nothing changed", [&] { doc->setReferencesDirty("V", std::string("In"), nullptr); }, 26, 27, 28, 0, 0},
+      {"a full recalculation", [&] { doc->forceExecution(); }, 26, 27, 28, 3, 1},
+  };
+  EXPECT_EQ(number("V", 0, "Third"), Decimal(24));
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    runs.clear();
+    EXPECT_EQ(number("V", 0, "First"), Decimal(s.first));
+    EXPECT_EQ(number("V", 0, "Second"), Decimal(s.second));
+    EXPECT_EQ(number("V", 0, "Third"), Decimal(s.third));
+    EXPECT_EQ(runs["V.First"] + runs["V.Second"] + runs["V.Third"], s.callerRuns);
+    EXPECT_EQ(runs["V.Share"], s.functionRuns);
   }
 }
 
