@@ -264,11 +264,14 @@ void NullDocElement::keepCall(const std::vector<TaxValuePtr>& args, const TaxVal
 }
 
 TaxValuePtr NullDocElement::callValue(CurrentContext& ctx) {
-  const std::vector<TaxValuePtr>* args = ctx.functionsargs.empty() ? nullptr : &ctx.functionsargs.back();
+  // The list is looked up again after the run: calls the run makes may move the lists.
+  const size_t depth = ctx.functionsargs.size();
+  const std::vector<TaxValuePtr>* args = depth ? &ctx.functionsargs.back() : nullptr;
   // Only a call for a running cell, off a chain of copies, of a function computed by its
-  // own script.
-  const bool keeps = args && taxDocument_ && !ctx.empty() && !sel_.empty() && !isLinkTarget() &&
-                     ctx.frames().size() < ScriptHostImpl::kCopyChainDepth;
+  // own script and not being computed (a call then re-enters it).
+  PageDocument* pg = page();
+  const bool keeps = args && taxDocument_ && pg && !ctx.empty() && !sel_.empty() && !isLinkTarget() &&
+                     ctx.frames().size() < ScriptHostImpl::kCopyChainDepth && !ctx.isBeingComputed(pg->name(), *this);
   if (keeps) {
     if (const KeptCall* k = standingCall(*args)) {
       // What the call's run does, but the run: the caller records the same reads, the cell
@@ -294,8 +297,9 @@ TaxValuePtr NullDocElement::callValue(CurrentContext& ctx) {
   }
   // The run read only what it recorded for the caller, and nothing moved meanwhile.
   if (keeps && clean && !ctx.runningCellTainted() && execution == static_cast<int>(taxDocument_->currentExecutionID()) &&
-      environment == taxDocument_->environmentRevision() && layout == cellLayoutGeneration())
-    keepCall(*args, v, ctx.readsSince(mark), execution, environment, layout);
+      environment == taxDocument_->environmentRevision() && layout == cellLayoutGeneration() &&
+      ctx.functionsargs.size() == depth)
+    keepCall(ctx.functionsargs.back(), v, ctx.readsSince(mark), execution, environment, layout);
   return v;
 }
 

@@ -198,6 +198,39 @@ void addSharedFunctionPage() {
       });
 }
 
+// Page R: In typed; user function Loop = In for the argument 1, else min(D, 50) + the argument;
+// D = Loop(1), K1 = Loop(1) + 1000, K2 = Loop(2) + 2000. Loop(2) reads D, whose call of Loop
+// re-enters Loop: the two iterate until D reaches 52.
+void addReenteredFunctionPage() {
+  auto more = [](PageBuilder& b, const std::any& page, const std::any& owner) {
+    PageFunctionArgs pf;
+    pf.Name = "Loop";
+    pf.ScriptSel = "R_Loop_Script:";
+    pf.Register = false;
+    b.addPageFunction(page, owner, pf);
+  };
+  auto caller = [](int argument, int plus) {
+    return [argument, plus](CurrentContext& ctx) {
+      const auto& call = standardFunction("GetFunctionValueDoubleSS:");
+      TaxValuePtr loop = call.fn(ctx, {TaxValue::initString("R"), TaxValue::initString("Loop"),
+                                       TaxValue::initDouble(Decimal(argument)), nullptr});
+      setNumber(ctx, loop->doubleValue() + Decimal(plus));
+    };
+  };
+  testing::addScriptedPage(
+      "R", {{"In", nullptr}, {"D", caller(1, 0)}, {"K1", caller(1, 1000)}, {"K2", caller(2, 2000)}}, more,
+      [](TableClass& cls) {
+        cls.addOp("R_Loop_Script:", [](const OpArgs& a) {
+          auto& ctx = testing::ctxOf(a);
+          const auto& argument = standardFunction("ArgumentNN:");
+          Decimal given = argument.fn(ctx, {TaxValue::initDouble(Decimal(0))})->doubleValue();
+          setNumber(ctx, given == Decimal(1) ? read(ctx, "R", "In")
+                                             : std::min(read(ctx, "R", "D"), Decimal(50)) + given);
+          return std::any();
+        });
+      });
+}
+
 // Form H (copies): Amount typed; hidden cell Cum = min(Amount, 10) + the previous copy's Cum.
 // Its script notes the deepest evaluation stack it ran on.
 size_t& deepestHiddenChainRun() {
@@ -304,6 +337,7 @@ protected:
       l.add("Ontario", entry("H", {"H"}, "Ontario", false, true));
       l.add("Ontario", entry("E", {"E"}, "Ontario", true));
       l.add("Ontario", entry("V", {"V"}, "Ontario", true));
+      l.add("Ontario", entry("R", {"R"}, "Ontario", true));
     });
     registerTaxYear();
     addPageFunctionPage();
@@ -312,6 +346,7 @@ protected:
     addHiddenChainPage();
     addSuggestingPage();
     addSharedFunctionPage();
+    addReenteredFunctionPage();
     registerReferences();
     doc = std::make_shared<DocumentImpl>();
     doc->setSystemValue("ProvinceText", "Ontario");
@@ -327,6 +362,7 @@ protected:
     doc->includeForm("H");
     doc->includeForm("E");
     doc->includeForm("V");
+    doc->includeForm("R");
     doc->engine().setPassObserver([this](const std::string& page, const std::string& cell, int) {
       ++runs[page + "." + cell];
     });
@@ -514,6 +550,15 @@ TEST_F(EarlyCutoffTest, UserFunctionCalledAgainWithTheSameArgumentsRunsOnce) {
     EXPECT_EQ(runs["V.First"] + runs["V.Second"] + runs["V.Third"], s.callerRuns);
     EXPECT_EQ(runs["V.Share"], s.functionRuns);
   }
+}
+
+// A call of a user function while it is being computed re-enters it, even with arguments
+// whose result was kept: the cycle iterates as it would without the kept call.
+TEST_F(EarlyCutoffTest, UserFunctionCalledWhileItIsComputedIsReentered) {
+  type("R", 0, "In", 7);
+  EXPECT_EQ(number("R", 0, "K1"), Decimal(1007));
+  EXPECT_EQ(number("R", 0, "K2"), Decimal(2052));
+  EXPECT_EQ(number("R", 0, "D"), Decimal(52));
 }
 
 // Computing every cell of a form computes what turned stale, however often it is asked, and
