@@ -62,26 +62,27 @@ struct DataGroupArgs {
   bool operator==(const DataGroupArgs&) const = default;
 };
 
+// Texts, then numbers, then flags: no padding between them (the stored order is argFields').
 struct UserEntryFieldArgs {
   ArgText ScriptSel;
-  bool Visible = true;
-  int TabIndex = 0;
-  bool TabStop = false;
-  int Width = 0, Height = 0, FrWidth = 0, FrHeight = 0;
   ArgText TaxFont;
-  int X = 0, Y = 0, frX = 0, frY = 0;
-  bool DataEntry = false, Legitimate = false, IMMUTABLE = false, ZSuppress = false;
   ArgText Language = "Both";
-  int Kerning = 0;
   ArgText Name;
-  bool HasScript = false, IsCalculated = false;
-  int ExtendedDays = 0;
   ArgText MinDate, MaxDate;
-  int HAlign = 1, VAlign = 3;
   ArgText JumpPageName;
-  int ExtraSpaceWidth = -1, DecimalSpaceWidth = -1;
-  bool UseExtraSpace = false, MultiLine = false;
   ArgText TaxFormat;
+  int TabIndex = 0;
+  int Width = 0, Height = 0, FrWidth = 0, FrHeight = 0;
+  int X = 0, Y = 0, frX = 0, frY = 0;
+  int Kerning = 0;
+  int ExtendedDays = 0;
+  int HAlign = 1, VAlign = 3;
+  int ExtraSpaceWidth = -1, DecimalSpaceWidth = -1;
+  bool Visible = true;
+  bool TabStop = false;
+  bool DataEntry = false, Legitimate = false, IMMUTABLE = false, ZSuppress = false;
+  bool HasScript = false, IsCalculated = false;
+  bool UseExtraSpace = false, MultiLine = false;
   bool operator==(const UserEntryFieldArgs&) const = default;
 };
 
