@@ -339,8 +339,11 @@ void FormDocElement::calculateAll() {
   for (int i = 0; i < instanceCount(); ++i) {
     auto it = innerElements_.find(i);
     if (it == innerElements_.end()) continue;
-    auto pages = it->second;
-    for (auto& [name, page] : pages) page->calculateAll();
+    // Computing a page may add or remove pages: walk the pages held at the start.
+    std::vector<PageDocumentPtr> pages;
+    pages.reserve(it->second.size());
+    for (const auto& entry : it->second) pages.push_back(entry.second);
+    for (auto& page : pages) page->calculateAll();
   }
 }
 
