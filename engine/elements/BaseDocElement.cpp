@@ -233,7 +233,7 @@ void BaseDocElement::setOverRidden(bool b) {
   overRiddenThroughLink_ = false;
   // A cell no longer overridden may compute on its next read: its page is read again.
   if (was && !overRidden_)
-    if (PageDocument* p = page()) p->noteCellStale();
+    if (PageDocument* p = page()) p->noteCellStale(*this);
 }
 
 int BaseDocElement::overRiddenValueToSave() const {
@@ -290,7 +290,7 @@ bool BaseDocElement::setCellDirty(const std::optional<std::string>&,
   if (!isLinkTarget() || fromLink) {
     if (!isCurrent()) return fromLink ? dataEntry_ : false;
     execCycleId_ -= 1;
-    if (PageDocument* p = page()) p->noteCellStale();
+    if (PageDocument* p = page()) p->noteCellStale(*this);
     // Turning stale is no change of the value itself.
     if (taxDocument_) taxDocument_->noteValueChange();
     handleScriptedUserEntryField();

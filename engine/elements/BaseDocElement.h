@@ -187,6 +187,17 @@ public:
   void setPrevYearValue(std::optional<std::string> v) { prevYearValue_ = std::move(v); }
   bool isDirty() const { return isDirty_; }
   void setIsDirty(bool b) { isDirty_ = b; }
+  // Whether the cell is yet to be noted in its page's list of cells turned stale under that
+  // list's number; notes it there.
+  bool noteInStaleList(unsigned long long list) {
+    if (staleListNoted_ == list) return false;
+    staleListNoted_ = list;
+    return true;
+  }
+  // The cell's place in its page's table when the page last put it there (a hint: the page
+  // checks that the cell is still at that place).
+  std::size_t tablePlace() const { return tablePlace_; }
+  void setTablePlace(std::size_t place) { tablePlace_ = place; }
 
   // Links.
   FormDocElement* taxForm() const;
@@ -244,6 +255,8 @@ protected:
   unsigned long long changedAt_ = nextValueRevision();
   std::vector<CellRead> reads_;
   int readsAtExecution_ = -1;
+  unsigned long long staleListNoted_ = 0;  // the page's stale list that holds the cell
+  std::size_t tablePlace_ = 0;
   unsigned long long readsAtEnvironment_ = 0;
   bool readsInEnglish_ = true;
 

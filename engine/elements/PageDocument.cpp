@@ -43,7 +43,9 @@ void PageDocument::addInnerElement(std::shared_ptr<BaseDocElement> element, int)
   std::string name = element->name();
   // Pages are built cell by cell: the table is put in order once, at the next look-up.
   const bool inOrder = settled_ == elements_.size() && (elements_.empty() || elements_.back().first < name);
+  if (readings_) keepTableForReadings(nullptr);
   elements_.emplace_back(std::move(name), std::move(element));
+  elements_.back().second->setTablePlace(elements_.size() - 1);
   if (inOrder) settled_ = elements_.size();
   noteCellLayoutChange();
 }
@@ -63,6 +65,7 @@ std::uint64_t namePrefix(const std::string& name) {
 
 void PageDocument::settle() const {
   if (settled_ == elements_.size()) return;
+  if (readings_) keepTableForReadings(nullptr);
   // Sorted by name, then by the order the cells came in, through small keys rather than by
   // moving the entries about.
   struct Key {
@@ -92,10 +95,45 @@ void PageDocument::settle() const {
   }
   elements_.swap(ordered);
   settled_ = elements_.size();
+  for (std::size_t i = 0; i < elements_.size(); ++i) elements_[i].second->setTablePlace(i);
   // A replaced radio button leaves its group.
   for (auto& old : replaced)
     if (auto* radio = dynamic_cast<RadioButtonDocElement*>(old.get()))
       for (auto& [group, list] : radioColl_) std::erase(list, radio);
+  if (readings_) keepTableForReadings(&replaced);
+}
+
+// One reading of the page's cells: the table as the reading began, kept once it changes.
+class PageDocument::Reading {
+public:
+  explicit Reading(const PageDocument& page) : page_(page), outer_(page.readings_) { page_.readings_ = this; }
+  ~Reading() {
+    page_.readings_ = outer_;
+    if (!outer_) page_.keptCells_.clear();
+  }
+  Reading(const Reading&) = delete;
+  Reading& operator=(const Reading&) = delete;
+
+  BaseDocElement* at(std::size_t i) const { return kept_ ? table_[i] : page_.elements_[i].second.get(); }
+  void keep() {
+    if (kept_) return;
+    kept_ = true;
+    table_.reserve(page_.elements_.size());
+    for (const auto& entry : page_.elements_) table_.push_back(entry.second.get());
+  }
+  Reading* outer() const { return outer_; }
+
+private:
+  const PageDocument& page_;
+  Reading* outer_;
+  bool kept_ = false;
+  std::vector<BaseDocElement*> table_;
+};
+
+void PageDocument::keepTableForReadings(std::vector<std::shared_ptr<BaseDocElement>>* replaced) const {
+  for (Reading* r = readings_; r; r = r->outer()) r->keep();
+  if (replaced)
+    for (auto& cell : *replaced) keptCells_.push_back(std::move(cell));
 }
 
 BaseDocElement* PageDocument::findElementInstance(const std::string& name, int) const {
@@ -165,23 +203,65 @@ bool PageDocument::marksWholeReads() const {
   return !f || !f->hasLinks();
 }
 
+std::optional<std::vector<std::size_t>> PageDocument::stalePlaces() const {
+  std::vector<std::size_t> places;
+  places.reserve(stale_.size());
+  for (BaseDocElement* cell : stale_) {
+    const std::size_t place = cell->tablePlace();
+    if (place >= elements_.size() || elements_[place].second.get() != cell) return std::nullopt;
+    places.push_back(place);
+  }
+  std::sort(places.begin(), places.end());
+  places.erase(std::unique(places.begin(), places.end()), places.end());
+  return places;
+}
+
+bool PageDocument::readCells(const std::vector<std::size_t>* places, const ReadAllMark& mark) {
+  // Reading a cell may add or replace cells (scripts that include pages): the cells read are
+  // those the table held when the reading began.
+  Reading reading(*this);
+  const std::size_t count = elements_.size();
+  bool allStored = true;
+  // Whether the cell was computed.
+  auto read = [&](std::size_t i) {
+    BaseDocElement* e = reading.at(i);
+    if (e->isPageFunction()) return false;
+    // A read that answers the stored value computes nothing.
+    if (e->answersStoredValue()) return false;
+    e->value();
+    allStored = allStored && e->answersStoredValue();
+    return true;
+  };
+  std::size_t from = 0;
+  if (places) {
+    from = count;
+    for (std::size_t i : *places) {
+      // Once computing a cell may have made another turn stale, every cell after it is looked at.
+      if (read(i) && readAllMark() != mark) {
+        from = i + 1;
+        break;
+      }
+    }
+  }
+  for (std::size_t i = from; i < count; ++i) read(i);
+  return allStored;
+}
+
 void PageDocument::calculateAll() {
   // Every cell was read and none turned stale since: there is nothing to compute.
   const ReadAllMark mark = readAllMark();
   if (allReadAt_ && *allReadAt_ == mark) return;
+  settle();
+  // Every cell was read, and since then nothing changed but cells noted stale: only those may
+  // have stopped answering their stored value, and no cell has gone since they were noted.
+  std::optional<std::vector<std::size_t>> places;
+  if (allReadAt_ && allReadAt_->execution == mark.execution && allReadAt_->layout == mark.layout &&
+      allReadAt_->links == mark.links && allReadAt_->english == mark.english)
+    places = stalePlaces();
+  stale_.clear();
+  staleList_ = nextValueRevision();
   allReadAt_.reset();
-  // Reading a cell may add or replace cells (scripts that include pages); walk a copy.
-  std::vector<std::shared_ptr<BaseDocElement>> cells;
-  cells.reserve(elements().size());
-  for (const auto& entry : elements()) cells.push_back(entry.second);
-  bool allStored = true;
-  for (auto& e : cells) {
-    if (e->isPageFunction()) continue;
-    // A read that answers the stored value computes nothing.
-    if (e->answersStoredValue()) continue;
-    e->value();
-    allStored = allStored && e->answersStoredValue();
-  }
+  const bool allStored = readCells(places ? &*places : nullptr, mark);
   // A cell read early may have turned stale again while later ones were computed; a cell
   // that stops answering its stored value other than by turning stale notes it as stale.
   if (allStored && readAllMark() == mark && marksWholeReads()) allReadAt_ = mark;

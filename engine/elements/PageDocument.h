@@ -97,7 +97,10 @@ public:
   void detachViews();
 
   // A cell of the page turned stale: reading all its cells has work to do again.
-  void noteCellStale() { ++staleMarks_; }
+  void noteCellStale(BaseDocElement& cell) {
+    ++staleMarks_;
+    if (cell.noteInStaleList(staleList_)) stale_.push_back(&cell);
+  }
 
 private:
   // When every cell was read with nothing turning stale since: the execution id, the stale
@@ -115,8 +118,26 @@ private:
   // Cells added out of name order wait at the end of the table until the next look-up puts
   // them in place, a later one of a name replacing the earlier.
   void settle() const;
+  // Reads the cells at the given places of the table in order, or every cell from the first
+  // place on; answers whether every cell read answers its stored value after.
+  class Reading;
+  bool readCells(const std::vector<std::size_t>* places, const ReadAllMark& mark);
+  // The places in the table of the cells noted stale, in table order; none when one of them
+  // is not found where its name puts it.
+  std::optional<std::vector<std::size_t>> stalePlaces() const;
+  // Before the table changes while its cells are being read: each reading keeps the table as
+  // it began, and a replaced cell stays until the last reading ends.
+  void keepTableForReadings(std::vector<std::shared_ptr<BaseDocElement>>* replaced) const;
+
   std::optional<ReadAllMark> allReadAt_;
   unsigned long long staleMarks_ = 0;
+  // The cells noted stale since the list was last taken, under the list's number (a new
+  // revision number each time, so that no cell takes an old note for a new list). Read only
+  // while the cell layout stands since then: no cell has gone meanwhile.
+  std::vector<BaseDocElement*> stale_;
+  unsigned long long staleList_ = nextValueRevision();
+  mutable Reading* readings_ = nullptr;  // the readings of the cells under way, innermost first
+  mutable std::vector<std::shared_ptr<BaseDocElement>> keptCells_;
   std::string printSelector_;
   std::string validityCell_;
   mutable ElementMap elements_;

@@ -876,5 +876,109 @@ TEST_F(EarlyCutoffTest, StaleCellStandsOnlyWhileWhatItReadStands) {
   }
 }
 
+// Page K, cells in name order: Aa = In + 1, which also marks Zz stale once In reaches 20 (a
+// cell turning stale while its page is read) and, once In reaches 50, puts a new cell Zz in
+// place of the old one (a script including cells); In typed; Mm = In * 2; Zz = In * 3, which no
+// table lists as a reader of In. Each script counts its runs.
+class PageReadingTest : public testing::ReturnTest {
+protected:
+  void SetUp() override {
+    startServices([](FakeLoader& l) { l.add("Ontario", entry("K", {"K"}, "Ontario", true)); });
+    std::map<std::string, int>* counts = &runs;
+    testing::addScriptedPage("K", {{"Aa", [counts](CurrentContext& ctx) {
+                    ++(*counts)["Aa"];
+                    const Decimal in = read(ctx, "K", "In");
+                    DocumentImpl& d = docOf(ctx);
+                    if (in >= Decimal(50)) replaceZz(d);
+                    else if (in >= Decimal(20)) cell(d, "K", 0, "Zz")->setCellDirty(std::nullopt, std::nullopt, false);
+                    setNumber(ctx, in + Decimal(1));
+                  }},
+                  {"In", nullptr},
+                  {"Mm", [counts](CurrentContext& ctx) {
+                     ++(*counts)["Mm"];
+                     setNumber(ctx, read(ctx, "K", "In") * Decimal(2));
+                   }},
+                  {"Zz", [counts](CurrentContext& ctx) {
+                     ++(*counts)["Zz"];
+                     setNumber(ctx, read(ctx, "K", "In") * Decimal(3));
+                   }}},
+            nullptr, [counts](TableClass& cls) {
+              cls.addOp("K_New_Script:", [counts](const OpArgs& a) {
+                ++(*counts)["New"];
+                setNumber(testing::ctxOf(a), Decimal(-1));
+                return std::any();
+              });
+            });
+    auto k = std::make_shared<ReferenceTable>();
+    k->set("In", {Reference{"K", "Aa"}, Reference{"K", "Mm"}});
+    ServiceContainer::container().referenceManager()->setPageRefs("K", k);
+    doc = std::make_shared<DocumentImpl>();
+    doc->setSystemValue("ProvinceText", "Ontario");
+    doc->includeForm("K");
+  }
+  // A new cell Zz computed by K_New_Script: in place of the old one, which stays alive only
+  // while something holds it.
+  static void replaceZz(DocumentImpl& d) {
+    PageDocument* page = d.findForm("K")->findElementInstance("K", 0);
+    auto fresh = std::make_shared<UserEntryDocElement>("Zz", "K_New_Script:", &d, page, nullptr);
+    fresh->setIsCalculated(true);
+    fresh->setScriptDefined(true);
+    page->addInnerElement(fresh, 0);
+    page->findElementInstance("Zz");  // the table put in order: the old Zz leaves it
+  }
+  // Computes the form as views of its page would, then answers K's values as they stand.
+  std::vector<int> readForm() {
+    doc->findForm("K")->calculateAll();
+    std::vector<int> out;
+    for (const char* c : {"Aa", "Mm", "Zz"})
+      out.push_back(static_cast<int>(doc->storedCellValue("K", 0, c)->doubleValue().toDouble()));
+    return out;
+  }
+  std::map<std::string, int> runs;
+};
+
+// Once every cell of a page was read, reading it again computes what turned stale since, in
+// table order, and every cell after one whose computing made another turn stale.
+TEST_F(PageReadingTest, ReadingAPageComputesEveryCellThatTurnedStale) {
+  type("K", 0, "In", 10);
+  EXPECT_EQ(readForm(), (std::vector<int>{11, 20, 30}));
+  struct Step {
+    const char* what;
+    int in;
+    std::vector<int> values;
+    std::map<std::string, int> runs;
+  };
+  const Step steps[] = {
+      {"In typed: its readers computed, Zz left as it stands", 5, {6, 10, 30}, {{"Aa", 1}, {"Mm", 1}}},
+      // Aa runs first and marks Zz stale: Zz is computed in the same reading.
+      {"Zz marked stale while the page is read", 20, {21, 40, 60}, {{"Aa", 1}, {"Mm", 1}, {"Zz", 1}}},
+      {"In typed again, below the mark", 6, {7, 12, 60}, {{"Aa", 1}, {"Mm", 1}}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    readForm();  // every cell read once, nothing left stale
+    runs.clear();
+    type("K", 0, "In", step.in);
+    EXPECT_EQ(readForm(), step.values);
+    EXPECT_EQ(runs, step.runs);
+  }
+}
+
+// A cell replaced while its page is read is still read in that reading (the reading takes the
+// cells the table held when it began); the new cell is read in the next one.
+TEST_F(PageReadingTest, CellReplacedWhileItsPageIsReadIsReadAsItWas) {
+  type("K", 0, "In", 10);
+  readForm();
+  // Aa puts a new Zz in place and marks nothing: the old Zz is current, the new one never ran.
+  cell("K", 0, "Zz")->setCellDirty(std::nullopt, std::nullopt, false);
+  runs.clear();
+  type("K", 0, "In", 60);
+  readForm();
+  EXPECT_EQ(runs, (std::map<std::string, int>{{"Aa", 1}, {"Mm", 1}, {"Zz", 1}}));
+  runs.clear();
+  EXPECT_EQ(readForm(), (std::vector<int>{61, 120, -1}));
+  EXPECT_EQ(runs, (std::map<std::string, int>{{"New", 1}}));
+}
+
 }  // namespace
 }  // namespace ld
