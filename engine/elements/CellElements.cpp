@@ -114,26 +114,13 @@ void UserEntryDocElement::setValue(const TaxValuePtr& v) {
   overRiddenThroughLink_ = false;
 }
 
-TaxValuePtr UserEntryDocElement::standingValue() {
-  // Emptied with its record kept, and not changed since: the record stands for what it held.
-  if (emptied_ && changedAt_ == emptied_->emptiedAt) return emptied_->value;
-  return objValue_;
-}
-
 void UserEntryDocElement::handleScriptedUserEntryField() {
   if (!dataEntry() || !hasScript() || overRidden()) return;
   auto emptied = std::make_unique<Emptied>();
   emptied->value = objValue_ ? objValue_->copy() : TaxValue::initNil();
   emptied->since = changedAt_;
-  std::vector<CellRead> reads = std::move(reads_);
-  const int execution = readsAtExecution_;
   BaseDocElement::setValue(TaxValue::initNil());
   emptied->emptiedAt = changedAt_;
-  // The emptying cleared the record; nothing else gave the cell one meanwhile.
-  if (readsAtExecution_ < 0 && reads_.empty()) {
-    reads_ = std::move(reads);
-    readsAtExecution_ = execution;
-  }
   emptied_ = std::move(emptied);
 }
 

@@ -27,7 +27,6 @@ public:
   void handleScriptedUserEntryField() override;
   void execute(CurrentContext& ctx) override;
   bool recordsReads() const override { return true; }
-  TaxValuePtr standingValue() override;
 
   // Not calculated, with a script: the script proposes a value the user may replace.
   bool isScriptedUserEntryField() const { return !isCalculated() && hasScript(); }
@@ -43,9 +42,7 @@ private:
   bool legitOverride_ = false;
   // What the cell held, and since when, as it was emptied on turning stale, with the revision
   // the emptying gave it: computed again to the same value with nothing changed in between,
-  // it takes its earlier revision back, and its readers find what they read unchanged. The
-  // record of the run that gave the value is kept with it: while nothing changed the cell
-  // since, it stands for that value.
+  // it takes its earlier revision back, and its readers find what they read unchanged.
   struct Emptied {
     TaxValuePtr value;
     unsigned long long since = 0, emptiedAt = 0;

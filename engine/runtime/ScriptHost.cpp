@@ -303,7 +303,7 @@ TaxValuePtr ScriptHostImpl::executeWithCycles(const std::string& pageName, Scrip
   // would find the reads unchanged and answer the stored value, so no frame is made for it.
   if (!credited && doc && doc->recordsReads() && element.readsStandAsStored() &&
       !currentContext_->isBeingComputed(pageName, element))
-    return orNil(element.standingValue());
+    return orNil(element.currentValue());
   // The frame holds the value the element has now; nothing changes it while the pass runs
   // (a computed value replaces the element's value, never alters it).
   TaxValuePtr previous = orNil(element.currentValue());
@@ -368,7 +368,7 @@ DocElementWrapPtr ScriptHostImpl::executeInner(
       if (element.inputsUnchanged()) {
         DocElementWrapPtr frame = ctx.removeContext();
         frame->setReused(true);
-        frame->setResult(element.standingValue());
+        frame->setResult(element.currentValue());
         return frame;
       }
     } catch (const std::exception& e) {

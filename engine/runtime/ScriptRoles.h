@@ -71,9 +71,6 @@ public:
   virtual bool readsStandAsStored() const { return false; }
   // The cells a run read; trusted NO when the run read anything that was not recorded.
   virtual void keepReads(std::vector<CellRead>&& /*reads*/, bool /*trusted*/) {}
-  // The value the last run gave, which stands while its recorded reads do (the current value
-  // unless the element set it aside when it turned stale).
-  virtual TaxValuePtr standingValue() { return currentValue(); }
 };
 
 class ScriptHost {

@@ -257,8 +257,8 @@ void addHiddenChainPage() {
   });
 }
 
-// Page E: In and Other typed; Suggest, an entry field its script fills with min(In, 100) until
-// the user types over it (the tables also name it a reader of Other); Reader = Suggest + 1.
+// Page E: In typed; Suggest, an entry field its script fills with min(In, 100) until the user
+// types over it; Reader = Suggest + 1.
 void addSuggestingPage() {
   auto more = [](PageBuilder& b, const std::any& page, const std::any& owner) {
     UserEntryFieldArgs f;
@@ -269,7 +269,7 @@ void addSuggestingPage() {
     b.addUserEntryField(page, owner, f);
   };
   testing::addScriptedPage(
-      "E", {{"In", nullptr}, {"Other", nullptr}, {"Reader", [](CurrentContext& ctx) { setNumber(ctx, read(ctx, "E", "Suggest") + Decimal(1)); }}},
+      "E", {{"In", nullptr}, {"Reader", [](CurrentContext& ctx) { setNumber(ctx, read(ctx, "E", "Suggest") + Decimal(1)); }}},
       more, [](TableClass& cls) {
         cls.addOp("E_Suggest_Script:", [](const OpArgs& a) {
           auto& ctx = testing::ctxOf(a);
@@ -317,7 +317,6 @@ void registerReferences() {
   refs->setPageRefs("V", v);
   auto e = std::make_shared<ReferenceTable>();
   e->set("In", {Reference{"E", "Suggest"}});
-  e->set("Other", {Reference{"E", "Suggest"}});
   e->set("Suggest", {Reference{"E", "Reader"}});
   refs->setPageRefs("E", e);
 }
@@ -757,42 +756,6 @@ TEST_F(EarlyCutoffTest, EntryFieldComputedAgainToItsValueLeavesItsReaderStanding
     runs.clear();
     EXPECT_EQ(number("E", 0, "Reader"), Decimal(step.reader));
     EXPECT_EQ(number("E", 0, "Suggest"), Decimal(step.suggest));
-    EXPECT_EQ(runs["E.Reader"], step.readerRuns);
-  }
-}
-
-// An entry field emptied on turning stale keeps the record of the run that filled it: while
-// what it read stands, a read gives back what it held without running its script; a changed
-// input, or a value typed over it or given back, makes it run again.
-TEST_F(EarlyCutoffTest, EmptiedEntryFieldStandsWhileWhatItReadStands) {
-  type("E", 0, "In", 150);
-  EXPECT_EQ(number("E", 0, "Reader"), Decimal(101));
-  struct Step {
-    const char* what;
-    std::function<void()> change;
-    int suggest, suggestRuns, reader, readerRuns;
-  };
-  const Step steps[] = {
-      {"marked, nothing it read changed", [&] { type("E", 0, "Other", 5); }, 100, 0, 101, 0},
-      {"marked again", [&] { type("E", 0, "Other", 6); }, 100, 0, 101, 0},
-      {"its input changed", [&] { type("E", 0, "In", 40); }, 40, 1, 41, 1},
-      {"marked after it ran", [&] { type("E", 0, "Other", 7); }, 40, 0, 41, 0},
-      {"typed over", [&] { type("E", 0, "Suggest", 7); }, 7, 0, 8, 1},
-      {"marked while typed over", [&] { type("E", 0, "Other", 8); }, 7, 0, 8, 0},
-      // Given back, it runs as it is set; that value has no record.
-      {"given back to its script", [&] { doc->setElementValue("E", 0, "Suggest", TaxValue::initNil(), false); },
-       40, 0, 41, 1},
-      {"marked after it was given back", [&] { type("E", 0, "Other", 9); }, 40, 1, 41, 0},
-      {"marked once more", [&] { type("E", 0, "Other", 10); }, 40, 0, 41, 0},
-      {"its input changed again", [&] { type("E", 0, "In", 300); }, 100, 1, 101, 1},
-  };
-  for (const auto& step : steps) {
-    SCOPED_TRACE(step.what);
-    step.change();
-    runs.clear();
-    EXPECT_EQ(number("E", 0, "Reader"), Decimal(step.reader));
-    EXPECT_EQ(number("E", 0, "Suggest"), Decimal(step.suggest));
-    EXPECT_EQ(runs["E.Suggest"], step.suggestRuns);
     EXPECT_EQ(runs["E.Reader"], step.readerRuns);
   }
 }
