@@ -424,6 +424,9 @@ ReturnSession::TypingTarget ReturnSession::typingTarget(const CellAssignment& a)
     doc_->includeForm(formName);
     if (!doc_->isFormLoaded(formName))
       throw ToolError("form " + formName + " of page " + at.page + " is not offered for " + doc_->province());
+    // As the Add Form command does: what tells which forms the return holds computes again.
+    doc_->setDirty(true);
+    doc_->forceExecution();
   }
   FormDocElement* form = loadedForm(formName);
   const int instance = at.copy - 1;
