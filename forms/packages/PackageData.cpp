@@ -56,12 +56,9 @@ public:
   using CompactReader::CompactReader;
 
   [[noreturn]] void fail(const std::string& msg) const {
-    throw PackageDataError(kRecord, 0, "damaged record at byte " + std::to_string(at_) + ": " + msg);
+    throw PackageDataError(kRecord, 0, damage(msg));
   }
-  void magic() {
-    if (in_.substr(0, kMagic.size()) != kMagic) fail("not package data (or another version)");
-    at_ = kMagic.size();
-  }
+  void magic() { header(kMagic, "package data"); }
   std::optional<std::string> o() {
     if (!b()) return std::nullopt;
     return s();

@@ -335,12 +335,9 @@ public:
   using CompactReader::CompactReader;
 
   [[noreturn]] void fail(const std::string& msg) const {
-    throw StyleFileError(kFormatsRecord, 0, "damaged record at byte " + std::to_string(at_) + ": " + msg);
+    throw StyleFileError(kFormatsRecord, 0, damage(msg));
   }
-  void magic() {
-    if (in_.substr(0, kFormatsMagic.size()) != kFormatsMagic) fail("not a formatter record (or another version)");
-    at_ = kFormatsMagic.size();
-  }
+  void magic() { header(kFormatsMagic, "a formatter record"); }
   template <class T>
   T whole() {
     const long long v = i();

@@ -37,6 +37,14 @@ public:
   bool done() const { return at_ == in_.size(); }
   size_t position() const { return at_; }
 
+  // Steps over the record's first line, which names what the record holds and its version.
+  void header(std::string_view magic, const std::string& what) {
+    if (in_.substr(0, magic.size()) != magic) failWith("not " + what + " (or another version)");
+    at_ = magic.size();
+  }
+  // What an error of a damaged record says: the byte reached and what is wrong there.
+  std::string damage(const std::string& msg) const { return "damaged record at byte " + std::to_string(at_) + ": " + msg; }
+
   [[gnu::always_inline]] unsigned long long u() {
     if (at_ < in_.size() && !(static_cast<unsigned char>(in_[at_]) & 0x80)) [[likely]]
       return static_cast<unsigned char>(in_[at_++]);  // most numbers take one byte
