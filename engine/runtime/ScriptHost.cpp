@@ -76,6 +76,12 @@ const DocElementWrapPtr& CurrentContext::currentDocElementWrap() const {
 
 DocElementWrap* CurrentContext::frameFor(const std::string& pageName, const Scriptable& element, int instance) const {
   const bool byObject = element.identifiedByObject();
+  if (byObject && frameNamedFrames_ == 0) {
+    // Every frame is known by its element: only the element's own frames answer.
+    for (size_t i = stackElements_.size(); i-- > 0;)
+      if (stackElements_[i] == &element && elementStack_[i]->instanceId() == instance) return elementStack_[i].get();
+    return nullptr;
+  }
   std::optional<std::string> name;
   for (auto it = elementStack_.rbegin(); it != elementStack_.rend(); ++it) {
     DocElementWrap& f = **it;
@@ -112,6 +118,8 @@ bool CurrentContext::addScriptContext(const std::string& pageName, Scriptable& e
   }
   frame->setCycleCount(cycleCount);
   frame->setIsCyclic(false);
+  if (!frame->reader()) ++frameNamedFrames_;
+  stackElements_.push_back(&element);
   elementStack_.push_back(std::move(frame));
   return true;
 }
@@ -129,6 +137,8 @@ DocElementWrapPtr CurrentContext::removeContext() {
   if (elementStack_.empty()) throw std::out_of_range("CurrentContext: the evaluation stack is empty");
   DocElementWrapPtr top = std::move(elementStack_.back());
   elementStack_.pop_back();
+  stackElements_.pop_back();
+  if (!top->reader()) --frameNamedFrames_;
   return top;
 }
 

@@ -253,6 +253,10 @@ private:
   ScriptDocument* hostingDocument_;
   OpArgs scriptArgs_;
   std::vector<DocElementWrapPtr> elementStack_;
+  // The element of each frame of the stack, in the same order, and how many of the frames are
+  // of elements not identified by their object alone.
+  std::vector<const Scriptable*> stackElements_;
+  size_t frameNamedFrames_ = 0;
   std::vector<DocElementWrapPtr> spareFrames_;
   long long scriptRuns_ = 0;
   long long reentries_ = 0;

@@ -244,6 +244,57 @@ TEST_F(ScriptHostTest, EmptyStackAndEmptyCyclePath) {
   EXPECT_TRUE(frame.result()->isNil());
 }
 
+// An element on the stack, in a copy, known by its object or by its name.
+class StackElement : public Scriptable {
+public:
+  StackElement(std::string name, int copy, bool byObject) : name_(std::move(name)), copy_(copy), byObject_(byObject) {}
+  void execute(CurrentContext&) override {}
+  std::string name() const override { return name_; }
+  TaxValuePtr currentValue() override { return TaxValue::initNil(); }
+  int currentInstance() const override { return copy_; }
+  bool identifiedByObject() const override { return byObject_; }
+  bool keepCycling(const TaxValuePtr&, const TaxValuePtr&) override { return false; }
+
+private:
+  std::string name_;
+  int copy_;
+  bool byObject_;
+};
+
+// The frame of an element is its own, or one of its page, name and copy where either is known
+// by its name only; the cases run in turn on one stack, each leaving it empty.
+TEST_F(ScriptHostTest, FrameOfAnElementIsItsOwnOrOneOfItsNameWhereEitherIsNamed) {
+  CurrentContext& ctx = doc.host.currentContext();
+  StackElement cellA("A", 0, true), otherA("A", 0, true), namedA("A", 0, false), cellB("B", 0, true),
+      namedB("B", 0, false), copyA("A", 1, true);
+  struct Case {
+    const char* what;
+    std::vector<Scriptable*> stack;
+    Scriptable* asked;
+    Scriptable* found;
+  };
+  const Case cases[] = {
+      {"its own frame", {&cellA, &cellB}, &cellA, &cellA},
+      {"a named element of its name", {&namedA, &cellB}, &cellA, &namedA},
+      {"another cell of its name", {&otherA, &cellB}, &cellA, nullptr},
+      {"a cell of a named element's name", {&cellB, &cellA}, &namedA, &cellA},
+      {"its own frame above a named one", {&namedB, &cellA}, &cellA, &cellA},
+      {"another cell of its name, once the named one is gone", {&cellB, &otherA}, &cellA, nullptr},
+      {"its own frame in another copy", {&copyA}, &cellA, nullptr},
+      {"its own frame under others", {&cellA, &cellB, &otherA}, &cellA, &cellA},
+      {"nothing on the stack", {}, &cellA, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (Scriptable* e : c.stack) ASSERT_TRUE(ctx.addScriptContext("P", *e, nullptr, 0));
+    DocElementWrap* frame = ctx.frameFor("P", *c.asked, c.asked->currentInstance());
+    EXPECT_EQ(frame ? frame->element() : nullptr, c.found);
+    EXPECT_EQ(ctx.isBeingComputed("P", *c.asked), c.found != nullptr);
+    for (size_t i = 0; i < c.stack.size(); ++i) ctx.removeContext();
+    EXPECT_TRUE(ctx.empty());
+  }
+}
+
 TEST(DocElementWrapTest, CyclicFlagHoldsUpToTheLimit) {
   DocElementWrap f("P", "A", TaxValue::initNil(), 2);
   f.setIsCyclic(true);
