@@ -137,28 +137,41 @@ const ScriptFunctionInfo& standardFunction(const char* selector) {
   return *table.find(selector);
 }
 
-void addUserFunctionPage() {
-  auto more = [](PageBuilder& b, const std::any& page, const std::any& owner) {
+// A builder step adding the page's user function of that name, computed by that script.
+testing::MorePageElements userFunction(const char* name, const char* script) {
+  return [name, script](PageBuilder& b, const std::any& page, const std::any& owner) {
     PageFunctionArgs pf;
-    pf.Name = "Twice";
-    pf.ScriptSel = "U_Twice_Script:";
+    pf.Name = name;
+    pf.ScriptSel = script;
     pf.Register = false;
     b.addPageFunction(page, owner, pf);
   };
+}
+
+// The value of a page's user function called with one argument.
+Decimal callFunction(CurrentContext& ctx, const char* page, const char* function, Decimal argument) {
+  const auto& call = standardFunction("GetFunctionValueDoubleSS:");
+  return call.fn(ctx, {TaxValue::initString(page), TaxValue::initString(function), TaxValue::initDouble(argument), nullptr})
+      ->doubleValue();
+}
+
+// The argument a user function's script was called with.
+Decimal functionArgument(CurrentContext& ctx) {
+  return standardFunction("ArgumentNN:").fn(ctx, {TaxValue::initDouble(Decimal(0))})->doubleValue();
+}
+
+void addUserFunctionPage() {
+  auto more = userFunction("Twice", "U_Twice_Script:");
   testing::addScriptedPage(
       "U",
       {{"In", nullptr}, {"Other", nullptr}, {"Caller", [](CurrentContext& ctx) {
-         const auto& call = standardFunction("GetFunctionValueDoubleSS:");
-         TaxValuePtr twice = call.fn(ctx, {TaxValue::initString("U"), TaxValue::initString("Twice"),
-                                           TaxValue::initDouble(read(ctx, "U", "Other")), nullptr});
-         setNumber(ctx, twice->doubleValue() + Decimal(1));
+         setNumber(ctx, callFunction(ctx, "U", "Twice", read(ctx, "U", "Other")) + Decimal(1));
        }}},
       more, [](TableClass& cls) {
         cls.addOp("U_Twice_Script:", [](const OpArgs& a) {
           auto& ctx = testing::ctxOf(a);
           ++pageFunctionRuns()["Twice"];
-          const auto& argument = standardFunction("ArgumentNN:");
-          Decimal given = argument.fn(ctx, {TaxValue::initDouble(Decimal(0))})->doubleValue();
+          const Decimal given = functionArgument(ctx);
           setNumber(ctx, given * Decimal(2) + read(ctx, "U", "In"));
           return std::any();
         });
@@ -168,19 +181,10 @@ void addUserFunctionPage() {
 // Page V: In, A1 and A2 typed; user function Share = 10 * its argument + In; First = Share(A1)
 // + 1, Second = Share(A1) + 2, Third = Share(A2) + 3.
 void addSharedFunctionPage() {
-  auto more = [](PageBuilder& b, const std::any& page, const std::any& owner) {
-    PageFunctionArgs pf;
-    pf.Name = "Share";
-    pf.ScriptSel = "V_Share_Script:";
-    pf.Register = false;
-    b.addPageFunction(page, owner, pf);
-  };
+  auto more = userFunction("Share", "V_Share_Script:");
   auto caller = [](const char* argument, int plus) {
     return [argument, plus](CurrentContext& ctx) {
-      const auto& call = standardFunction("GetFunctionValueDoubleSS:");
-      TaxValuePtr share = call.fn(ctx, {TaxValue::initString("V"), TaxValue::initString("Share"),
-                                        TaxValue::initDouble(read(ctx, "V", argument)), nullptr});
-      setNumber(ctx, share->doubleValue() + Decimal(plus));
+      setNumber(ctx, callFunction(ctx, "V", "Share", read(ctx, "V", argument)) + Decimal(plus));
     };
   };
   testing::addScriptedPage(
@@ -190,8 +194,7 @@ void addSharedFunctionPage() {
       more, [](TableClass& cls) {
         cls.addOp("V_Share_Script:", [](const OpArgs& a) {
           auto& ctx = testing::ctxOf(a);
-          const auto& argument = standardFunction("ArgumentNN:");
-          Decimal given = argument.fn(ctx, {TaxValue::initDouble(Decimal(0))})->doubleValue();
+          const Decimal given = functionArgument(ctx);
           setNumber(ctx, given * Decimal(10) + read(ctx, "V", "In"));
           return std::any();
         });
@@ -202,19 +205,10 @@ void addSharedFunctionPage() {
 // D = Loop(1), K1 = Loop(1) + 1000, K2 = Loop(2) + 2000. Loop(2) reads D, whose call of Loop
 // re-enters Loop: the two iterate until D reaches 52.
 void addReenteredFunctionPage() {
-  auto more = [](PageBuilder& b, const std::any& page, const std::any& owner) {
-    PageFunctionArgs pf;
-    pf.Name = "Loop";
-    pf.ScriptSel = "R_Loop_Script:";
-    pf.Register = false;
-    b.addPageFunction(page, owner, pf);
-  };
+  auto more = userFunction("Loop", "R_Loop_Script:");
   auto caller = [](int argument, int plus) {
     return [argument, plus](CurrentContext& ctx) {
-      const auto& call = standardFunction("GetFunctionValueDoubleSS:");
-      TaxValuePtr loop = call.fn(ctx, {TaxValue::initString("R"), TaxValue::initString("Loop"),
-                                       TaxValue::initDouble(Decimal(argument)), nullptr});
-      setNumber(ctx, loop->doubleValue() + Decimal(plus));
+      setNumber(ctx, callFunction(ctx, "R", "Loop", Decimal(argument)) + Decimal(plus));
     };
   };
   testing::addScriptedPage(
@@ -222,8 +216,7 @@ void addReenteredFunctionPage() {
       [](TableClass& cls) {
         cls.addOp("R_Loop_Script:", [](const OpArgs& a) {
           auto& ctx = testing::ctxOf(a);
-          const auto& argument = standardFunction("ArgumentNN:");
-          Decimal given = argument.fn(ctx, {TaxValue::initDouble(Decimal(0))})->doubleValue();
+          const Decimal given = functionArgument(ctx);
           setNumber(ctx, given == Decimal(1) ? read(ctx, "R", "In")
                                              : std::min(read(ctx, "R", "D"), Decimal(50)) + given);
           return std::any();
