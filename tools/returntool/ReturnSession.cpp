@@ -396,15 +396,20 @@ std::string ReturnSession::formOfPage(const std::string& page) {
 
 FormDocElement* ReturnSession::loadedForm(const std::string& formName) const { return doc_->findForm(formName); }
 
+bool ReturnSession::includeForm(const std::string& formName) {
+  if (doc_->isFormLoaded(formName)) return true;
+  doc_->includeForm(formName);
+  if (!doc_->isFormLoaded(formName)) return false;
+  // What tells which forms the return holds computes again.
+  doc_->setDirty(true);
+  doc_->forceExecution();
+  return true;
+}
+
 void ReturnSession::addForm(const FormRequest& r) {
   if (!catalogue()->formForProvince(doc_->province(), r.form, doc_->nonResiProvince()))
     throw ToolError("no form '" + r.form + "' is offered for " + doc_->province());
-  if (!doc_->isFormLoaded(r.form)) {
-    doc_->includeForm(r.form);
-    if (!doc_->isFormLoaded(r.form)) throw ToolError("form " + r.form + " is not offered for " + doc_->province());
-    doc_->setDirty(true);
-    doc_->forceExecution();
-  }
+  if (!includeForm(r.form)) throw ToolError("form " + r.form + " is not offered for " + doc_->province());
   FormDocElement* form = loadedForm(r.form);
   if (!form) throw ToolError("form " + r.form + " could not be loaded");
   if (r.copies > form->instanceCount() && !form->multiple())
@@ -420,14 +425,9 @@ void ReturnSession::addForm(const FormRequest& r) {
 ReturnSession::TypingTarget ReturnSession::typingTarget(const CellAssignment& a) {
   const CellAddress& at = a.address;
   const std::string formName = formOfPage(at.page);
-  if (!doc_->isFormLoaded(formName)) {
-    doc_->includeForm(formName);
-    if (!doc_->isFormLoaded(formName))
-      throw ToolError("form " + formName + " of page " + at.page + " is not offered for " + doc_->province());
-    // As the Add Form command does: what tells which forms the return holds computes again.
-    doc_->setDirty(true);
-    doc_->forceExecution();
-  }
+  // Added as the Add Form command adds it.
+  if (!includeForm(formName))
+    throw ToolError("form " + formName + " of page " + at.page + " is not offered for " + doc_->province());
   FormDocElement* form = loadedForm(formName);
   const int instance = at.copy - 1;
   if (instance >= form->instanceCount()) {

@@ -134,6 +134,9 @@ public:
   void setAcceptChanged(bool accept) { acceptChanged_ = accept; }
 
 private:
+  // Adds the form when the return does not hold it, as the Add Form command does; false when
+  // it is not offered.
+  bool includeForm(const std::string& formName);
   // The saved file at path, checked: what the path names, its lock, its content's checksum.
   std::shared_ptr<FileStructure> readFile(const std::string& path, const std::string& what, bool checkVersion);
   // Holds the lock of a file the session reads or writes, until the session ends.
