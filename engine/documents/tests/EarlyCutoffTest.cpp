@@ -272,46 +272,34 @@ void addSuggestingPage() {
       });
 }
 
+// Sets a page's table: each cell with the references it marks.
+void setPageRefs(const std::string& page, std::vector<std::pair<std::string, ReferenceList>> cells) {
+  auto table = std::make_shared<ReferenceTable>();
+  for (auto& [cell, refs] : cells) table->set(cell, std::move(refs));
+  ServiceContainer::container().referenceManager()->setPageRefs(page, table);
+}
+
 void registerReferences() {
-  auto refs = ServiceContainer::container().referenceManager();
-  auto a = std::make_shared<ReferenceTable>();
-  a->set("In", {Reference{"A", "Cap"}, Reference{"A", "Raw"}, Reference{"Y", "Z"}});
-  a->set("Cap", {Reference{"A", "R1"}});
-  a->set("R1", {Reference{"A", "R2"}, Reference{"A", "Sys"}, Reference{"A", "Raw"}, Reference{"A", "Copies"}});
-  refs->setPageRefs("A", a);
-  auto y = std::make_shared<ReferenceTable>();
-  y->set("X", {Reference{"Y", "Z"}});
-  y->set("Z", {Reference{"Y", "X"}});
-  refs->setPageRefs("Y", y);
-  auto w = std::make_shared<ReferenceTable>();
-  w->set("P", {Reference{"W", "Q"}});
-  w->set("Q", {Reference{"W", "P"}});
-  refs->setPageRefs("W", w);
-  auto c = std::make_shared<ReferenceTable>();
-  c->set("Amount", {Reference{"C", "Cum", true}, Reference{"L", "Last"}, Reference{"L", "Fourth"}, Reference{"L", "Total"},
-                    Reference{"S", "Total"}, Reference{"S", "Again"}});
-  c->set("Cum", {Reference{"C", "Cum"}});
-  refs->setPageRefs("C", c);
-  auto h = std::make_shared<ReferenceTable>();
-  h->set("Amount", {Reference{"H", "Cum", true}});
-  h->set("Cum", {Reference{"H", "Cum"}});
-  refs->setPageRefs("H", h);
-  auto sp = std::make_shared<ReferenceTable>();
-  sp->set("Total", {Reference{"S", "Plus"}});
-  refs->setPageRefs("S", sp);
-  auto u = std::make_shared<ReferenceTable>();
-  u->set("In", {Reference{"U", "Caller"}});
-  u->set("Other", {Reference{"U", "Caller"}});
-  refs->setPageRefs("U", u);
-  auto v = std::make_shared<ReferenceTable>();
-  v->set("In", {Reference{"V", "First"}, Reference{"V", "Second"}, Reference{"V", "Third"}});
-  v->set("A1", {Reference{"V", "First"}, Reference{"V", "Second"}});
-  v->set("A2", {Reference{"V", "Third"}});
-  refs->setPageRefs("V", v);
-  auto e = std::make_shared<ReferenceTable>();
-  e->set("In", {Reference{"E", "Suggest"}});
-  e->set("Suggest", {Reference{"E", "Reader"}});
-  refs->setPageRefs("E", e);
+  setPageRefs("A", {{"In", {Reference{"A", "Cap"}, Reference{"A", "Raw"}, Reference{"Y", "Z"}}},
+                    {"Cap", {Reference{"A", "R1"}}},
+                    {"R1", {Reference{"A", "R2"}, Reference{"A", "Sys"}, Reference{"A", "Raw"}, Reference{"A", "Copies"}}}});
+  setPageRefs("Y", {{"X", {Reference{"Y", "Z"}}},
+                    {"Z", {Reference{"Y", "X"}}}});
+  setPageRefs("W", {{"P", {Reference{"W", "Q"}}},
+                    {"Q", {Reference{"W", "P"}}}});
+  setPageRefs("C", {{"Amount", {Reference{"C", "Cum", true}, Reference{"L", "Last"}, Reference{"L", "Fourth"}, Reference{"L", "Total"},
+                                Reference{"S", "Total"}, Reference{"S", "Again"}}},
+                    {"Cum", {Reference{"C", "Cum"}}}});
+  setPageRefs("H", {{"Amount", {Reference{"H", "Cum", true}}},
+                    {"Cum", {Reference{"H", "Cum"}}}});
+  setPageRefs("S", {{"Total", {Reference{"S", "Plus"}}}});
+  setPageRefs("U", {{"In", {Reference{"U", "Caller"}}},
+                    {"Other", {Reference{"U", "Caller"}}}});
+  setPageRefs("V", {{"In", {Reference{"V", "First"}, Reference{"V", "Second"}, Reference{"V", "Third"}}},
+                    {"A1", {Reference{"V", "First"}, Reference{"V", "Second"}}},
+                    {"A2", {Reference{"V", "Third"}}}});
+  setPageRefs("E", {{"In", {Reference{"E", "Suggest"}}},
+                    {"Suggest", {Reference{"E", "Reader"}}}});
 }
 
 class EarlyCutoffTest : public testing::ReturnTest {
