@@ -113,8 +113,9 @@ const std::string& everyFormFile();
 std::unique_ptr<ReturnSession> editedReturn(benchmark::State& state, std::initializer_list<const char*> values) {
   std::unique_ptr<ReturnSession> s;
   if (state.range(0)) {
+    const std::string& file = everyFormFile();  // sets the tool's environment up first
     s = std::make_unique<ReturnSession>();
-    s->open(everyFormFile());
+    s->open(file);
   } else {
     s = newReturn();
   }
