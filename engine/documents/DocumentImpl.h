@@ -171,7 +171,7 @@ public:
   void setFormReferencesDirty(const std::string& form) override;
   CopySet setElementDirtyInCopies(const std::string& page, const std::string& element,
                                   const CopySet& copies) override;
-  CopySet markReference(const Reference& ref, const CopySet& copies) override;
+  CopySet markReference(const Reference& ref, const CopySet& copies, MarkSlot* slot) override;
   void setReferencesDirtyInCopy(const std::string& page, const std::optional<std::string>& element, int copy,
                                 std::vector<std::string>* dirtyPages) override;
   void setFormReferencesDirtyForCopies(const std::string& form, int first, int last) override;
@@ -309,13 +309,22 @@ private:
   struct MarkTarget {
     FormDocElement* form = nullptr;
     bool byName = false;
-    std::vector<std::pair<int, BaseDocElement*>> cells;  // by copy: looked up yet, cell
+    struct Cell {
+      bool looked = false, page = false;  // looked up yet; the element is a page
+      BaseDocElement* cell = nullptr;
+    };
+    std::vector<Cell> cells;  // by copy
   };
+  // The stamp is new (among all returns) each time the targets are dropped: a slot holding
+  // it holds one of these targets.
   struct MarkTargets {
-    unsigned long long layout = 0, links = 0, environment = 0, tables = 0;
+    unsigned long long layout = 0, links = 0, environment = 0, tables = 0, stamp = 0;
     std::unordered_map<const Reference*, MarkTarget> targets;
   };
-  const MarkTarget& markTarget(const Reference& ref);
+  MarkTarget& markTarget(const Reference& ref, MarkSlot* slot);
+  MarkTarget& findMarkTarget(const Reference& ref, MarkSlot* slot);
+  bool markTargetCell(MarkTarget& t, const Reference& ref, int copy);
+  void lookUpMarkTargetCell(MarkTarget& t, const Reference& ref, int copy);
   MarkTargets markTargets_;
   void publishIllegitimateCount(bool appValue);
   // The walk of the dependents of a change in the given copies, then the page functions of

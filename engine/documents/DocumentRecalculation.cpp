@@ -1,5 +1,7 @@
 #include "engine/documents/DocumentImpl.h"
 
+#include <atomic>
+
 #include "engine/runtime/RefMan.h"
 #include "engine/runtime/ServiceContainer.h"
 #include "foundation/Log.h"
@@ -63,19 +65,32 @@ CopySet DocumentImpl::setElementDirtyInCopies(const std::string& page, const std
   return form ? form->setElementDirtyInCopies(page, element, copies) : CopySet::none();
 }
 
-const DocumentImpl::MarkTarget& DocumentImpl::markTarget(const Reference& ref) {
+namespace {
+std::atomic<unsigned long long> markTargetStamps{0};
+}  // namespace
+
+inline DocumentImpl::MarkTarget& DocumentImpl::markTarget(const Reference& ref, MarkSlot* slot) {
   MarkTargets& m = markTargets_;
   const unsigned long long layout = cellLayoutGeneration(), links = cellLinkGeneration(),
                            tables = referenceTablesGeneration();
-  if (layout != m.layout || links != m.links || environmentRevision_ != m.environment || tables != m.tables) {
+  if (layout != m.layout || links != m.links || environmentRevision_ != m.environment || tables != m.tables ||
+      m.stamp == 0) {
     m.targets.clear();
     m.layout = layout;
     m.links = links;
     m.environment = environmentRevision_;
     m.tables = tables;
+    m.stamp = markTargetStamps.fetch_add(1, std::memory_order_relaxed) + 1;
   }
+  if (slot && slot->stamp == m.stamp) return *static_cast<MarkTarget*>(slot->found);
+  return findMarkTarget(ref, slot);
+}
+
+DocumentImpl::MarkTarget& DocumentImpl::findMarkTarget(const Reference& ref, MarkSlot* slot) {
+  MarkTargets& m = markTargets_;
   auto [it, added] = m.targets.try_emplace(&ref);
   MarkTarget& t = it->second;
+  if (slot) *slot = MarkSlot{m.stamp, &t};
   if (!added) return t;
   t.form = walkFormOfPage(ref.pageName);
   if (!t.form) return t;
@@ -85,36 +100,43 @@ const DocumentImpl::MarkTarget& DocumentImpl::markTarget(const Reference& ref) {
   const int count = t.form->instanceCount();
   const bool dense = copies.empty() || (copies.begin()->first == 0 && copies.rbegin()->first == count - 1);
   t.byName = t.form->hasLinks() || ref.elementName.empty() || !dense;
-  if (!t.byName) t.cells.assign(static_cast<size_t>(count), {0, nullptr});
+  if (!t.byName) t.cells.assign(static_cast<size_t>(count), MarkTarget::Cell{});
   return t;
 }
 
-CopySet DocumentImpl::markReference(const Reference& ref, const CopySet& copies) {
-  MarkTarget& t = const_cast<MarkTarget&>(markTarget(ref));
+void DocumentImpl::lookUpMarkTargetCell(MarkTarget& t, const Reference& ref, int copy) {
+  MarkTarget::Cell& c = t.cells[static_cast<size_t>(copy)];
+  c.looked = true;
+  PageDocument* page = t.form->findElementInstance(ref.pageName, copy);
+  c.cell = page ? page->findElementInstance(ref.elementName) : nullptr;
+  c.page = c.cell && c.cell->asPage();
+}
+
+inline bool DocumentImpl::markTargetCell(MarkTarget& t, const Reference& ref, int copy) {
+  MarkTarget::Cell& c = t.cells[static_cast<size_t>(copy)];
+  if (!c.looked) lookUpMarkTargetCell(t, ref, copy);
+  if (!c.cell) return false;
+  // A page marks the named cell. A cell ignores the names; in a form without links it is no
+  // link target, and a stale one has nothing to mark.
+  if (c.page) return c.cell->setCellDirty(ref.pageName, ref.elementName, false);
+  if (!c.cell->isCurrent()) return false;
+  return c.cell->setCellDirty(std::nullopt, std::nullopt, false);
+}
+
+CopySet DocumentImpl::markReference(const Reference& ref, const CopySet& copies, MarkSlot* slot) {
+  MarkTarget& t = markTarget(ref, slot);
   if (!t.form) return CopySet::none();
   if (t.byName) return t.form->setElementDirtyInCopies(ref.pageName, ref.elementName, copies);
   // Marking a cell without links reaches nothing else: what was found stays valid meanwhile.
-  auto mark = [&](int copy) {
-    auto& [looked, cell] = t.cells[static_cast<size_t>(copy)];
-    if (!looked) {
-      looked = 1;
-      PageDocument* page = t.form->findElementInstance(ref.pageName, copy);
-      cell = page ? page->findElementInstance(ref.elementName) : nullptr;
-    }
-    if (!cell) return false;
-    // A cell ignores the names; a page marks the named cell.
-    return cell->asPage() ? cell->setCellDirty(ref.pageName, ref.elementName, false)
-                          : cell->setCellDirty(std::nullopt, std::nullopt, false);
-  };
   const int count = static_cast<int>(t.cells.size());
-  if (count == 1) return copies.contains(0) && mark(0) ? CopySet::every() : CopySet::none();
+  if (count == 1) return copies.contains(0) && markTargetCell(t, ref, 0) ? CopySet::every() : CopySet::none();
   CopySet stale = CopySet::none();
   if (copies.all) {
     for (int c = 0; c < count; ++c)
-      if (mark(c)) stale.copies.push_back(c);
+      if (markTargetCell(t, ref, c)) stale.copies.push_back(c);
   } else {
     for (int c : copies.copies)
-      if (c >= 0 && c < count && mark(c)) stale.copies.push_back(c);
+      if (c >= 0 && c < count && markTargetCell(t, ref, c)) stale.copies.push_back(c);
   }
   if (!stale.copies.empty() && static_cast<int>(stale.copies.size()) == count) return CopySet::every();
   return stale;

@@ -124,16 +124,21 @@ public:
   }
   void reach(int page, const CopySet& copies) {
     if (!reached_) return;
-    auto& at = slot(marks_.reachedAt, page, std::pair<unsigned, int>(0, -1));
-    if (at.first == stamp_) {
-      (*reached_)[static_cast<size_t>(at.second)].second.merge(copies);
+    const auto i = static_cast<size_t>(page);
+    if (i < marks_.reachedAt.size() && marks_.reachedAt[i].first == stamp_) {
+      CopySet& noted = (*reached_)[static_cast<size_t>(marks_.reachedAt[i].second)].second;
+      if (!noted.all) noted.merge(copies);
       return;
     }
-    at = {stamp_, static_cast<int>(reached_->size())};
-    reached_->emplace_back(m_.pageNames_[static_cast<size_t>(page)], copies);
+    reachFirst(page, copies);
   }
 
 private:
+  __attribute__((noinline)) void reachFirst(int page, const CopySet& copies) {
+    auto& at = slot(marks_.reachedAt, page, std::pair<unsigned, int>(0, -1));
+    at = {stamp_, static_cast<int>(reached_->size())};
+    reached_->emplace_back(m_.pageNames_[static_cast<size_t>(page)], copies);
+  }
   // The marks of the walk at that depth (1 for the outermost).
   static WalkMarks& marksAt(RefMan& m, int depth) {
     const auto i = static_cast<size_t>(depth > 0 ? depth - 1 : 0);
@@ -175,22 +180,31 @@ void RefMan::markDependents(ScriptDocument& doc, const std::string& pageName,
   } else {
     for (const auto& row : table->rows()) keys.push_back(&row.second);
   }
-  // A wave: lists of references, each with the copies in which what they read changed.
+  // A wave: lists of references, each with the copies in which what they read changed and
+  // the reference whose readers they are (null for the first).
   struct Group {
     const ReferenceList* refs;
+    const BoundRef* via;
     CopySet from;
   };
   static const CopySet everyCopy = CopySet::every();
+  std::vector<Group> wave, next;
   for (const ReferenceList* list : keys) {
-    std::vector<Group> wave;
-    wave.push_back(Group{list, copies});
+    wave.clear();
+    wave.push_back(Group{list, nullptr, copies});
     while (!wave.empty()) {
-      std::vector<Group> next;
+      next.clear();
       for (const Group& group : wave) {
-        const std::vector<BoundRef>& bound = boundList(*group.refs);
-        for (size_t i = 0; i < bound.size(); ++i) {
+        // The readers' list bound last time serves while the tables stand.
+        const std::vector<BoundRef>* bound = group.via ? group.via->readersBound : nullptr;
+        if (!bound || boundAt_ != referenceTablesGeneration()) {
+          bound = &boundList(*group.refs);
+          if (group.via) group.via->readersBound = bound;
+        }
+        const size_t n = bound->size();
+        for (size_t i = 0; i < n; ++i) {
           const Reference& ref = (*group.refs)[i];
-          const BoundRef b = bound[i];
+          const BoundRef& b = (*bound)[i];
           if (b.page < 0) {
             doc.setStepDirty(ref.elementName);
             continue;
@@ -198,12 +212,12 @@ void RefMan::markDependents(ScriptDocument& doc, const std::string& pageName,
           notes.dirty(b.page);
           const CopySet& target = ref.sameCopy ? group.from : everyCopy;
           notes.reach(b.page, target);
-          CopySet stale = doc.markReference(ref, target);
+          CopySet stale = doc.markReference(ref, target, &b.slot);
           if (stale.empty() || !b.readers) continue;
-          next.push_back(Group{b.readers, std::move(stale)});
+          next.push_back(Group{b.readers, &b, std::move(stale)});
         }
       }
-      wave = std::move(next);
+      std::swap(wave, next);
     }
   }
 }

@@ -40,10 +40,13 @@ public:
 
 private:
   // What one reference of a list leads to, found once while the tables stand: its page as a
-  // number of this manager (-1 for a step) and the list of its readers (null without one).
+  // number of this manager (-1 for a step), the list of its readers (null without one), that
+  // list bound once it was walked, and what the document marking it keeps for it.
   struct BoundRef {
     int page = -1;
     const ReferenceList* readers = nullptr;
+    mutable const std::vector<BoundRef>* readersBound = nullptr;
+    mutable MarkSlot slot;
   };
   using BoundLists = std::unordered_map<const ReferenceList*, std::vector<BoundRef>>;
   class WalkNotes;

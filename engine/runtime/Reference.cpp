@@ -1,15 +1,10 @@
 #include "engine/runtime/Reference.h"
 
-#include <atomic>
-
 namespace ld {
 
-namespace {
-std::atomic<unsigned long long> tablesGeneration{1};
-}  // namespace
+std::atomic<unsigned long long> referenceTablesCounter{1};
 
-unsigned long long referenceTablesGeneration() { return tablesGeneration.load(std::memory_order_relaxed); }
-void noteReferenceTablesChange() { tablesGeneration.fetch_add(1, std::memory_order_relaxed); }
+void noteReferenceTablesChange() { referenceTablesCounter.fetch_add(1, std::memory_order_relaxed); }
 
 ReferenceList makeReferenceList(const std::vector<std::string>& flat) {
   ReferenceList out;

@@ -2,6 +2,7 @@
 // Dependency data: a page's reference table maps each key cell of the page to the cells
 // whose scripts read it.
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,7 +34,8 @@ inline Reference unarchiveReference(const std::map<std::string, std::string>& a)
 
 // Moves whenever a reference table is changed or goes away: what a walk keeps of the lists
 // of the tables (their addresses) stays valid while it stands.
-unsigned long long referenceTablesGeneration();
+extern std::atomic<unsigned long long> referenceTablesCounter;
+inline unsigned long long referenceTablesGeneration() { return referenceTablesCounter.load(std::memory_order_relaxed); }
 void noteReferenceTablesChange();
 
 // Keys in table order; no key twice. A copy shares the rows until either side sets one.
@@ -117,6 +119,13 @@ struct CopySet {
     for (int c : o.copies)
       if (!contains(c)) copies.insert(std::upper_bound(copies.begin(), copies.end(), c), c);
   }
+};
+
+// What a document found for one reference of the tables, kept with the reference by the walk:
+// valid while the stamp is the one the document gave it.
+struct MarkSlot {
+  unsigned long long stamp = 0;
+  void* found = nullptr;
 };
 
 // The pages a walk of the dependents reached, in the order first reached, each with the

@@ -131,8 +131,9 @@ public:
     return setElementDirty(pageName, elementName, false) ? CopySet::every() : CopySet::none();
   }
   // The same for the cell a reference of the tables names; the reference stays where it is
-  // while referenceTablesGeneration() stands, so a document may keep what it found for it.
-  virtual CopySet markReference(const Reference& ref, const CopySet& copies) {
+  // while referenceTablesGeneration() stands, so a document may keep what it found for it,
+  // and leave it in the slot the walk keeps with the reference (null: none).
+  virtual CopySet markReference(const Reference& ref, const CopySet& copies, MarkSlot* /*slot*/) {
     return setElementDirtyInCopies(ref.pageName, ref.elementName, copies);
   }
   virtual void setStepDirty(const std::string& /*elementName*/) {}

@@ -708,6 +708,46 @@ TEST_F(EarlyCutoffTest, CopiesComingAndGoingKeepWhatTheyMust) {
   }
 }
 
+// A walk marks the cells of the return it walks, also right after a walk of another return
+// with the same tables, and the cells of copies added since the last walk.
+TEST_F(EarlyCutoffTest, WalkMarksItsOwnReturnAndCopiesAddedSince) {
+  auto other = std::make_shared<DocumentImpl>();
+  other->setSystemValue("ProvinceText", "Ontario");
+  other->setSystemValue("Bonus", "1000");
+  for (const char* f : {"A", "C", "L"}) other->includeForm(f);
+  doc->includeFormCopy("C", 1);
+  type("C", 0, "Amount", 1);
+  type("C", 1, "Amount", 2);
+  type("A", 0, "In", 150);
+  type(*other, "A", 0, "In", 150);
+  auto readAll = [&] {
+    const int last = doc->formInstanceCount("C") - 1;
+    return std::vector<int>{static_cast<int>(number("A", 0, "R2").toDouble()),
+                            static_cast<int>(number(*other, "A", 0, "R2").toDouble()),
+                            static_cast<int>(number("C", last, "Cum").toDouble()),
+                            static_cast<int>(number("L", 0, "Total").toDouble())};
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<int> values;  // R2 here, R2 in the other return, Cum of the last copy, Total
+  };
+  const Step steps[] = {
+      {"as typed", [] {}, {202, 202, 3, 3}},
+      {"typed here", [&] { type("A", 0, "In", 40); }, {82, 202, 3, 3}},
+      {"typed in the other return", [&] { type(*other, "A", 0, "In", 20); }, {82, 42, 3, 3}},
+      {"typed here again", [&] { type("A", 0, "In", 60); }, {122, 42, 3, 3}},
+      {"a copy added", [&] { doc->includeCopy("C", 2); }, {122, 42, 3, 3}},
+      {"the added copy typed", [&] { type("C", 2, "Amount", 4); }, {122, 42, 7, 7}},
+      {"the first copy typed", [&] { type("C", 0, "Amount", 5); }, {122, 42, 11, 11}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(readAll(), step.values);
+  }
+}
+
 // An entry field its script fills is emptied when it turns stale; computed again to what it
 // held, its reader finds it unchanged and keeps its value; computed to another amount, or
 // typed over, it changes its reader.

@@ -121,6 +121,10 @@ public:
         for (int i = 0; i < pageInstanceCount(page); ++i) cellValueInCopy(page, i, fn);
     }
   }
+  CopySet markReference(const Reference& ref, const CopySet& copies, MarkSlot* slot) override {
+    if (onMark) onMark(ref);
+    return ScriptDocument::markReference(ref, copies, slot);
+  }
   double currentExecutionID() override { return static_cast<double>(host.currentExecutionID()); }
   void forceExecution() override { host.forceExecution(); }
   TaxValuePtr executeScript(const std::string& name, Scriptable& element) override {
@@ -140,6 +144,7 @@ public:
   std::vector<std::string> pageFunctionRuns;
   std::vector<FakeCell*> staled;  // cells in the order they turned stale by marking
   int markRequests = 0;
+  std::function<void(const Reference&)> onMark;  // called as the walk marks each reference
 };
 
 TaxValuePtr FakeCell::read() {

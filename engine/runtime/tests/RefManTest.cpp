@@ -136,6 +136,34 @@ TEST_F(RefManTest, WholePageFollowsKeysSkipsStale) {
   EXPECT_EQ(dirty, (std::vector<std::string>{"P1", "P2", "Ghost"}));
 }
 
+// A table replaced while a walk runs is followed from then on, also where earlier walks went
+// through the lists it replaced.
+TEST_F(RefManTest, TableReplacedDuringAWalkIsFollowedFromThen) {
+  buildThreePages();
+  auto readAll = [&] {
+    for (auto [p, c] : {std::pair{"P1", "C"}, {"P2", "B"}, {"P3", "D"}, {"P3", "E"}}) doc.cellValueInCopy(p, 0, c);
+  };
+  doc.edit("P1", "A", TaxValue::initDouble(10));
+  readAll();
+  EXPECT_EQ(doc.cell("P3", "E")->marked, 1);
+  // As B is marked, P3's table drops E from D's readers.
+  doc.onMark = [&](const Reference& ref) {
+    if (ref.pageName != "P2") return;
+    refs->setPageRefs("P3", table({{"D", {"P1", "C"}}}));
+    doc.onMark = nullptr;
+  };
+  doc.edit("P1", "A", TaxValue::initDouble(20));
+  EXPECT_EQ(doc.cell("P3", "D")->marked, 2);
+  EXPECT_EQ(doc.cell("P3", "E")->marked, 1);
+  EXPECT_EQ(valueOf("P1", "C"), Decimal(20 + 40 + 41));
+  EXPECT_EQ(valueOf("P3", "E"), Decimal(22));  // not marked: it keeps what it held
+  // The next walk follows the new table too.
+  doc.edit("P1", "A", TaxValue::initDouble(30));
+  EXPECT_EQ(doc.cell("P3", "D")->marked, 3);
+  EXPECT_EQ(doc.cell("P3", "E")->marked, 1);
+  EXPECT_EQ(valueOf("P1", "C"), Decimal(30 + 60 + 61));
+}
+
 TEST_F(RefManTest, LoadKeepsLatestTableElsePageClass) {
   int built = 0;
   const std::string refClass = ServiceContainer::formatClassNameForYear("ReferenceData");
