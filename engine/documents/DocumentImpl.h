@@ -325,6 +325,7 @@ private:
   MarkTarget& findMarkTarget(const Reference& ref, MarkSlot* slot);
   bool markTargetCell(MarkTarget& t, const Reference& ref, int copy);
   void lookUpMarkTargetCell(MarkTarget& t, const Reference& ref, int copy);
+  CopySet markTargetCopies(MarkTarget& t, const Reference& ref, const CopySet& copies);
   MarkTargets markTargets_;
   void publishIllegitimateCount(bool appValue);
   // The walk of the dependents of a change in the given copies, then the page functions of

@@ -69,7 +69,8 @@ namespace {
 std::atomic<unsigned long long> markTargetStamps{0};
 }  // namespace
 
-inline DocumentImpl::MarkTarget& DocumentImpl::markTarget(const Reference& ref, MarkSlot* slot) {
+[[gnu::always_inline]] inline DocumentImpl::MarkTarget& DocumentImpl::markTarget(const Reference& ref,
+                                                                                        MarkSlot* slot) {
   MarkTargets& m = markTargets_;
   const unsigned long long layout = cellLayoutGeneration(), links = cellLinkGeneration(),
                            tables = referenceTablesGeneration();
@@ -86,7 +87,7 @@ inline DocumentImpl::MarkTarget& DocumentImpl::markTarget(const Reference& ref, 
   return findMarkTarget(ref, slot);
 }
 
-DocumentImpl::MarkTarget& DocumentImpl::findMarkTarget(const Reference& ref, MarkSlot* slot) {
+[[gnu::noinline]] DocumentImpl::MarkTarget& DocumentImpl::findMarkTarget(const Reference& ref, MarkSlot* slot) {
   MarkTargets& m = markTargets_;
   auto [it, added] = m.targets.try_emplace(&ref);
   MarkTarget& t = it->second;
@@ -104,7 +105,7 @@ DocumentImpl::MarkTarget& DocumentImpl::findMarkTarget(const Reference& ref, Mar
   return t;
 }
 
-void DocumentImpl::lookUpMarkTargetCell(MarkTarget& t, const Reference& ref, int copy) {
+[[gnu::noinline]] void DocumentImpl::lookUpMarkTargetCell(MarkTarget& t, const Reference& ref, int copy) {
   MarkTarget::Cell& c = t.cells[static_cast<size_t>(copy)];
   c.looked = true;
   PageDocument* page = t.form->findElementInstance(ref.pageName, copy);
@@ -112,7 +113,8 @@ void DocumentImpl::lookUpMarkTargetCell(MarkTarget& t, const Reference& ref, int
   c.page = c.cell && c.cell->asPage();
 }
 
-inline bool DocumentImpl::markTargetCell(MarkTarget& t, const Reference& ref, int copy) {
+[[gnu::always_inline]] inline bool DocumentImpl::markTargetCell(MarkTarget& t, const Reference& ref,
+                                                                         int copy) {
   MarkTarget::Cell& c = t.cells[static_cast<size_t>(copy)];
   if (!c.looked) lookUpMarkTargetCell(t, ref, copy);
   if (!c.cell) return false;
@@ -128,8 +130,12 @@ CopySet DocumentImpl::markReference(const Reference& ref, const CopySet& copies,
   if (!t.form) return CopySet::none();
   if (t.byName) return t.form->setElementDirtyInCopies(ref.pageName, ref.elementName, copies);
   // Marking a cell without links reaches nothing else: what was found stays valid meanwhile.
+  if (t.cells.size() == 1) return copies.contains(0) && markTargetCell(t, ref, 0) ? CopySet::every() : CopySet::none();
+  return markTargetCopies(t, ref, copies);
+}
+
+[[gnu::noinline]] CopySet DocumentImpl::markTargetCopies(MarkTarget& t, const Reference& ref, const CopySet& copies) {
   const int count = static_cast<int>(t.cells.size());
-  if (count == 1) return copies.contains(0) && markTargetCell(t, ref, 0) ? CopySet::every() : CopySet::none();
   CopySet stale = CopySet::none();
   if (copies.all) {
     for (int c = 0; c < count; ++c)

@@ -68,6 +68,7 @@ const std::vector<RefMan::BoundRef>& RefMan::boundList(const ReferenceList& list
     out.reserve(list.size());
     for (const Reference& ref : list) {
       BoundRef b;
+      b.sameCopy = ref.sameCopy;
       if (!ref.pageName.empty()) {
         b.page = pageNumber(ref.pageName);
         if (auto it2 = refs_.find(ref.pageName); it2 != refs_.end() && it2->second)
@@ -134,7 +135,7 @@ public:
   }
 
 private:
-  __attribute__((noinline)) void reachFirst(int page, const CopySet& copies) {
+  [[gnu::noinline]] void reachFirst(int page, const CopySet& copies) {
     auto& at = slot(marks_.reachedAt, page, std::pair<unsigned, int>(0, -1));
     at = {stamp_, static_cast<int>(reached_->size())};
     reached_->emplace_back(m_.pageNames_[static_cast<size_t>(page)], copies);
@@ -210,7 +211,7 @@ void RefMan::markDependents(ScriptDocument& doc, const std::string& pageName,
             continue;
           }
           notes.dirty(b.page);
-          const CopySet& target = ref.sameCopy ? group.from : everyCopy;
+          const CopySet& target = b.sameCopy ? group.from : everyCopy;
           notes.reach(b.page, target);
           CopySet stale = doc.markReference(ref, target, &b.slot);
           if (stale.empty() || !b.readers) continue;

@@ -44,6 +44,7 @@ private:
   // list bound once it was walked, and what the document marking it keeps for it.
   struct BoundRef {
     int page = -1;
+    bool sameCopy = false;
     const ReferenceList* readers = nullptr;
     mutable const std::vector<BoundRef>* readersBound = nullptr;
     mutable MarkSlot slot;
