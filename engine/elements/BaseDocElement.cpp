@@ -180,6 +180,17 @@ const BaseDocElement::LinkFacts& BaseDocElement::findLinkFacts() const {
   const unsigned long long layout = cellLayoutGeneration(), links = cellLinkGeneration();
   FormDocElement* form = taxForm();
   linkFacts_.form = form;
+  // A page answers its parent, a cell of a page its page's parent: what to check later.
+  linkFacts_.parent = parent_;
+  linkFacts_.holder = nullptr;
+  linkFacts_.holderParent = nullptr;
+  if (parent_) {
+    const BaseDocElement* holder = canHaveInnerElements() ? this : parent_->asBaseElement();
+    if (holder && holder->canHaveInnerElements()) {
+      linkFacts_.holder = holder;
+      linkFacts_.holderParent = holder->parent_;
+    }
+  }
   linkFacts_.source = form ? form->sourceLink(name_) : nullptr;
   linkFacts_.notifies = form && form->hasNotifyLinks(name_);
   linkFacts_.layout = layout;

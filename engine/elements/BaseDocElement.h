@@ -121,6 +121,8 @@ public:
   void setName(const std::string& n) override {
     name_ = n;
     noteCellLayoutChange();
+    // The links are found by name.
+    noteCellLinkChange();
   }
 
   // Scriptable.
@@ -263,16 +265,24 @@ protected:
 private:
   // Whether the kept record may serve now: same execution id, environment and language.
   bool recordHolds() const;
-  // The cell's form and links, found by name once for the cell layout and link tables
-  // they were found in.
+  // The cell's form and links, found by name once for the link tables they were found in and
+  // as long as the cell layout stays the same or, for a cell of a page (or a page), the
+  // parents that led to the form are still the same: elements added elsewhere (a copy of the
+  // form, say) change neither.
   struct LinkFacts {
     unsigned long long layout = 0, links = 0;
     FormDocElement* form = nullptr;
     LinkNode* source = nullptr;
     bool notifies = false;
+    const DocElement* parent = nullptr;
+    const BaseDocElement* holder = nullptr;  // the element whose parent is the form
+    const DocElement* holderParent = nullptr;
   };
   const LinkFacts& linkFacts() const {
-    if (linkFacts_.layout == cellLayoutGeneration() && linkFacts_.links == cellLinkGeneration()) return linkFacts_;
+    if (linkFacts_.links == cellLinkGeneration() &&
+        (linkFacts_.layout == cellLayoutGeneration() ||
+         (linkFacts_.holder && linkFacts_.parent == parent_ && linkFacts_.holder->parent_ == linkFacts_.holderParent)))
+      return linkFacts_;
     return findLinkFacts();
   }
   const LinkFacts& findLinkFacts() const;

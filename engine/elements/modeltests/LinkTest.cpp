@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "TestSetup.h"
 
 namespace ld::test {
@@ -113,6 +115,37 @@ TEST_F(CellLinkTest, CellsFollowLinksMadeAndRemovedAfterTheyWereAsked) {
   EXPECT_FALSE(calc->isLinkTarget());
   calc->setName("Other");
   EXPECT_TRUE(calc->isLinkTarget());
+}
+
+// What a cell found of its links stands while copies come and go elsewhere, and follows the cell
+// when it or its page is given another parent: a page moved to a form whose cell of that name
+// is a link target, a cell moved onto that form's page and back.
+TEST_F(CellLinkTest, CellsFollowTheirPageToAnotherForm) {
+  FormDocElement& linked = doc.addForm("T2", {"T1"});
+  linked.setupCellLink("T1", "Calc", std::make_shared<FakeLink>(), 2);
+  PageDocument* own = form->findElementInstance("T1", 0);
+  PageDocument* other = linked.findElementInstance("T1", 0);
+  auto* calc = own->find<UserEntryDocElement>("Calc");
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool target;
+  };
+  const Step steps[] = {
+      {"asked first", [] {}, false},
+      {"copies added", [&] { form->includeFormInstance(3); }, false},
+      {"page moved to the linked form", [&] { own->setParent(&linked); }, true},
+      {"a copy removed", [&] { form->removeInstance(2); }, true},
+      {"page moved back", [&] { own->setParent(form); }, false},
+      {"cell moved onto the linked form's page", [&] { calc->setParent(other); }, true},
+      {"a copy of the linked form added", [&] { linked.addFormInstance(); }, true},
+      {"cell moved back", [&] { calc->setParent(own); }, false},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(calc->isLinkTarget(), step.target) << step.what;
+    EXPECT_EQ(calc->hasScript(), !step.target) << step.what;
+  }
 }
 
 TEST_F(CellLinkTest, NoPrintMarkersRunScriptAndOrder) {
