@@ -61,8 +61,11 @@ void PageFunctions::runCopies(const std::string& page, const CopySet* wanted, bo
   std::vector<int> copies;
   for (const auto& [i, cells] : p->second)
     if (!wanted || wanted->contains(i)) copies.push_back(i);
-  // What was found stands while nothing is registered or removed.
+  // What was found stands while nothing is registered or removed; meanwhile every copy is
+  // the entry after the one before.
   unsigned long long found = revision_;
+  bool inStep = !wanted || wanted->all;
+  auto next = p->second.begin();
   // Each copy's cells as they were when its turn came; one list serves every copy.
   std::vector<NullDocElement*> cells;
   for (int i : copies) {
@@ -70,8 +73,9 @@ void PageFunctions::runCopies(const std::string& page, const CopySet* wanted, bo
       p = registry_.find(page);
       if (p == registry_.end()) return;
       found = revision_;
+      inStep = false;
     }
-    auto c = p->second.find(i);
+    auto c = inStep ? next++ : p->second.find(i);
     if (c == p->second.end()) continue;
     cells.assign(c->second.begin(), c->second.end());
     const unsigned long long copied = revision_;

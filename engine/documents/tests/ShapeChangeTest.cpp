@@ -578,20 +578,23 @@ TEST_F(ShapeChangeTest, MarkedCellsFollowCopiesAndPagesComingAndGoing) {
 TEST_F(ShapeChangeTest, PageFunctionsOfPagesRemovedMeanwhileDoNotRun) {
   struct Case {
     int switchTo;
+    int copies;  // of PFB before
     int copiesLeft;  // of PFB; -1: the form is gone
     std::vector<int> runs;  // the copies PFB's function ran for
   };
   // Removing a copy runs the form's functions twice itself (the walk of its page, then the
   // form's own run), before the page's turn in the edit's run; removed by copy 0's function,
-  // the copy goes while that function runs, which the inner runs do not run again.
-  const Case cases[] = {{1, -1, {}}, {2, 1, {0, 0, 0}}, {3, 1, {0}}};
+  // the copy goes while that function runs, which the inner runs do not run again; a later
+  // copy, renumbered, runs in both inner runs and then in its turn under its new number.
+  const Case cases[] = {{1, 2, -1, {}}, {2, 2, 1, {0, 0, 0}}, {3, 2, 1, {0}}, {3, 3, 2, {0, 1, 1, 1}}};
   doc->includeForm("PFA");
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.switchTo);
+    SCOPED_TRACE(::testing::Message() << c.switchTo << " with " << c.copies << " copies");
     type("PFA", 0, "Switch", 0);
     if (!doc->isFormLoaded("PFB")) doc->includeForm("PFB");
-    doc->includeCopy("PFB", 1);
-    ASSERT_EQ(doc->formInstanceCount("PFB"), 2);
+    while (doc->formInstanceCount("PFB") > c.copies) doc->removeFormCopy("PFB", doc->formInstanceCount("PFB") - 1);
+    doc->includeCopy("PFB", c.copies - 1);
+    ASSERT_EQ(doc->formInstanceCount("PFB"), c.copies);
     removerRuns().clear();
     type("PFA", 0, "Switch", c.switchTo);
     EXPECT_EQ(doc->isFormLoaded("PFB") ? doc->formInstanceCount("PFB") : -1, c.copiesLeft);
