@@ -101,7 +101,7 @@ void FormDocElement::noteCopyAdded(int instance, const PageMap& pages) {
     copiesIndexed_ = false;
 }
 
-PageDocument* FormDocElement::findElementInstance(const std::string& page, int instance) const {
+PageDocument* FormDocElement::findPageOfCopy(const std::string& page, int instance) const {
   if (instance == -1) instance = instanceCount() - 1;
   const PageMap* pages = copyPages(instance);
   if (!pages || pages->empty()) return nullptr;

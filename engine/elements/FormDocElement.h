@@ -76,7 +76,15 @@ public:
   // Instances and pages.
   void addInnerElement(PageDocumentPtr page, int instance);
   // Instance -1: the last one.
-  PageDocument* findElementInstance(const std::string& page, int instance) const;
+  PageDocument* findElementInstance(const std::string& page, int instance) const {
+    // A copy of a form of one page, through the index: one comparison answers.
+    if (copiesIndexed_ && instance >= 0 && static_cast<size_t>(instance) < copyIndex_.size())
+      if (const PageMap* pages = copyIndex_[static_cast<size_t>(instance)]; pages && pages->size() == 1) {
+        const auto& only = *pages->begin();
+        return only.first == page ? only.second.get() : nullptr;
+      }
+    return findPageOfCopy(page, instance);
+  }
   void addFormInstance();
   // Without markDependents the cells that read the form are not marked stale (the caller
   // marks them once after adding several copies).
@@ -168,6 +176,7 @@ public:
   const DbData& dbData() const { return dbData_; }
 
 private:
+  PageDocument* findPageOfCopy(const std::string& page, int instance) const;
   // Frees the pages of removed copies once no read recorded before their removal can stand.
   void releaseRemovedPages();
   // The pages of a copy, found through an index by copy number while the copies are numbered
