@@ -1,6 +1,7 @@
 #include "engine/elements/ComboManager.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 
 #include <pugixml.hpp>
@@ -26,7 +27,7 @@ std::vector<pugi::xml_node> childItems(const pugi::xml_node& node) {
 std::vector<std::string> entryTexts(const pugi::xml_node& node) {
   std::vector<std::string> out;
   for (pugi::xml_node p = node.child("Property"); p; p = p.next_sibling("Property")) {
-    if (std::string(p.attribute("name").value()) == "Text") out.emplace_back(p.child_value());
+    if (std::strcmp(p.attribute("name").value(), "Text") == 0) out.emplace_back(p.child_value());
   }
   return out;
 }
@@ -77,12 +78,7 @@ public:
 
 private:
   void addEntry(const std::string& t, ComboItems& list, const ComboItemPtr& parent) {
-    const std::vector<std::string> parts = PickList::splitEntryText(t);
-    const auto part = [&parts](std::size_t i) -> std::optional<std::string> {
-      if (i < parts.size()) return parts[i];
-      return std::nullopt;
-    };
-    auto item = ComboItem::makeComboItem(part(0).value_or(""), part(1), part(2), t, parent);
+    auto item = ComboItem::makeEntry(PickList::splitEntryText(t), t, parent);
     if (!hasTopColumn(*item)) {
       list.push_back(item);
       return;

@@ -42,6 +42,33 @@ ComboItemPtr ComboItem::makeComboItem(const std::optional<std::string>& col1,
   return item;
 }
 
+namespace {
+
+// The text trimmed as fs::trim trims it, in place.
+std::string trimmedInPlace(std::string&& s) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  std::size_t e = s.size();
+  while (e > 0 && blank(s[e - 1])) --e;
+  s.erase(e);
+  std::size_t b = 0;
+  while (b < s.size() && blank(s[b])) ++b;
+  s.erase(0, b);
+  return s;
+}
+
+}  // namespace
+
+ComboItemPtr ComboItem::makeEntry(std::vector<std::string>&& parts, const std::string& text,
+                                  const ComboItemPtr& parent) {
+  ComboItemPtr item(new ComboItem());
+  item->col1_ = parts.empty() ? std::string() : trimmedInPlace(std::move(parts[0]));
+  if (parts.size() > 1) item->col2_ = trimmedInPlace(std::move(parts[1]));
+  if (parts.size() > 2) item->col3_ = trimmedInPlace(std::move(parts[2]));
+  item->text_ = fs::trim(text);
+  item->parent_ = parent;
+  return item;
+}
+
 const std::optional<std::string>& ComboItem::column(int index) const {
   static const std::optional<std::string> none;
   switch (index) {
@@ -121,7 +148,8 @@ std::vector<std::string> splitEntryText(const std::string& text) {
   std::size_t from = 0;
   while (true) {
     const std::size_t at = text.find(kSep, from);
-    const std::string piece = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+    const std::string_view piece =
+        std::string_view(text).substr(from, at == std::string::npos ? std::string::npos : at - from);
     parts.push_back(fs::removeAll(piece, '"'));
     if (at == std::string::npos) break;
     from = at + kSep.size();

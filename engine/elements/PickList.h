@@ -23,6 +23,10 @@ public:
                                                               const std::optional<std::string>& col3,
                                                               const std::optional<std::string>& text,
                                                               const ComboItemPtr& parent);
+  // An entry made as makeComboItem(parts[0] or "", parts[1], parts[2], text, parent) makes it,
+  // taking the parts' texts instead of copying them.
+  static ComboItemPtr makeEntry(std::vector<std::string>&& parts, const std::string& text,
+                                const ComboItemPtr& parent);
 
   const std::optional<std::string>& col1() const { return col1_; }
   const std::optional<std::string>& col2() const { return col2_; }

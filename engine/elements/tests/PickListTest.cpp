@@ -279,5 +279,25 @@ TEST(ComboItem, TrimsAndDescribes) {
   EXPECT_TRUE(item->isEqual(*ComboItem::makeComboItem("9", "", "", "x", nullptr)));
 }
 
+// An entry made from its text's parts holds the columns and text the general maker gives it
+// (blanks and line breaks trimmed at both ends, missing columns left out, an entry of blanks).
+TEST(ComboItem, EntriesFromTheirPartsAreThoseTheGeneralMakerGives) {
+  for (const std::string text : {"\"1\", \"One\"", " \" 2 \", \"\tTwo\n\", \" Deux \" ", "\"3\"", "", "   ",
+                                 "\"4\", \"Four\", \"Quatre\", \"extra\"", "\"\", \"\"", "\"\"\"A\"\"\", \"B\""}) {
+    const std::vector<std::string> parts = PickList::splitEntryText(text);
+    const auto part = [&parts](std::size_t i) -> std::optional<std::string> {
+      if (i < parts.size()) return parts[i];
+      return std::nullopt;
+    };
+    const auto general = ComboItem::makeComboItem(part(0).value_or(""), part(1), part(2), text, nullptr);
+    const auto parent = ComboItem::makeComboItem("P", std::nullopt, std::nullopt, std::nullopt, nullptr);
+    const auto entry = ComboItem::makeEntry(PickList::splitEntryText(text), text, parent);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(entry->column(c), general->column(c)) << text << " column " << c;
+    EXPECT_EQ(entry->text(), general->text()) << text;
+    EXPECT_EQ(entry->parent(), parent);
+    EXPECT_FALSE(entry->children());
+  }
+}
+
 }  // namespace
 }  // namespace ld
