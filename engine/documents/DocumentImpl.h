@@ -175,6 +175,7 @@ public:
   void setReferencesDirtyInCopy(const std::string& page, const std::optional<std::string>& element, int copy,
                                 std::vector<std::string>* dirtyPages) override;
   void setFormReferencesDirtyForCopies(const std::string& form, int first, int last) override;
+  void noteCopyAppended(unsigned long long layout) override;
   // A full recalculation; none when no value, copy or system value changed and nothing was
   // made stale since the last one.
   void calculateAll();

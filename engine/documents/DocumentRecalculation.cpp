@@ -125,10 +125,20 @@ std::atomic<unsigned long long> markTargetStamps{0};
   return c.cell->setCellDirty(std::nullopt, std::nullopt, false);
 }
 
+void DocumentImpl::noteCopyAppended(unsigned long long layout) {
+  // The forms of pages and the cells found in the other copies stand; the targets' lists of
+  // copies grow as they are marked.
+  const unsigned long long now = cellLayoutGeneration();
+  if (markTargets_.layout == layout) markTargets_.layout = now;
+  if (walkForms_.layout == layout) walkForms_.layout = now;
+}
+
 CopySet DocumentImpl::markReference(const Reference& ref, const CopySet& copies, MarkSlot* slot) {
   MarkTarget& t = markTarget(ref, slot);
   if (!t.form) return CopySet::none();
   if (t.byName) return t.form->setElementDirtyInCopies(ref.pageName, ref.elementName, copies);
+  if (t.cells.size() < static_cast<size_t>(t.form->instanceCount()))
+    t.cells.resize(static_cast<size_t>(t.form->instanceCount()), MarkTarget::Cell{});
   // Marking a cell without links reaches nothing else: what was found stays valid meanwhile.
   if (t.cells.size() == 1) return copies.contains(0) && markTargetCell(t, ref, 0) ? CopySet::every() : CopySet::none();
   return markTargetCopies(t, ref, copies);

@@ -166,6 +166,7 @@ void BaseDocElement::stampCurrent() {
 // ---- links -----------------------------------------------------------------------------
 
 std::atomic<unsigned long long> cellLinkCounter{1};
+std::atomic<unsigned long long> cellMoveCounter{1};
 
 void noteCellLinkChange() { cellLinkCounter.fetch_add(1, std::memory_order_relaxed); }
 

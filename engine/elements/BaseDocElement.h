@@ -29,12 +29,20 @@ class TaxFormatter;
 extern std::atomic<unsigned long long> cellLinkCounter;
 inline unsigned long long cellLinkGeneration() { return cellLinkCounter.load(std::memory_order_relaxed); }
 void noteCellLinkChange();
+// Moves whenever an element goes, is given another parent, name or copy number: what was
+// found of elements stands across layout changes that only made new ones while this stays.
+extern std::atomic<unsigned long long> cellMoveCounter;
+inline unsigned long long cellMoveGeneration() { return cellMoveCounter.load(std::memory_order_relaxed); }
+inline void noteCellMove() { cellMoveCounter.fetch_add(1, std::memory_order_relaxed); }
 
 class DocElement : public Scriptable {
 public:
   // What reads keep of the cells they found stays valid only while no element is made or goes.
   DocElement() { noteCellLayoutChange(); }
-  ~DocElement() override { noteCellLayoutChange(); }
+  ~DocElement() override {
+    noteCellLayoutChange();
+    noteCellMove();
+  }
   bool identifiedByObject() const override { return true; }
   TaxValuePtr boundValue() override { return value(); }
   // View attached to the element (null detaches).
@@ -113,6 +121,7 @@ public:
   int instance() const override;
   DocElement* parent() const override { return parent_; }
   void setParent(DocElement* p) override {
+    if (parent_ && parent_ != p) noteCellMove();
     parent_ = p;
     noteCellLayoutChange();
   }
@@ -121,6 +130,7 @@ public:
   void setName(const std::string& n) override {
     name_ = n;
     noteCellLayoutChange();
+    noteCellMove();
     // The links are found by name.
     noteCellLinkChange();
   }

@@ -106,6 +106,9 @@ public:
 
   // Marks every cell that reads the form stale (after a copy was added or removed).
   virtual void setFormReferencesDirty(const std::string& /*form*/) {}
+  // A copy was appended to a form and nothing else changed since the cell layout was `layout`:
+  // what was found of the other copies' cells stands.
+  virtual void noteCopyAppended(unsigned long long /*layout*/) {}
   // After copies first to last of the form were added.
   virtual void setFormReferencesDirtyForCopies(const std::string& form, int /*first*/, int /*last*/) {
     setFormReferencesDirty(form);

@@ -122,6 +122,7 @@ void FormDocElement::addFormInstance(bool markDependents, int firstAdded) {
   releaseRemovedPages();
   const int n = instanceCount();
   if (taxDocument_) {
+    const unsigned long long layout = cellLayoutGeneration(), moves = cellMoveGeneration();
     for (const auto& pageName : allPageNames()) {
       auto page = GenHelper::shared().buildPage(*taxDocument_, pageName, true, n, this);
       if (!page) continue;
@@ -132,6 +133,8 @@ void FormDocElement::addFormInstance(bool markDependents, int firstAdded) {
     // A copy without any page still counts, so that copy numbers stay dense.
     if (auto [copy, added] = innerElements_.try_emplace(n); added) noteCopyAdded(n, copy->second);
     copySet_.moved();
+    // Only the new copy's elements were made meanwhile.
+    if (cellMoveGeneration() == moves) taxDocument_->noteCopyAppended(layout);
     if (markDependents) taxDocument_->setFormReferencesDirtyForCopies(name_, std::min(firstAdded, n), n);
     if (auto links = std::dynamic_pointer_cast<InstanceLinking>(ServiceContainer::container().documents()))
       links->addCopyToLinkedReturn(*taxDocument_, name_);
@@ -201,6 +204,7 @@ void FormDocElement::removeInstance(int k) {
   innerElements_ = std::move(next);
   copiesIndexed_ = false;
   noteCellLayoutChange();
+  noteCellMove();
   copySet_.moved();
   if (auto gone = removed.find(k); gone != removed.end() && taxDocument_) {
     // A read recorded before may still name a removed cell: it stays, changed and current, so

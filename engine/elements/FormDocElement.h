@@ -154,6 +154,7 @@ public:
     innerElements_ = std::move(m);
     copiesIndexed_ = false;
     noteCellLayoutChange();
+    noteCellMove();
     copySet_.moved();
     if (taxDocument_) taxDocument_->noteEnvironmentChange();
   }
@@ -170,6 +171,7 @@ public:
   void setName(const std::string& n) override {
     name_ = n;
     noteCellLayoutChange();
+    noteCellMove();
   }
   // page -> group -> record -> field -> element name.
   using DbData = std::map<std::string, std::map<std::string, std::map<int, std::map<int, std::string>>>>;

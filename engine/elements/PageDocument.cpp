@@ -278,6 +278,7 @@ bool PageDocument::isPrinttable() {
 Scriptable* PageDocument::cellToBind(const std::string& element) { return findElementInstance(element); }
 
 void PageDocument::changeInstance(int instance) {
+  if (instance != instance_) noteCellMove();
   instance_ = instance;
   noteCellLayoutChange();
   for (auto& [name, e] : elements()) e->setCellDirty(name_, name, false);

@@ -67,6 +67,7 @@ public:
 
   int instance() const override { return instance_; }
   void setInstance(int i) {
+    if (i != instance_) noteCellMove();
     instance_ = i;
     noteCellLayoutChange();
   }

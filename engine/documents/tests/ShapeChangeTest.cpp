@@ -317,6 +317,24 @@ TEST_F(ShapeChangeTest, AddedCopyCountsAtOnce) {
   EXPECT_EQ(number("TOT", 0, "Total"), Decimal(65));
 }
 
+// Copies appended one by one are marked as the others are: a new copy's Prev follows the copy
+// before it when that one is typed over after the new one read it, and the count and the total
+// follow every copy.
+TEST_F(ShapeChangeTest, AppendedCopiesAreMarkedAsTheOthers) {
+  threeCopies();
+  for (int k = 3; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    doc->includeCopy("S1", k);
+    type("S1", k, "Amount", 10 * (k + 1));
+    EXPECT_EQ(number("S1", k, "Prev"), Decimal(10 * k));
+    type("S1", k - 1, "Amount", 7 * k);
+    EXPECT_EQ(number("S1", k, "Prev"), Decimal(7 * k));
+    EXPECT_EQ(number("TOT", 0, "Count"), Decimal(k + 1));
+  }
+  // 10 + 20 + 21 + 28 + 35 + 60.
+  EXPECT_EQ(number("TOT", 0, "Total"), Decimal(174));
+}
+
 // Removing a copy: the later copies move down and whatever reads them follows.
 TEST_F(ShapeChangeTest, RemovedCopyRenumbersLaterOnes) {
   struct Case {
