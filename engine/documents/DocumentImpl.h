@@ -317,12 +317,13 @@ private:
     std::vector<Cell> cells;  // by copy
   };
   // The stamp is new (among all returns) each time the targets are dropped: a slot holding
-  // it holds one of these targets.
+  // it holds one of these targets. A slot holding the single stamp holds the cell itself of
+  // a target of one copy; that stamp is new also when a copy is appended.
   struct MarkTargets {
-    unsigned long long layout = 0, links = 0, environment = 0, tables = 0, stamp = 0;
+    unsigned long long layout = 0, links = 0, environment = 0, tables = 0, stamp = 0, single = 0;
     std::unordered_map<const Reference*, MarkTarget> targets;
   };
-  MarkTarget& markTarget(const Reference& ref, MarkSlot* slot);
+  void refreshMarkTargets();
   MarkTarget& findMarkTarget(const Reference& ref, MarkSlot* slot);
   bool markTargetCell(MarkTarget& t, const Reference& ref, int copy);
   void lookUpMarkTargetCell(MarkTarget& t, const Reference& ref, int copy);

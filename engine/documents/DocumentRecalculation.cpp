@@ -69,8 +69,7 @@ namespace {
 std::atomic<unsigned long long> markTargetStamps{0};
 }  // namespace
 
-[[gnu::always_inline]] inline DocumentImpl::MarkTarget& DocumentImpl::markTarget(const Reference& ref,
-                                                                                        MarkSlot* slot) {
+[[gnu::always_inline]] inline void DocumentImpl::refreshMarkTargets() {
   MarkTargets& m = markTargets_;
   const unsigned long long layout = cellLayoutGeneration(), links = cellLinkGeneration(),
                            tables = referenceTablesGeneration();
@@ -81,10 +80,9 @@ std::atomic<unsigned long long> markTargetStamps{0};
     m.links = links;
     m.environment = environmentRevision_;
     m.tables = tables;
-    m.stamp = markTargetStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+    m.stamp = markTargetStamps.fetch_add(2, std::memory_order_relaxed) + 1;
+    m.single = m.stamp + 1;
   }
-  if (slot && slot->stamp == m.stamp) return *static_cast<MarkTarget*>(slot->found);
-  return findMarkTarget(ref, slot);
 }
 
 [[gnu::noinline]] DocumentImpl::MarkTarget& DocumentImpl::findMarkTarget(const Reference& ref, MarkSlot* slot) {
@@ -129,18 +127,35 @@ void DocumentImpl::noteCopyAppended(unsigned long long layout) {
   // The forms of pages and the cells found in the other copies stand; the targets' lists of
   // copies grow as they are marked.
   const unsigned long long now = cellLayoutGeneration();
-  if (markTargets_.layout == layout) markTargets_.layout = now;
+  if (markTargets_.layout == layout) {
+    markTargets_.layout = now;
+    markTargets_.single = markTargetStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+  }
   if (walkForms_.layout == layout) walkForms_.layout = now;
 }
 
 CopySet DocumentImpl::markReference(const Reference& ref, const CopySet& copies, MarkSlot* slot) {
-  MarkTarget& t = markTarget(ref, slot);
+  refreshMarkTargets();
+  // The cell of a form of one copy, kept in the slot: neither the target nor the form is read.
+  if (slot && slot->stamp == markTargets_.single) {
+    auto* cell = static_cast<BaseDocElement*>(slot->found);
+    if (!copies.contains(0) || !cell->isCurrent()) return CopySet::none();
+    return cell->setCellDirty(std::nullopt, std::nullopt, false) ? CopySet::every() : CopySet::none();
+  }
+  MarkTarget& t = slot && slot->stamp == markTargets_.stamp ? *static_cast<MarkTarget*>(slot->found)
+                                                            : findMarkTarget(ref, slot);
   if (!t.form) return CopySet::none();
   if (t.byName) return t.form->setElementDirtyInCopies(ref.pageName, ref.elementName, copies);
   if (t.cells.size() < static_cast<size_t>(t.form->instanceCount()))
     t.cells.resize(static_cast<size_t>(t.form->instanceCount()), MarkTarget::Cell{});
   // Marking a cell without links reaches nothing else: what was found stays valid meanwhile.
-  if (t.cells.size() == 1) return copies.contains(0) && markTargetCell(t, ref, 0) ? CopySet::every() : CopySet::none();
+  if (t.cells.size() == 1) {
+    if (!copies.contains(0)) return CopySet::none();
+    const bool stale = markTargetCell(t, ref, 0);
+    const MarkTarget::Cell& c = t.cells[0];
+    if (slot && c.cell && !c.page) *slot = MarkSlot{markTargets_.single, c.cell};
+    return stale ? CopySet::every() : CopySet::none();
+  }
   return markTargetCopies(t, ref, copies);
 }
 

@@ -590,6 +590,30 @@ TEST_F(ShapeChangeTest, MarkedCellsFollowCopiesAndPagesComingAndGoing) {
   }
 }
 
+// A form of one copy is marked through the cell kept for it until a copy is appended: from then
+// on an edit of either copy makes that copy's Double stale, and the total over the copies.
+TEST_F(ShapeChangeTest, CellsOfAFormOfOneCopyAreMarkedInCopiesAppendedLater) {
+  doc->includeForm("S3T");
+  doc->includeForm("S3");
+  int amount = 1;
+  for (int copies = 1; copies <= 3; ++copies) {
+    SCOPED_TRACE(copies);
+    if (copies > 1) doc->includeCopy("S3", copies - 1);
+    ASSERT_EQ(doc->formInstanceCount("S3"), copies);
+    for (int round = 0; round < 2; ++round) {
+      int total = 0;
+      for (int k = 0; k < copies; ++k) {
+        for (int j = 0; j < copies; ++j) number("S3", j, "Double");
+        number("S3T", 0, "S3Total");
+        type("S3", k, "Amount", amount);
+        EXPECT_EQ(number("S3", k, "Double"), Decimal(2 * amount));
+        total += amount++;
+      }
+      EXPECT_EQ(number("S3T", 0, "S3Total"), Decimal(total));
+    }
+  }
+}
+
 // Page functions whose page or copy a script removed during the same run of page functions
 // do not run: the form removed by an earlier page's function, a copy removed before the page's
 // turn, or a copy removed by the function of an earlier copy of the same page.
