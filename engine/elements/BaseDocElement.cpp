@@ -109,10 +109,7 @@ void BaseDocElement::storeComputed(TaxValuePtr v) {
   objValue_ = std::move(v);
 }
 
-bool BaseDocElement::readIsRecordable() const {
-  FormDocElement* form = linkFacts().form;
-  return !form || !form->hasLinks();
-}
+bool BaseDocElement::readIsRecordable() const { return linkFacts().recordable; }
 
 bool BaseDocElement::recordHolds() const {
   return readsAtExecution_ >= 0 && taxDocument_ && recordsReads() &&
@@ -120,8 +117,12 @@ bool BaseDocElement::recordHolds() const {
          taxDocument_->environmentRevision() == readsAtEnvironment_ && readsInEnglish_ == RuntimeOptions::isEnglish();
 }
 
-bool BaseDocElement::inputsUnchanged() {
-  if (!recordHolds()) return false;
+bool BaseDocElement::inputsUnchanged(long standing) {
+  if (standing == kReadsUnchecked) {
+    if (!recordHolds()) return false;
+    standing = 0;
+  }
+  if (standing < 0) return false;
   const auto environment = readsAtEnvironment_;
   const int execution = readsAtExecution_;
   // The same record, and it still holds (the language is set only between computations).
@@ -132,20 +133,29 @@ bool BaseDocElement::inputsUnchanged() {
   };
   // Bringing a read current may run scripts that change what this cell kept: each step
   // checks again before it looks at the next cell.
-  for (size_t i = 0; i < reads_.size(); ++i) {
+  for (size_t i = static_cast<size_t>(standing); i < reads_.size(); ++i) {
     const CellRead r = reads_[i];
-    r.cell->computeForRead();
-    if (!stands() || i >= reads_.size() || r.cell->changeRevision() != r.revision) return false;
+    // A cell that answers its stored value computes nothing: only its revision is looked at.
+    if (!r.cell->answersStoredValue()) {
+      r.cell->computeForRead();
+      if (!stands() || i >= reads_.size()) return false;
+    }
+    if (r.cell->changeRevision() != r.revision) return false;
   }
   return stands();
 }
 
-bool BaseDocElement::readsStandAsStored() const {
-  if (!recordHolds()) return false;
-  for (const CellRead& r : reads_)
-    if (!r.cell->answersStoredValue() || r.cell->changeRevision() != r.revision) return false;
-  return true;
+long BaseDocElement::standingReads() const {
+  if (!recordHolds()) return -1;
+  const size_t n = reads_.size();
+  for (size_t i = 0; i < n; ++i) {
+    const CellRead& r = reads_[i];
+    if (!r.cell->answersStoredValue() || r.cell->changeRevision() != r.revision) return static_cast<long>(i);
+  }
+  return kAllReadsStand;
 }
+
+bool BaseDocElement::readsStandAsStored() const { return standingReads() == kAllReadsStand; }
 
 void BaseDocElement::keepReads(std::vector<CellRead>&& reads, bool trusted) {
   if (!trusted || !recordsReads() || !taxDocument_) {
@@ -194,6 +204,7 @@ const BaseDocElement::LinkFacts& BaseDocElement::findLinkFacts() const {
   }
   linkFacts_.source = form ? form->sourceLink(name_) : nullptr;
   linkFacts_.notifies = form && form->hasNotifyLinks(name_);
+  linkFacts_.recordable = !form || !form->hasLinks();
   linkFacts_.layout = layout;
   linkFacts_.links = links;
   return linkFacts_;

@@ -142,9 +142,13 @@ public:
   int currentInstance() const override { return instance(); }
   bool keepCycling(const TaxValuePtr& value, const TaxValuePtr& previous) override;
   Scriptable* stalePreviousCopy() override;
-  void computeForRead() override { value(); }
+  // A cell that answers its stored value has nothing to compute (its read changes nothing).
+  void computeForRead() override {
+    if (!answersStoredValue()) value();
+  }
   unsigned long long changeRevision() const override { return readIsRecordable() ? changedAt_ : 0; }
-  bool inputsUnchanged() override;
+  bool inputsUnchanged(long standing) override;
+  long standingReads() const override;
   bool readsStandAsStored() const override;
   void keepReads(std::vector<CellRead>&& reads, bool trusted) override;
   // Whether the cell's script may keep what it read to skip later runs.
@@ -284,6 +288,7 @@ private:
     FormDocElement* form = nullptr;
     LinkNode* source = nullptr;
     bool notifies = false;
+    bool recordable = true;  // the form has no link tables
     const DocElement* parent = nullptr;
     const BaseDocElement* holder = nullptr;  // the element whose parent is the form
     const DocElement* holderParent = nullptr;

@@ -70,7 +70,7 @@ TaxValuePtr UserEntryDocElement::value() {
 
 bool UserEntryDocElement::answersStoredValue() const {
   if (isLinkTarget()) return false;
-  return scrSel_.empty() || overRidden() || (!isCalculated() && !hasScript()) || isCurrent();
+  return isCurrent() || scrSel_.empty() || overRidden() || (!isCalculated() && !hasScript());
 }
 
 void UserEntryDocElement::registerOverride(bool add) {

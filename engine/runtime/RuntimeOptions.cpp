@@ -14,6 +14,10 @@ RuntimeOptions::Hooks& hooks() {
   return h;
 }
 
+// Whether a language hook is set: the language is asked for on every kept record's check, and
+// this flag, set with the hooks, spares those asks the hooks' look-up.
+bool languageHooked = false;
+
 #ifndef LD_HAVE_OPTIONS
 // Whole amounts, thousands grouped for positive amounts, a leading minus and no grouping
 // for negative ones.
@@ -33,8 +37,14 @@ std::string wholeAmount(const Decimal& n, const std::string& separator) {
 
 }  // namespace
 
-void RuntimeOptions::setHooks(Hooks h) { hooks() = std::move(h); }
-void RuntimeOptions::clearHooks() { hooks() = Hooks(); }
+void RuntimeOptions::setHooks(Hooks h) {
+  hooks() = std::move(h);
+  languageHooked = static_cast<bool>(hooks().isEnglish);
+}
+void RuntimeOptions::clearHooks() {
+  hooks() = Hooks();
+  languageHooked = false;
+}
 
 int RuntimeOptions::yor() {
   if (hooks().yor) return hooks().yor();
@@ -46,7 +56,7 @@ int RuntimeOptions::yor() {
 }
 
 bool RuntimeOptions::isEnglish() {
-  if (hooks().isEnglish) return hooks().isEnglish();
+  if (languageHooked) return hooks().isEnglish();
 #ifdef LD_HAVE_OPTIONS
   return OptionsMgr::isEnglish();
 #else

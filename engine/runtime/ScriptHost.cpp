@@ -311,9 +311,13 @@ TaxValuePtr ScriptHostImpl::executeWithCycles(const std::string& pageName, Scrip
   ScriptDocument* doc = currentContext_->hostingDocument();
   // Nothing recorded needs bringing current and the element is not being computed: its pass
   // would find the reads unchanged and answer the stored value, so no frame is made for it.
-  if (!credited && doc && doc->recordsReads() && element.readsStandAsStored() &&
-      !currentContext_->isBeingComputed(pageName, element))
-    return orNil(element.currentValue());
+  // Otherwise its pass looks only at the reads after those found standing.
+  long standing = Scriptable::kReadsUnchecked;
+  if (!credited && doc && doc->recordsReads()) {
+    standing = element.standingReads();
+    if (standing == Scriptable::kAllReadsStand && !currentContext_->isBeingComputed(pageName, element))
+      return orNil(element.currentValue());
+  }
   // The frame holds the value the element has now; nothing changes it while the pass runs
   // (a computed value replaces the element's value, never alters it).
   TaxValuePtr previous = orNil(element.currentValue());
@@ -324,7 +328,8 @@ TaxValuePtr ScriptHostImpl::executeWithCycles(const std::string& pageName, Scrip
   const int executionId = currentExecutionID();
   bool tainted = false;
   for (;;) {
-    DocElementWrapPtr frame = executeInner(pageName, element, value, c, credited);
+    DocElementWrapPtr frame = executeInner(pageName, element, value, c, credited, standing);
+    standing = Scriptable::kReadsUnchecked;
     if (frame == dewCyclic_) {
       if (credited) currentContext_->noteUntrackedRead();
       return frame->result()->copy();
@@ -362,7 +367,7 @@ TaxValuePtr ScriptHostImpl::executeWithCycles(const std::string& pageName, Scrip
 
 DocElementWrapPtr ScriptHostImpl::executeInner(
     const std::string& pageName, Scriptable& element, TaxValuePtr currentValue, int cycleCount,
-    bool creditsCaller) {
+    bool creditsCaller, long standing) {
   CurrentContext& ctx = *currentContext_;
   if (!ctx.addScriptContext(pageName, element, std::move(currentValue), cycleCount)) {
     // A re-entry: the reader gets the value the element had when its pass began.
@@ -375,7 +380,7 @@ DocElementWrapPtr ScriptHostImpl::executeInner(
     try {
       // Inside the frame, so that bringing the recorded reads current meets the same stack
       // as the script's own reads would.
-      if (element.inputsUnchanged()) {
+      if (element.inputsUnchanged(standing)) {
         DocElementWrapPtr frame = ctx.removeContext();
         frame->setReused(true);
         frame->setResult(element.currentValue());

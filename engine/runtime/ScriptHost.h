@@ -275,10 +275,13 @@ public:
   const int* executionIdSlot() const { return executionCycleID_.slot(); }
   TaxValuePtr executeWithCycles(const std::string& pageName, Scriptable& element,
                                 int cycleCount) override;
+  // `standing`: what the element's standingReads() answered just before, with nothing
+  // computed since.
   DocElementWrapPtr executeInner(const std::string& pageName,
                                  Scriptable& element,
                                  TaxValuePtr currentValue,
-                                 int cycleCount, bool creditsCaller = false);
+                                 int cycleCount, bool creditsCaller = false,
+                                 long standing = Scriptable::kReadsUnchecked);
 
   CurrentContext& currentContext() { return *currentContext_; }
 

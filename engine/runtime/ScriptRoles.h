@@ -2,6 +2,7 @@
 // The roles of recalculation: what a script host runs (Scriptable), the host itself
 // (ScriptHost) and the document that hosts the scripts (ScriptDocument).
 #include <atomic>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -64,10 +65,17 @@ public:
   // reads cannot be recorded (a reader of it always runs its script again).
   virtual unsigned long long changeRevision() const { return 0; }
   // Brings the cells read by the last run current; YES when none of them changed since,
-  // so that the value stands without running the script. Asked inside the element's frame.
-  virtual bool inputsUnchanged() { return false; }
-  // Whether inputsUnchanged() would answer YES without bringing anything current: every cell
-  // the last run read answers its stored value, still at the revision recorded.
+  // so that the value stands without running the script. Asked inside the element's frame,
+  // with what standingReads() answered just before, nothing computed since (the reads found
+  // standing are not looked at again), or kReadsUnchecked.
+  static constexpr long kReadsUnchecked = -2;
+  virtual bool inputsUnchanged(long /*standing*/) { return false; }
+  // How many of the cells the last run read, from the first, answer their stored value still
+  // at the revision recorded: kAllReadsStand when all do (inputsUnchanged() would answer YES
+  // without bringing anything current), -1 when there is no record that may serve now.
+  static constexpr long kAllReadsStand = std::numeric_limits<long>::max();
+  virtual long standingReads() const { return -1; }
+  // Whether every cell the last run read stands as stored.
   virtual bool readsStandAsStored() const { return false; }
   // The cells a run read; trusted NO when the run read anything that was not recorded.
   virtual void keepReads(std::vector<CellRead>&& /*reads*/, bool /*trusted*/) {}

@@ -279,6 +279,18 @@ void setPageRefs(const std::string& page, std::vector<std::pair<std::string, Ref
   ServiceContainer::container().referenceManager()->setPageRefs(page, table);
 }
 
+// Page G: First and Second typed, Twice = min(Second, 10) * 2, Sum = First + Twice (First read
+// before Twice).
+void addTwoReadPage() {
+  addPage("G", {{"First", nullptr},
+                {"Second", nullptr},
+                {"Twice", [](CurrentContext& ctx) { setNumber(ctx, std::min(read(ctx, "G", "Second"), Decimal(10)) * Decimal(2)); }},
+                {"Sum", [](CurrentContext& ctx) { setNumber(ctx, read(ctx, "G", "First") + read(ctx, "G", "Twice")); }}});
+  setPageRefs("G", {{"First", {Reference{"G", "Sum"}}},
+                    {"Second", {Reference{"G", "Twice"}}},
+                    {"Twice", {Reference{"G", "Sum"}}}});
+}
+
 void registerReferences() {
   setPageRefs("A", {{"In", {Reference{"A", "Cap"}, Reference{"A", "Raw"}, Reference{"Y", "Z"}}},
                     {"Cap", {Reference{"A", "R1"}}},
@@ -318,6 +330,7 @@ protected:
       l.add("Ontario", entry("E", {"E"}, "Ontario", true));
       l.add("Ontario", entry("V", {"V"}, "Ontario", true));
       l.add("Ontario", entry("R", {"R"}, "Ontario", true));
+      l.add("Ontario", entry("G", {"G"}, "Ontario", true));
     });
     registerTaxYear();
     addPageFunctionPage();
@@ -327,6 +340,7 @@ protected:
     addSuggestingPage();
     addSharedFunctionPage();
     addReenteredFunctionPage();
+    addTwoReadPage();
     registerReferences();
     doc = std::make_shared<DocumentImpl>();
     doc->setSystemValue("ProvinceText", "Ontario");
@@ -343,6 +357,7 @@ protected:
     doc->includeForm("E");
     doc->includeForm("V");
     doc->includeForm("R");
+    doc->includeForm("G");
     doc->engine().setPassObserver([this](const std::string& page, const std::string& cell, int) {
       ++runs[page + "." + cell];
     });
@@ -857,6 +872,39 @@ TEST_F(EarlyCutoffTest, StaleCellStandsOnlyWhileWhatItReadStands) {
     step.change();
     EXPECT_EQ(cums(), step.cums);
     EXPECT_EQ(runs["H.Cum"], step.runs);
+  }
+}
+
+// A stale cell whose first read stands and whose second does not looks at the second (and
+// reruns when it changed); one whose first read changed reruns however the others stand. Sum
+// is read alone, before its page, and after its page is read.
+TEST_F(EarlyCutoffTest, StaleCellLooksAtEveryReadFromTheFirstThatDoesNotStand) {
+  type("G", 0, "First", 1);
+  type("G", 0, "Second", 3);
+  EXPECT_EQ(number("G", 0, "Sum"), Decimal(7));
+  struct Step {
+    const char* what;
+    const char* cell;
+    int amount;
+    bool pageFirst;  // the page read before Sum
+    int sum, twiceRuns, sumRuns;
+  };
+  const Step steps[] = {
+      {"the second read changes", "Second", 4, false, 9, 1, 1},
+      {"the second read changes, its page read first", "Second", 20, true, 21, 1, 1},
+      {"the second read computed again to its value", "Second", 30, false, 21, 1, 0},
+      {"the first read changes", "First", 5, false, 25, 0, 1},
+      {"the first read changes, its page read first", "First", 6, true, 26, 0, 1},
+      {"the second read changes back under the cap", "Second", 2, true, 10, 1, 1},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    type("G", 0, s.cell, s.amount);
+    runs.clear();
+    if (s.pageFirst) cell("G", 0, "Sum")->page()->calculateAll();
+    EXPECT_EQ(number("G", 0, "Sum"), Decimal(s.sum));
+    EXPECT_EQ(runs["G.Twice"], s.twiceRuns);
+    EXPECT_EQ(runs["G.Sum"], s.sumRuns);
   }
 }
 

@@ -1,6 +1,8 @@
 // Service registry, binding by year, groups, schedule lists and text placeholders.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "FakeDocument.h"
 #include "engine/runtime/Groups.h"
 #include "TestOptions.h"
@@ -96,6 +98,44 @@ TEST_F(ServicesTest, BindingByYear) {
   ClassRegistry::shared().registerClass(std::make_shared<TableClass>("ReferenceDataT22013"));
   ASSERT_TRUE(ServiceContainer::referencesClass());  // looked up again at each call
   EXPECT_EQ(ServiceContainer::referencesClass()->className(), "ReferenceDataT22013");
+}
+
+// The language answers the hook set last; hooks set without one, or cleared, leave it to the
+// preferences (never a hook that is gone).
+TEST_F(ServicesTest, LanguageFollowsTheHooksSetAndCleared) {
+  const bool preferred = [] {
+    RuntimeOptions::clearHooks();
+    return RuntimeOptions::isEnglish();
+  }();
+  struct Row {
+    const char* what;
+    std::function<void()> set;
+    bool english;
+  };
+  auto hooked = [](bool english) {
+    return [english] {
+      RuntimeOptions::Hooks h = testOptionHooks();
+      h.isEnglish = [english] { return english; };
+      RuntimeOptions::setHooks(h);
+    };
+  };
+  const Row rows[] = {
+      {"French hook", hooked(false), false},
+      {"English hook", hooked(true), true},
+      {"French hook again", hooked(false), false},
+      {"hooks without a language", [] {
+         RuntimeOptions::Hooks h = testOptionHooks();
+         h.isEnglish = nullptr;
+         RuntimeOptions::setHooks(h);
+       }, preferred},
+      {"French hook after none", hooked(false), false},
+      {"hooks cleared", [] { RuntimeOptions::clearHooks(); }, preferred},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    r.set();
+    EXPECT_EQ(RuntimeOptions::isEnglish(), r.english);
+  }
 }
 
 TEST_F(ServicesTest, Groups) {
