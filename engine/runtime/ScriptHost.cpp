@@ -78,6 +78,7 @@ DocElementWrap* CurrentContext::frameFor(const std::string& pageName, const Scri
   const bool byObject = element.identifiedByObject();
   if (byObject && frameNamedFrames_ == 0) {
     // Every frame is known by its element: only the element's own frames answer.
+    if (framesInSlot_[elementSlot(&element)] == 0) return nullptr;
     for (size_t i = stackElements_.size(); i-- > 0;)
       if (stackElements_[i] == &element && elementStack_[i]->instanceId() == instance) return elementStack_[i].get();
     return nullptr;
@@ -120,6 +121,7 @@ bool CurrentContext::addScriptContext(const std::string& pageName, Scriptable& e
   frame->setIsCyclic(false);
   if (!frame->reader()) ++frameNamedFrames_;
   stackElements_.push_back(&element);
+  ++framesInSlot_[elementSlot(&element)];
   elementStack_.push_back(std::move(frame));
   return true;
 }
@@ -137,6 +139,7 @@ DocElementWrapPtr CurrentContext::removeContext() {
   if (elementStack_.empty()) throw std::out_of_range("CurrentContext: the evaluation stack is empty");
   DocElementWrapPtr top = std::move(elementStack_.back());
   elementStack_.pop_back();
+  --framesInSlot_[elementSlot(stackElements_.back())];
   stackElements_.pop_back();
   if (!top->reader()) --frameNamedFrames_;
   return top;

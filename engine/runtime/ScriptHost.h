@@ -1,6 +1,8 @@
 #pragma once
 // The script host of a document: its execution id, its script context with the evaluation
 // stack, and the evaluation of one element with cycle iteration.
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -257,6 +259,13 @@ private:
   // of elements not identified by their object alone.
   std::vector<const Scriptable*> stackElements_;
   size_t frameNamedFrames_ = 0;
+  // How many frames of the stack are of elements whose address falls in each slot: an element
+  // whose slot counts none has no frame of its own on the stack.
+  static constexpr size_t kElementSlots = 64;
+  static size_t elementSlot(const Scriptable* e) {
+    return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(e) * 0x9E3779B97F4A7C15ull) >> 58);
+  }
+  std::array<unsigned, kElementSlots> framesInSlot_{};
   std::vector<DocElementWrapPtr> spareFrames_;
   long long scriptRuns_ = 0;
   long long reentries_ = 0;
