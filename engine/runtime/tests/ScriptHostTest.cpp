@@ -1,6 +1,8 @@
 // Lazy recalculation, cycles, failing scripts and cell reads through the script host.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "FakeDocument.h"
 
 using namespace ld;
@@ -293,6 +295,36 @@ TEST_F(ScriptHostTest, FrameOfAnElementIsItsOwnOrOneOfItsNameWhereEitherIsNamed)
     for (size_t i = 0; i < c.stack.size(); ++i) ctx.removeContext();
     EXPECT_TRUE(ctx.empty());
   }
+}
+
+// Many more elements than the stack tells apart without a scan: while frames come and go, in
+// and out of order of their elements, each element is being computed exactly while its frame is
+// on the stack.
+TEST_F(ScriptHostTest, EachElementIsBeingComputedExactlyWhileItsFrameIsOnTheStack) {
+  CurrentContext& ctx = doc.host.currentContext();
+  std::vector<std::unique_ptr<StackElement>> cells;
+  for (int i = 0; i < 200; ++i) cells.push_back(std::make_unique<StackElement>("C" + std::to_string(i), 0, true));
+  std::vector<bool> onStack(cells.size());
+  auto expectExactly = [&](const char* when) {
+    for (size_t i = 0; i < cells.size(); ++i)
+      ASSERT_EQ(ctx.isBeingComputed("P", *cells[i]), onStack[i]) << when << ": cell " << i;
+  };
+  // Pushed in an order that is not that of the objects, popped in turn, then pushed again.
+  std::vector<size_t> order;
+  for (size_t i = 0; i < cells.size(); ++i) order.push_back((i * 37) % cells.size());
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i : order) {
+      ASSERT_TRUE(ctx.addScriptContext("P", *cells[i], nullptr, 0));
+      onStack[i] = true;
+      expectExactly("pushed");
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+      ctx.removeContext();
+      onStack[*it] = false;
+      expectExactly("popped");
+    }
+  }
+  EXPECT_TRUE(ctx.empty());
 }
 
 TEST(DocElementWrapTest, CyclicFlagHoldsUpToTheLimit) {
