@@ -9,11 +9,6 @@ namespace ld {
 
 namespace {
 
-void notePage(std::vector<std::string>* dirtyPages, const std::string& page) {
-  if (dirtyPages && std::find(dirtyPages->begin(), dirtyPages->end(), page) == dirtyPages->end())
-    dirtyPages->push_back(page);
-}
-
 ReferenceTablePtr askTable(const RegisteredClassPtr& cls, const std::string& op) {
   if (!cls || !cls->respondsTo(op)) return nullptr;
   std::any answer = cls->perform(op, OpArgs{});
@@ -103,41 +98,42 @@ public:
   WalkNotes(RefMan& m, std::vector<std::string>* dirty, ReachedPages* reached)
       : m_(m), dirty_(dirty), reached_(reached), marks_(marksAt(m, m.walkDepth_)) {
     if (++marks_.stamp == 0) {
-      marks_.dirty.clear();
-      marks_.reachedAt.clear();
+      marks_.pages.clear();
       marks_.stamp = 1;
     }
     stamp_ = marks_.stamp;
     if (dirty_)
-      for (const auto& page : *dirty_) slot(marks_.dirty, m_.pageNumber(page), 0u) = stamp_;
+      for (const auto& page : *dirty_) slot(m_.pageNumber(page)).dirty = stamp_;
     if (reached_)
       for (size_t i = 0; i < reached_->size(); ++i) {
-        auto& at = slot(marks_.reachedAt, m_.pageNumber((*reached_)[i].first), std::pair<unsigned, int>(0, -1));
-        if (at.first != stamp_) at = {stamp_, static_cast<int>(i)};
+        WalkMarks::Page& p = slot(m_.pageNumber((*reached_)[i].first));
+        if (p.reached != stamp_) {
+          p.reached = stamp_;
+          p.at = static_cast<int>(i);
+        }
       }
   }
-  void dirty(int page) {
-    if (!dirty_) return;
-    unsigned& noted = slot(marks_.dirty, page, 0u);
-    if (noted == stamp_) return;
-    noted = stamp_;
-    dirty_->push_back(m_.pageNames_[static_cast<size_t>(page)]);
-  }
-  void reach(int page, const CopySet& copies) {
+  // The page is dirty, and reached in the copies.
+  void note(int page, const CopySet& copies) {
+    if (!dirty_ && !reached_) return;
+    WalkMarks::Page& p = slot(page);
+    if (dirty_ && p.dirty != stamp_) {
+      p.dirty = stamp_;
+      dirty_->push_back(m_.pageNames_[static_cast<size_t>(page)]);
+    }
     if (!reached_) return;
-    const auto i = static_cast<size_t>(page);
-    if (i < marks_.reachedAt.size() && marks_.reachedAt[i].first == stamp_) {
-      CopySet& noted = (*reached_)[static_cast<size_t>(marks_.reachedAt[i].second)].second;
+    if (p.reached == stamp_) {
+      CopySet& noted = (*reached_)[static_cast<size_t>(p.at)].second;
       if (!noted.all) noted.merge(copies);
       return;
     }
+    p.reached = stamp_;
+    p.at = static_cast<int>(reached_->size());
     reachFirst(page, copies);
   }
 
 private:
   [[gnu::noinline]] void reachFirst(int page, const CopySet& copies) {
-    auto& at = slot(marks_.reachedAt, page, std::pair<unsigned, int>(0, -1));
-    at = {stamp_, static_cast<int>(reached_->size())};
     reached_->emplace_back(m_.pageNames_[static_cast<size_t>(page)], copies);
   }
   // The marks of the walk at that depth (1 for the outermost).
@@ -146,11 +142,10 @@ private:
     while (m.walkMarks_.size() <= i) m.walkMarks_.push_back(std::make_unique<WalkMarks>());
     return *m.walkMarks_[i];
   }
-  template <class T>
-  static T& slot(std::vector<T>& v, int page, T none) {
+  WalkMarks::Page& slot(int page) {
     const auto i = static_cast<size_t>(page);
-    if (i >= v.size()) v.resize(i + 1, none);
-    return v[i];
+    if (i >= marks_.pages.size()) marks_.pages.resize(i + 1);
+    return marks_.pages[i];
   }
   RefMan& m_;
   std::vector<std::string>* dirty_;
@@ -171,8 +166,7 @@ void RefMan::markDependents(ScriptDocument& doc, const std::string& pageName,
   WalkScope scope(*this);
   WalkNotes notes(*this, dirtyPages, reached);
   const int first = pageNumber(pageName);
-  notes.dirty(first);
-  notes.reach(first, copies);
+  notes.note(first, copies);
   ReferenceTablePtr table = tableFor(pageName);
   if (!table) return;
   std::vector<const ReferenceList*> keys;
@@ -210,9 +204,8 @@ void RefMan::markDependents(ScriptDocument& doc, const std::string& pageName,
             doc.setStepDirty(ref.elementName);
             continue;
           }
-          notes.dirty(b.page);
           const CopySet& target = b.sameCopy ? group.from : everyCopy;
-          notes.reach(b.page, target);
+          notes.note(b.page, target);
           CopySet stale = doc.markReference(ref, target, &b.slot);
           if (stale.empty() || !b.readers) continue;
           next.push_back(Group{b.readers, &b, std::move(stale)});
@@ -221,23 +214,6 @@ void RefMan::markDependents(ScriptDocument& doc, const std::string& pageName,
       std::swap(wave, next);
     }
   }
-}
-
-ReferenceList RefMan::markWaveDirty(ScriptDocument& doc, const ReferenceList& refs,
-                                    std::vector<std::string>* dirtyPages) {
-  ReferenceList next;
-  for (const auto& ref : refs) {
-    if (ref.pageName.empty()) {
-      doc.setStepDirty(ref.elementName);
-      continue;
-    }
-    notePage(dirtyPages, ref.pageName);
-    if (!doc.setElementDirty(ref.pageName, ref.elementName, false)) continue;
-    ReferenceTablePtr table = tableFor(ref.pageName);
-    if (!table) continue;
-    if (const ReferenceList* deps = table->find(ref.elementName)) next.insert(next.end(), deps->begin(), deps->end());
-  }
-  return next;
 }
 
 }  // namespace ld

@@ -31,9 +31,6 @@ public:
   // and to reached each page with the copies reached.
   void markDependents(ScriptDocument& doc, const std::string& pageName, const std::optional<std::string>& elementName,
                       const CopySet& copies, std::vector<std::string>* dirtyPages, ReachedPages* reached);
-  // One wave of the walk; answers the next wave.
-  ReferenceList markWaveDirty(ScriptDocument& doc, const ReferenceList& refs,
-                              std::vector<std::string>* dirtyPages);
 
   ReferenceTablePtr tableFor(const std::string& pageName) const;
   const std::map<std::string, ReferenceTablePtr>& refs() const { return refs_; }
@@ -71,8 +68,13 @@ private:
   // what it notes instead of clearing a list as long as the pages.
   struct WalkMarks {
     unsigned stamp = 0;
-    std::vector<unsigned> dirty;                      // the stamp of the walk that noted the page dirty
-    std::vector<std::pair<unsigned, int>> reachedAt;  // that walk's stamp, the page's place in reached
+    // By page: the stamp of the walk that noted it dirty, of the walk that noted it reached,
+    // and its place in that walk's reached pages.
+    struct Page {
+      unsigned dirty = 0, reached = 0;
+      int at = -1;
+    };
+    std::vector<Page> pages;
   };
   std::vector<std::unique_ptr<WalkMarks>> walkMarks_;
 };

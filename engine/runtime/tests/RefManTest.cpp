@@ -136,6 +136,44 @@ TEST_F(RefManTest, WholePageFollowsKeysSkipsStale) {
   EXPECT_EQ(dirty, (std::vector<std::string>{"P1", "P2", "Ghost"}));
 }
 
+// A walk in some copies notes each page once: dirty in the order first reached after the pages
+// listed already, reached with the copies of every reference that reached it, merged into
+// what the caller listed.
+TEST_F(RefManTest, WalkInCopiesNotesEachPageOnceWithTheCopiesReached) {
+  for (auto [p, c] : {std::pair{"P1", "A"}, {"P2", "X"}, {"P2", "Z"}, {"P3", "Y"}, {"P4", "W"}}) doc.addCell(p, c);
+  auto refsOfA = std::make_shared<ReferenceTable>();
+  refsOfA->set("A", {Reference{"P2", "X", true}, Reference{"P3", "Y", true}, Reference{"P4", "W", true},
+                     Reference{"P2", "Z"}});
+  refs->setPageRefs("P1", refsOfA);
+  struct Case {
+    const char* what;
+    std::vector<std::string> dirtyBefore, dirtyAfter;
+    ReachedPages reachedBefore, reachedAfter;
+  };
+  const CopySet one = CopySet::range(1, 1), every = CopySet::every();
+  const Case cases[] = {
+      {"nothing listed", {}, {"P1", "P2", "P3", "P4"}, {}, {{"P1", one}, {"P2", every}, {"P3", one}, {"P4", one}}},
+      {"pages listed", {"P3"}, {"P3", "P1", "P2", "P4"},
+       {{"P4", CopySet::range(0, 0)}, {"P1", one}},
+       {{"P4", CopySet::range(0, 1)}, {"P1", one}, {"P2", every}, {"P3", one}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int round = 0; round < 2; ++round) {
+      std::vector<std::string> dirty = c.dirtyBefore;
+      ReachedPages reached = c.reachedBefore;
+      refs->markDependents(doc, "P1", std::string("A"), one, &dirty, &reached);
+      EXPECT_EQ(dirty, c.dirtyAfter);
+      ASSERT_EQ(reached.size(), c.reachedAfter.size());
+      for (size_t i = 0; i < reached.size(); ++i) {
+        EXPECT_EQ(reached[i].first, c.reachedAfter[i].first);
+        EXPECT_EQ(reached[i].second.all, c.reachedAfter[i].second.all) << reached[i].first;
+        EXPECT_EQ(reached[i].second.copies, c.reachedAfter[i].second.copies) << reached[i].first;
+      }
+    }
+  }
+}
+
 // A table replaced while a walk runs is followed from then on, also where earlier walks went
 // through the lists it replaced.
 TEST_F(RefManTest, TableReplacedDuringAWalkIsFollowedFromThen) {
