@@ -127,12 +127,25 @@ std::string removeAll(std::string_view s, char c) {
   return out;
 }
 
+namespace {
+bool trimmedBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+}  // namespace
+
 std::string trim(std::string_view s) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
   std::size_t b = 0, e = s.size();
-  while (b < e && blank(s[b])) ++b;
-  while (e > b && blank(s[e - 1])) --e;
+  while (b < e && trimmedBlank(s[b])) ++b;
+  while (e > b && trimmedBlank(s[e - 1])) --e;
   return std::string(s.substr(b, e - b));
+}
+
+std::string trim(std::string&& s) {
+  std::size_t e = s.size();
+  while (e > 0 && trimmedBlank(s[e - 1])) --e;
+  s.erase(e);
+  std::size_t b = 0;
+  while (b < s.size() && trimmedBlank(s[b])) ++b;
+  s.erase(0, b);
+  return std::move(s);
 }
 
 std::optional<Decimal> parseWholeNumber(std::string_view text) {

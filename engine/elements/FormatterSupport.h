@@ -27,6 +27,8 @@ std::string replaceAll(std::string s, std::string_view from, std::string_view to
 std::string removeAll(std::string_view s, char c);
 // Trims blanks, tabs and line breaks at both ends.
 std::string trim(std::string_view s);
+// The same, in the string's own storage.
+std::string trim(std::string&& s);
 
 // A decimal number written as the whole text (surrounding blanks allowed), read exactly, so
 // long decimals keep every digit. nullopt when the text is no number.

@@ -42,28 +42,12 @@ ComboItemPtr ComboItem::makeComboItem(const std::optional<std::string>& col1,
   return item;
 }
 
-namespace {
-
-// The text trimmed as fs::trim trims it, in place.
-std::string trimmedInPlace(std::string&& s) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-  std::size_t e = s.size();
-  while (e > 0 && blank(s[e - 1])) --e;
-  s.erase(e);
-  std::size_t b = 0;
-  while (b < s.size() && blank(s[b])) ++b;
-  s.erase(0, b);
-  return s;
-}
-
-}  // namespace
-
 ComboItemPtr ComboItem::makeEntry(std::vector<std::string>&& parts, const std::string& text,
                                   const ComboItemPtr& parent) {
   ComboItemPtr item(new ComboItem());
-  item->col1_ = parts.empty() ? std::string() : trimmedInPlace(std::move(parts[0]));
-  if (parts.size() > 1) item->col2_ = trimmedInPlace(std::move(parts[1]));
-  if (parts.size() > 2) item->col3_ = trimmedInPlace(std::move(parts[2]));
+  item->col1_ = parts.empty() ? std::string() : fs::trim(std::move(parts[0]));
+  if (parts.size() > 1) item->col2_ = fs::trim(std::move(parts[1]));
+  if (parts.size() > 2) item->col3_ = fs::trim(std::move(parts[2]));
   item->text_ = fs::trim(text);
   item->parent_ = parent;
   return item;

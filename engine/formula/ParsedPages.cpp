@@ -167,19 +167,12 @@ public:
     if (v > last) fail("unknown kind " + std::to_string(v));
     return static_cast<E>(v);
   }
-  // A text of the record in place (count() has checked its length against the bytes left).
-  [[gnu::always_inline]] std::string_view text() {
-    const size_t len = count();
-    const std::string_view v(in_.data() + at_, len);
-    at_ += len;
-    return v;
-  }
   [[gnu::always_inline]] void operator()(std::string& v) {
-    const std::string_view t = text();
+    const std::string_view text = view();
     v.clear();
-    if (!t.empty()) v.append(t.data(), t.size());
+    if (!text.empty()) v.append(text.data(), text.size());
   }
-  [[gnu::always_inline]] void operator()(ArgText& v) { v = text(); }  // a view of the record
+  [[gnu::always_inline]] void operator()(ArgText& v) { v = view(); }  // a view of the record
   [[gnu::always_inline]] void operator()(int& v) { v = n(); }
   [[gnu::always_inline]] void operator()(bool& v) { v = b(); }
   SrcLoc loc() {
@@ -221,16 +214,16 @@ public:
     e->loc = loc();
     e->type = kind<StaticType>(static_cast<unsigned>(StaticType::Bool));
     if (e->kind == ExprKind::Number) e->number = decimal();
-    e->text.assign(text());
-    e->page.assign(text());
-    e->cell.assign(text());
+    e->text.assign(view());
+    e->page.assign(view());
+    e->cell.assign(view());
     e->readKind = kind<ReadKind>(static_cast<unsigned>(ReadKind::Bool));
     e->slot = n();
     size_t args = count();
     e->args.reserve(args);
     for (size_t k = 0; k < args; ++k) e->args.push_back(expr(depth + 1));
     e->explicitSelector = b();
-    e->selector.assign(text());
+    e->selector.assign(view());
     return e;
   }
   Block block(int depth) {

@@ -77,9 +77,10 @@ public:
     if (size > in_.size() - at_) failWith("record beyond the data");
     at_ += size;
   }
+  // A text of the record in place (count() has checked its length against the bytes left).
   [[gnu::always_inline]] std::string_view view() {
-    size_t len = count();
-    std::string_view v = in_.substr(at_, len);
+    const size_t len = count();
+    const std::string_view v(in_.data() + at_, len);
     at_ += len;
     return v;
   }
