@@ -380,9 +380,12 @@ void ReturnSession::recalculate() {
 }
 
 void ReturnSession::computeStaleCells() {
-  auto forms = doc_->loadedForms();
-  for (auto& [name, form] : forms)
-    if (form) form->calculateAll();
+  // Computing may add or remove forms: walk the forms held at the start, kept alive meanwhile.
+  std::vector<FormDocElementPtr> forms;
+  forms.reserve(doc_->loadedForms().size());
+  for (const auto& entry : doc_->loadedForms())
+    if (entry.second) forms.push_back(entry.second);
+  for (const auto& form : forms) form->calculateAll();
 }
 
 std::string ReturnSession::formOfPage(const std::string& page) {
