@@ -5,6 +5,7 @@
 
 #include "engine/elements/CellElements.h"
 #include "engine/elements/GenHelper.h"
+#include "engine/runtime/RuntimeOptions.h"
 #include "engine/runtime/ServiceContainer.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Log.h"
@@ -339,7 +340,16 @@ CopySet FormDocElement::setElementDirtyInCopies(const std::string& page, const s
   return stale;
 }
 
+FormDocElement::ReadAllMark FormDocElement::readAllMark() const {
+  return ReadAllMark{taxDocument_ ? taxDocument_->currentExecutionID() : 0, staleMarks_, cellLayoutGeneration(),
+                     cellLinkGeneration(), RuntimeOptions::isEnglish()};
+}
+
 void FormDocElement::calculateAll() {
+  // Every page was read whole and none has had a cell turn stale since: nothing to compute.
+  const ReadAllMark mark = readAllMark();
+  if (allReadAt_ && *allReadAt_ == mark) return;
+  allReadAt_.reset();
   for (int i = 0; i < instanceCount(); ++i) {
     auto it = innerElements_.find(i);
     if (it == innerElements_.end()) continue;
@@ -349,6 +359,11 @@ void FormDocElement::calculateAll() {
     for (const auto& entry : it->second) pages.push_back(entry.second);
     for (auto& page : pages) page->calculateAll();
   }
+  if (readAllMark() != mark) return;
+  for (const auto& [copy, pages] : innerElements_)
+    for (const auto& [name, page] : pages)
+      if (!page->wholeReadStands()) return;
+  allReadAt_ = mark;
 }
 
 void FormDocElement::removeAllOverriddenCells() {

@@ -117,6 +117,8 @@ public:
   // Marks the element of the page stale in the given copies; answers those that turned stale.
   CopySet setElementDirtyInCopies(const std::string& page, const std::string& element, const CopySet& copies);
   void calculateAll() override;
+  // A page whose every cell was read has a cell noted stale since.
+  void noteWholeReadGone() { ++staleMarks_; }
   void removeAllOverriddenCells();
 
   // Links.
@@ -178,6 +180,15 @@ public:
   const DbData& dbData() const { return dbData_; }
 
 private:
+  // When every page was read whole with nothing turning stale since: the execution id, the
+  // stale notes of the pages, the cell layout and link tables, and the language of that reading.
+  struct ReadAllMark {
+    double execution = 0;
+    unsigned long long staleMarks = 0, layout = 0, links = 0;
+    bool english = true;
+    bool operator==(const ReadAllMark&) const = default;
+  };
+  ReadAllMark readAllMark() const;
   PageDocument* findPageOfCopy(const std::string& page, int instance) const;
   // Frees the pages of removed copies once no read recorded before their removal can stand.
   void releaseRemovedPages();
@@ -194,6 +205,8 @@ private:
   bool multiple_ = false;
   std::shared_ptr<FormViewElement> formViewElement_;
   InstanceMap innerElements_;
+  std::optional<ReadAllMark> allReadAt_;
+  unsigned long long staleMarks_ = 0;
   mutable std::vector<const PageMap*> copyIndex_;
   mutable bool copiesIndexed_ = false;
   mutable bool copiesSparse_ = false;  // numbers the index cannot hold: look-ups go to the map

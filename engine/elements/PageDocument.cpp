@@ -197,6 +197,10 @@ PageDocument::ReadAllMark PageDocument::readAllMark() const {
                      cellLinkGeneration(), RuntimeOptions::isEnglish()};
 }
 
+void PageDocument::noteWholeReadGone() {
+  if (FormDocElement* f = form()) f->noteWholeReadGone();
+}
+
 bool PageDocument::marksWholeReads() const {
   if (typeid(*this) != typeid(PageDocument)) return false;
   FormDocElement* f = form();

@@ -100,8 +100,12 @@ public:
   // A cell of the page turned stale: reading all its cells has work to do again.
   void noteCellStale(BaseDocElement& cell) {
     ++staleMarks_;
+    // The first cell noted since the whole page was read: its form's whole reading is gone too.
+    if (allReadAt_ && staleMarks_ == allReadAt_->staleMarks + 1) noteWholeReadGone();
     if (cell.noteInStaleList(staleList_)) stale_.push_back(&cell);
   }
+  // Every cell was read and nothing changed since: reading all cells again computes nothing.
+  bool wholeReadStands() const { return allReadAt_ && *allReadAt_ == readAllMark(); }
 
 private:
   // When every cell was read with nothing turning stale since: the execution id, the stale
@@ -113,6 +117,7 @@ private:
     bool operator==(const ReadAllMark&) const = default;
   };
   ReadAllMark readAllMark() const;
+  void noteWholeReadGone();
   // Whether a whole reading of the page may stand until a cell turns stale: a plain page of
   // a form without links.
   bool marksWholeReads() const;
