@@ -96,7 +96,8 @@ void PageDocument::settle() const {
   elements_.swap(ordered);
   settled_ = elements_.size();
   for (std::size_t i = 0; i < elements_.size(); ++i) elements_[i].second->setTablePlace(i);
-  // A replaced radio button leaves its group.
+  // A replaced cell is at no place of the table; a replaced radio button leaves its group.
+  for (auto& old : replaced) old->setTablePlace(static_cast<std::size_t>(-1));
   for (auto& old : replaced)
     if (auto* radio = dynamic_cast<RadioButtonDocElement*>(old.get()))
       for (auto& [group, list] : radioColl_) std::erase(list, radio);
@@ -208,15 +209,12 @@ bool PageDocument::marksWholeReads() const {
 }
 
 std::optional<std::vector<std::size_t>> PageDocument::stalePlaces() const {
+  if (staleOutside_) return std::nullopt;
   std::vector<std::size_t> places;
-  places.reserve(stale_.size());
-  for (BaseDocElement* cell : stale_) {
-    const std::size_t place = cell->tablePlace();
-    if (place >= elements_.size() || elements_[place].second.get() != cell) return std::nullopt;
-    places.push_back(place);
-  }
-  std::sort(places.begin(), places.end());
-  places.erase(std::unique(places.begin(), places.end()), places.end());
+  for (std::size_t w = 0; w < staleBits_.size(); ++w)
+    for (std::uint64_t bits = staleBits_[w]; bits; bits &= bits - 1)
+      places.push_back(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+  if (!places.empty() && places.back() >= elements_.size()) return std::nullopt;
   return places;
 }
 
@@ -262,8 +260,8 @@ void PageDocument::calculateAll() {
   if (allReadAt_ && allReadAt_->execution == mark.execution && allReadAt_->layout == mark.layout &&
       allReadAt_->links == mark.links && allReadAt_->english == mark.english)
     places = stalePlaces();
-  stale_.clear();
-  staleList_ = nextValueRevision();
+  std::fill(staleBits_.begin(), staleBits_.end(), 0);
+  staleOutside_ = false;
   allReadAt_.reset();
   const bool allStored = readCells(places ? &*places : nullptr, mark);
   // A cell read early may have turned stale again while later ones were computed; a cell

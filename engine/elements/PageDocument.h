@@ -3,6 +3,7 @@
 // scripts run on, groups its radio buttons and routes every script run of its cells to the
 // return's script host.
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -102,7 +103,14 @@ public:
     ++staleMarks_;
     // The first cell noted since the whole page was read: its form's whole reading is gone too.
     if (allReadAt_ && staleMarks_ == allReadAt_->staleMarks + 1) noteWholeReadGone();
-    if (cell.noteInStaleList(staleList_)) stale_.push_back(&cell);
+    const std::size_t place = cell.tablePlace();
+    if (place >= elements_.size()) {
+      staleOutside_ = true;
+      return;
+    }
+    const std::size_t word = place / 64;
+    if (word >= staleBits_.size()) staleBits_.resize(word + 1, 0);
+    staleBits_[word] |= std::uint64_t{1} << (place % 64);
   }
   // Every cell was read and nothing changed since: reading all cells again computes nothing.
   bool wholeReadStands() const { return allReadAt_ && *allReadAt_ == readAllMark(); }
@@ -129,7 +137,7 @@ private:
   class Reading;
   bool readCells(const std::vector<std::size_t>* places, const ReadAllMark& mark);
   // The places in the table of the cells noted stale, in table order; none when one of them
-  // is not found where its name puts it.
+  // was outside the table.
   std::optional<std::vector<std::size_t>> stalePlaces() const;
   // Before the table changes while its cells are being read: each reading keeps the table as
   // it began, and a replaced cell stays until the last reading ends.
@@ -137,11 +145,11 @@ private:
 
   std::optional<ReadAllMark> allReadAt_;
   unsigned long long staleMarks_ = 0;
-  // The cells noted stale since the list was last taken, under the list's number (a new
-  // revision number each time, so that no cell takes an old note for a new list). Read only
-  // while the cell layout stands since then: no cell has gone meanwhile.
-  std::vector<BaseDocElement*> stale_;
-  unsigned long long staleList_ = nextValueRevision();
+  // The table places of the cells noted stale since the marks were last taken, one bit per
+  // place, and whether a cell noted was at no place of the table. Read only while the cell
+  // layout stands since then: every cell noted is where its place says.
+  std::vector<std::uint64_t> staleBits_;
+  bool staleOutside_ = false;
   mutable Reading* readings_ = nullptr;  // the readings of the cells under way, innermost first
   mutable std::vector<std::shared_ptr<BaseDocElement>> keptCells_;
   std::string printSelector_;

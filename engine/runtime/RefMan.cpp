@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <any>
 #include <iostream>
+#include <tuple>
 
 namespace ld {
 
@@ -49,40 +50,57 @@ int RefMan::pageNumber(const std::string& pageName) {
   return it->second;
 }
 
-const std::vector<RefMan::BoundRef>& RefMan::boundList(const ReferenceList& list) {
+const RefMan::BoundPtr& RefMan::bound() {
   const unsigned long long tables = referenceTablesGeneration();
-  if (tables != boundAt_) {
-    if (walkDepth_ > 0)
-      retiredBound_.push_back(std::move(bound_));
-    bound_.clear();
-    boundAt_ = tables;
+  if (!bound_ || bound_->tables != tables) {
+    // A walk under way keeps the block it reads.
+    bound_ = std::make_shared<Bound>();
+    bound_->tables = tables;
   }
-  auto [it, added] = bound_.try_emplace(&list);
-  if (added) {
-    std::vector<BoundRef>& out = it->second;
-    out.reserve(list.size());
-    for (const Reference& ref : list) {
-      BoundRef b;
-      b.sameCopy = ref.sameCopy;
-      if (!ref.pageName.empty()) {
-        b.page = pageNumber(ref.pageName);
-        if (auto it2 = refs_.find(ref.pageName); it2 != refs_.end() && it2->second)
-          b.readers = it2->second->find(ref.elementName);
-      }
-      out.push_back(b);
+  return bound_;
+}
+
+std::pair<RefMan::BoundRef*, std::uint32_t> RefMan::bindList(Bound& in, const ReferenceList& list) {
+  const std::size_t n = list.size();
+  if (n == 0) return {nullptr, 0};
+  auto [it, added] = in.lists.try_emplace(&list);
+  if (!added) return it->second;
+  if (in.used + n > in.capacity) {
+    constexpr std::size_t chunk = 4096;
+    in.capacity = std::max(chunk, n);
+    in.chunks.push_back(std::make_unique<BoundRef[]>(in.capacity));
+    in.used = 0;
+  }
+  BoundRef* out = in.chunks.back().get() + in.used;
+  in.used += n;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Reference& ref = list[i];
+    BoundRef& b = out[i];
+    b.ref = &ref;
+    if (ref.sameCopy) b.bits |= BoundRef::sameCopyBit;
+    if (!ref.pageName.empty()) {
+      b.page = pageNumber(ref.pageName);
+      if (auto found = refs_.find(ref.pageName); found != refs_.end() && found->second)
+        b.readers.list = found->second->find(ref.elementName);
     }
   }
+  it->second = {out, static_cast<std::uint32_t>(n)};
+  in.listAt.emplace(out, &list);
   return it->second;
+}
+
+void RefMan::bindReaders(Bound& in, BoundRef& ref) {
+  const ReferenceList* list = ref.readers.list;
+  auto [first, count] = list ? bindList(in, *list) : std::pair<BoundRef*, std::uint32_t>{nullptr, 0};
+  ref.readers.first = first;
+  ref.bits |= BoundRef::boundBit | count;
 }
 
 class RefMan::WalkScope {
 public:
   explicit WalkScope(RefMan& m) : m_(m) { ++m_.walkDepth_; }
   ~WalkScope() {
-    if (--m_.walkDepth_ == 0) {
-      m_.retiredTables_.clear();
-      m_.retiredBound_.clear();
-    }
+    if (--m_.walkDepth_ == 0) m_.retiredTables_.clear();
   }
   WalkScope(const WalkScope&) = delete;
   WalkScope& operator=(const WalkScope&) = delete;
@@ -175,40 +193,50 @@ void RefMan::markDependents(ScriptDocument& doc, const std::string& pageName,
   } else {
     for (const auto& row : table->rows()) keys.push_back(&row.second);
   }
-  // A wave: lists of references, each with the copies in which what they read changed and
-  // the reference whose readers they are (null for the first).
+  // A wave: bound lists of references, each with the copies in which what they read changed.
   struct Group {
-    const ReferenceList* refs;
-    const BoundRef* via;
+    BoundRef* first;
+    std::uint32_t count;
     CopySet from;
   };
   static const CopySet everyCopy = CopySet::every();
+  BoundPtr in = bound();
+  std::vector<BoundPtr> kept;
   std::vector<Group> wave, next;
   for (const ReferenceList* list : keys) {
     wave.clear();
-    wave.push_back(Group{list, nullptr, copies});
+    {
+      auto [first, count] = bindList(*in, *list);
+      wave.push_back(Group{first, count, copies});
+    }
     while (!wave.empty()) {
       next.clear();
-      for (const Group& group : wave) {
-        // The readers' list bound last time serves while the tables stand.
-        const std::vector<BoundRef>* bound = group.via ? group.via->readersBound : nullptr;
-        if (!bound || boundAt_ != referenceTablesGeneration()) {
-          bound = &boundList(*group.refs);
-          if (group.via) group.via->readersBound = bound;
+      for (Group& group : wave) {
+        // The tables changed meanwhile: the group's list is bound again for the tables now.
+        if (in->tables != referenceTablesGeneration()) {
+          kept.push_back(in);
+          in = bound();
         }
-        const size_t n = bound->size();
-        for (size_t i = 0; i < n; ++i) {
-          const Reference& ref = (*group.refs)[i];
-          const BoundRef& b = (*bound)[i];
-          if (b.page < 0) {
-            doc.setStepDirty(ref.elementName);
+        if (kept.size() && !in->listAt.count(group.first)) {
+          for (const BoundPtr& old : kept)
+            if (auto at = old->listAt.find(group.first); at != old->listAt.end()) {
+              std::tie(group.first, group.count) = bindList(*in, *at->second);
+              break;
+            }
+        }
+        BoundRef* const end = group.first + group.count;
+        for (BoundRef* b = group.first; b != end; ++b) {
+          if (b->page < 0) {
+            doc.setStepDirty(b->ref->elementName);
             continue;
           }
-          const CopySet& target = b.sameCopy ? group.from : everyCopy;
-          notes.note(b.page, target);
-          CopySet stale = doc.markReference(ref, target, &b.slot);
-          if (stale.empty() || !b.readers) continue;
-          next.push_back(Group{b.readers, &b, std::move(stale)});
+          const CopySet& target = b->sameCopy() ? group.from : everyCopy;
+          notes.note(b->page, target);
+          CopySet stale = doc.markReference(*b->ref, target, &b->slot);
+          if (stale.empty()) continue;
+          if (!b->bound()) bindReaders(*in, *b);
+          if (b->count() == 0) continue;
+          next.push_back(Group{b->readers.first, b->count(), std::move(stale)});
         }
       }
       std::swap(wave, next);

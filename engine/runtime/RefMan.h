@@ -1,6 +1,7 @@
 #pragma once
 // The reference manager (service "ReferencesManager"): one dependents table per page
 // name, and the breadth-first walk that marks the dependents of a change stale.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,20 +37,41 @@ public:
   const std::map<std::string, ReferenceTablePtr>& refs() const { return refs_; }
 
 private:
-  // What one reference of a list leads to, found once while the tables stand: its page as a
-  // number of this manager (-1 for a step), the list of its readers (null without one), that
-  // list bound once it was walked, and what the document marking it keeps for it.
+  // What one reference of a list leads to, found once while the tables stand, in the one
+  // record the walk reads: its page as a number of this manager (-1 for a step), whether it
+  // reads the key in its own copy only, what the document marking it keeps for it, and the
+  // list of its readers (null without one), in place of the table's list once bound.
   struct BoundRef {
+    static constexpr std::uint32_t sameCopyBit = 1u << 31, boundBit = 1u << 30, countMask = boundBit - 1;
+    const Reference* ref = nullptr;
+    MarkSlot slot;
+    union {
+      const ReferenceList* list;
+      BoundRef* first;
+    } readers{nullptr};
     int page = -1;
-    bool sameCopy = false;
-    const ReferenceList* readers = nullptr;
-    mutable const std::vector<BoundRef>* readersBound = nullptr;
-    mutable MarkSlot slot;
+    // The readers' count once bound, with the two bits above.
+    std::uint32_t bits = 0;
+    bool sameCopy() const { return bits & sameCopyBit; }
+    bool bound() const { return bits & boundBit; }
+    std::uint32_t count() const { return bits & countMask; }
   };
-  using BoundLists = std::unordered_map<const ReferenceList*, std::vector<BoundRef>>;
+  // The bound lists of one generation of the tables, each contiguous, in the order first
+  // walked; records never move while the block stands.
+  struct Bound {
+    unsigned long long tables = 0;
+    std::vector<std::unique_ptr<BoundRef[]>> chunks;
+    std::size_t used = 0, capacity = 0;
+    std::unordered_map<const ReferenceList*, std::pair<BoundRef*, std::uint32_t>> lists;
+    std::unordered_map<const BoundRef*, const ReferenceList*> listAt;
+  };
+  using BoundPtr = std::shared_ptr<Bound>;
   class WalkNotes;
   class WalkScope;
-  const std::vector<BoundRef>& boundList(const ReferenceList& list);
+  // The current block, a new one once the tables changed.
+  const BoundPtr& bound();
+  std::pair<BoundRef*, std::uint32_t> bindList(Bound& in, const ReferenceList& list);
+  void bindReaders(Bound& in, BoundRef& ref);
   int pageNumber(const std::string& pageName);
   void store(const std::string& pageName, ReferenceTablePtr table);
 
@@ -57,13 +79,12 @@ private:
   // Page names by number; numbers are never reused.
   std::unordered_map<std::string, int> pageNumbers_;
   std::vector<std::string> pageNames_;
-  BoundLists bound_;
-  unsigned long long boundAt_ = 0;
+  // A walk keeps the block it reads until it ends.
+  BoundPtr bound_;
   // While a walk runs, replaced tables and dropped bindings stay until it ends: the walk
   // still holds their lists.
   int walkDepth_ = 0;
   std::vector<ReferenceTablePtr> retiredTables_;
-  std::vector<BoundLists> retiredBound_;
   // What the walks running note, one set per depth, kept for later walks: each walk stamps
   // what it notes instead of clearing a list as long as the pages.
   struct WalkMarks {

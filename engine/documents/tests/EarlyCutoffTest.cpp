@@ -1012,5 +1012,26 @@ TEST_F(PageReadingTest, CellReplacedWhileItsPageIsReadIsReadAsItWas) {
   EXPECT_EQ(runs, (std::map<std::string, int>{{"New", 1}}));
 }
 
+// A cell that left the table when a new one of its name replaced it may still turn stale: the
+// page is read as a whole read would, and nothing it holds is computed again.
+TEST_F(PageReadingTest, CellMarkedAfterItLeftTheTableLeavesThePageAsItWas) {
+  type("K", 0, "In", 10);
+  readForm();
+  std::shared_ptr<BaseDocElement> old;
+  for (const auto& [name, c] : doc->findForm("K")->findElementInstance("K", 0)->elements())
+    if (name == "Zz") old = c;
+  ASSERT_TRUE(old);
+  replaceZz(*doc);
+  EXPECT_EQ(readForm(), (std::vector<int>{11, 20, -1}));
+  runs.clear();
+  EXPECT_TRUE(old->setCellDirty(std::nullopt, std::nullopt, false));
+  EXPECT_EQ(readForm(), (std::vector<int>{11, 20, -1}));
+  EXPECT_EQ(runs, (std::map<std::string, int>{}));
+  // The cells of the table still turn stale and are computed as before.
+  type("K", 0, "In", 5);
+  EXPECT_EQ(readForm(), (std::vector<int>{6, 10, -1}));
+  EXPECT_EQ(runs, (std::map<std::string, int>{{"Aa", 1}, {"Mm", 1}}));
+}
+
 }  // namespace
 }  // namespace ld
