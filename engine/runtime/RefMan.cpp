@@ -150,6 +150,9 @@ public:
     reachFirst(page, copies);
   }
 
+  std::vector<Group>& wave() { return marks_.wave; }
+  std::vector<Group>& next() { return marks_.next; }
+
 private:
   [[gnu::noinline]] void reachFirst(int page, const CopySet& copies) {
     reached_->emplace_back(m_.pageNames_[static_cast<size_t>(page)], copies);
@@ -193,16 +196,11 @@ void RefMan::markDependents(ScriptDocument& doc, const std::string& pageName,
   } else {
     for (const auto& row : table->rows()) keys.push_back(&row.second);
   }
-  // A wave: bound lists of references, each with the copies in which what they read changed.
-  struct Group {
-    BoundRef* first;
-    std::uint32_t count;
-    CopySet from;
-  };
   static const CopySet everyCopy = CopySet::every();
   BoundPtr in = bound();
   std::vector<BoundPtr> kept;
-  std::vector<Group> wave, next;
+  std::vector<Group>& wave = notes.wave();
+  std::vector<Group>& next = notes.next();
   for (const ReferenceList* list : keys) {
     wave.clear();
     {
@@ -242,6 +240,8 @@ void RefMan::markDependents(ScriptDocument& doc, const std::string& pageName,
       std::swap(wave, next);
     }
   }
+  wave.clear();
+  next.clear();
 }
 
 }  // namespace ld

@@ -66,6 +66,12 @@ private:
     std::unordered_map<const BoundRef*, const ReferenceList*> listAt;
   };
   using BoundPtr = std::shared_ptr<Bound>;
+  // A wave: bound lists of references, each with the copies in which what they read changed.
+  struct Group {
+    BoundRef* first;
+    std::uint32_t count;
+    CopySet from;
+  };
   class WalkNotes;
   class WalkScope;
   // The current block, a new one once the tables changed.
@@ -96,6 +102,8 @@ private:
       int at = -1;
     };
     std::vector<Page> pages;
+    // The waves of the walk, kept with their room for later walks.
+    std::vector<Group> wave, next;
   };
   std::vector<std::unique_ptr<WalkMarks>> walkMarks_;
 };
