@@ -319,6 +319,7 @@ bool BaseDocElement::setCellDirty(const std::optional<std::string>&,
     handleScriptedUserEntryField();
     result = true;
   }
+  if (!notifiesLinks()) return result;
   auto nodes = notifyLinks();
   if (!nodes.empty()) {
     if (fromLink) result = result || dataEntry_;

@@ -25,6 +25,7 @@ PageDocument::~PageDocument() {
   detachViews();
   radioColl_.clear();
   elements_.clear();
+  cellsAt_.clear();
   settled_ = 0;
 }
 
@@ -44,6 +45,7 @@ void PageDocument::addInnerElement(std::shared_ptr<BaseDocElement> element, int)
   // Pages are built cell by cell: the table is put in order once, at the next look-up.
   const bool inOrder = settled_ == elements_.size() && (elements_.empty() || elements_.back().first < name);
   if (readings_) keepTableForReadings(nullptr);
+  cellsAt_.push_back(element.get());
   elements_.emplace_back(std::move(name), std::move(element));
   elements_.back().second->setTablePlace(elements_.size() - 1);
   if (inOrder) settled_ = elements_.size();
@@ -95,7 +97,11 @@ void PageDocument::settle() const {
   }
   elements_.swap(ordered);
   settled_ = elements_.size();
-  for (std::size_t i = 0; i < elements_.size(); ++i) elements_[i].second->setTablePlace(i);
+  cellsAt_.resize(elements_.size());
+  for (std::size_t i = 0; i < elements_.size(); ++i) {
+    cellsAt_[i] = elements_[i].second.get();
+    cellsAt_[i]->setTablePlace(i);
+  }
   // A replaced cell is at no place of the table; a replaced radio button leaves its group.
   for (auto& old : replaced) old->setTablePlace(static_cast<std::size_t>(-1));
   for (auto& old : replaced)
@@ -115,12 +121,11 @@ public:
   Reading(const Reading&) = delete;
   Reading& operator=(const Reading&) = delete;
 
-  BaseDocElement* at(std::size_t i) const { return kept_ ? table_[i] : page_.elements_[i].second.get(); }
+  BaseDocElement* at(std::size_t i) const { return kept_ ? table_[i] : page_.cellsAt_[i]; }
   void keep() {
     if (kept_) return;
     kept_ = true;
-    table_.reserve(page_.elements_.size());
-    for (const auto& entry : page_.elements_) table_.push_back(entry.second.get());
+    table_ = page_.cellsAt_;
   }
   Reading* outer() const { return outer_; }
 

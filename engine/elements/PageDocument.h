@@ -155,6 +155,8 @@ private:
   std::string printSelector_;
   std::string validityCell_;
   mutable ElementMap elements_;
+  // The cells of the table in its order, for reads that go through them by place.
+  mutable std::vector<BaseDocElement*> cellsAt_;
   mutable std::size_t settled_ = 0;  // the leading cells that are in name order, one per name
   mutable std::map<std::string, std::vector<RadioButtonDocElement*>> radioColl_;
   RegisteredClassPtr pageObj_;
