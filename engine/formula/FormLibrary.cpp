@@ -425,13 +425,13 @@ public:
     for (auto& e : page_->elements)
       if (e.kind == ElementKind::Diags) lists_.insert(e.name);
   }
-  PageClass(const std::string& page, std::shared_ptr<const PageCalls> calls, std::weak_ptr<FormLibrary> lib,
+  PageClass(const std::string& page, std::shared_ptr<const PageCallsInPlace> built, std::weak_ptr<FormLibrary> lib,
             bool labelsLeftOut = false)
-      : base_(page), labelsLeftOut_(labelsLeftOut), calls_(std::move(calls)), lib_(std::move(lib)) {
+      : base_(page), labelsLeftOut_(labelsLeftOut), built_(std::move(built)), lib_(std::move(lib)) {
     name_ = base_ + kYearSuffix;
     funcOp_ = base_ + "_Func:";
     refsOp_ = base_ + "_References";
-    if (calls_) lists_.insert(calls_->lists.begin(), calls_->lists.end());
+    if (built_) lists_.insert(built_->lists.begin(), built_->lists.end());
   }
   const std::string& className() const override { return name_; }
   bool respondsTo(const std::string& op) const override {
@@ -449,11 +449,18 @@ public:
         logger("formula").warn("Failed to load page: {} (no page builder)", base_);
         return {};
       }
+      const std::any document = args.size() > 1 ? args[1] : std::any();
+      if (built_) {
+        if (labelsLeftOut_ && b->buildsViews()) {
+          if (const PageCallsInPlace* every = withLabels()) return makeCalls(*every, *b, document);
+          if (calls_) return makeCalls(*calls_, *b, document);
+        }
+        return makeCalls(*built_, *b, document);
+      }
       std::call_once(callsMade_, [this] {
         if (!calls_) calls_ = std::make_shared<const PageCalls>(pageCalls(*page_));
       });
-      const PageCalls& calls = labelsLeftOut_ && b->buildsViews() ? withLabels() : *calls_;
-      return makeCalls(calls, *b, args.size() > 1 ? args[1] : std::any());
+      return makeCalls(*calls_, *b, document);
     }
     if (op == refsOp_) {
       auto lib = lib_.lock();
@@ -511,21 +518,22 @@ private:
     return page_.get();
   }
 
-  // Every call of the page, read when a builder with views first asks (the calls made without
-  // labels when they cannot be read).
-  const PageCalls& withLabels() {
+  // Every call of the page, read when a builder with views first asks; when they cannot be
+  // read, null and the calls made from the page (calls_) if it parses.
+  const PageCallsInPlace* withLabels() {
     std::call_once(labelsRead_, [this] {
       if (auto lib = lib_.lock()) full_ = lib->builtCalls(base_);
       if (!full_)
-        if (const PageDef* page = definition()) full_ = std::make_shared<const PageCalls>(pageCalls(*page));
+        if (const PageDef* page = definition()) calls_ = std::make_shared<const PageCalls>(pageCalls(*page));
     });
-    return full_ ? *full_ : *calls_;
+    return full_.get();
   }
 
   std::string base_;
   bool labelsLeftOut_ = false;
   std::once_flag labelsRead_;
-  std::shared_ptr<const PageCalls> full_;
+  std::shared_ptr<const PageCallsInPlace> built_;  // the calls read from their record
+  std::shared_ptr<const PageCallsInPlace> full_;   // the same with the plain labels
   mutable std::once_flag pageRead_;
   mutable PageDefPtr page_;
   mutable std::unordered_map<std::string, const Script*> scripts_;
@@ -679,13 +687,13 @@ PageDefPtr FormLibrary::decoded(const std::string& path) {
   }
 }
 
-std::shared_ptr<const PageCalls> FormLibrary::builtCalls(const std::string& name, bool withLabels) {
+std::shared_ptr<const PageCallsInPlace> FormLibrary::builtCalls(const std::string& name, bool withLabels) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (failed_.count(name)) return nullptr;
   std::string_view record = parsedPages_.callsRecord(name);
   if (record.empty()) return nullptr;
   try {
-    return std::make_shared<const PageCalls>(readPageCalls(name, record, withLabels));
+    return std::make_shared<const PageCallsInPlace>(readPageCallsInPlace(name, record, withLabels));
   } catch (const FormError& e) {
     logger("formula").warn("{}", e.what());  // made from the page instead
     return nullptr;

@@ -93,7 +93,7 @@ public:
   ClassRegistry::Provider provider();
   // The page's builder calls written with the parsed pages (without plain labels when asked);
   // null when there are none or they cannot be read (logged).
-  std::shared_ptr<const PageCalls> builtCalls(const std::string& name, bool withLabels = true);
+  std::shared_ptr<const PageCallsInPlace> builtCalls(const std::string& name, bool withLabels = true);
 
 private:
   PageDefPtr withDiagnosticsFile(const PageDefPtr& page);

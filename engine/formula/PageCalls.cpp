@@ -104,46 +104,7 @@ std::vector<BuilderCall> PageCalls::builderCalls() const {
 }
 
 std::any makeCalls(const PageCalls& calls, PageBuilder& b, const std::any& doc) {
-  std::any pg = b.beginPage(doc, calls.page);
-  for (const StoredCall& c : calls.calls) {
-    const DataGroupArgs* g = isGroupedCall(c.kind) ? &calls.groups[c.group] : nullptr;
-    switch (c.kind) {
-      case K::GroupedUserEntryField:
-        b.addGroupedUserEntryField(pg, doc, calls.at<UserEntryFieldArgs>(c), *g);
-        break;
-      case K::UserEntryField: b.addUserEntryField(pg, doc, calls.at<UserEntryFieldArgs>(c)); break;
-      case K::Label: b.addLabel(pg, doc, calls.at<LabelArgs>(c)); break;
-      case K::ScriptLabel: b.addScriptLabel(pg, doc, calls.at<ScriptLabelArgs>(c)); break;
-      case K::GroupedHiddenCell: b.addGroupedHiddenCell(pg, doc, calls.at<NullDocumentArgs>(c), *g); break;
-      case K::HiddenCell: b.addHiddenCell(pg, doc, calls.at<NullDocumentArgs>(c)); break;
-      case K::GroupedPageFunction:
-        b.addGroupedPageFunction(pg, doc, calls.at<PageFunctionArgs>(c), *g);
-        break;
-      case K::PageFunction: b.addPageFunction(pg, doc, calls.at<PageFunctionArgs>(c)); break;
-      case K::GroupedCheckBox: b.addGroupedCheckBox(pg, doc, calls.at<CheckBoxArgs>(c), *g); break;
-      case K::CheckBox: b.addCheckBox(pg, doc, calls.at<CheckBoxArgs>(c)); break;
-      case K::GroupedRadioButton: b.addGroupedRadioButton(pg, doc, calls.at<RadioButtonArgs>(c), *g); break;
-      case K::RadioButton: b.addRadioButton(pg, doc, calls.at<RadioButtonArgs>(c)); break;
-      case K::GroupedComboBox: b.addGroupedComboBox(pg, doc, calls.at<ComboboxArgs>(c), *g); break;
-      case K::ComboBox: b.addComboBox(pg, doc, calls.at<ComboboxArgs>(c)); break;
-      case K::Pdf417: b.addPdf417(pg, doc, calls.at<Pdf417Args>(c)); break;
-      case K::CaptionedRectangle: b.addCaptionedRectangle(pg, doc, calls.at<CaptionedRectangleArgs>(c)); break;
-      case K::Rectangle: b.addRectangle(pg, doc, calls.at<RectangleArgs>(c)); break;
-      case K::Line: b.addLine(pg, doc, calls.at<LineArgs>(c)); break;
-      case K::Image: b.addImage(pg, doc, calls.at<ImageArgs>(c)); break;
-      case K::ScriptedDoNotPrintLine:
-        b.addScriptedDoNotPrintLine(pg, doc, calls.at<DoNotPrintLineArgs>(c));
-        break;
-      case K::DoNotPrintLine: b.addDoNotPrintLine(pg, doc, calls.at<DoNotPrintLineArgs>(c)); break;
-      case K::Mesh: b.addMesh(pg, doc, calls.at<MeshArgs>(c)); break;
-      case K::PageDiagnostics: {
-        auto& d = calls.at<PageDiagnosticsArgs>(c);
-        b.registerPageDiagnostics(doc, d.PageName, d.Diags);
-        break;
-      }
-    }
-  }
-  return pg;
+  return makeEachCall(calls, b, doc);
 }
 
 }  // namespace ld::formula

@@ -222,6 +222,7 @@ struct PageCalls {
 
   template <class T>
   const T& at(const StoredCall& c) const { return args.of<T>()[c.args]; }
+  const DataGroupArgs& groupOf(const StoredCall& c) const { return groups[c.group]; }
   // Keeps one call (in line order); its texts must outlive the calls (see texts).
   void add(BuilderCallKind kind, BuilderArgs a, const DataGroupArgs& group);
   // The calls as the builder received them.
@@ -270,14 +271,95 @@ private:
   void keep(BuilderCallKind kind, BuilderArgs args, const DataGroupArgs& group = {});
 };
 
+// A page's calls read in place from their stored record (writePageCalls): the arguments of each
+// call stay packed in the record (texts as places in its text list) and are laid out for the
+// builder as the call is made, so reading a record copies none of them.
+struct CallInPlace {
+  BuilderCallKind kind = BuilderCallKind::Label;
+  unsigned args = 0;   // where its packed arguments start in the record (diagnostics: their index)
+  unsigned group = 0;  // where its packed group starts, for a grouped call
+};
+
+struct PageCallsInPlace {
+  std::string_view record;  // the whole record
+  std::string_view texts;   // its text list
+  PageDocumentArgs page;
+  std::vector<CallInPlace> calls;
+  std::vector<PageDiagnosticsArgs> diagnostics;
+  std::vector<std::string> lists;
+
+  // The arguments of the call laid out (the diagnostics: a reference to them).
+  template <class T>
+  std::conditional_t<std::is_same_v<T, PageDiagnosticsArgs>, const T&, T> at(const CallInPlace& c) const;
+  DataGroupArgs groupOf(const CallInPlace& c) const;
+};
+
 // The calls buildPage makes for the page.
 PageCalls pageCalls(const PageDef& page);
 // Makes the calls on the builder; answers what the page call answered.
 std::any makeCalls(const PageCalls& calls, PageBuilder& builder, const std::any& document);
+std::any makeCalls(const PageCallsInPlace& calls, PageBuilder& builder, const std::any& document);
 
 std::string writePageCalls(const PageCalls& calls);
-// Throws FormError. The calls' texts are views of the record, which must outlive them. Without labels, the plain labels (which make nothing on a builder without
-// views) are read past and left out.
+// Throws FormError. The calls' texts are views of the record, which must outlive them. Without
+// labels, the plain labels (which make nothing on a builder without views) are read past and
+// left out. Every place the record holds is checked when it is read.
+PageCallsInPlace readPageCallsInPlace(const std::string& page, std::string_view record, bool withLabels = true);
 PageCalls readPageCalls(const std::string& page, std::string_view record, bool withLabels = true);
+
+// Makes each call of calls (PageCalls or PageCallsInPlace) on the builder, in line order.
+template <class Calls>
+std::any makeEachCall(const Calls& calls, PageBuilder& b, const std::any& doc) {
+  using K = BuilderCallKind;
+  std::any pg = b.beginPage(doc, calls.page);
+  for (const auto& c : calls.calls) {
+    switch (c.kind) {
+      case K::GroupedUserEntryField:
+        b.addGroupedUserEntryField(pg, doc, calls.template at<UserEntryFieldArgs>(c), calls.groupOf(c));
+        break;
+      case K::UserEntryField: b.addUserEntryField(pg, doc, calls.template at<UserEntryFieldArgs>(c)); break;
+      case K::Label: b.addLabel(pg, doc, calls.template at<LabelArgs>(c)); break;
+      case K::ScriptLabel: b.addScriptLabel(pg, doc, calls.template at<ScriptLabelArgs>(c)); break;
+      case K::GroupedHiddenCell:
+        b.addGroupedHiddenCell(pg, doc, calls.template at<NullDocumentArgs>(c), calls.groupOf(c));
+        break;
+      case K::HiddenCell: b.addHiddenCell(pg, doc, calls.template at<NullDocumentArgs>(c)); break;
+      case K::GroupedPageFunction:
+        b.addGroupedPageFunction(pg, doc, calls.template at<PageFunctionArgs>(c), calls.groupOf(c));
+        break;
+      case K::PageFunction: b.addPageFunction(pg, doc, calls.template at<PageFunctionArgs>(c)); break;
+      case K::GroupedCheckBox:
+        b.addGroupedCheckBox(pg, doc, calls.template at<CheckBoxArgs>(c), calls.groupOf(c));
+        break;
+      case K::CheckBox: b.addCheckBox(pg, doc, calls.template at<CheckBoxArgs>(c)); break;
+      case K::GroupedRadioButton:
+        b.addGroupedRadioButton(pg, doc, calls.template at<RadioButtonArgs>(c), calls.groupOf(c));
+        break;
+      case K::RadioButton: b.addRadioButton(pg, doc, calls.template at<RadioButtonArgs>(c)); break;
+      case K::GroupedComboBox:
+        b.addGroupedComboBox(pg, doc, calls.template at<ComboboxArgs>(c), calls.groupOf(c));
+        break;
+      case K::ComboBox: b.addComboBox(pg, doc, calls.template at<ComboboxArgs>(c)); break;
+      case K::Pdf417: b.addPdf417(pg, doc, calls.template at<Pdf417Args>(c)); break;
+      case K::CaptionedRectangle:
+        b.addCaptionedRectangle(pg, doc, calls.template at<CaptionedRectangleArgs>(c));
+        break;
+      case K::Rectangle: b.addRectangle(pg, doc, calls.template at<RectangleArgs>(c)); break;
+      case K::Line: b.addLine(pg, doc, calls.template at<LineArgs>(c)); break;
+      case K::Image: b.addImage(pg, doc, calls.template at<ImageArgs>(c)); break;
+      case K::ScriptedDoNotPrintLine:
+        b.addScriptedDoNotPrintLine(pg, doc, calls.template at<DoNotPrintLineArgs>(c));
+        break;
+      case K::DoNotPrintLine: b.addDoNotPrintLine(pg, doc, calls.template at<DoNotPrintLineArgs>(c)); break;
+      case K::Mesh: b.addMesh(pg, doc, calls.template at<MeshArgs>(c)); break;
+      case K::PageDiagnostics: {
+        const PageDiagnosticsArgs& d = calls.template at<PageDiagnosticsArgs>(c);
+        b.registerPageDiagnostics(doc, d.PageName, d.Diags);
+        break;
+      }
+    }
+  }
+  return pg;
+}
 
 }  // namespace ld::formula

@@ -1,6 +1,8 @@
 #include "engine/formula/ParsedPages.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -13,7 +15,7 @@ namespace ld::formula {
 
 namespace {
 
-constexpr std::string_view kMagic = "ldpages 4\n";
+constexpr std::string_view kMagic = "ldpages 5\n";
 
 class Writer : public CompactWriter {
 public:
@@ -360,77 +362,250 @@ void callArgs(IO& io, A& args) {
   }
 }
 
+// Packed arguments: each field at a fixed place, in argFields' order; a text is the place of its
+// characters in the record's text list and their number (4 bytes each), a number 4 bytes, a
+// flag one byte (0 or 1). Numbers are little-endian.
+void put32(std::string& out, uint32_t v) {
+  for (int k = 0; k < 4; ++k) out.push_back(static_cast<char>((v >> (8 * k)) & 0xff));
+}
+[[gnu::always_inline]] inline uint32_t get32(const char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+  return v;
+}
+
+// Where the texts and the flags of a type's packed arguments stand, and their size.
+struct PackedShape {
+  std::vector<uint16_t> texts, flags;
+  size_t size = 0;
+};
+
+template <class T>
+const PackedShape& shapeOf() {
+  static const PackedShape shape = [] {
+    PackedShape s;
+    const T a{};
+    argFields(a, [&](const auto& v) {
+      using V = std::decay_t<decltype(v)>;
+      if constexpr (std::is_same_v<V, ArgText>) {
+        s.texts.push_back(static_cast<uint16_t>(s.size));
+        s.size += 8;
+      } else if constexpr (std::is_same_v<V, int>) {
+        s.size += 4;
+      } else {
+        static_assert(std::is_same_v<V, bool>);
+        s.flags.push_back(static_cast<uint16_t>(s.size));
+        s.size += 1;
+      }
+    });
+    return s;
+  }();
+  return shape;
+}
+
+template <class T>
+size_t packedSize() {
+  return shapeOf<T>().size;
+}
+
+// The texts of a record, each kept once.
+class TextList {
+public:
+  uint32_t place(std::string_view text) {
+    if (text.empty()) return 0;
+    if (auto it = places_.find(text); it != places_.end()) return it->second;
+    const auto at = static_cast<uint32_t>(texts.size());
+    texts.append(text);
+    places_.emplace(std::string(text), at);
+    return at;
+  }
+  std::string texts;
+
+private:
+  std::map<std::string, uint32_t, std::less<>> places_;
+};
+
+template <class A>
+void pack(std::string& out, TextList& texts, const A& args) {
+  argFields(args, [&](const auto& v) {
+    using V = std::decay_t<decltype(v)>;
+    if constexpr (std::is_same_v<V, ArgText>) {
+      put32(out, texts.place(v));
+      put32(out, static_cast<uint32_t>(v.size()));
+    } else if constexpr (std::is_same_v<V, int>) {
+      put32(out, static_cast<uint32_t>(v));
+    } else {
+      out.push_back(v ? 1 : 0);
+    }
+  });
+}
+
+template <class A>
+A unpack(const char* p, const char* texts) {
+  A a;
+  argFields(a, [&](auto& v) {
+    using V = std::decay_t<decltype(v)>;
+    if constexpr (std::is_same_v<V, ArgText>) {
+      const uint32_t at = get32(p), size = get32(p + 4);
+      v = size ? ArgText(std::string_view(texts + at, size)) : ArgText();
+      p += 8;
+    } else if constexpr (std::is_same_v<V, int>) {
+      v = static_cast<int>(get32(p));
+      p += 4;
+    } else {
+      v = *p++ != 0;
+    }
+  });
+  return a;
+}
+
+// Whether every text of the packed arguments lies in the text list and every flag is 0 or 1.
+bool soundPacked(const PackedShape& shape, const char* p, size_t textsSize) {
+  for (uint16_t at : shape.texts)
+    if (uint64_t{get32(p + at)} + get32(p + at + 4) > textsSize) return false;
+  for (uint16_t at : shape.flags)
+    if (static_cast<unsigned char>(p[at]) > 1) return false;
+  return true;
+}
+
 }  // namespace
 
-// A page's calls: the page call, the kinds of the element calls (so that each list of
-// arguments is made at its size), then each call's arguments and group in line order. A plain
-// label's arguments follow their size, so that a reader that leaves labels out steps over them.
+template <class T>
+std::conditional_t<std::is_same_v<T, PageDiagnosticsArgs>, const T&, T> PageCallsInPlace::at(
+    const CallInPlace& c) const {
+  if constexpr (std::is_same_v<T, PageDiagnosticsArgs>)
+    return diagnostics[c.args];
+  else
+    return unpack<T>(record.data() + c.args, texts.data());
+}
+
+template UserEntryFieldArgs PageCallsInPlace::at<UserEntryFieldArgs>(const CallInPlace&) const;
+template LabelArgs PageCallsInPlace::at<LabelArgs>(const CallInPlace&) const;
+template ScriptLabelArgs PageCallsInPlace::at<ScriptLabelArgs>(const CallInPlace&) const;
+template NullDocumentArgs PageCallsInPlace::at<NullDocumentArgs>(const CallInPlace&) const;
+template PageFunctionArgs PageCallsInPlace::at<PageFunctionArgs>(const CallInPlace&) const;
+template CheckBoxArgs PageCallsInPlace::at<CheckBoxArgs>(const CallInPlace&) const;
+template RadioButtonArgs PageCallsInPlace::at<RadioButtonArgs>(const CallInPlace&) const;
+template ComboboxArgs PageCallsInPlace::at<ComboboxArgs>(const CallInPlace&) const;
+template Pdf417Args PageCallsInPlace::at<Pdf417Args>(const CallInPlace&) const;
+template CaptionedRectangleArgs PageCallsInPlace::at<CaptionedRectangleArgs>(const CallInPlace&) const;
+template RectangleArgs PageCallsInPlace::at<RectangleArgs>(const CallInPlace&) const;
+template LineArgs PageCallsInPlace::at<LineArgs>(const CallInPlace&) const;
+template ImageArgs PageCallsInPlace::at<ImageArgs>(const CallInPlace&) const;
+template DoNotPrintLineArgs PageCallsInPlace::at<DoNotPrintLineArgs>(const CallInPlace&) const;
+template MeshArgs PageCallsInPlace::at<MeshArgs>(const CallInPlace&) const;
+template const PageDiagnosticsArgs& PageCallsInPlace::at<PageDiagnosticsArgs>(const CallInPlace&) const;
+
+DataGroupArgs PageCallsInPlace::groupOf(const CallInPlace& c) const {
+  return unpack<DataGroupArgs>(record.data() + c.group, texts.data());
+}
+
+std::any makeCalls(const PageCallsInPlace& calls, PageBuilder& b, const std::any& doc) {
+  return makeEachCall(calls, b, doc);
+}
+
+// A page's calls: the page call, the kinds of the element calls, then each call's packed
+// arguments and group in line order (a page's diagnostics as texts), the diagnostics lists the
+// page's lines name and last the text list. A plain label's arguments follow their size, so
+// that a reader that leaves labels out steps over them.
 std::string writePageCalls(const PageCalls& calls) {
   Writer w;
+  TextList texts;
   argFields(calls.page, w);
   w.u(calls.calls.size());
   for (const StoredCall& c : calls.calls) w.u(static_cast<unsigned>(c.kind));
   for (const StoredCall& c : calls.calls) {
     if (c.kind == BuilderCallKind::Label) {
-      Writer label;
-      callArgs(label, calls.at<LabelArgs>(c));
-      w.s(label.out);
+      std::string label;
+      pack(label, texts, calls.at<LabelArgs>(c));
+      w.s(label);
       continue;
     }
-    withArgType(c.kind, [&](auto* type) { callArgs(w, calls.at<std::remove_pointer_t<decltype(type)>>(c)); });
-    if (isGroupedCall(c.kind)) argFields(calls.groups[c.group], w);
+    if (c.kind == BuilderCallKind::PageDiagnostics) {
+      callArgs(w, calls.at<PageDiagnosticsArgs>(c));
+      continue;
+    }
+    withArgType(c.kind, [&](auto* type) {
+      using T = std::remove_pointer_t<decltype(type)>;
+      if constexpr (!std::is_same_v<T, PageDiagnosticsArgs>) pack(w.out, texts, calls.at<T>(c));
+    });
+    if (isGroupedCall(c.kind)) pack(w.out, texts, calls.groups[c.group]);
   }
   w.u(calls.lists.size());
   for (auto& l : calls.lists) w.s(l);
+  w.s(texts.texts);
   return std::move(w.out);
 }
 
-PageCalls readPageCalls(const std::string& page, std::string_view record, bool withLabels) {
+PageCallsInPlace readPageCallsInPlace(const std::string& page, std::string_view record, bool withLabels) {
   Reader r("calls of " + page, record);
-  PageCalls out;
+  PageCallsInPlace out;
+  out.record = record;
   argFields(out.page, r);
-  out.calls.resize(r.count());
-  using Stores = ArgStores<BuilderArgs>;
-  size_t sizes[Stores::kTypes] = {};
-  size_t groups = 0;
-  for (StoredCall& c : out.calls) {
-    c.kind = r.kind<BuilderCallKind>(static_cast<unsigned>(BuilderCallKind::PageDiagnostics));
-    if (!withLabels && c.kind == BuilderCallKind::Label) continue;
-    withArgType(c.kind, [&](auto* type) {
-      using T = std::remove_pointer_t<decltype(type)>;
-      c.args = static_cast<unsigned>(sizes[Stores::indexOf<T>()]++);
-    });
-    if (isGroupedCall(c.kind)) c.group = static_cast<unsigned>(groups++);
-  }
-  std::apply(
-      [&](auto&... list) {
-        (list.reserve(sizes[Stores::indexOf<typename std::decay_t<decltype(list)>::value_type>()]), ...);
-      },
-      out.args.lists);
-  out.groups.resize(groups);
-  for (const StoredCall& c : out.calls) {
-    if (c.kind == BuilderCallKind::Label) {
+  std::vector<BuilderCallKind> kinds(r.count());
+  for (BuilderCallKind& kind : kinds)
+    kind = r.kind<BuilderCallKind>(static_cast<unsigned>(BuilderCallKind::PageDiagnostics));
+  out.calls.reserve(kinds.size());
+  for (BuilderCallKind kind : kinds) {
+    CallInPlace c;
+    c.kind = kind;
+    if (kind == BuilderCallKind::Label) {
       const size_t size = r.count();
       if (!withLabels) {
         r.skip(size);
         continue;
       }
-      const size_t end = r.position() + size;
-      callArgs(r, out.args.of<LabelArgs>().emplace_back());
-      if (r.position() != end) r.fail("label of another size than its record");
-      continue;
+      if (size != packedSize<LabelArgs>()) r.fail("label of another size than its record");
+      c.args = static_cast<unsigned>(r.position());
+      r.skip(size);
+    } else if (kind == BuilderCallKind::PageDiagnostics) {
+      c.args = static_cast<unsigned>(out.diagnostics.size());
+      callArgs(r, out.diagnostics.emplace_back());
+    } else {
+      c.args = static_cast<unsigned>(r.position());
+      withArgType(kind, [&](auto* type) {
+        using T = std::remove_pointer_t<decltype(type)>;
+        if constexpr (!std::is_same_v<T, PageDiagnosticsArgs>) r.skip(packedSize<T>());
+      });
+      if (isGroupedCall(kind)) {
+        c.group = static_cast<unsigned>(r.position());
+        r.skip(packedSize<DataGroupArgs>());
+      }
     }
-    withArgType(c.kind, [&](auto* type) {
-      using T = std::remove_pointer_t<decltype(type)>;
-      callArgs(r, out.args.of<T>().emplace_back());
-    });
-    if (isGroupedCall(c.kind)) argFields(out.groups[c.group], r);
+    out.calls.push_back(c);
   }
-  if (!withLabels)
-    std::erase_if(out.calls, [](const StoredCall& c) { return c.kind == BuilderCallKind::Label; });
   out.lists.resize(r.count());
   for (auto& l : out.lists) l = r.s();
+  out.texts = r.view();
   if (!r.done()) r.fail("bytes after the record");
+  const PackedShape& groupShape = shapeOf<DataGroupArgs>();
+  for (const CallInPlace& c : out.calls) {
+    if (c.kind == BuilderCallKind::PageDiagnostics) continue;
+    const PackedShape& shape = withArgType(c.kind, [&](auto* type) -> const PackedShape& {
+      using T = std::remove_pointer_t<decltype(type)>;
+      if constexpr (std::is_same_v<T, PageDiagnosticsArgs>)
+        return shapeOf<DataGroupArgs>();  // not reached
+      else
+        return shapeOf<T>();
+    });
+    if (!soundPacked(shape, record.data() + c.args, out.texts.size()) ||
+        (isGroupedCall(c.kind) && !soundPacked(groupShape, record.data() + c.group, out.texts.size())))
+      r.fail("arguments of a call beyond its texts");
+  }
+  return out;
+}
+
+PageCalls readPageCalls(const std::string& page, std::string_view record, bool withLabels) {
+  const PageCallsInPlace in = readPageCallsInPlace(page, record, withLabels);
+  PageCalls out;
+  out.page = in.page;
+  for (const CallInPlace& c : in.calls)
+    withArgType(c.kind, [&](auto* type) {
+      using T = std::remove_pointer_t<decltype(type)>;
+      out.add(c.kind, in.at<T>(c), isGroupedCall(c.kind) ? in.groupOf(c) : DataGroupArgs{});
+    });
+  out.lists = in.lists;
   return out;
 }
 

@@ -297,7 +297,7 @@ TEST(ParsedPagesTest, CallsMadeFromAPageOutliveIt) {
 TEST(ParsedPagesTest, PlainLabelsAreSteppedOverByTheirSize) {
   PageCalls calls, noLabels;
   calls.page.Name = noLabels.page.Name = "P";
-  const std::string pageOnly = writePageCalls(calls);  // the page call, no calls, no lists
+  const std::string pageOnly = writePageCalls(calls);  // the page call, no calls, no lists, no texts
   LabelArgs label;
   label.Name = "P_L";
   label.Text = "A title longer than a short text";
@@ -310,7 +310,7 @@ TEST(ParsedPagesTest, PlainLabelsAreSteppedOverByTheirSize) {
   EXPECT_EQ(readPageCalls("P", record), calls);
   EXPECT_EQ(readPageCalls("P", record, false), noLabels);
 
-  const size_t sizeAt = pageOnly.size() - 2 + 1 + 2;  // after the page call, the count and two kinds
+  const size_t sizeAt = pageOnly.size() - 3 + 1 + 2;  // after the page call, the count and two kinds
   const auto size = static_cast<unsigned char>(record[sizeAt]);
   ASSERT_TRUE(size > 1 && size < 0x7f && sizeAt + size < record.size());
   for (int change : {-1, 1}) {
@@ -321,6 +321,55 @@ TEST(ParsedPagesTest, PlainLabelsAreSteppedOverByTheirSize) {
   const std::string cut = record.substr(0, sizeAt + size / 2);  // ends inside the label
   EXPECT_THROW(readPageCalls("P", cut), FormError);
   EXPECT_THROW(readPageCalls("P", cut, false), FormError);
+}
+
+// Every byte of a page's calls record damaged in turn (to each of a few values): the record is
+// refused, or every text its calls hand the builder lies inside the record and the calls are
+// made; a record never hands out a text beyond it.
+TEST(ParsedPagesTest, DamagedCallsRecordIsRefusedOrStaysInsideItself) {
+  std::map<std::string, std::string> files = readFixtureFolder("kinds");
+  std::vector<SourceFile> sources;
+  for (auto& [path, text] : files) sources.push_back(SourceFile{path, text});
+  const std::string bytes = std::make_shared<FormLibrary>(sources)->writeParsedPages();
+  const std::string record(ParsedPages::read(bytes).callsRecord("KINDS"));
+  ASSERT_FALSE(record.empty());
+  size_t refused = 0, read = 0;
+  for (size_t at = 0; at < record.size(); ++at)
+    for (char to : {'\x02', '\x7f', '\xff'}) {
+      std::string damaged = record;
+      if (damaged[at] == to) continue;
+      damaged[at] = to;
+      for (bool withLabels : {true, false}) {
+        PageCallsInPlace calls;
+        try {
+          calls = readPageCallsInPlace("KINDS", damaged, withLabels);
+        } catch (const FormError&) {
+          ++refused;
+          continue;
+        }
+        ++read;
+        const char* begin = damaged.data();
+        const char* end = begin + damaged.size();
+        auto inside = [&](const auto& args) {
+          argFields(args, [&](const auto& v) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, ArgText>)
+              if (!v.empty()) EXPECT_TRUE(v.data() >= begin && v.data() + v.size() <= end) << at;
+          });
+        };
+        for (const CallInPlace& c : calls.calls) {
+          withArgType(c.kind, [&](auto* type) {
+            using T = std::remove_pointer_t<decltype(type)>;
+            if constexpr (!std::is_same_v<T, PageDiagnosticsArgs>) inside(calls.at<T>(c));
+          });
+          if (isGroupedCall(c.kind)) inside(calls.groupOf(c));
+        }
+        CallRecorder r;
+        makeCalls(calls, r, std::any());
+        EXPECT_EQ(r.calls.size(), calls.calls.size());
+      }
+    }
+  EXPECT_GT(refused, 0u);
+  EXPECT_GT(read, 0u);  // a damaged number or text is read as it stands
 }
 
 // A builder without views gets every call but the plain labels; a builder with views, before
