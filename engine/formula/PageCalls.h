@@ -101,72 +101,70 @@ template <class A, class F>
 void argFields(A& a, F&& f) {
   using T = std::remove_const_t<A>;
   if constexpr (std::is_same_v<T, PageDocumentArgs>) {
-    for (auto* v : {&a.Visible, &a.SplitPage}) f(*v);
-    for (auto* v : {&a.Width, &a.Height, &a.PrnDepth}) f(*v);
+    f(a.Visible), f(a.SplitPage);
+    f(a.Width), f(a.Height), f(a.PrnDepth);
     f(a.PrintSelector), f(a.Name), f(a.PdfFile), f(a.PdfIndex), f(a.FrPdfFile), f(a.frPdfIndex);
-    for (auto* v : {&a.Title, &a.FTitle, &a.Tooltip, &a.FTooltip, &a.ValidityCell, &a.HelpID}) f(*v);
+    f(a.Title), f(a.FTitle), f(a.Tooltip), f(a.FTooltip), f(a.ValidityCell), f(a.HelpID);
   } else if constexpr (std::is_same_v<T, DataGroupArgs>) {
     f(a.DataGroupName), f(a.FieldIndex), f(a.GroupOrigin), f(a.RecordNumber);
   } else if constexpr (std::is_same_v<T, UserEntryFieldArgs>) {
     f(a.ScriptSel), f(a.Visible), f(a.TabIndex), f(a.TabStop);
-    for (auto* v : {&a.Width, &a.Height, &a.FrWidth, &a.FrHeight}) f(*v);
+    f(a.Width), f(a.Height), f(a.FrWidth), f(a.FrHeight);
     f(a.TaxFont);
-    for (auto* v : {&a.X, &a.Y, &a.frX, &a.frY}) f(*v);
-    for (auto* v : {&a.DataEntry, &a.Legitimate, &a.IMMUTABLE, &a.ZSuppress}) f(*v);
+    f(a.X), f(a.Y), f(a.frX), f(a.frY);
+    f(a.DataEntry), f(a.Legitimate), f(a.IMMUTABLE), f(a.ZSuppress);
     f(a.Language), f(a.Kerning), f(a.Name), f(a.HasScript), f(a.IsCalculated), f(a.ExtendedDays);
     f(a.MinDate), f(a.MaxDate), f(a.HAlign), f(a.VAlign), f(a.JumpPageName);
     f(a.ExtraSpaceWidth), f(a.DecimalSpaceWidth), f(a.UseExtraSpace), f(a.MultiLine), f(a.TaxFormat);
   } else if constexpr (std::is_same_v<T, LabelArgs> || std::is_same_v<T, ScriptLabelArgs>) {
-    for (auto* v : {&a.Width, &a.Height, &a.FrWidth, &a.FrHeight}) f(*v);
+    f(a.Width), f(a.Height), f(a.FrWidth), f(a.FrHeight);
     f(a.TaxFont), f(a.Inverted);
-    for (auto* v : {&a.X, &a.Y, &a.frX, &a.frY}) f(*v);
+    f(a.X), f(a.Y), f(a.frX), f(a.frY);
     f(a.Name), f(a.Text), f(a.FrText), f(a.HAlign), f(a.VAlign), f(a.UnderLine), f(a.PdfText);
     if constexpr (std::is_same_v<T, ScriptLabelArgs>) f(a.ScriptSel), f(a.FrScriptSel), f(a.TaxFormat);
   } else if constexpr (std::is_same_v<T, NullDocumentArgs> || std::is_same_v<T, PageFunctionArgs>) {
     f(a.ScriptSel);
-    for (auto* v : {&a.Width, &a.Height, &a.X, &a.Y}) f(*v);
+    f(a.Width), f(a.Height), f(a.X), f(a.Y);
     f(a.Name), f(a.TaxFormat);
     if constexpr (std::is_same_v<T, PageFunctionArgs>) f(a.Register);
   } else if constexpr (std::is_same_v<T, CheckBoxArgs>) {
     f(a.Script), f(a.TaxFont), f(a.TabIndex), f(a.TabStop);
-    for (auto* v : {&a.Width, &a.Height, &a.X, &a.Y, &a.frX, &a.frY}) f(*v);
+    f(a.Width), f(a.Height), f(a.X), f(a.Y), f(a.frX), f(a.frY);
     f(a.IsCalculated), f(a.Legitimate), f(a.IMMUTABLE), f(a.Language), f(a.DataEntry), f(a.Name);
     f(a.JumpPageName), f(a.TaxFormat);
   } else if constexpr (std::is_same_v<T, RadioButtonArgs>) {
     f(a.Script), f(a.TaxFont), f(a.TabIndex), f(a.Displayability), f(a.TabStop), f(a.IsCalculated);
-    for (auto* v : {&a.Width, &a.Height, &a.X, &a.Y, &a.frX, &a.frY}) f(*v);
+    f(a.Width), f(a.Height), f(a.X), f(a.Y), f(a.frX), f(a.frY);
     f(a.GroupName), f(a.DataEntry), f(a.Legitimate), f(a.IMMUTABLE), f(a.Name), f(a.TaxFormat);
   } else if constexpr (std::is_same_v<T, ComboboxArgs>) {
     f(a.Script), f(a.ComboScript), f(a.TabIndex);
-    for (auto* v : {&a.Width, &a.Height, &a.FrWidth, &a.FrHeight}) f(*v);
+    f(a.Width), f(a.Height), f(a.FrWidth), f(a.FrHeight);
     f(a.TaxFont);
-    for (auto* v : {&a.X, &a.Y, &a.frX, &a.frY, &a.ValueIndex, &a.DisplayIndex, &a.Kerning}) f(*v);
+    f(a.X), f(a.Y), f(a.frX), f(a.frY), f(a.ValueIndex), f(a.DisplayIndex), f(a.Kerning);
     f(a.IsComboScript), f(a.CollectionName), f(a.Name), f(a.TaxFormat);
   } else if constexpr (std::is_same_v<T, Pdf417Args>) {
-    for (auto* v : {&a.Pdf417Index, &a.Width, &a.Height, &a.X, &a.Y}) f(*v);
+    f(a.Pdf417Index), f(a.Width), f(a.Height), f(a.X), f(a.Y);
     f(a.Name), f(a.TaxFormat);
   } else if constexpr (std::is_same_v<T, RectangleArgs> || std::is_same_v<T, CaptionedRectangleArgs>) {
-    for (auto* v : {&a.X, &a.Y, &a.W, &a.H, &a.fX, &a.fY, &a.fW, &a.fH}) f(*v);
+    f(a.X), f(a.Y), f(a.W), f(a.H), f(a.fX), f(a.fY), f(a.fW), f(a.fH);
     if constexpr (std::is_same_v<T, CaptionedRectangleArgs>) {
       f(a.arcRadius);
-      for (auto* v : {&a.eCaption, &a.fCaption, &a.CaptionFont, &a.captionTextColor, &a.captionFillColor,
-                      &a.bodyFillColor})
-        f(*v);
+      f(a.eCaption), f(a.fCaption), f(a.CaptionFont), f(a.captionTextColor), f(a.captionFillColor), f(a.bodyFillColor);
       f(a.lineWidth), f(a.rectType);
     }
   } else if constexpr (std::is_same_v<T, LineArgs>) {
-    for (auto* v : {&a.X, &a.Y, &a.X1, &a.Y1, &a.fX, &a.fY, &a.fX1, &a.fY1}) f(*v);
+    f(a.X), f(a.Y), f(a.X1), f(a.Y1), f(a.fX), f(a.fY), f(a.fX1), f(a.fY1);
   } else if constexpr (std::is_same_v<T, ImageArgs>) {
     f(a.Image);
-    for (auto* v : {&a.X, &a.Y, &a.Width, &a.Height}) f(*v);
+    f(a.X), f(a.Y), f(a.Width), f(a.Height);
   } else if constexpr (std::is_same_v<T, DoNotPrintLineArgs>) {
     f(a.Y), f(a.fY), f(a.Script);
   } else if constexpr (std::is_same_v<T, MeshArgs>) {
-    for (auto* v : {&a.X, &a.Y, &a.fX, &a.fY, &a.W, &a.H, &a.DecimalWidth, &a.RowHeight, &a.Count}) f(*v);
+    f(a.X), f(a.Y), f(a.fX), f(a.fY), f(a.W), f(a.H), f(a.DecimalWidth), f(a.RowHeight), f(a.Count);
     f(a.DoubleRow);
   } else {
     static_assert(std::is_same_v<T, TargetInfoArgs>);
-    for (auto* v : {&a.PageLink, &a.ElementLink, &a.SuggestedAction, &a.FSuggestedAction}) f(*v);
+    f(a.PageLink), f(a.ElementLink), f(a.SuggestedAction), f(a.FSuggestedAction);
   }
 }
 

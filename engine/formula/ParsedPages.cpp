@@ -375,38 +375,24 @@ void put32(std::string& out, uint32_t v) {
   return v;
 }
 
-// Where the texts and the flags of a type's packed arguments stand, and their size.
-struct PackedShape {
-  std::vector<uint16_t> texts, flags;
-  size_t size = 0;
-};
-
-template <class T>
-const PackedShape& shapeOf() {
-  static const PackedShape shape = [] {
-    PackedShape s;
-    const T a{};
-    argFields(a, [&](const auto& v) {
-      using V = std::decay_t<decltype(v)>;
-      if constexpr (std::is_same_v<V, ArgText>) {
-        s.texts.push_back(static_cast<uint16_t>(s.size));
-        s.size += 8;
-      } else if constexpr (std::is_same_v<V, int>) {
-        s.size += 4;
-      } else {
-        static_assert(std::is_same_v<V, bool>);
-        s.flags.push_back(static_cast<uint16_t>(s.size));
-        s.size += 1;
-      }
-    });
-    return s;
-  }();
-  return shape;
-}
-
+// The size of a type's packed arguments.
 template <class T>
 size_t packedSize() {
-  return shapeOf<T>().size;
+  static const size_t size = [] {
+    const T a{};
+    size_t n = 0;
+    argFields(a, [&](const auto& v) {
+      using V = std::decay_t<decltype(v)>;
+      if constexpr (std::is_same_v<V, ArgText>) n += 8;
+      else if constexpr (std::is_same_v<V, int>) n += 4;
+      else {
+        static_assert(std::is_same_v<V, bool>);
+        n += 1;
+      }
+    });
+    return n;
+  }();
+  return size;
 }
 
 // The texts of a record, each kept once.
@@ -461,12 +447,22 @@ A unpack(const char* p, const char* texts) {
 }
 
 // Whether every text of the packed arguments lies in the text list and every flag is 0 or 1.
-bool soundPacked(const PackedShape& shape, const char* p, size_t textsSize) {
-  for (uint16_t at : shape.texts)
-    if (uint64_t{get32(p + at)} + get32(p + at + 4) > textsSize) return false;
-  for (uint16_t at : shape.flags)
-    if (static_cast<unsigned char>(p[at]) > 1) return false;
-  return true;
+template <class A>
+bool soundPacked(const char* p, size_t textsSize) {
+  static const A shape{};
+  bool sound = true;
+  argFields(shape, [&](const auto& v) {
+    using V = std::decay_t<decltype(v)>;
+    if constexpr (std::is_same_v<V, ArgText>) {
+      sound &= uint64_t{get32(p)} + get32(p + 4) <= textsSize;
+      p += 8;
+    } else if constexpr (std::is_same_v<V, int>) {
+      p += 4;
+    } else {
+      sound &= static_cast<unsigned char>(*p++) <= 1;
+    }
+  });
+  return sound;
 }
 
 }  // namespace
@@ -579,18 +575,16 @@ PageCallsInPlace readPageCallsInPlace(const std::string& page, std::string_view 
   for (auto& l : out.lists) l = r.s();
   out.texts = r.view();
   if (!r.done()) r.fail("bytes after the record");
-  const PackedShape& groupShape = shapeOf<DataGroupArgs>();
   for (const CallInPlace& c : out.calls) {
     if (c.kind == BuilderCallKind::PageDiagnostics) continue;
-    const PackedShape& shape = withArgType(c.kind, [&](auto* type) -> const PackedShape& {
+    const bool sound = withArgType(c.kind, [&](auto* type) {
       using T = std::remove_pointer_t<decltype(type)>;
       if constexpr (std::is_same_v<T, PageDiagnosticsArgs>)
-        return shapeOf<DataGroupArgs>();  // not reached
+        return true;
       else
-        return shapeOf<T>();
+        return soundPacked<T>(record.data() + c.args, out.texts.size());
     });
-    if (!soundPacked(shape, record.data() + c.args, out.texts.size()) ||
-        (isGroupedCall(c.kind) && !soundPacked(groupShape, record.data() + c.group, out.texts.size())))
+    if (!sound || (isGroupedCall(c.kind) && !soundPacked<DataGroupArgs>(record.data() + c.group, out.texts.size())))
       r.fail("arguments of a call beyond its texts");
   }
   return out;
