@@ -41,7 +41,7 @@ std::string unescapeLineBreaks(const std::string& s) {
 
 BaseDocElement::BaseDocElement(std::string_view name, Document* doc, DocElement* parent,
                                const TaxFormatter* formatter)
-    : taxDocument_(doc), parent_(parent), objValue_(TaxValue::initNil()), name_(name), formatter_(formatter) {}
+    : taxDocument_(doc), parent_(parent), formatter_(formatter), objValue_(TaxValue::initNil()), name_(name) {}
 
 BaseDocElement::~BaseDocElement() {
   taxDocument_ = nullptr;
@@ -109,7 +109,7 @@ void BaseDocElement::storeComputed(TaxValuePtr v) {
   objValue_ = std::move(v);
 }
 
-bool BaseDocElement::readIsRecordable() const { return linkFacts().recordable; }
+bool BaseDocElement::readIsRecordable() const { return factsNow() ? factsRecordable_ : linkFacts().recordable; }
 
 bool BaseDocElement::recordHolds() const {
   return readsAtExecution_ >= 0 && taxDocument_ && recordsReads() &&
@@ -178,13 +178,34 @@ void BaseDocElement::stampCurrent() {
 std::atomic<unsigned long long> cellLinkCounter{1};
 std::atomic<unsigned long long> cellMoveCounter{1};
 
-void noteCellLinkChange() { cellLinkCounter.fetch_add(1, std::memory_order_relaxed); }
+void noteCellLinkChange() {
+  cellLinkCounter.fetch_add(1, std::memory_order_relaxed);
+  cellShapeCounter.fetch_add(1, std::memory_order_relaxed);
+}
 
 FormDocElement* BaseDocElement::taxForm() const {
   if (!parent_) return nullptr;
   if (canHaveInnerElements()) return parent_->asForm();
   auto* p = parent_->asBaseElement();
   return p ? p->taxForm() : nullptr;
+}
+
+const BaseDocElement::LinkFacts& BaseDocElement::linkFacts() const {
+  const unsigned long long shape = cellShapeGeneration();
+  if (!(linkFacts_.links == cellLinkGeneration() &&
+        (linkFacts_.layout == cellLayoutGeneration() ||
+         (linkFacts_.holder && linkFacts_.parent == parent_ && linkFacts_.holder->parent_ == linkFacts_.holderParent))))
+    findLinkFacts();
+  factsShape_ = shape;
+  factsSource_ = linkFacts_.source != nullptr;
+  factsNotifies_ = linkFacts_.notifies;
+  factsRecordable_ = linkFacts_.recordable;
+  return linkFacts_;
+}
+
+bool BaseDocElement::isLinkTargetThroughLinks() const {
+  const LinkFacts& facts = linkFacts();
+  return facts.source && isLinkedCopy(facts);
 }
 
 const BaseDocElement::LinkFacts& BaseDocElement::findLinkFacts() const {
@@ -211,6 +232,7 @@ const BaseDocElement::LinkFacts& BaseDocElement::findLinkFacts() const {
 }
 
 std::vector<LinkNodePtr> BaseDocElement::notifyLinks() const {
+  if (factsNow() && !factsNotifies_) return {};
   const LinkFacts& facts = linkFacts();
   return facts.notifies ? facts.form->notifyLinks(name_) : std::vector<LinkNodePtr>();
 }
@@ -229,7 +251,7 @@ Scriptable* BaseDocElement::stalePreviousCopy() {
   return cell && cell != this && cell->readComputesStale() ? cell : nullptr;
 }
 
-bool BaseDocElement::hasScript() const {
+bool BaseDocElement::hasScriptThroughLinks() const {
   if (auto* link = sourceLink(); link && link->isLinkedCopy(taxDocument_, instance(), isCalculated_))
     return false;
   return scriptDefined_;
@@ -243,11 +265,9 @@ bool BaseDocElement::allowEditingWhenLinked() const {
 
 // ---- override state --------------------------------------------------------------------
 
-bool BaseDocElement::mayBeOverridden() const {
+bool BaseDocElement::mayBeOverriddenThroughLinks() const {
   return isCalculated_ || isLinkTarget() || (dataEntry_ && (isCalculated_ || hasScript()));
 }
-
-bool BaseDocElement::overRidden() const { return overRidden_ && mayBeOverridden(); }
 
 void BaseDocElement::setOverRidden(bool b) {
   noteValueChange();

@@ -4,6 +4,7 @@
 // override state, the freshness stamp, the link hooks and the save and load of one cell.
 // Children are owned by their parent; parent and return are plain back pointers.
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,7 +96,8 @@ public:
   virtual void setName(const std::string& n) = 0;
 };
 
-class BaseDocElement : public DocElement {
+// Aligned to a cache line, so that the first line holds what the checks read.
+class alignas(64) BaseDocElement : public DocElement {
 public:
   BaseDocElement(std::string_view name, Document* doc, DocElement* parent, const TaxFormatter* formatter);
   ~BaseDocElement() override;
@@ -185,11 +187,15 @@ public:
   // Stamps the stored value current.
   void stampCurrent();
 
-  bool overRidden() const;
+  bool overRidden() const { return overRidden_ && mayBeOverridden(); }
   void setOverRidden(bool b);
   bool overRiddenThroughLink() const { return overRiddenThroughLink_; }
   void setOverRiddenThroughLink(bool b) { overRiddenThroughLink_ = b; }
-  bool mayBeOverridden() const;
+  bool mayBeOverridden() const {
+    if (isCalculated_) return true;
+    if (factsNow() && !factsSource_) return dataEntry_ && scriptDefined_;
+    return mayBeOverriddenThroughLinks();
+  }
   int overRiddenValueToSave() const;
   bool dataEntry() const { return dataEntry_; }
   void setDataEntry(bool b) { dataEntry_ = b; }
@@ -213,18 +219,23 @@ public:
   // The cell's place in its page's table when the page last put it there (a hint: the page
   // checks that the cell is still at that place).
   std::size_t tablePlace() const { return tablePlace_; }
-  void setTablePlace(std::size_t place) { tablePlace_ = place; }
+  void setTablePlace(std::size_t place) {
+    tablePlace_ = place < UINT32_MAX ? static_cast<std::uint32_t>(place) : UINT32_MAX;
+  }
 
   // Links.
   FormDocElement* taxForm() const;
-  LinkNode* sourceLink() const { return linkFacts().source; }
+  LinkNode* sourceLink() const { return factsNow() && !factsSource_ ? nullptr : linkFacts().source; }
   std::vector<LinkNodePtr> notifyLinks() const;
-  bool notifiesLinks() const { return linkFacts().notifies; }
+  bool notifiesLinks() const { return factsNow() ? factsNotifies_ : linkFacts().notifies; }
   bool isLinkTarget() const {
-    const LinkFacts& facts = linkFacts();
-    return facts.source && isLinkedCopy(facts);
+    if (factsNow() && !factsSource_) return false;
+    return isLinkTargetThroughLinks();
   }
-  bool hasScript() const;
+  bool hasScript() const {
+    if (factsNow() && !factsSource_) return scriptDefined_;
+    return hasScriptThroughLinks();
+  }
   bool allowEditingWhenLinked() const;
 
   // Element data of one cell: [value text, override code]; none when nothing is saved.
@@ -252,29 +263,52 @@ protected:
   // Applies the override code of loaded element data.
   void applyOverrideCode(const std::string& code);
 
-  bool isDirty_ = false;
+  // What the checks of a read look at, and what marking a cell stale and reading its page
+  // look at, sit first, on the object's first line: the stamp, the return, the change
+  // revision, what the link facts answer, the parent, the place in the stale list and in the
+  // page's table, the flags.
   double execCycleId_ = 0;
   Document* taxDocument_ = nullptr;
-  DocElement* parent_ = nullptr;
-  std::shared_ptr<ViewSpec> formViewElement_;
-  TaxValuePtr objValue_;
-  std::string name_;
-  const TaxFormatter* formatter_ = nullptr;
-  bool overRiddenThroughLink_ = false;
-  bool overRidden_ = false;
-  bool dataEntry_ = false;
-  bool isCalculated_ = false;
-  bool scriptDefined_ = false;
-  std::optional<std::string> prevYearValue_;
-  // Early cut-off: the revision of the last change of the value, and the cells the last
+  // Early cut-off: the revision of the last change of the value; below, the cells the last
   // run read with the execution id, environment revision and language they were read in.
   unsigned long long changedAt_ = nextValueRevision();
-  std::vector<CellRead> reads_;
-  int readsAtExecution_ = -1;
+  // The cell-shape generation at which the link facts' answers below were found true.
+  mutable unsigned long long factsShape_ = 0;
+  DocElement* parent_ = nullptr;
   unsigned long long staleListNoted_ = 0;  // the page's stale list that holds the cell
-  std::size_t tablePlace_ = 0;
+  std::uint32_t tablePlace_ = 0;
+  bool isDirty_ : 1 = false;
+  bool overRiddenThroughLink_ : 1 = false;
+  bool overRidden_ : 1 = false;
+  bool dataEntry_ : 1 = false;
+  bool isCalculated_ : 1 = false;
+  bool scriptDefined_ : 1 = false;
+  bool readsInEnglish_ : 1 = true;
+  // What the link facts answer, while factsShape_ is the generation now.
+  mutable bool factsSource_ : 1 = false;
+  mutable bool factsNotifies_ : 1 = false;
+  mutable bool factsRecordable_ : 1 = true;
+  // The derived kind's own script selector is empty (a label's English one).
+  bool ownSelectorEmpty_ : 1 = true;
+  // A label's French selector is empty.
+  bool frenchSelectorEmpty_ : 1 = true;
+  // A hidden cell is a page function.
+  bool pageFunction_ : 1 = false;
+  // A label holds a computed text, and the language it was computed in.
+  bool labelComputed_ : 1 = false;
+  bool labelComputedInEnglish_ : 1 = true;
+  // Then the record's own bookkeeping and the value.
+  int readsAtExecution_ = -1;
+  std::vector<CellRead> reads_;
   unsigned long long readsAtEnvironment_ = 0;
-  bool readsInEnglish_ = true;
+  const TaxFormatter* formatter_ = nullptr;
+  TaxValuePtr objValue_;
+  std::shared_ptr<ViewSpec> formViewElement_;
+  std::string name_;
+  std::optional<std::string> prevYearValue_;
+
+  // Whether the link facts' answers kept on the first line are those of now.
+  bool factsNow() const { return factsShape_ == cellShapeGeneration(); }
 
 private:
   // Whether the kept record may serve now: same execution id, environment and language.
@@ -293,15 +327,13 @@ private:
     const BaseDocElement* holder = nullptr;  // the element whose parent is the form
     const DocElement* holderParent = nullptr;
   };
-  const LinkFacts& linkFacts() const {
-    if (linkFacts_.links == cellLinkGeneration() &&
-        (linkFacts_.layout == cellLayoutGeneration() ||
-         (linkFacts_.holder && linkFacts_.parent == parent_ && linkFacts_.holder->parent_ == linkFacts_.holderParent)))
-      return linkFacts_;
-    return findLinkFacts();
-  }
+  // Keeps what they answer on the first line for the cell-shape generation now.
+  const LinkFacts& linkFacts() const;
   const LinkFacts& findLinkFacts() const;
   bool isLinkedCopy(const LinkFacts& facts) const;
+  bool hasScriptThroughLinks() const;
+  bool isLinkTargetThroughLinks() const;
+  bool mayBeOverriddenThroughLinks() const;
   mutable LinkFacts linkFacts_;
 };
 

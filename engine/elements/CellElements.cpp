@@ -47,14 +47,16 @@ void performOnPageClass(const BaseDocElement& element, const std::string& sel, C
 
 UserEntryDocElement::UserEntryDocElement(std::string_view name, std::string_view scriptSel, Document* doc,
                                          DocElement* parent, const TaxFormatter* formatter)
-    : BaseDocElement(name, doc, parent, formatter), scrSel_(scriptSel) {}
+    : BaseDocElement(name, doc, parent, formatter), scrSel_(scriptSel) {
+  ownSelectorEmpty_ = scrSel_.empty();
+}
 
 void UserEntryDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, scrSel_, ctx); }
 
 TaxValuePtr UserEntryDocElement::value() {
   if (isLinkTarget() || overRidden()) return BaseDocElement::value();
   if (!isCalculated() && !hasScript()) return objValue_;
-  if (!scrSel_.empty() && !isCurrent()) {
+  if (!ownSelectorEmpty_ && !isCurrent()) {
     TaxValuePtr v = runScript(formatter_);
     std::unique_ptr<Emptied> emptied = std::move(emptied_);
     if (emptied && changedAt_ == emptied->emptiedAt && readSame(v ? v : TaxValue::initNil(), emptied->value)) {
@@ -70,7 +72,7 @@ TaxValuePtr UserEntryDocElement::value() {
 
 bool UserEntryDocElement::answersStoredValue() const {
   if (isLinkTarget()) return false;
-  return isCurrent() || scrSel_.empty() || overRidden() || (!isCalculated() && !hasScript());
+  return isCurrent() || ownSelectorEmpty_ || overRidden() || (!isCalculated_ && !hasScript());
 }
 
 void UserEntryDocElement::registerOverride(bool add) {
@@ -146,6 +148,8 @@ LabelDocElement::LabelDocElement(std::string_view name, Document* doc, DocElemen
                                  std::string_view fSel, std::string_view eText, std::string_view fText,
                                  const TaxFormatter* formatter)
     : BaseDocElement(name, doc, parent, formatter), eText_(eText), fText_(fText), eSel_(eSel), fSel_(fSel) {
+  ownSelectorEmpty_ = eSel_.empty();
+  frenchSelectorEmpty_ = fSel_.empty();
   setObjValue(TaxValue::initString(RuntimeOptions::isEnglish() ? eText_ : fText_));
 }
 
@@ -160,16 +164,20 @@ TaxValuePtr LabelDocElement::value() {
   if (activeSelector().empty()) return objValue_;
   // The text computed last serves while nothing it reads changed, in the same language.
   const bool english = RuntimeOptions::isEnglish();
-  if (computed_ && computedInEnglish_ == english && isCurrent()) return computed_;
+  if (labelComputed_ && labelComputedInEnglish_ == english && isCurrent()) return computed_;
   TaxValuePtr v = runScript(formatter_);
   stampCurrent();
   computed_ = v;
-  computedInEnglish_ = english;
+  labelComputed_ = computed_ != nullptr;
+  labelComputedInEnglish_ = english;
   return v;
 }
 
 bool LabelDocElement::answersStoredValue() const {
-  return activeSelector().empty() || (computed_ && computedInEnglish_ == RuntimeOptions::isEnglish() && isCurrent());
+  const bool english = RuntimeOptions::isEnglish();
+  // The active selector is the French one when French and it is given, else the English one.
+  const bool noSelector = (english || frenchSelectorEmpty_) && ownSelectorEmpty_;
+  return noSelector || (labelComputed_ && labelComputedInEnglish_ == english && isCurrent());
 }
 
 TaxValuePtr LabelDocElement::currentValue() {
@@ -185,13 +193,15 @@ bool LabelDocElement::keepCycling(const TaxValuePtr& value, const TaxValuePtr& p
 
 NullDocElement::NullDocElement(std::string_view name, std::string_view sel, Document* doc, DocElement* parent,
                                const TaxFormatter* formatter)
-    : BaseDocElement(name, doc, parent, formatter), sel_(sel) {}
+    : BaseDocElement(name, doc, parent, formatter), sel_(sel) {
+  ownSelectorEmpty_ = sel_.empty();
+}
 
 void NullDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, sel_, ctx); }
 
 TaxValuePtr NullDocElement::value() {
   if (isLinkTarget()) return BaseDocElement::value();
-  if (!sel_.empty() && (isPageFunction_ || !isCurrent())) {
+  if (!ownSelectorEmpty_ && (pageFunction_ || !isCurrent())) {
     storeComputed(runScript(formatter_));
     stampCurrent();
   }
@@ -199,7 +209,7 @@ TaxValuePtr NullDocElement::value() {
 }
 
 bool NullDocElement::answersStoredValue() const {
-  return !isLinkTarget() && (sel_.empty() || (!isPageFunction_ && isCurrent()));
+  return !isLinkTarget() && (ownSelectorEmpty_ || (!pageFunction_ && isCurrent()));
 }
 
 const NullDocElement::KeptCall* NullDocElement::standingCall(const std::vector<TaxValuePtr>& args) const {
@@ -291,7 +301,7 @@ TaxValuePtr NullDocElement::callValue(CurrentContext& ctx) {
 }
 
 bool NullDocElement::standsAsStored() const {
-  return isPageFunction_ && !sel_.empty() && !isLinkTarget() && readsStandAsStored();
+  return pageFunction_ && !ownSelectorEmpty_ && !isLinkTarget() && readsStandAsStored();
 }
 
 void NullDocElement::setFormattedValueFromObject(const ElementData& data) {
@@ -328,7 +338,9 @@ void NullDocElement::setFormattedValueFromObject(const ElementData& data) {
 
 BoolDocElement::BoolDocElement(std::string_view name, Document* doc, DocElement* parent, std::string_view sel,
                                bool legit, const TaxFormatter* formatter)
-    : BaseDocElement(name, doc, parent, formatter), sel_(sel), legit_(legit) {}
+    : BaseDocElement(name, doc, parent, formatter), sel_(sel), legit_(legit) {
+  ownSelectorEmpty_ = sel_.empty();
+}
 
 void BoolDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, sel_, ctx); }
 
@@ -370,7 +382,7 @@ TaxValuePtr CheckboxDocElement::value() {
 }
 
 bool CheckboxDocElement::answersStoredValue() const {
-  return sel_.empty() || isLinkTarget() || overRidden() || isCurrent();
+  return ownSelectorEmpty_ || isLinkTarget() || overRidden() || isCurrent();
 }
 
 void CheckboxDocElement::setBoolValue(bool b) {
@@ -399,7 +411,7 @@ TaxValuePtr RadioButtonDocElement::value() {
 }
 
 bool RadioButtonDocElement::answersStoredValue() const {
-  return isLinkTarget() || overRidden() || !(isCalculated() || hasScript()) || isCurrent() || sel_.empty();
+  return isLinkTarget() || overRidden() || !(isCalculated_ || hasScript()) || isCurrent() || ownSelectorEmpty_;
 }
 
 void RadioButtonDocElement::setRadioValue(bool b, bool fromUser) {

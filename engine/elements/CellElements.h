@@ -76,8 +76,8 @@ public:
 private:
   const std::string& activeSelector() const;
   std::string eText_, fText_, eSel_, fSel_;
+  // The text computed last (held also in the base's labelComputed_ and its language).
   TaxValuePtr computed_;
-  bool computedInEnglish_ = true;
 };
 
 class NullDocElement : public BaseDocElement {
@@ -93,13 +93,13 @@ public:
   void execute(CurrentContext& ctx) override;
 
   // Its script is its selector (hidden cells are not marked as scripted).
-  bool readComputesStale() const override { return !isPageFunction_ && !sel_.empty() && !isCurrent(); }
+  bool readComputesStale() const override { return !pageFunction_ && !ownSelectorEmpty_ && !isCurrent(); }
   // A page function runs whenever its page is reached, but its script only when what it
   // read last time changed; its readers never rely on its revision.
   bool recordsReads() const override { return true; }
-  bool readIsRecordable() const override { return !isPageFunction_ && BaseDocElement::readIsRecordable(); }
-  bool isPageFunction() const override { return isPageFunction_; }
-  void setIsPageFunction(bool b) { isPageFunction_ = b; }
+  bool readIsRecordable() const override { return !pageFunction_ && BaseDocElement::readIsRecordable(); }
+  bool isPageFunction() const override { return pageFunction_; }
+  void setIsPageFunction(bool b) { pageFunction_ = b; }
   const std::string& sel() const { return sel_; }
   // Its value as a user function called with the top argument list of the context, for the
   // running cell, which records what the function read. A call with the same arguments as a
@@ -122,7 +122,6 @@ private:
   void keepCall(const std::vector<TaxValuePtr>& args, const TaxValuePtr& result, std::vector<CellRead> reads,
                 int execution, unsigned long long environment, unsigned long long layout);
   std::string sel_;
-  bool isPageFunction_ = false;
   std::vector<KeptCall> keptCalls_;
   size_t nextKept_ = 0;
 };
@@ -151,7 +150,10 @@ public:
   void registerAsOverriddenCell();
 
   const std::string& sel() const { return sel_; }
-  void setSel(const std::string& s) { sel_ = s; }
+  void setSel(const std::string& s) {
+    sel_ = s;
+    ownSelectorEmpty_ = sel_.empty();
+  }
   bool legit() const { return legit_; }
   void setLegit(bool b) { legit_ = b; }
 

@@ -43,6 +43,7 @@ ComboDocElement::ComboDocElement(std::string_view name, Document* doc, DocElemen
       displayIndex_(displayIndex) {
   setIsCalculated(!sel_.empty());
   setScriptDefined(!sel_.empty());
+  ownSelectorEmpty_ = sel_.empty();
 }
 
 void ComboDocElement::execute(CurrentContext& ctx) {
@@ -150,7 +151,7 @@ TaxValuePtr ComboDocElement::formatScriptValue(const TaxValuePtr& v) {
 }
 
 bool ComboDocElement::answersStoredValue() const {
-  return !isLinkTarget() && (overRidden() || sel_.empty() || isCurrent());
+  return !isLinkTarget() && (overRidden() || ownSelectorEmpty_ || isCurrent());
 }
 
 TaxValuePtr ComboDocElement::value() {

@@ -30,6 +30,10 @@ unsigned long long nextValueRevision();
 extern std::atomic<unsigned long long> cellLayoutCounter;
 inline unsigned long long cellLayoutGeneration() { return cellLayoutCounter.load(std::memory_order_relaxed); }
 void noteCellLayoutChange();
+// Grows with the layout generation and with every change of a form's link tables: what a cell
+// found of its links holds while this stays.
+extern std::atomic<unsigned long long> cellShapeCounter;
+inline unsigned long long cellShapeGeneration() { return cellShapeCounter.load(std::memory_order_relaxed); }
 
 // A failure inside a script (a cell read, an assignment, a function). The host ends the
 // running script where it was raised; the cell keeps what the script had assigned before.

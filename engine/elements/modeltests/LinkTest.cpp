@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "TestSetup.h"
+#include "engine/elements/ComboDocElement.h"
 
 namespace ld::test {
 namespace {
@@ -146,6 +147,104 @@ TEST_F(CellLinkTest, CellsFollowTheirPageToAnotherForm) {
     EXPECT_EQ(calc->isLinkTarget(), step.target) << step.what;
     EXPECT_EQ(calc->hasScript(), !step.target) << step.what;
   }
+}
+
+// What a read of a cell asks (whether it answers its stored value, its change revision, its
+// links, its override) answers as the cell's form, selectors and kind give it now, whatever
+// was asked before: through links made and removed, a page moved to a linked form, a
+// selector set, a page function made, a new execution and a change of language.
+TEST_F(CellLinkTest, ChecksOfAReadFollowEveryChangeOfTheCell) {
+  FormDocElement& linked = doc.addForm("T2", {"T1"});
+  linked.setupCellLink("T1", "Proposed", std::make_shared<FakeLink>(), 2);
+  PageDocument* own = form->findElementInstance("T1", 0);
+  auto* calc = own->find<UserEntryDocElement>("Calc");
+  auto* box = own->find<CheckboxDocElement>("Box");
+  auto* hidden = own->find<NullDocElement>("H");
+  auto* label = own->find<LabelDocElement>("SL");
+  ASSERT_TRUE(calc && box && hidden && label);
+  const char* names[] = {"In", "Calc", "Proposed", "Invisible", "Box", "R1", "Other", "H", "PF", "Refund", "SL"};
+  // Each kind's answer from its own selector strings, not from what the cell kept of them.
+  auto answers = [](BaseDocElement& c) -> std::optional<bool> {
+    if (auto* u = dynamic_cast<UserEntryDocElement*>(&c))
+      return !u->isLinkTarget() &&
+             (u->isCurrent() || u->scrSel().empty() || u->overRidden() || (!u->isCalculated() && !u->hasScript()));
+    if (auto* n = dynamic_cast<NullDocElement*>(&c))
+      return !n->isLinkTarget() && (n->sel().empty() || (!n->isPageFunction() && n->isCurrent()));
+    if (auto* b = dynamic_cast<CheckboxDocElement*>(&c))
+      return b->sel().empty() || b->isLinkTarget() || b->overRidden() || b->isCurrent();
+    if (auto* r = dynamic_cast<RadioButtonDocElement*>(&c))
+      return r->isLinkTarget() || r->overRidden() || !(r->isCalculated() || r->hasScript()) || r->isCurrent() ||
+             r->sel().empty();
+    if (auto* k = dynamic_cast<ComboDocElement*>(&c))
+      return !k->isLinkTarget() && (k->overRidden() || k->sel().empty() || k->isCurrent());
+    return std::nullopt;
+  };
+  struct Seen {
+    bool answers, target, script, notifies, overridden, recordable;
+    unsigned long long revision;
+    bool operator==(const Seen&) const = default;
+  };
+  auto seen = [](BaseDocElement& c) {
+    return Seen{c.answersStoredValue(), c.isLinkTarget(), c.hasScript(), c.notifiesLinks(),
+                c.overRidden(),         c.readIsRecordable(), c.changeRevision()};
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool labelAnswers;  // the script label holds a text computed in this language and execution
+  };
+  auto compute = [&] {
+    for (const char* n : {"In", "Calc", "Proposed", "Box", "H", "SL"}) own->findElementInstance(n)->value();
+  };
+  auto source = std::make_shared<FakeLink>();
+  const Step steps[] = {
+      {"asked first", [] {}, false},
+      {"computed", compute, true},
+      {"a new execution", [&] { doc.forceExecution(); }, false},
+      {"computed again", compute, true},
+      {"Calc linked", [&] { form->setupCellLink("T1", "Calc", source, 2); }, true},
+      {"In notifies", [&] { form->setupCellLink("T1", "In", std::make_shared<FakeLink>(), 1); }, true},
+      {"Calc typed over", [&] { calc->setValue(TaxValue::initDouble(9)); }, true},
+      {"links removed", [&] { form->removeLinking(); }, true},
+      {"Calc typed over unlinked", [&] { calc->setValue(TaxValue::initDouble(11)); }, true},
+      {"box without a script", [&] { box->setSel(""); }, true},
+      {"a new execution", [&] { doc.forceExecution(); }, false},
+      {"box with its script", [&] { box->setSel("T1_Box_Script:"); }, false},
+      {"computed", compute, true},
+      {"H a page function", [&] { hidden->setIsPageFunction(true); }, true},
+      {"page moved to the linked form", [&] { own->setParent(&linked); }, true},
+      {"page moved back", [&] { own->setParent(form); }, true},
+      {"French", [&] { english = false; }, false},
+      {"computed in French", compute, true},
+      {"English", [&] { english = true; }, false},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    std::vector<Seen> first;
+    for (const char* n : names) {
+      BaseDocElement& c = *own->findElementInstance(n);
+      const Seen now = seen(c);
+      first.push_back(now);
+      FormDocElement* f = c.taxForm();
+      ASSERT_TRUE(f) << step.what << " " << n;
+      EXPECT_EQ(now.target, f->isLinkTargetCopy(n, c.instance(), c.isCalculated())) << step.what << " " << n;
+      EXPECT_EQ(now.script, !now.target && c.scriptDefined()) << step.what << " " << n;
+      EXPECT_EQ(now.notifies, f->hasNotifyLinks(n)) << step.what << " " << n;
+      EXPECT_EQ(now.recordable, &c != label && !c.isPageFunction() && !f->hasLinks()) << step.what << " " << n;
+      EXPECT_EQ(now.revision == 0, !now.recordable) << step.what << " " << n;
+      if (auto expected = answers(c)) {
+        EXPECT_EQ(now.answers, *expected) << step.what << " " << n;
+      }
+    }
+    // Asked again once every kept finding of links is void: the same answers, and every cell
+    // keeps what it found for the next step.
+    noteCellLayoutChange();
+    noteCellLinkChange();
+    for (size_t i = 0; i < std::size(names); ++i)
+      EXPECT_TRUE(seen(*own->findElementInstance(names[i])) == first[i]) << step.what << " " << names[i];
+    EXPECT_EQ(label->answersStoredValue(), step.labelAnswers) << step.what;
+  }
+  EXPECT_TRUE(calc->overRidden());
 }
 
 TEST_F(CellLinkTest, NoPrintMarkersRunScriptAndOrder) {
