@@ -297,6 +297,8 @@ protected:
   // A label holds a computed text, and the language it was computed in.
   bool labelComputed_ : 1 = false;
   bool labelComputedInEnglish_ : 1 = true;
+  // An input cell holds what it held before it was emptied on turning stale.
+  bool entryEmptied_ : 1 = false;
   // Then the record's own bookkeeping and the value.
   int readsAtExecution_ = -1;
   std::vector<CellRead> reads_;

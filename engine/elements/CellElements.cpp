@@ -58,7 +58,11 @@ TaxValuePtr UserEntryDocElement::value() {
   if (!isCalculated() && !hasScript()) return objValue_;
   if (!ownSelectorEmpty_ && !isCurrent()) {
     TaxValuePtr v = runScript(formatter_);
-    std::unique_ptr<Emptied> emptied = std::move(emptied_);
+    std::unique_ptr<Emptied> emptied;
+    if (entryEmptied_) {
+      emptied = std::move(emptied_);
+      entryEmptied_ = false;
+    }
     if (emptied && changedAt_ == emptied->emptiedAt && readSame(v ? v : TaxValue::initNil(), emptied->value)) {
       objValue_ = v ? std::move(v) : TaxValue::initNil();
       changedAt_ = emptied->since;
@@ -124,6 +128,7 @@ void UserEntryDocElement::handleScriptedUserEntryField() {
   BaseDocElement::setValue(TaxValue::initNil());
   emptied->emptiedAt = changedAt_;
   emptied_ = std::move(emptied);
+  entryEmptied_ = true;
 }
 
 std::optional<ElementData> UserEntryDocElement::formattedValueObject() {

@@ -42,7 +42,8 @@ private:
   bool legitOverride_ = false;
   // What the cell held, and since when, as it was emptied on turning stale, with the revision
   // the emptying gave it: computed again to the same value with nothing changed in between,
-  // it takes its earlier revision back, and its readers find what they read unchanged.
+  // it takes its earlier revision back, and its readers find what they read unchanged (held
+  // while the base's entryEmptied_ is set).
   struct Emptied {
     TaxValuePtr value;
     unsigned long long since = 0, emptiedAt = 0;
