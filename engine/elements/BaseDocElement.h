@@ -209,13 +209,6 @@ public:
   void setPrevYearValue(std::optional<std::string> v) { prevYearValue_ = std::move(v); }
   bool isDirty() const { return isDirty_; }
   void setIsDirty(bool b) { isDirty_ = b; }
-  // Whether the cell is yet to be noted in its page's list of cells turned stale under that
-  // list's number; notes it there.
-  bool noteInStaleList(unsigned long long list) {
-    if (staleListNoted_ == list) return false;
-    staleListNoted_ = list;
-    return true;
-  }
   // The cell's place in its page's table when the page last put it there (a hint: the page
   // checks that the cell is still at that place).
   std::size_t tablePlace() const { return tablePlace_; }
@@ -265,8 +258,8 @@ protected:
 
   // What the checks of a read look at, and what marking a cell stale and reading its page
   // look at, sit first, on the object's first line: the stamp, the return, the change
-  // revision, what the link facts answer, the parent, the place in the stale list and in the
-  // page's table, the flags.
+  // revision, what the link facts answer, the parent, the place in the page's table, the
+  // flags.
   double execCycleId_ = 0;
   Document* taxDocument_ = nullptr;
   // Early cut-off: the revision of the last change of the value; below, the cells the last
@@ -275,7 +268,6 @@ protected:
   // The cell-shape generation at which the link facts' answers below were found true.
   mutable unsigned long long factsShape_ = 0;
   DocElement* parent_ = nullptr;
-  unsigned long long staleListNoted_ = 0;  // the page's stale list that holds the cell
   std::uint32_t tablePlace_ = 0;
   bool isDirty_ : 1 = false;
   bool overRiddenThroughLink_ : 1 = false;
