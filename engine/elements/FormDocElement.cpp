@@ -5,7 +5,6 @@
 
 #include "engine/elements/CellElements.h"
 #include "engine/elements/GenHelper.h"
-#include "engine/runtime/RuntimeOptions.h"
 #include "engine/runtime/ServiceContainer.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Log.h"
@@ -340,10 +339,7 @@ CopySet FormDocElement::setElementDirtyInCopies(const std::string& page, const s
   return stale;
 }
 
-FormDocElement::ReadAllMark FormDocElement::readAllMark() const {
-  return ReadAllMark{taxDocument_ ? taxDocument_->currentExecutionID() : 0, staleMarks_, cellLayoutGeneration(),
-                     cellLinkGeneration(), RuntimeOptions::isEnglish()};
-}
+FormDocElement::ReadAllMark FormDocElement::readAllMark() const { return WholeReadMark::now(taxDocument_, staleMarks_); }
 
 void FormDocElement::calculateAll() {
   // Every page was read whole and none has had a cell turn stale since: nothing to compute.

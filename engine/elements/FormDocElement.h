@@ -180,14 +180,8 @@ public:
   const DbData& dbData() const { return dbData_; }
 
 private:
-  // When every page was read whole with nothing turning stale since: the execution id, the
-  // stale notes of the pages, the cell layout and link tables, and the language of that reading.
-  struct ReadAllMark {
-    double execution = 0;
-    unsigned long long staleMarks = 0, layout = 0, links = 0;
-    bool english = true;
-    bool operator==(const ReadAllMark&) const = default;
-  };
+  // When every page was read whole, its stale marks counting the pages' first stale notes since.
+  using ReadAllMark = WholeReadMark;
   ReadAllMark readAllMark() const;
   PageDocument* findPageOfCopy(const std::string& page, int instance) const;
   // Frees the pages of removed copies once no read recorded before their removal can stand.

@@ -198,10 +198,12 @@ bool PageDocument::setCellDirty(const std::optional<std::string>& page,
   return any;
 }
 
-PageDocument::ReadAllMark PageDocument::readAllMark() const {
-  return ReadAllMark{taxDocument_ ? taxDocument_->currentExecutionID() : 0, staleMarks_, cellLayoutGeneration(),
-                     cellLinkGeneration(), RuntimeOptions::isEnglish()};
+WholeReadMark WholeReadMark::now(Document* doc, unsigned long long staleMarks) {
+  return WholeReadMark{doc ? doc->currentExecutionID() : 0, staleMarks, cellLayoutGeneration(), cellLinkGeneration(),
+                       RuntimeOptions::isEnglish()};
 }
+
+PageDocument::ReadAllMark PageDocument::readAllMark() const { return WholeReadMark::now(taxDocument_, staleMarks_); }
 
 void PageDocument::noteWholeReadGone() {
   if (FormDocElement* f = form()) f->noteWholeReadGone();

@@ -17,6 +17,18 @@ namespace ld {
 
 class RadioButtonDocElement;
 
+// When every cell (of a page, or of every page of a form) was read with nothing turning stale
+// since: the execution id, the stale marks, the cell layout and link tables, and the language
+// of that reading.
+struct WholeReadMark {
+  double execution = 0;
+  unsigned long long staleMarks = 0, layout = 0, links = 0;
+  bool english = true;
+  bool operator==(const WholeReadMark&) const = default;
+  // The mark of now for a return and the stale marks given.
+  static WholeReadMark now(Document* doc, unsigned long long staleMarks);
+};
+
 class PageDocument : public BaseDocElement {
 public:
   // The cells by name, in name order: one array rather than a tree node per cell.
@@ -116,14 +128,7 @@ public:
   bool wholeReadStands() const { return allReadAt_ && *allReadAt_ == readAllMark(); }
 
 private:
-  // When every cell was read with nothing turning stale since: the execution id, the stale
-  // marks of the page, the cell layout and link tables, and the language of that reading.
-  struct ReadAllMark {
-    double execution = 0;
-    unsigned long long staleMarks = 0, layout = 0, links = 0;
-    bool english = true;
-    bool operator==(const ReadAllMark&) const = default;
-  };
+  using ReadAllMark = WholeReadMark;
   ReadAllMark readAllMark() const;
   void noteWholeReadGone();
   // Whether a whole reading of the page may stand until a cell turns stale: a plain page of
