@@ -96,8 +96,9 @@ public:
   virtual void setName(const std::string& n) = 0;
 };
 
-// Aligned to a cache line, so that the first line holds what the checks read.
-class alignas(64) BaseDocElement : public DocElement {
+// What the checks read comes first (see the fields). Not aligned to a cache line: the padding
+// and aligned allocations cost a full recalculation more than the lines they save an edit.
+class BaseDocElement : public DocElement {
 public:
   BaseDocElement(std::string_view name, Document* doc, DocElement* parent, const TaxFormatter* formatter);
   ~BaseDocElement() override;
@@ -257,7 +258,7 @@ protected:
   void applyOverrideCode(const std::string& code);
 
   // What the checks of a read look at, and what marking a cell stale and reading its page
-  // look at, sit first, on the object's first line: the stamp, the return, the change
+  // look at, sit first, in the object's first 64 bytes: the stamp, the return, the change
   // revision, what the link facts answer, the parent, the place in the page's table, the
   // flags.
   double execCycleId_ = 0;
