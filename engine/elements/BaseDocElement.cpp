@@ -179,8 +179,8 @@ std::atomic<unsigned long long> cellLinkCounter{1};
 std::atomic<unsigned long long> cellMoveCounter{1};
 
 void noteCellLinkChange() {
-  cellLinkCounter.fetch_add(1, std::memory_order_relaxed);
-  cellShapeCounter.fetch_add(1, std::memory_order_relaxed);
+  advanceGeneration(cellLinkCounter);
+  advanceGeneration(cellShapeCounter);
 }
 
 FormDocElement* BaseDocElement::taxForm() const {

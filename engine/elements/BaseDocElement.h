@@ -34,7 +34,7 @@ void noteCellLinkChange();
 // found of elements stands across layout changes that only made new ones while this stays.
 extern std::atomic<unsigned long long> cellMoveCounter;
 inline unsigned long long cellMoveGeneration() { return cellMoveCounter.load(std::memory_order_relaxed); }
-inline void noteCellMove() { cellMoveCounter.fetch_add(1, std::memory_order_relaxed); }
+inline void noteCellMove() { advanceGeneration(cellMoveCounter); }
 
 class DocElement : public Scriptable {
 public:

@@ -277,8 +277,8 @@ std::atomic<unsigned long long> cellLayoutCounter{1};
 std::atomic<unsigned long long> cellShapeCounter{1};
 
 void noteCellLayoutChange() {
-  cellLayoutCounter.fetch_add(1, std::memory_order_relaxed);
-  cellShapeCounter.fetch_add(1, std::memory_order_relaxed);
+  advanceGeneration(cellLayoutCounter);
+  advanceGeneration(cellShapeCounter);
 }
 
 // ---- ScriptHostImpl -------------------------------------------------------------------

@@ -25,6 +25,13 @@ struct CellRead {
 // A new revision number: every change of a cell's value takes the next one.
 unsigned long long nextValueRevision();
 
+// Moves a generation counter on. The engine runs on one thread, as the value revisions do:
+// a plain load and store costs far less than a locked add, and every cell made or destroyed
+// moves two or three counters.
+inline void advanceGeneration(std::atomic<unsigned long long>& counter) {
+  counter.store(counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
 // Grows whenever cells, pages, copies or forms of any document are made, removed, renamed or
 // renumbered. A cell found for a read may be kept while it stays the same.
 extern std::atomic<unsigned long long> cellLayoutCounter;
