@@ -11,6 +11,7 @@
 #include "forms/rollforward/RollForwardLoader.h"
 #endif
 #include "forms/styles/FormbankStyles.h"
+#include "helperkit/HeapPages.h"
 
 namespace ld {
 
@@ -18,6 +19,7 @@ void registerTaxYear() {
   static bool done = false;
   if (done) return;
   done = true;
+  useLargeHeapPages();
   registerStandardScriptFunctions(ScriptFunctionTable::shared());
   registerFormbank();
   registerFormbankStyles();
