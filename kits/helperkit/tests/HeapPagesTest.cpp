@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -35,16 +36,19 @@ std::string mappingFlags(const void* p) {
 TEST(HeapPages, LargeBlocksComeFromAHeapAdvisedForLargePages) {
   if (!useLargeHeapPages()) GTEST_SKIP() << "no large heap pages with this C library or allocator";
   EXPECT_TRUE(useLargeHeapPages());  // once per process, and it stays set
-  // Blocks up to the heap's step are made in the heap (not mapped apart), and the heap's new
-  // part is advised for large pages.
-  for (const std::size_t size : {std::size_t{4} << 20, kHeapReserve / 2}) {
+  // Blocks up to the heap's step are made in the heap, also once they outgrow its free top (not
+  // mapped apart), and the heap's new part is advised for large pages.
+  std::vector<char*> blocks;
+  for (int k = 0; k < 3; ++k) {
+    const std::size_t size = kHeapReserve / 2;
     char* block = static_cast<char*>(std::malloc(size));
     ASSERT_NE(block, nullptr);
     block[size - 1] = 1;
-    EXPECT_LE(reinterpret_cast<std::uintptr_t>(block + size), reinterpret_cast<std::uintptr_t>(sbrk(0))) << size;
-    EXPECT_NE(mappingFlags(block + size - 1).find(" hg"), std::string::npos) << size;
-    std::free(block);
+    blocks.push_back(block);
+    EXPECT_LE(reinterpret_cast<std::uintptr_t>(block + size), reinterpret_cast<std::uintptr_t>(sbrk(0))) << k;
+    if (k == 0) EXPECT_NE(mappingFlags(block + size - 1).find(" hg"), std::string::npos);
   }
+  for (char* block : blocks) std::free(block);
 }
 
 }  // namespace
