@@ -15,7 +15,7 @@ namespace ld::formula {
 
 namespace {
 
-constexpr std::string_view kMagic = "ldpages 5\n";
+constexpr std::string_view kMagic = "ldpages 6\n";
 
 class Writer : public CompactWriter {
 public:
@@ -503,19 +503,18 @@ std::any makeCalls(const PageCallsInPlace& calls, PageBuilder& b, const std::any
 
 // A page's calls: the page call, the kinds of the element calls, then each call's packed
 // arguments and group in line order (a page's diagnostics as texts), the diagnostics lists the
-// page's lines name and last the text list. A plain label's arguments follow their size, so
-// that a reader that leaves labels out steps over them.
+// page's lines name, the text list and last the plain labels' packed arguments in line order, so
+// that a reader that leaves labels out touches none of them.
 std::string writePageCalls(const PageCalls& calls) {
   Writer w;
   TextList texts;
+  std::string labels;
   argFields(calls.page, w);
   w.u(calls.calls.size());
   for (const StoredCall& c : calls.calls) w.u(static_cast<unsigned>(c.kind));
   for (const StoredCall& c : calls.calls) {
     if (c.kind == BuilderCallKind::Label) {
-      std::string label;
-      pack(label, texts, calls.at<LabelArgs>(c));
-      w.s(label);
+      pack(labels, texts, calls.at<LabelArgs>(c));
       continue;
     }
     if (c.kind == BuilderCallKind::PageDiagnostics) {
@@ -531,6 +530,7 @@ std::string writePageCalls(const PageCalls& calls) {
   w.u(calls.lists.size());
   for (auto& l : calls.lists) w.s(l);
   w.s(texts.texts);
+  w.s(labels);
   return std::move(w.out);
 }
 
@@ -543,19 +543,16 @@ PageCallsInPlace readPageCallsInPlace(const std::string& page, std::string_view 
   for (BuilderCallKind& kind : kinds)
     kind = r.kind<BuilderCallKind>(static_cast<unsigned>(BuilderCallKind::PageDiagnostics));
   out.calls.reserve(kinds.size());
+  size_t labels = 0;
   for (BuilderCallKind kind : kinds) {
     CallInPlace c;
     c.kind = kind;
     if (kind == BuilderCallKind::Label) {
-      const size_t size = r.count();
-      if (!withLabels) {
-        r.skip(size);
-        continue;
-      }
-      if (size != packedSize<LabelArgs>()) r.fail("label of another size than its record");
-      c.args = static_cast<unsigned>(r.position());
-      r.skip(size);
-    } else if (kind == BuilderCallKind::PageDiagnostics) {
+      c.args = static_cast<unsigned>(labels++);  // its place among the labels, until their block is found
+      if (withLabels) out.calls.push_back(c);
+      continue;
+    }
+    if (kind == BuilderCallKind::PageDiagnostics) {
       c.args = static_cast<unsigned>(out.diagnostics.size());
       callArgs(r, out.diagnostics.emplace_back());
     } else {
@@ -574,7 +571,14 @@ PageCallsInPlace readPageCallsInPlace(const std::string& page, std::string_view 
   out.lists.resize(r.count());
   for (auto& l : out.lists) l = r.s();
   out.texts = r.view();
+  const std::string_view labelArgs = r.view();
+  if (labelArgs.size() != labels * packedSize<LabelArgs>()) r.fail("labels of another size than their record");
   if (!r.done()) r.fail("bytes after the record");
+  if (withLabels) {
+    const auto labelsAt = static_cast<size_t>(labelArgs.data() - record.data());
+    for (CallInPlace& c : out.calls)
+      if (c.kind == BuilderCallKind::Label) c.args = static_cast<unsigned>(labelsAt + c.args * packedSize<LabelArgs>());
+  }
   for (const CallInPlace& c : out.calls) {
     if (c.kind == BuilderCallKind::PageDiagnostics) continue;
     const bool sound = withArgType(c.kind, [&](auto* type) {

@@ -292,12 +292,12 @@ TEST(ParsedPagesTest, CallsMadeFromAPageOutliveIt) {
   EXPECT_EQ(stored.args.of<UserEntryFieldArgs>().front().TaxFormat, "CurrencyFormatter1");  // not held in place
 }
 
-// A plain label's arguments follow their size: a reader that leaves labels out steps over them
-// to the next call, and a size that does not match the label is refused.
-TEST(ParsedPagesTest, PlainLabelsAreSteppedOverByTheirSize) {
-  PageCalls calls, noLabels;
-  calls.page.Name = noLabels.page.Name = "P";
-  const std::string pageOnly = writePageCalls(calls);  // the page call, no calls, no lists, no texts
+// The plain labels' arguments come last, in a block of their own: a reader that leaves labels out
+// reads the other calls without touching the block (damaged, it reads the same), a block of
+// another size than its labels is refused, and so is a record cut inside it.
+TEST(ParsedPagesTest, PlainLabelsLieInABlockOfTheirOwnAtTheEnd) {
+  PageCalls calls, noLabels, twoLabels, threeLabels;
+  calls.page.Name = noLabels.page.Name = twoLabels.page.Name = threeLabels.page.Name = "P";
   LabelArgs label;
   label.Name = "P_L";
   label.Text = "A title longer than a short text";
@@ -305,20 +305,31 @@ TEST(ParsedPagesTest, PlainLabelsAreSteppedOverByTheirSize) {
   field.Name = "P_1";
   field.TaxFont = "Arial9";
   calls.add(BuilderCallKind::Label, label, {});
-  for (PageCalls* c : {&calls, &noLabels}) c->add(BuilderCallKind::UserEntryField, field, {});
+  for (int k = 0; k < 2; ++k) twoLabels.add(BuilderCallKind::Label, label, {});
+  for (int k = 0; k < 3; ++k) threeLabels.add(BuilderCallKind::Label, label, {});
+  for (PageCalls* c : {&calls, &noLabels, &twoLabels, &threeLabels})
+    c->add(BuilderCallKind::UserEntryField, field, {});
   const std::string record = writePageCalls(calls);
   EXPECT_EQ(readPageCalls("P", record), calls);
   EXPECT_EQ(readPageCalls("P", record, false), noLabels);
+  EXPECT_EQ(readPageCalls("P", writePageCalls(twoLabels)), twoLabels);
 
-  const size_t sizeAt = pageOnly.size() - 3 + 1 + 2;  // after the page call, the count and two kinds
-  const auto size = static_cast<unsigned char>(record[sizeAt]);
-  ASSERT_TRUE(size > 1 && size < 0x7f && sizeAt + size < record.size());
+  // A third label adds its kind and its arguments (its texts are listed already).
+  const size_t labelSize = writePageCalls(threeLabels).size() - writePageCalls(twoLabels).size() - 1;
+  const size_t sizeAt = record.size() - labelSize - 1;  // the block's size, then the block
+  ASSERT_TRUE(labelSize > 1 && labelSize < 0x7f);
+  ASSERT_EQ(static_cast<unsigned char>(record[sizeAt]), labelSize);
+  std::string unread = record;
+  for (size_t at = sizeAt + 1; at < unread.size(); ++at) unread[at] = '\xff';
+  EXPECT_EQ(readPageCalls("P", unread, false), noLabels);
+  EXPECT_THROW(readPageCalls("P", unread), FormError);  // its texts lie beyond the record
   for (int change : {-1, 1}) {
     std::string damaged = record;
-    damaged[sizeAt] = static_cast<char>(size + change);
+    damaged[sizeAt] = static_cast<char>(labelSize + change);
     EXPECT_THROW(readPageCalls("P", damaged), FormError) << change;
+    EXPECT_THROW(readPageCalls("P", damaged, false), FormError) << change;
   }
-  const std::string cut = record.substr(0, sizeAt + size / 2);  // ends inside the label
+  const std::string cut = record.substr(0, sizeAt + labelSize / 2);  // ends inside the block
   EXPECT_THROW(readPageCalls("P", cut), FormError);
   EXPECT_THROW(readPageCalls("P", cut, false), FormError);
 }
