@@ -540,9 +540,12 @@ PageCallsInPlace readPageCallsInPlace(const std::string& page, std::string_view 
   out.record = record;
   argFields(out.page, r);
   std::vector<BuilderCallKind> kinds(r.count());
-  for (BuilderCallKind& kind : kinds)
+  size_t calls = 0;
+  for (BuilderCallKind& kind : kinds) {
     kind = r.kind<BuilderCallKind>(static_cast<unsigned>(BuilderCallKind::PageDiagnostics));
-  out.calls.reserve(kinds.size());
+    calls += withLabels || kind != BuilderCallKind::Label;
+  }
+  out.calls.reserve(calls);
   size_t labels = 0;
   for (BuilderCallKind kind : kinds) {
     CallInPlace c;
