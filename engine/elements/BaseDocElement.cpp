@@ -41,7 +41,7 @@ std::string unescapeLineBreaks(const std::string& s) {
 
 BaseDocElement::BaseDocElement(std::string_view name, Document* doc, DocElement* parent,
                                const TaxFormatter* formatter)
-    : taxDocument_(doc), parent_(parent), formatter_(formatter), objValue_(TaxValue::initNil()), name_(name) {}
+    : taxDocument_(doc), parent_(parent), formatter_(formatter), objValue_(TaxValue::sharedNil()), name_(name) {}
 
 BaseDocElement::~BaseDocElement() {
   taxDocument_ = nullptr;
@@ -436,12 +436,13 @@ void BaseDocElement::applyOverrideCode(const std::string& text) {
 void BaseDocElement::setFormattedValueFromObject(const ElementData& data) {
   const std::string& text = data.value();
   markChanged();
+  TaxValue& v = ownValue();
   if (formatter_) {
-    formatter_->assignFromSaved(text, *objValue_, isBool());
+    formatter_->assignFromSaved(text, v, isBool());
   } else if (isBool()) {
-    objValue_->setBoolValue(TaxValue::boolFromString(text));
+    v.setBoolValue(TaxValue::boolFromString(text));
   } else {
-    objValue_->setStringValue(unescapeLineBreaks(text));
+    v.setStringValue(unescapeLineBreaks(text));
   }
   applyOverrideCode(data.items.size() > 1 ? data.overrideCode() : std::string("0"));
 }

@@ -174,6 +174,12 @@ public:
     objValue_ = v ? std::move(v) : TaxValue::initNil();
     markChanged();
   }
+  // The stored value to write into in place: the shared nil a new cell holds is replaced by
+  // a nil of the cell's own first.
+  TaxValue& ownValue() {
+    if (!objValue_ || objValue_->isShared()) objValue_ = TaxValue::initNil();
+    return *objValue_;
+  }
   // Stores what the script computed; the change revision moves only when the value differs.
   void storeComputed(TaxValuePtr v);
   // The value changed other than by its script: readers see a change, and the cell's own

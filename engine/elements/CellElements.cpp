@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string_view>
+#include <unordered_set>
 
 #include "engine/elements/FormatterSupport.h"
 #include "engine/elements/PageDocument.h"
@@ -41,17 +42,29 @@ void performOnPageClass(const BaseDocElement& element, const std::string& sel, C
   performScriptOperation(*pg->pageObj(), sel, ctx);
 }
 
+struct SelectorHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
 }  // namespace
+
+const std::string& sharedSelector(std::string_view sel) {
+  static std::unordered_set<std::string, SelectorHash, std::equal_to<>> kept;
+  auto it = kept.find(sel);
+  if (it == kept.end()) it = kept.emplace(sel).first;
+  return *it;
+}
 
 // ---- UserEntryDocElement ---------------------------------------------------------------
 
 UserEntryDocElement::UserEntryDocElement(std::string_view name, std::string_view scriptSel, Document* doc,
                                          DocElement* parent, const TaxFormatter* formatter)
-    : BaseDocElement(name, doc, parent, formatter), scrSel_(scriptSel) {
-  ownSelectorEmpty_ = scrSel_.empty();
+    : BaseDocElement(name, doc, parent, formatter), scrSel_(&sharedSelector(scriptSel)) {
+  ownSelectorEmpty_ = scrSel_->empty();
 }
 
-void UserEntryDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, scrSel_, ctx); }
+void UserEntryDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, *scrSel_, ctx); }
 
 TaxValuePtr UserEntryDocElement::value() {
   if (isLinkTarget() || overRidden()) return BaseDocElement::value();
@@ -96,11 +109,11 @@ void UserEntryDocElement::setValue(const TaxValuePtr& v) {
   if (isNilValue(v) && computed) {
     // The user cleared an override: the script gives the value again.
     registerOverride(false);
-    TaxValuePtr scripted = scrSel_.empty() ? TaxValue::initNil() : runScript(formatter_);
+    TaxValuePtr scripted = ownSelectorEmpty_ ? TaxValue::initNil() : runScript(formatter_);
     BaseDocElement::setValue(scripted);
-    if (!scrSel_.empty()) stampCurrent();
+    if (!ownSelectorEmpty_) stampCurrent();
     setOverRidden(false);
-  } else if (!computed || (scrSel_.empty() && !isLinkTarget())) {
+  } else if (!computed || (ownSelectorEmpty_ && !isLinkTarget())) {
     // An input cell, or a calculated cell without a script that holds what is written into it.
     BaseDocElement::setValue(v);
     setOverRidden(!isNilValue(v) && !computed);
@@ -186,7 +199,7 @@ bool LabelDocElement::answersStoredValue() const {
 }
 
 TaxValuePtr LabelDocElement::currentValue() {
-  objValue_->setStringValue(RuntimeOptions::isEnglish() ? eText_ : fText_);
+  ownValue().setStringValue(RuntimeOptions::isEnglish() ? eText_ : fText_);
   return objValue_;
 }
 
@@ -198,11 +211,11 @@ bool LabelDocElement::keepCycling(const TaxValuePtr& value, const TaxValuePtr& p
 
 NullDocElement::NullDocElement(std::string_view name, std::string_view sel, Document* doc, DocElement* parent,
                                const TaxFormatter* formatter)
-    : BaseDocElement(name, doc, parent, formatter), sel_(sel) {
-  ownSelectorEmpty_ = sel_.empty();
+    : BaseDocElement(name, doc, parent, formatter), sel_(&sharedSelector(sel)) {
+  ownSelectorEmpty_ = sel_->empty();
 }
 
-void NullDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, sel_, ctx); }
+void NullDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, *sel_, ctx); }
 
 TaxValuePtr NullDocElement::value() {
   if (isLinkTarget()) return BaseDocElement::value();
@@ -272,7 +285,7 @@ TaxValuePtr NullDocElement::callValue(CurrentContext& ctx) {
   // Only a call for a running cell, off a chain of copies, of a function computed by its
   // own script and not being computed (a call then re-enters it).
   PageDocument* pg = page();
-  const bool keeps = args && taxDocument_ && pg && !ctx.empty() && !sel_.empty() && !isLinkTarget() &&
+  const bool keeps = args && taxDocument_ && pg && !ctx.empty() && !ownSelectorEmpty_ && !isLinkTarget() &&
                      ctx.frames().size() < ScriptHostImpl::kCopyChainDepth && !ctx.isBeingComputed(pg->name(), *this);
   if (keeps) {
     if (const KeptCall* k = standingCall(*args)) {
@@ -343,11 +356,11 @@ void NullDocElement::setFormattedValueFromObject(const ElementData& data) {
 
 BoolDocElement::BoolDocElement(std::string_view name, Document* doc, DocElement* parent, std::string_view sel,
                                bool legit, const TaxFormatter* formatter)
-    : BaseDocElement(name, doc, parent, formatter), sel_(sel), legit_(legit) {
-  ownSelectorEmpty_ = sel_.empty();
+    : BaseDocElement(name, doc, parent, formatter), sel_(&sharedSelector(sel)), legit_(legit) {
+  ownSelectorEmpty_ = sel_->empty();
 }
 
-void BoolDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, sel_, ctx); }
+void BoolDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, *sel_, ctx); }
 
 void BoolDocElement::registerAsOverriddenCell() {
   if (!isCalculated() || dataEntry() || !formView() || !taxDocument_) return;
@@ -378,7 +391,7 @@ CheckboxDocElement::CheckboxDocElement(DocElement* page, Document* doc, std::str
     : BoolDocElement(name, doc, page, sel, legit, formatter) {}
 
 TaxValuePtr CheckboxDocElement::value() {
-  if (sel_.empty() || isLinkTarget() || overRidden()) return objValue_;
+  if (ownSelectorEmpty_ || isLinkTarget() || overRidden()) return objValue_;
   if (!isCurrent()) {
     storeComputed(runScript(formatter_));
     stampCurrent();
@@ -407,7 +420,7 @@ RadioButtonDocElement::RadioButtonDocElement(DocElement* page, Document* doc, st
 TaxValuePtr RadioButtonDocElement::value() {
   if (isLinkTarget() || overRidden()) return objValue_;
   if (isCalculated() || hasScript()) {
-    if (!isCurrent() && !sel_.empty()) {
+    if (!isCurrent() && !ownSelectorEmpty_) {
       storeComputed(runScript(formatter_));
       stampCurrent();
     }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <iostream>
 #include <new>
+#include <stdexcept>
 
 namespace ld {
 
@@ -42,13 +43,17 @@ void TaxValue::reset() noexcept {
   kind_ = TaxValueKind::Nil;
 }
 
+void TaxValue::refuseWrite() { throw std::logic_error("the shared nil value cannot change"); }
+
 void TaxValue::becomeNumber(TaxValueKind kind, const Decimal& n) {
+  checkWritable();
   reset();
   new (&u_.number) Decimal(n);
   kind_ = kind;
 }
 
 void TaxValue::becomeText(TaxValueKind kind, std::optional<std::string> t) {
+  checkWritable();
   reset();
   new (&u_.text) std::optional<std::string>(std::move(t));
   kind_ = kind;
@@ -76,6 +81,14 @@ TaxValuePtr TaxValue::initString(const std::optional<std::string>& t) {
 }
 TaxValuePtr TaxValue::initEmptyString() { return initString(std::string()); }
 TaxValuePtr TaxValue::initNil() { return std::make_shared<TaxValue>(); }
+const TaxValuePtr& TaxValue::sharedNil() {
+  static const TaxValuePtr nil = [] {
+    auto v = std::make_shared<TaxValue>();
+    v->shared_ = true;
+    return v;
+  }();
+  return nil;
+}
 TaxValuePtr TaxValue::initMissingElement(const std::string& message) {
   logger("runtime").warn("{}", message);
   auto v = std::make_shared<TaxValue>();
@@ -170,6 +183,7 @@ std::string TaxValue::stringFromBool(bool b) { return b ? "1" : "0"; }
 
 void TaxValue::assignValue(TaxValue& target, const TaxValue& source) {
   if (&target == &source) return;
+  target.checkWritable();
   switch (source.kind_) {
     case TaxValueKind::Double:
     case TaxValueKind::Sch: target.becomeNumber(source.kind_, source.u_.number); break;
@@ -192,12 +206,14 @@ void TaxValue::assignValue(TaxValue& target, const TaxValue& source) {
 void TaxValue::assignDouble(const Decimal& n) { becomeNumber(TaxValueKind::Double, n); }
 void TaxValue::assignString(std::optional<std::string> t) { becomeText(TaxValueKind::String, std::move(t)); }
 void TaxValue::assignBool(bool b) {
+  checkWritable();
   reset();
   u_.flag = b;
   kind_ = TaxValueKind::Bool;
 }
 
 void TaxValue::setDoubleValue(const Decimal& n) {
+  checkWritable();
   if (isDouble())
     u_.number = n;
   else
@@ -205,6 +221,7 @@ void TaxValue::setDoubleValue(const Decimal& n) {
 }
 
 void TaxValue::setBoolValue(bool b) {
+  checkWritable();
   if (isBool())
     u_.flag = b;
   else
@@ -212,6 +229,7 @@ void TaxValue::setBoolValue(bool b) {
 }
 
 void TaxValue::setStringValue(const std::optional<std::string>& t) {
+  checkWritable();
   switch (kind_) {
     case TaxValueKind::String: u_.text = t; break;
     case TaxValueKind::SchString: u_.text = doubleFromString(t).toString(); break;

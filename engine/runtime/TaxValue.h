@@ -1,7 +1,9 @@
 #pragma once
 // The value of every cell, script result and system constant: one shared object holding
 // exactly one kind and its content in place. Changing the kind changes the object itself,
-// which keeps its identity, so every holder sees the change.
+// which keeps its identity, so every holder sees the change. The one exception is the shared
+// nil (sharedNil()), which many holders start from and which never changes: a holder that
+// writes into its value replaces that one first.
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +44,10 @@ public:
   static TaxValuePtr initString(const std::optional<std::string>& t);
   static TaxValuePtr initEmptyString();
   static TaxValuePtr initNil();
+  // The nil every new cell holds until it takes a value of its own. Changing it throws
+  // std::logic_error: a writer replaces it (isShared()) before writing in place.
+  static const TaxValuePtr& sharedNil();
+  bool isShared() const { return shared_; }
   static TaxValuePtr initMissingElement(const std::string& message);  // logs message
   static TaxValuePtr initFormNotLoaded();
   static TaxValuePtr initImage(TaxImagePtr image);
@@ -99,6 +105,11 @@ public:
 private:
   // Back to nil, the content of the kind it had released.
   void reset() noexcept;
+  // Throws when the value is the shared nil.
+  void checkWritable() const {
+    if (shared_) refuseWrite();
+  }
+  [[noreturn]] static void refuseWrite();
   void becomeNumber(TaxValueKind kind, const Decimal& n);
   void becomeText(TaxValueKind kind, std::optional<std::string> t);
 
@@ -114,6 +125,7 @@ private:
   } u_;
   std::unique_ptr<std::string> format_;  // Sch and SchString only
   TaxValueKind kind_ = TaxValueKind::Nil;
+  bool shared_ = false;
 };
 
 }  // namespace ld

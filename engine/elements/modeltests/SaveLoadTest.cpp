@@ -146,6 +146,39 @@ TEST_F(CellSaveLoadTest, OverrideCodesOnLoad) {
   }
 }
 
+// New cells share one nil: loading a value into a cell gives that cell a value of its own and
+// leaves the same cell of the other copy nil; a label writing its text does the same.
+TEST_F(CellSaveLoadTest, CellsStartingNilTakeValuesOfTheirOwn) {
+  struct Row {
+    const char* cell;
+    const char* saved;
+  };
+  const Row rows[] = {{"In", "12"}, {"Calc", "5"}, {"H", "7"}, {"H", "text"}, {"Box", "1"}, {"R1", "1"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.cell) + " <- " + r.saved);
+    TestDocument doc;
+    newForm(doc).addFormInstance();
+    auto* first = doc.cell<BaseDocElement>("T1", r.cell);
+    auto* second = doc.cell<BaseDocElement>("T1", r.cell, 1);
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->objValue()->isNil());
+    first->setFormattedValueFromObject(ElementData(r.saved, "0"));
+    EXPECT_FALSE(first->objValue()->isNil());
+    EXPECT_FALSE(first->objValue()->isShared());
+    EXPECT_TRUE(second->objValue()->isNil());
+    EXPECT_TRUE(TaxValue::sharedNil()->isNil());
+  }
+  TestDocument doc;
+  newForm(doc).addFormInstance();
+  auto* first = doc.cell<LabelDocElement>("T1", "SL");
+  auto* second = doc.cell<LabelDocElement>("T1", "SL", 1);
+  ASSERT_TRUE(first && second);
+  first->setEText("changed");
+  EXPECT_EQ(first->currentValue()->stringValue(), "changed");
+  EXPECT_EQ(second->currentValue()->stringValue(), "Total {0}");
+  EXPECT_TRUE(TaxValue::sharedNil()->isNil());
+}
+
 TEST_F(CellSaveLoadTest, HiddenCellsLoadNumbersAndTexts) {
   TestDocument doc;
   newForm(doc);

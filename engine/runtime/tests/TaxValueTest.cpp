@@ -269,4 +269,31 @@ TEST(TaxValueTest, CopiesIndependentAssignKeepsIdentity) {
   EXPECT_EQ(log.text(), "Missing Element:Line100\n");
 }
 
+// The nil new cells share: a write into it would change every cell that holds it.
+TEST(TaxValueTest, SharedNilRefusesEveryWriteAndStaysNil) {
+  const TaxValuePtr& nil = TaxValue::sharedNil();
+  ASSERT_TRUE(nil->isShared());
+  const std::vector<std::pair<const char*, std::function<void(TaxValue&)>>> writers = {
+      {"assignDouble", [](TaxValue& v) { v.assignDouble(D("3")); }},
+      {"assignString", [](TaxValue& v) { v.assignString(std::string("x")); }},
+      {"assignBool", [](TaxValue& v) { v.assignBool(true); }},
+      {"setDoubleValue", [](TaxValue& v) { v.setDoubleValue(D("4")); }},
+      {"setBoolValue", [](TaxValue& v) { v.setBoolValue(true); }},
+      {"setStringValue", [](TaxValue& v) { v.setStringValue(std::string("y")); }},
+      {"assignValue", [](TaxValue& v) { TaxValue::assignValue(v, *TaxValue::initDouble(D("5"))); }},
+  };
+  for (const auto& [name, write] : writers) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW(write(*nil), std::logic_error);
+    EXPECT_EQ(nil->kind(), TaxValueKind::Nil);
+    // Its copy is a value of its own that takes writes.
+    auto own = nil->copy();
+    EXPECT_FALSE(own->isShared());
+    write(*own);
+    EXPECT_FALSE(own->isNil());
+  }
+  EXPECT_EQ(TaxValue::sharedNil().get(), nil.get());
+  EXPECT_TRUE(nil->isNil());
+}
+
 }  // namespace
