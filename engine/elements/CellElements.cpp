@@ -1,10 +1,13 @@
 #include "engine/elements/CellElements.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <memory>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "engine/elements/FormatterSupport.h"
 #include "engine/elements/PageDocument.h"
@@ -42,18 +45,66 @@ void performOnPageClass(const BaseDocElement& element, const std::string& sel, C
   performScriptOperation(*pg->pageObj(), sel, ctx);
 }
 
-struct SelectorHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+// Selectors by an open-addressed table of their hashes: a probe compares the hash kept in
+// the slot and reads the kept text only when the hashes are equal.
+class SelectorTable {
+public:
+  const std::string& find(std::string_view sel) {
+    if (used_ * 2 >= slots_.size()) grow();
+    const std::uint64_t h = hashOf(sel);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+      Slot& s = slots_[i];
+      if (!s.text) {
+        s.hash = h;
+        s.text = std::make_unique<const std::string>(sel);
+        ++used_;
+        return *s.text;
+      }
+      if (s.hash == h && *s.text == sel) return *s.text;
+    }
+  }
+
+private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::unique_ptr<const std::string> text;
+  };
+  // Eight bytes at a time, each word mixed by a multiply.
+  static std::uint64_t hashOf(std::string_view s) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, s.data() + i, 8);
+      h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 32;
+    }
+    std::uint64_t w = 0;
+    std::memcpy(&w, s.data() + i, s.size() - i);
+    h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 29);
+  }
+  void grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_ = std::vector<Slot>(old.empty() ? 1024 : old.size() * 2);
+    const std::size_t mask = slots_.size() - 1;
+    for (Slot& s : old) {
+      if (!s.text) continue;
+      std::size_t i = s.hash & mask;
+      while (slots_[i].text) i = (i + 1) & mask;
+      slots_[i] = std::move(s);
+    }
+  }
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
 };
 
 }  // namespace
 
 const std::string& sharedSelector(std::string_view sel) {
-  static std::unordered_set<std::string, SelectorHash, std::equal_to<>> kept;
-  auto it = kept.find(sel);
-  if (it == kept.end()) it = kept.emplace(sel).first;
-  return *it;
+  static SelectorTable kept;
+  return kept.find(sel);
 }
 
 // ---- UserEntryDocElement ---------------------------------------------------------------
