@@ -245,11 +245,19 @@ BENCHMARK(BM_ReadAndParseFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Open(benchmark::State& state) {
   const std::string path = fileOf(state);
+  long long allocs = 0;
   for (auto _ : state) {
-    ReturnSession s;
-    s.open(path);
+    const long long a = ld::bench::allocationCount();
+    {
+      ReturnSession s;
+      s.open(path);
+    }
+    allocs += ld::bench::allocationCount() - a;
   }
   setFileLabel(state, path);
+  // Made and destroyed with the session, per open.
+  state.counters["allocations_per_open"] =
+      static_cast<double>(allocs) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   if (!state.range(0)) std::filesystem::remove(path);
 }
 BENCHMARK(BM_Open)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
