@@ -283,6 +283,31 @@ TEST_F(PageBuildTest, CellsStandInNameOrderAndALaterOneReplacesAnEarlier) {
                                                "Line10", "Line9", "R1", "R2", "Z"}));
 }
 
+// A page going frees every cell it alone holds, the ones put in order by a look-up and the
+// ones added after it alike, and leaves the ones held elsewhere whole.
+TEST_F(PageBuildTest, PageGoingFreesTheCellsOnlyItHolds) {
+  TestDocument doc;
+  std::vector<std::weak_ptr<BaseDocElement>> cells;
+  std::shared_ptr<NullDocElement> kept;
+  {
+    PageDocument page(&doc, nullptr, "T1", 0, "", "");
+    auto add = [&](const std::string& name) {
+      auto e = std::make_shared<NullDocElement>(name, "", &doc, &page, nullptr);
+      page.addInnerElement(e, 0);
+      cells.push_back(e);
+      return e;
+    };
+    for (const char* n : {"Zeta", "Alpha", "Mid", "Beta", "Mid"}) add(n);  // the later "Mid" replaces the earlier
+    ASSERT_NE(page.findElementInstance("Alpha"), nullptr);
+    for (const char* n : {"Gamma", "Aaa"}) add(n);
+    kept = add("Kept");
+  }
+  EXPECT_EQ(kept.use_count(), 1);
+  EXPECT_EQ(kept->name(), "Kept");
+  kept.reset();
+  for (const auto& c : cells) EXPECT_TRUE(c.expired());
+}
+
 TEST_F(PageBuildTest, ModelOnlyBuildMakesElementsWithoutViews) {
   TestDocument doc;
   PageDocument* page = samplePage(doc, false);
