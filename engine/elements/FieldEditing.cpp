@@ -242,9 +242,7 @@ const ViewSpec* layoutOf(UserEntryDocElement& entry) {
     page->setPageView(view);
   }
   if (!view) return nullptr;
-  for (const ViewSpec* v : view->viewsOf(entry.name()))
-    if (v) return v;
-  return nullptr;
+  return view->firstViewOf(entry.name());
 }
 
 // An editor of a cell outside any page view: the field's date bounds (from its layout, built

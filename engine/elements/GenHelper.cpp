@@ -107,6 +107,17 @@ std::vector<ViewSpec*> PageViewSpec::viewsOf(const std::string& elementName) con
   return out;
 }
 
+const ViewSpec* PageViewSpec::firstViewOf(const std::string& elementName) const {
+  if (!viewIndex_ || viewIndex_->subviews != subviews.size() || viewIndex_->labels != labels.size() ||
+      viewIndex_->images != images.size()) {
+    ViewIndex index{subviews.size(), labels.size(), images.size(), {}};
+    for (const ViewSpec* v : all()) index.first.emplace(v->elementName, v);
+    viewIndex_ = std::move(index);
+  }
+  auto it = viewIndex_->first.find(elementName);
+  return it == viewIndex_->first.end() ? nullptr : it->second;
+}
+
 std::vector<const ViewSpec*> PageViewSpec::tabChain() const {
   std::vector<const ViewSpec*> out;
   for (const ViewSpec* v = firstKeyView; v && out.size() <= subviews.size(); v = v->nextKeyView) out.push_back(v);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ld {
@@ -123,6 +124,9 @@ struct PageViewSpec {
   std::vector<ViewSpec*> all() const;
   // The views of an element, in creation order.
   std::vector<ViewSpec*> viewsOf(const std::string& elementName) const;
+  // The first of them, or null; found by an index made on first use and again when views
+  // were added since (views keep their element once the page view is built).
+  const ViewSpec* firstViewOf(const std::string& elementName) const;
   // The tab chain from its first view.
   std::vector<const ViewSpec*> tabChain() const;
   const ViewSpec* firstKeyView = nullptr;
@@ -134,6 +138,13 @@ struct PageViewSpec {
   bool autoresizesSubviews = false;
   std::vector<std::string> slipNames;  // the slips control's forms, when the step has one
   std::vector<StepSummaryViewSpec> summaries;
+
+private:
+  struct ViewIndex {
+    size_t subviews = 0, labels = 0, images = 0;
+    std::unordered_map<std::string, const ViewSpec*> first;
+  };
+  mutable std::optional<ViewIndex> viewIndex_;
 };
 using PageViewSpecPtr = std::shared_ptr<PageViewSpec>;
 

@@ -145,6 +145,36 @@ TEST_F(PageBuildTest, ViewsCarryGeometryFontsAndFlags) {
   EXPECT_FLOAT_EQ((*pv->frDNPrintLineLocs)[0]->locY(), 480);
 }
 
+// The first view of an element is the one its views list first, also for views added after
+// it was first asked (the index is made again) and for names without a view.
+TEST_F(PageBuildTest, FirstViewOfAnElementFollowsViewsAddedLater) {
+  TestDocument doc;
+  PageDocument* page = samplePage(doc, true);
+  auto pv = page->pageView();
+  ASSERT_TRUE(pv);
+  auto agrees = [&](const std::string& name) {
+    SCOPED_TRACE(name);
+    auto views = pv->viewsOf(name);
+    EXPECT_EQ(pv->firstViewOf(name), views.empty() ? nullptr : views[0]);
+  };
+  for (const ViewSpec* v : pv->all()) agrees(v->elementName);
+  for (const char* name : {"Invisible", "H", "Nothing"}) agrees(name);
+  const ViewSpec* in = pv->firstViewOf("In");
+  // A label of a name not seen before and a second view of "In" drawn after the first.
+  for (const char* name : {"Late", "In"}) {
+    auto v = std::make_shared<ViewSpec>();
+    v->elementName = name;
+    pv->labels.push_back(v);
+  }
+  EXPECT_EQ(pv->firstViewOf("Late"), pv->labels[pv->labels.size() - 2].get());
+  EXPECT_EQ(pv->firstViewOf("In"), in);
+  auto image = std::make_shared<ViewSpec>();
+  image->elementName = "Pic";
+  pv->images.push_back(image);
+  EXPECT_EQ(pv->firstViewOf("Pic"), image.get());
+  agrees("Late");
+}
+
 TEST_F(PageBuildTest, TabChainFollowsCreationOrder) {
   TestDocument doc;
   PageDocument* page = samplePage(doc, true);
