@@ -1,13 +1,9 @@
 #include "engine/elements/CellElements.h"
 
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
-#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "engine/elements/FormatterSupport.h"
 #include "engine/elements/PageDocument.h"
@@ -45,77 +41,17 @@ void performOnPageClass(const BaseDocElement& element, const std::string& sel, C
   performScriptOperation(*pg->pageObj(), sel, ctx);
 }
 
-// Selectors by an open-addressed table of their hashes: a probe compares the hash kept in
-// the slot and reads the kept text only when the hashes are equal.
-class SelectorTable {
-public:
-  const std::string& find(std::string_view sel) {
-    if (used_ * 2 >= slots_.size()) grow();
-    const std::uint64_t h = hashOf(sel);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-      Slot& s = slots_[i];
-      if (!s.text) {
-        s.hash = h;
-        s.text = std::make_unique<const std::string>(sel);
-        ++used_;
-        return *s.text;
-      }
-      if (s.hash == h && *s.text == sel) return *s.text;
-    }
-  }
-
-private:
-  struct Slot {
-    std::uint64_t hash = 0;
-    std::unique_ptr<const std::string> text;
-  };
-  // Eight bytes at a time, each word mixed by a multiply.
-  static std::uint64_t hashOf(std::string_view s) {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, s.data() + i, 8);
-      h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-      h ^= h >> 32;
-    }
-    std::uint64_t w = 0;
-    if (i < s.size()) std::memcpy(&w, s.data() + i, s.size() - i);  // an empty view may hold no pointer
-    h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
-    return h ^ (h >> 29);
-  }
-  void grow() {
-    std::vector<Slot> old = std::move(slots_);
-    slots_ = std::vector<Slot>(old.empty() ? 1024 : old.size() * 2);
-    const std::size_t mask = slots_.size() - 1;
-    for (Slot& s : old) {
-      if (!s.text) continue;
-      std::size_t i = s.hash & mask;
-      while (slots_[i].text) i = (i + 1) & mask;
-      slots_[i] = std::move(s);
-    }
-  }
-  std::vector<Slot> slots_;
-  std::size_t used_ = 0;
-};
-
 }  // namespace
-
-const std::string& sharedSelector(std::string_view sel) {
-  static SelectorTable kept;
-  return kept.find(sel);
-}
 
 // ---- UserEntryDocElement ---------------------------------------------------------------
 
 UserEntryDocElement::UserEntryDocElement(std::string_view name, std::string_view scriptSel, Document* doc,
                                          DocElement* parent, const TaxFormatter* formatter)
-    : BaseDocElement(name, doc, parent, formatter), scrSel_(&sharedSelector(scriptSel)) {
-  ownSelectorEmpty_ = scrSel_->empty();
+    : BaseDocElement(name, doc, parent, formatter), scrSel_(scriptSel) {
+  ownSelectorEmpty_ = scrSel_.empty();
 }
 
-void UserEntryDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, *scrSel_, ctx); }
+void UserEntryDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, scrSel_, ctx); }
 
 TaxValuePtr UserEntryDocElement::value() {
   if (isLinkTarget() || overRidden()) return BaseDocElement::value();
@@ -262,11 +198,11 @@ bool LabelDocElement::keepCycling(const TaxValuePtr& value, const TaxValuePtr& p
 
 NullDocElement::NullDocElement(std::string_view name, std::string_view sel, Document* doc, DocElement* parent,
                                const TaxFormatter* formatter)
-    : BaseDocElement(name, doc, parent, formatter), sel_(&sharedSelector(sel)) {
-  ownSelectorEmpty_ = sel_->empty();
+    : BaseDocElement(name, doc, parent, formatter), sel_(sel) {
+  ownSelectorEmpty_ = sel_.empty();
 }
 
-void NullDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, *sel_, ctx); }
+void NullDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, sel_, ctx); }
 
 TaxValuePtr NullDocElement::value() {
   if (isLinkTarget()) return BaseDocElement::value();
@@ -407,11 +343,11 @@ void NullDocElement::setFormattedValueFromObject(const ElementData& data) {
 
 BoolDocElement::BoolDocElement(std::string_view name, Document* doc, DocElement* parent, std::string_view sel,
                                bool legit, const TaxFormatter* formatter)
-    : BaseDocElement(name, doc, parent, formatter), sel_(&sharedSelector(sel)), legit_(legit) {
-  ownSelectorEmpty_ = sel_->empty();
+    : BaseDocElement(name, doc, parent, formatter), sel_(sel), legit_(legit) {
+  ownSelectorEmpty_ = sel_.empty();
 }
 
-void BoolDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, *sel_, ctx); }
+void BoolDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, sel_, ctx); }
 
 void BoolDocElement::registerAsOverriddenCell() {
   if (!isCalculated() || dataEntry() || !formView() || !taxDocument_) return;

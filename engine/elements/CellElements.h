@@ -13,11 +13,6 @@
 
 namespace ld {
 
-// The one kept copy of a script selector: cells of every page and copy that name the same
-// selector point at it instead of holding their own. Kept for the process (the engine runs on
-// one thread).
-const std::string& sharedSelector(std::string_view sel);
-
 class UserEntryDocElement : public BaseDocElement {
 public:
   UserEntryDocElement(std::string_view name, std::string_view scriptSel, Document* doc, DocElement* parent,
@@ -37,13 +32,13 @@ public:
   bool isScriptedUserEntryField() const { return !isCalculated() && hasScript(); }
   bool legitOverride() const { return legitOverride_; }
   void setLegitOverride(bool b) { legitOverride_ = b; }
-  const std::string& scrSel() const { return *scrSel_; }
+  const std::string& scrSel() const { return scrSel_; }
   // The registry the cell files its overrides in.
   bool registersAsLegitimate() const { return isScriptedUserEntryField() || legitOverride_; }
 
 private:
   void registerOverride(bool add);
-  const std::string* scrSel_;
+  std::string scrSel_;
   bool legitOverride_ = false;
   // What the cell held, and since when, as it was emptied on turning stale, with the revision
   // the emptying gave it: computed again to the same value with nothing changed in between,
@@ -106,7 +101,7 @@ public:
   bool readIsRecordable() const override { return !pageFunction_ && BaseDocElement::readIsRecordable(); }
   bool isPageFunction() const override { return pageFunction_; }
   void setIsPageFunction(bool b) { pageFunction_ = b; }
-  const std::string& sel() const { return *sel_; }
+  const std::string& sel() const { return sel_; }
   // Its value as a user function called with the top argument list of the context, for the
   // running cell, which records what the function read. A call with the same arguments as a
   // call of this execution, while everything that call read stands as it did, gives that
@@ -127,7 +122,7 @@ private:
   const KeptCall* standingCall(const std::vector<TaxValuePtr>& args) const;
   void keepCall(const std::vector<TaxValuePtr>& args, const TaxValuePtr& result, std::vector<CellRead> reads,
                 int execution, unsigned long long environment, unsigned long long layout);
-  const std::string* sel_;
+  std::string sel_;
   std::vector<KeptCall> keptCalls_;
   size_t nextKept_ = 0;
 };
@@ -155,16 +150,16 @@ public:
   // Registers or removes the override of a calculated, not data-entry cell with a view.
   void registerAsOverriddenCell();
 
-  const std::string& sel() const { return *sel_; }
+  const std::string& sel() const { return sel_; }
   void setSel(const std::string& s) {
-    sel_ = &sharedSelector(s);
-    ownSelectorEmpty_ = sel_->empty();
+    sel_ = s;
+    ownSelectorEmpty_ = sel_.empty();
   }
   bool legit() const { return legit_; }
   void setLegit(bool b) { legit_ = b; }
 
 protected:
-  const std::string* sel_;
+  std::string sel_;
   bool legit_ = false;
 };
 

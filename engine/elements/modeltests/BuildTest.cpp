@@ -225,41 +225,6 @@ TEST_F(PageBuildTest, EachPageAnswersItsOwnCellsWhateverWasFoundBefore) {
   run("an empty page", {{&b, "Total", "b.Total"}, {&empty, "Total", nullptr}});
 }
 
-// Cells keep their script selector as one text every copy shares; the kept texts stay where
-// they are, and answer what was asked, as the table of them grows.
-TEST_F(PageBuildTest, CopiesShareTheirSelectorTexts) {
-  TestDocument doc;
-  doc.addForm("T1", {"T1"}).addFormInstance();
-  for (const char* name : {"Calc", "H", "Box"}) {
-    SCOPED_TRACE(name);
-    auto* a = doc.cell<BaseDocElement>("T1", name);
-    auto* b = doc.cell<BaseDocElement>("T1", name, 1);
-    ASSERT_TRUE(a && b);
-    auto selector = [](BaseDocElement* e) -> const std::string* {
-      if (auto* u = dynamic_cast<UserEntryDocElement*>(e)) return &u->scrSel();
-      if (auto* n = dynamic_cast<NullDocElement*>(e)) return &n->sel();
-      if (auto* c = dynamic_cast<BoolDocElement*>(e)) return &c->sel();
-      return nullptr;
-    };
-    ASSERT_TRUE(selector(a));
-    EXPECT_EQ(*selector(a), std::string("T1_") + name + "_Script:");
-    EXPECT_EQ(selector(a), selector(b));
-  }
-  std::vector<std::pair<std::string, const std::string*>> kept;
-  for (int i = 0; i < 5000; ++i) {
-    std::string text = "P" + std::to_string(i % 97) + "_Cell" + std::to_string(i) + "_Script:";
-    kept.emplace_back(text, &sharedSelector(text));
-  }
-  kept.emplace_back("", &sharedSelector(""));
-  for (const auto& [text, at] : kept) {
-    EXPECT_EQ(*at, text);
-    EXPECT_EQ(&sharedSelector(text), at);
-  }
-  auto* box = doc.cell<BoolDocElement>("T1", "Box");
-  box->setSel("P3_Cell3_Script:");
-  EXPECT_EQ(&box->sel(), kept[3].second);
-}
-
 TEST_F(PageBuildTest, CellsStandInNameOrderAndALaterOneReplacesAnEarlier) {
   TestDocument doc;
   PageDocument page(&doc, nullptr, "T1", 0, "", "");
