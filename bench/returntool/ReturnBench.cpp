@@ -262,12 +262,18 @@ void BM_Open(benchmark::State& state) {
 }
 BENCHMARK(BM_Open)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Open against reading and parsing the same bytes, measured side by side.
+// Open against reading and parsing the same bytes, measured side by side. The parse timed is
+// the second after a session's end: the first pays for the allocator's clean-up of the blocks
+// the session freed, which is the session's cost, not the parse's (open_vs_first_parse shows
+// the ratio counting that first parse instead).
 void BM_OpenVsReadAndParse(benchmark::State& state) {
   const std::string path = fileOf(state);
-  double open = 0, parse = 0;
+  double open = 0, parse = 0, firstParse = 0;
   for (auto _ : state) {
     auto start = Clock::now();
+    benchmark::DoNotOptimize(ld::FileStructure::open(path, true));
+    firstParse += secondsSince(start);
+    start = Clock::now();
     benchmark::DoNotOptimize(ld::FileStructure::open(path, true));
     parse += secondsSince(start);
     start = Clock::now();
@@ -279,6 +285,7 @@ void BM_OpenVsReadAndParse(benchmark::State& state) {
   }
   setFileLabel(state, path);
   state.counters["open_vs_parse"] = parse > 0 ? open / parse : 0;
+  state.counters["open_vs_first_parse"] = firstParse > 0 ? open / firstParse : 0;
   if (!state.range(0)) std::filesystem::remove(path);
 }
 BENCHMARK(BM_OpenVsReadAndParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
