@@ -265,10 +265,12 @@ BENCHMARK(BM_Open)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // Open against reading and parsing the same bytes, measured side by side. The parse timed is
 // the second after a session's end: the first pays for the allocator's clean-up of the blocks
 // the session freed, which is the session's cost, not the parse's (open_vs_first_parse shows
-// the ratio counting that first parse instead).
+// the ratio counting that first parse instead). The open is timed up to the return being
+// ready, as the first-open helper times it; closing the session is timed apart
+// (close_vs_parse), and open_and_close_vs_parse counts both.
 void BM_OpenVsReadAndParse(benchmark::State& state) {
   const std::string path = fileOf(state);
-  double open = 0, parse = 0, firstParse = 0;
+  double open = 0, parse = 0, firstParse = 0, close = 0;
   for (auto _ : state) {
     auto start = Clock::now();
     benchmark::DoNotOptimize(ld::FileStructure::open(path, true));
@@ -276,16 +278,20 @@ void BM_OpenVsReadAndParse(benchmark::State& state) {
     start = Clock::now();
     benchmark::DoNotOptimize(ld::FileStructure::open(path, true));
     parse += secondsSince(start);
-    start = Clock::now();
     {
+      start = Clock::now();
       ReturnSession s;
       s.open(path);
+      open += secondsSince(start);
+      start = Clock::now();
     }
-    open += secondsSince(start);
+    close += secondsSince(start);
   }
   setFileLabel(state, path);
   state.counters["open_vs_parse"] = parse > 0 ? open / parse : 0;
   state.counters["open_vs_first_parse"] = firstParse > 0 ? open / firstParse : 0;
+  state.counters["close_vs_parse"] = parse > 0 ? close / parse : 0;
+  state.counters["open_and_close_vs_parse"] = parse > 0 ? (open + close) / parse : 0;
   if (!state.range(0)) std::filesystem::remove(path);
 }
 BENCHMARK(BM_OpenVsReadAndParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
