@@ -513,6 +513,13 @@ std::optional<std::string> FileStructure::elementDataPrevious(const std::string&
   return v ? std::optional<std::string>(*v) : std::nullopt;
 }
 
+std::optional<const PageData*> FileStructure::currentPageData() {
+  // A cursor not on a page answers cell by cell (and so reports the broken rule as before).
+  if (!currentFormID_ || currentFormInstanceID_ == -1 || !currentPageID_) return std::nullopt;
+  if (!returnData_) return static_cast<const PageData*>(nullptr);
+  return currentPageRecord();
+}
+
 std::vector<std::string> FileStructure::sectionNames() {
   return returnData_ ? returnData_->sectionNames() : std::vector<std::string>{};
 }

@@ -84,6 +84,7 @@ class FileStructure : public Saveable, public Loadable {
   std::optional<ElementData> elementData(const std::string& element) override;
   const ElementData* elementDataRef(const std::string& element) override;
   std::optional<std::string> elementDataPrevious(const std::string& element) override;
+  std::optional<const PageData*> currentPageData() override;
   std::vector<std::string> sectionNames() override;
   std::optional<std::string> sectionData(const std::string& section) override;
   void startSectionData(const std::string& section) override;

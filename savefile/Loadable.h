@@ -8,6 +8,8 @@
 
 namespace ld {
 
+class PageData;
+
 class Loadable {
  public:
   virtual ~Loadable() = default;
@@ -30,6 +32,10 @@ class Loadable {
     return held_ ? &*held_ : nullptr;
   }
   virtual std::optional<std::string> elementDataPrevious(const std::string& element) = 0;
+  // The current page's records whole, for a page that meets them in one walk beside its cells
+  // instead of asking cell by cell: a null record when the page has none. Nothing when the
+  // records have to be asked for cell by cell.
+  virtual std::optional<const PageData*> currentPageData() { return std::nullopt; }
   virtual void endPageData() = 0;
   virtual void endFormInstanceData() = 0;
   virtual void endFormData() = 0;

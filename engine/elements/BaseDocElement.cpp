@@ -455,20 +455,29 @@ void BaseDocElement::saveCopy(Saveable& cursor, int) {
 }
 
 void BaseDocElement::loadCopy(Loadable& cursor, int) {
-  noteValueChange();
-  if (canSetValue()) {
-    if (const ElementData* data = cursor.elementDataRef(name_)) {
-      std::optional<std::string> refused;
-      if (cursor.checksCellRules()) refused = savedValueRefusal(*this, data->value());
-      if (refused) {
-        PageDocument* pg = page();
-        cursor.refuseRecord(pg ? pg->name() : std::string(), instance(), name_, data->value(), *refused);
-      } else {
-        setFormattedValueFromObject(*data);
-      }
-    }
-  }
+  loadValue(cursor, canSetValue() ? cursor.elementDataRef(name_) : nullptr);
   prevYearValue_ = cursor.elementDataPrevious(name_);
+}
+
+void BaseDocElement::loadRecord(Loadable& cursor, const ElementData* data, const std::string* previous) {
+  loadValue(cursor, canSetValue() ? data : nullptr);
+  if (previous)
+    prevYearValue_ = *previous;
+  else
+    prevYearValue_.reset();
+}
+
+void BaseDocElement::loadValue(Loadable& cursor, const ElementData* data) {
+  noteValueChange();
+  if (!data) return;
+  std::optional<std::string> refused;
+  if (cursor.checksCellRules()) refused = savedValueRefusal(*this, data->value());
+  if (refused) {
+    PageDocument* pg = page();
+    cursor.refuseRecord(pg ? pg->name() : std::string(), instance(), name_, data->value(), *refused);
+  } else {
+    setFormattedValueFromObject(*data);
+  }
 }
 
 }  // namespace ld

@@ -167,6 +167,9 @@ public:
   // Cursors. A page saves and loads all its cells.
   virtual void saveCopy(Saveable& cursor, int instance);
   virtual void loadCopy(Loadable& cursor, int instance);
+  // What loadCopy does with the cell's saved record and last year's value already found
+  // (null when there is none); the record is taken only when the cell can hold a value.
+  virtual void loadRecord(Loadable& cursor, const ElementData* data, const std::string* previous);
 
   // Stored value without side effects.
   const TaxValuePtr& objValue() const { return objValue_; }
@@ -312,6 +315,8 @@ protected:
   bool factsNow() const { return factsShape_ == cellShapeGeneration(); }
 
 private:
+  // Takes a saved record into the cell (none: nothing but the change noted).
+  void loadValue(Loadable& cursor, const ElementData* data);
   // Whether the kept record may serve now: same execution id, environment and language.
   bool recordHolds() const;
   // The cell's form and links, found by name once for the link tables they were found in and

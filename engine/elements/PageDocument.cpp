@@ -10,6 +10,8 @@
 #include "engine/elements/FormDocElement.h"
 #include "engine/runtime/RuntimeOptions.h"
 #include "engine/runtime/ServiceContainer.h"
+#include "savefile/Loadable.h"
+#include "savefile/ReturnData.h"
 
 namespace ld {
 
@@ -329,7 +331,29 @@ void PageDocument::saveCopy(Saveable& cursor, int instance) {
 }
 
 void PageDocument::loadCopy(Loadable& cursor, int instance) {
-  for (auto& [name, e] : elements()) e->loadCopy(cursor, instance);
+  const std::optional<const PageData*> record = cursor.currentPageData();
+  if (!record) {
+    for (auto& [name, e] : elements()) e->loadCopy(cursor, instance);
+    return;
+  }
+  // The cells and the page's records are both in name order: one walk meets each cell's
+  // record and last year's value.
+  static const std::map<std::string, ElementData> noData;
+  static const StringMap noPrevious;
+  const auto& data = *record ? (*record)->eleName2Data() : noData;
+  const StringMap& previous = *record ? (*record)->eleName2DataPre() : noPrevious;
+  auto d = data.begin();
+  auto p = previous.begin();
+  for (auto& [name, e] : elements()) {
+    while (d != data.end() && d->first < name) ++d;
+    const ElementData* saved = d != data.end() && d->first == name ? &d->second : nullptr;
+    const std::string* last = nullptr;
+    if (p != previous.end()) {
+      while (p != previous.end() && p->first < name) ++p;
+      if (p != previous.end() && p->first == name) last = &p->second;
+    }
+    e->loadRecord(cursor, saved, last);
+  }
 }
 
 }  // namespace ld

@@ -811,6 +811,61 @@ TEST_F(DocumentImplTest, EveryKindOfValueComesBackFromTheFile) {
   EXPECT_EQ(o.systemText("IllegtimateOverridenCellsCount"), "0");
 }
 
+TEST_F(DocumentImplTest, EachCellTakesItsOwnRecordBesideRecordsOfNoCell) {
+  doc->includeForm("S1");
+  doc->includeFormCopy("S1", 1);
+  type(*doc, "S1", 0, "Amount", 4);
+  FileStructure file;
+  doc->save(file);
+  // Records of the second copy's page, in name order among names no cell of the page has:
+  // before the first cell, between cells and after the last; last year's values beside them.
+  file.startFormDataInTab("S1", true, nullptr);
+  file.startFormInstanceData(1);
+  file.startPageData("S1");
+  file.setElementData("A0", ElementData("5", "0"));
+  file.setElementData("Amount", ElementData("3", "0"));
+  file.setElementDataPrevious("Abc", "pa");
+  file.setElementData("Cq", ElementData("8", "0"));
+  file.setElementData("Double", ElementData("50", "1"));
+  file.setElementDataPrevious("Double", "pd");
+  file.setElementDataPrevious("Note", "pn");
+  file.setElementData("Oa", ElementData("2", "0"));
+  file.setElementData("Zz", ElementData("1", "0"));
+  file.setElementDataPrevious("Zz", "pz");
+  file.endPageData();
+  file.endFormInstanceData();
+  file.endFormData();
+
+  Documents docs(DocumentsEnvironment::fromOptions());
+  auto cursor = FileStructure::fromPlainImage(file.byteRepresentation());
+  auto result = openReturnsFromCursor(*cursor, "/clients/walk.t213", docs);
+  ASSERT_EQ(result.opened.size(), 1u);
+  auto& o = *result.opened[0];
+  const struct {
+    int copy;
+    const char* cell;
+    bool entered, overridden;
+    std::optional<std::string> previous;
+  } expected[] = {
+      {0, "Amount", true, false, std::nullopt}, {0, "Double", false, false, std::nullopt},
+      {0, "Note", false, false, std::nullopt},  {1, "Amount", true, false, std::nullopt},
+      {1, "Double", true, true, "pd"},          {1, "Note", false, false, "pn"},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE(std::string(e.cell) + " of copy " + std::to_string(e.copy));
+    BaseDocElement* c = cell(o, "S1", e.copy, e.cell);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->isValueEntered(false), e.entered);
+    EXPECT_EQ(c->overRidden(), e.overridden);
+    EXPECT_EQ(c->prevYearValue(), e.previous);
+  }
+  EXPECT_EQ(number(o, "S1", 0, "Amount"), Decimal(4));
+  EXPECT_EQ(number(o, "S1", 1, "Amount"), Decimal(3));
+  EXPECT_EQ(number(o, "S1", 1, "Double"), Decimal(50));
+  EXPECT_EQ(o.illegOverriddenElements().at("S1").at(1).at("S1"), std::set<std::string>{"Double"});
+  EXPECT_EQ(o.illegitimateOverriddenCellsCount(), 1);
+}
+
 TEST_F(DocumentImplTest, NonResidentOpensOtherProvinceForms) {
   loader->add("Non-Resident", entry("T1159", {"T1159"}, "Non-Resident", true));
   doc->setSystemValue("ProvinceText", "Non-Resident");
