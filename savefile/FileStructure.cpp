@@ -407,6 +407,8 @@ void FileStructure::setElementDataPrevious(const std::string& element, const std
 }
 
 void FileStructure::endPageData() {
+  if (pageHandedOut_ && dropPagesOnceRead_ && returnData_ && currentFormID_ && currentPageID_)
+    returnData_->clearPageData(*currentFormID_, currentInstanceKey(), *currentPageID_);
   forgetPageRecord();
   currentPageID_.reset();
 }
@@ -517,7 +519,9 @@ std::optional<const PageData*> FileStructure::currentPageData() {
   // A cursor not on a page answers cell by cell (and so reports the broken rule as before).
   if (!currentFormID_ || currentFormInstanceID_ == -1 || !currentPageID_) return std::nullopt;
   if (!returnData_) return static_cast<const PageData*>(nullptr);
-  return currentPageRecord();
+  const std::optional<const PageData*> page = currentPageRecord();
+  pageHandedOut_ = page && *page;
+  return page;
 }
 
 std::vector<std::string> FileStructure::sectionNames() {

@@ -116,6 +116,10 @@ class FileStructure : public Saveable, public Loadable {
   FormsVersionUse formsVersionUse() const { return formsVersionUse_; }
   // Set when an image is read.
   FileIntegrity integrity() const { return integrity_; }
+  // For a file read once into a return: the records of a page handed out whole
+  // (currentPageData) are dropped when the cursor leaves the page, while they are still at
+  // hand, rather than all at the end.
+  void setDropPagesOnceRead(bool drop) { dropPagesOnceRead_ = drop; }
 
  private:
   void checkCursor(const char* operation) const;
@@ -125,6 +129,7 @@ class FileStructure : public Saveable, public Loadable {
   std::optional<const PageData*> currentPageRecord();
   void forgetPageRecord() {
     pageRecordKnown_ = false;
+    pageHandedOut_ = false;
     dataWalk_ = {};
     previousWalk_ = {};
   }
@@ -170,6 +175,8 @@ class FileStructure : public Saveable, public Loadable {
   FileIntegrity integrity_ = FileIntegrity::NoChecksum;
   StringMap noEnvironment_;
   bool pageRecordKnown_ = false;
+  bool pageHandedOut_ = false;
+  bool dropPagesOnceRead_ = false;
   std::optional<const PageData*> pageRecord_;
   OrderedWalk<std::map<std::string, ElementData>> dataWalk_;
   OrderedWalk<StringMap> previousWalk_;

@@ -96,6 +96,11 @@ const PageData* FormInstanceData::pageData(const std::string& page) const {
   return it == pageID2PageData_.end() ? nullptr : it->second.get();
 }
 
+PageData* FormInstanceData::pageData(const std::string& page) {
+  auto it = pageID2PageData_.find(page);
+  return it == pageID2PageData_.end() ? nullptr : it->second.get();
+}
+
 const std::string* FormInstanceData::readElementDataPrevious(const std::string& page,
                                                              const std::string& ele) const {
   auto it = pageID2PageData_.find(page);
@@ -130,6 +135,11 @@ const ElementData* FormData::readCellData(const std::string& instanceKey, const 
 }
 
 const PageData* FormData::pageData(const std::string& instanceKey, const std::string& page) const {
+  auto it = formInstance2FormInstanceData_.find(instanceKey);
+  return it == formInstance2FormInstanceData_.end() ? nullptr : it->second->pageData(page);
+}
+
+PageData* FormData::pageData(const std::string& instanceKey, const std::string& page) {
   auto it = formInstance2FormInstanceData_.find(instanceKey);
   return it == formInstance2FormInstanceData_.end() ? nullptr : it->second->pageData(page);
 }
@@ -400,6 +410,13 @@ std::optional<const PageData*> ReturnData::pageData(const std::string& form, con
   if (bSavingsSteps_) return std::nullopt;
   auto it = formID2FormData_.find(form);
   return it == formID2FormData_.end() ? nullptr : it->second->pageData(instanceKey, page);
+}
+
+void ReturnData::clearPageData(const std::string& form, const std::string& instanceKey,
+                               const std::string& page) {
+  auto it = formID2FormData_.find(form);
+  if (it == formID2FormData_.end()) return;
+  if (PageData* p = it->second->pageData(instanceKey, page)) p->clear();
 }
 
 const std::string* ReturnData::readPreviousCellData(const std::string& form,

@@ -24,6 +24,11 @@ class PageData {
 
   const std::map<std::string, ElementData>& eleName2Data() const { return eleName2Data_; }
   const StringMap& eleName2DataPre() const { return eleName2DataPre_; }
+  // Drops every record of the page.
+  void clear() {
+    eleName2Data_.clear();
+    eleName2DataPre_.clear();
+  }
 
  private:
   std::map<std::string, ElementData> eleName2Data_;
@@ -41,6 +46,7 @@ class FormInstanceData {
   void addElementDataPrevious(const std::string& page, const std::string& ele, const std::string* value);
   const ElementData* readElementData(const std::string& page, const std::string& ele) const;
   const PageData* pageData(const std::string& page) const;
+  PageData* pageData(const std::string& page);
   const std::string* readElementDataPrevious(const std::string& page, const std::string& ele) const;
   bool containsPage(const std::string& page) const { return pageID2PageData_.count(page) != 0; }
 
@@ -63,6 +69,7 @@ class FormData {
   void addPreviousCellData(int32_t instance, const std::string& page, const std::string& ele,
                            const std::string* value);
   const PageData* pageData(const std::string& instanceKey, const std::string& page) const;
+  PageData* pageData(const std::string& instanceKey, const std::string& page);
   const ElementData* readCellData(const std::string& instanceKey, const std::string& page,
                                   const std::string& ele) const;
   const std::string* readPreviousCellData(const std::string& instanceKey, const std::string& page,
@@ -180,6 +187,8 @@ class ReturnData {
   // records are found through the current section on each read).
   std::optional<const PageData*> pageData(const std::string& form, const std::string& instanceKey,
                                           const std::string& page) const;
+  // Drops the records of one page of a form copy (the page stays, empty).
+  void clearPageData(const std::string& form, const std::string& instanceKey, const std::string& page);
   const ElementData* readCellData(const std::string& form, const std::string& instanceKey,
                                   const std::string& page, const std::string& ele) const;
   const std::string* readPreviousCellData(const std::string& form,

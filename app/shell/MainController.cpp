@@ -793,6 +793,7 @@ bool MainController::openFile(const std::string& path, bool rollForward) {
     } else {
       // A file of an older forms version of this year is converted as it is read.
       std::shared_ptr<Loadable> cursor = openingCursorForFile(file);
+      if (!cursor) file->setDropPagesOnceRead(true);  // read once, then released
       opened = openReturnsFromCursor(cursor ? *cursor : *file, path, *docs, mainUI_);
     }
   } catch (const std::exception& e) {

@@ -179,6 +179,49 @@ TEST(LoadingCursor, FindsCellsAskedInAnyOrder) {
   }
 }
 
+TEST(LoadingCursor, PagesHandedOutWholeAreDroppedOnlyWhenAskedAndOnlyOnceLeft) {
+  for (const bool drop : {false, true}) {
+    SCOPED_TRACE(drop ? "dropping" : "keeping");
+    FileStructure f;
+    f.startNewReturn();
+    openPage(f, "F", true, 0, "P");
+    f.setElementData("c", ElementData("1", "0"));
+    f.setElementDataPrevious("c", "p");
+    f.endPageData();
+    f.startPageData("Q");
+    f.setElementData("d", ElementData("2", "0"));
+    f.endPageData();
+    f.endFormInstanceData();
+    f.endFormData();
+    f.setDropPagesOnceRead(drop);
+    f.startFormData("F");
+    f.startFormInstanceData(0);
+    // P handed out whole: still whole until the cursor leaves it.
+    f.startPageDataLoadable("P");
+    const auto whole = f.currentPageData();
+    ASSERT_TRUE(whole && *whole);
+    EXPECT_EQ((*whole)->eleName2Data().size(), 1u);
+    EXPECT_EQ(f.elementData("c"), ElementData("1", "0"));
+    EXPECT_EQ(f.elementDataPrevious("c"), "p");
+    f.endPageData();
+    // Q read cell by cell: kept either way.
+    f.startPageDataLoadable("Q");
+    EXPECT_EQ(f.elementData("d"), ElementData("2", "0"));
+    f.endPageData();
+    f.endFormInstanceData();
+    f.startFormInstanceData(0);
+    f.startPageDataLoadable("P");
+    EXPECT_EQ(f.elementData("c"), drop ? std::nullopt : std::optional<ElementData>(ElementData("1", "0")));
+    EXPECT_EQ(f.elementDataPrevious("c"), drop ? std::nullopt : std::optional<std::string>("p"));
+    f.endPageData();
+    f.startPageDataLoadable("Q");
+    EXPECT_EQ(f.elementData("d"), ElementData("2", "0"));
+    f.endPageData();
+    // The form keeps its copies and pages.
+    EXPECT_EQ(f.instancesForForm(), std::vector<std::string>{"0"});
+  }
+}
+
 TEST(SavingCursor, FirstStartOfAFormKeepsItsFlagAndMap) {
   FileStructure f;
   f.startNewReturn();

@@ -326,6 +326,7 @@ std::shared_ptr<ReturnFileLock> ReturnSession::lockFile(const std::string& path)
 
 void ReturnSession::open(const std::string& path) {
   std::shared_ptr<FileStructure> file = readFile(path, "open", true);
+  file->setDropPagesOnceRead(true);  // read once, then released
   OpenedReturns opened = openReturnsFromCursor(*file, path, *documents_);
   if (opened.opened.empty()) throw ToolError(path + " holds no return that could be opened");
   doc_ = opened.opened.front();
