@@ -30,6 +30,20 @@ bool isPlainDecimal(std::string_view t) {
   return i == t.size();
 }
 
+// The number a saved amount reads as. Saved amounts repeat (most are 0): the text read last
+// is not read again.
+const Decimal& savedAmount(const std::string& text) {
+  thread_local std::string lastText;
+  thread_local Decimal lastAmount;
+  thread_local bool read = false;
+  if (!read || text != lastText) {
+    lastAmount = TaxValue::doubleFromString(text);
+    lastText = text;
+    read = true;
+  }
+  return lastAmount;
+}
+
 // Performs a selector on the page class of the element's page.
 void performOnPageClass(const BaseDocElement& element, const std::string& sel, CurrentContext& ctx) {
   if (sel.empty()) return;
@@ -323,12 +337,12 @@ void NullDocElement::setFormattedValueFromObject(const ElementData& data) {
   if (objValue_.use_count() == 1) {
     // No one else holds the value: it takes the saved one in place.
     if (isNumber)
-      objValue_->assignDouble(TaxValue::doubleFromString(text));
+      objValue_->assignDouble(savedAmount(text));
     else
       objValue_->assignString(text);
     markChanged();
   } else if (isNumber) {
-    setObjValue(TaxValue::initDoubleWithString(text));
+    setObjValue(TaxValue::initDouble(savedAmount(text)));
   } else {
     setObjValue(TaxValue::initString(text));
   }

@@ -201,7 +201,8 @@ TEST_F(CellSaveLoadTest, HiddenCellsTellSavedNumbersFromTexts) {
   const Row rows[] = {
       {"1234.56", "1234.56"}, {"-250000", "-250000"}, {"007", "7"}, {"5.", "5"},       {" 7", "7"},
       {"1e3", "1000"},        {"-.5", "-0.5"},        {"1.5.2", nullptr}, {"-", nullptr}, {"", nullptr},
-      {"12 ", nullptr},
+      // The same amount again, after a text and after another amount.
+      {"0", "0"},             {"0", "0"},             {"1e3", "1000"},    {"0", "0"},     {"12 ", nullptr},
   };
   TestDocument doc;
   newForm(doc);
