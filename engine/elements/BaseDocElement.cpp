@@ -444,7 +444,8 @@ void BaseDocElement::setFormattedValueFromObject(const ElementData& data) {
   } else {
     v.setStringValue(unescapeLineBreaks(text));
   }
-  applyOverrideCode(data.items.size() > 1 ? data.overrideCode() : std::string("0"));
+  static const std::string notOverridden("0");
+  applyOverrideCode(data.items.size() > 1 ? data.overrideCode() : notOverridden);
 }
 
 void BaseDocElement::saveCopy(Saveable& cursor, int) {

@@ -149,9 +149,18 @@ std::string trim(std::string&& s) {
 }
 
 std::optional<Decimal> parseWholeNumber(std::string_view text) {
-  const std::string t = trim(text);
-  if (t.empty()) return std::nullopt;
-  return Decimal::tryParse(t);
+  // Amounts read one after another often repeat (most saved ones are 0): the text read last
+  // is not read again.
+  thread_local std::string lastText;
+  thread_local std::optional<Decimal> lastNumber;
+  thread_local bool read = false;
+  if (read && text == lastText) return lastNumber;
+  std::optional<Decimal> number;
+  if (const std::string t = trim(text); !t.empty()) number = Decimal::tryParse(t);
+  lastText.assign(text);
+  lastNumber = number;
+  read = true;
+  return number;
 }
 
 Decimal roundDecimal(const Decimal& n, int places) { return Helperkit::roundedToPlaces(n, places); }

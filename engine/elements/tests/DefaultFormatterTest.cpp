@@ -64,6 +64,15 @@ TEST(DefaultFormatter, LoadsSavedTexts) {
       {false, false, "12abc", number("5"), "D:0"},
       {false, false, "12abc", TaxValue::initString("x"), "S:"},
       {false, false, "abc", nullptr, "nil"},
+      // Amounts one after another, the same text or not.
+      {false, false, " 7 ", nullptr, "D:7"},
+      {false, false, "7", nullptr, "D:7"},
+      {false, false, "7", nullptr, "D:7"},
+      {false, true, "7", nullptr, "B:1"},
+      {false, false, "8", nullptr, "D:8"},
+      {false, true, "0", TaxValue::initTrue(), "B:0"},
+      {false, false, "0", nullptr, "D:0"},
+      {false, false, "12.50", nullptr, "D:12.5"},
       // Long decimals load with every digit.
       {false, false, "0.12345678901234567890123", nullptr, "D:0.12345678901234567890123"},
   };
