@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/elements/CellElements.h"
 #include "engine/elements/FormDocElement.h"
@@ -21,7 +22,13 @@ PageDocument::PageDocument(Document* doc, DocElement* form, const std::string& n
       printSelector_(printSelector),
       validityCell_(validityCell),
       pageObj_(ClassRegistry::shared().find(ServiceContainer::formatClassNameForYear(name))),
-      instance_(instance) {}
+      instance_(instance) {
+  // A page is built as its class built the last one: room for as many cells.
+  if (const std::size_t n = lastCellCount(pageObj_.get())) {
+    elements_.reserve(n);
+    cellsAt_.reserve(n);
+  }
+}
 
 PageDocument::~PageDocument() {
   detachViews();
@@ -56,6 +63,29 @@ void PageDocument::addInnerElement(std::shared_ptr<BaseDocElement> element, int)
 
 namespace {
 
+// The order by name the last settled page of a class put its cells in: the place each cell
+// came in at, for each place of the table. A page of the class built since mostly adds the
+// same names in the same order, so the order is tried before the cells are sorted.
+struct CellOrder {
+  std::vector<std::uint32_t> from;
+};
+
+std::unordered_map<const void*, CellOrder>& cellOrders() {
+  static thread_local std::unordered_map<const void*, CellOrder> orders;
+  return orders;
+}
+
+}  // namespace
+
+std::size_t PageDocument::lastCellCount(const void* pageClass) {
+  if (!pageClass) return 0;
+  auto& orders = cellOrders();
+  auto it = orders.find(pageClass);
+  return it == orders.end() ? 0 : it->second.from.size();
+}
+
+namespace {
+
 // The first eight bytes of a name as a number that orders as the names do (a shorter name
 // padded with zeros); names whose numbers are equal are compared whole.
 std::uint64_t namePrefix(const std::string& name) {
@@ -67,9 +97,41 @@ std::uint64_t namePrefix(const std::string& name) {
 
 }  // namespace
 
+bool PageDocument::settleAsBefore() const {
+  if (!pageObj_) return false;
+  auto& orders = cellOrders();
+  auto it = orders.find(pageObj_.get());
+  if (it == orders.end() || it->second.from.size() != elements_.size()) return false;
+  const std::vector<std::uint32_t>& from = it->second.from;
+  const std::size_t n = from.size();
+  // The order serves only when it puts the names strictly in order: that is the one order
+  // sorting gives, with no two cells of one name.
+  std::uint64_t prev = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string& name = elements_[from[i]].first;
+    const std::uint64_t prefix = namePrefix(name);
+    if (i > 0 && (prefix < prev || (prefix == prev && !(elements_[from[i - 1]].first < name)))) return false;
+    prev = prefix;
+  }
+  ElementMap ordered;
+  ordered.reserve(n);
+  for (std::uint32_t i : from) ordered.push_back(std::move(elements_[i]));
+  elements_.swap(ordered);
+  return true;
+}
+
 void PageDocument::settle() const {
   if (settled_ == elements_.size()) return;
   if (readings_) keepTableForReadings(nullptr);
+  if (settleAsBefore()) {
+    settled_ = elements_.size();
+    cellsAt_.resize(elements_.size());
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+      cellsAt_[i] = elements_[i].second.get();
+      cellsAt_[i]->setTablePlace(i);
+    }
+    return;
+  }
   // Sorted by name, then by the order the cells came in, through small keys rather than by
   // moving the entries about.
   struct Key {
@@ -87,6 +149,8 @@ void PageDocument::settle() const {
   ElementMap ordered;
   ordered.reserve(elements_.size());
   std::vector<std::shared_ptr<BaseDocElement>> replaced;
+  CellOrder order;
+  order.from.reserve(keys.size());
   for (const Key& k : keys) {
     CellEntry& e = elements_[k.index];
     // Of the cells of one name, the one added last stays.
@@ -96,6 +160,14 @@ void PageDocument::settle() const {
       continue;
     }
     ordered.push_back(std::move(e));
+    order.from.push_back(k.index);
+  }
+  // A table with two cells of one name is sorted each time.
+  if (pageObj_) {
+    if (replaced.empty())
+      cellOrders()[pageObj_.get()] = std::move(order);
+    else
+      cellOrders().erase(pageObj_.get());
   }
   elements_.swap(ordered);
   settled_ = elements_.size();

@@ -137,6 +137,11 @@ private:
   // Cells added out of name order wait at the end of the table until the next look-up puts
   // them in place, a later one of a name replacing the earlier.
   void settle() const;
+  // Puts the table in the order the last settled page of its class had, when that order sorts
+  // it; answers whether it did.
+  bool settleAsBefore() const;
+  // How many cells the last settled page of the class held (0: none known).
+  static std::size_t lastCellCount(const void* pageClass);
   // Reads the cells at the given places of the table in order, or every cell from the first
   // place on; answers whether every cell read answers its stored value after.
   class Reading;

@@ -278,6 +278,46 @@ TEST_F(PageBuildTest, CellsStandInNameOrderAndALaterOneReplacesAnEarlier) {
                                                "Line10", "Line9", "R1", "R2", "Z"}));
 }
 
+// Pages of one class mostly come in the same names in the same order, and the order found for
+// one serves the next; a page whose names or their order differ, or that holds a name twice,
+// still stands in name order with the last cell of each name.
+TEST_F(PageBuildTest, PagesOfOneClassStandInNameOrderHoweverTheirCellsCame) {
+  TestDocument doc;
+  const std::vector<std::vector<std::string>> builds = {
+      {"Line9", "Alpha", "Mid", "Beta", "Associate_TaxableCapital", "Associate_CumCapital"},
+      {"Line9", "Alpha", "Mid", "Beta", "Associate_TaxableCapital", "Associate_CumCapital"},
+      {"Zed", "Alpha", "Mid", "Beta", "Associate_TaxableCapital", "Associate_CumCapital"},
+      {"Beta", "Alpha", "Mid", "Line9", "Associate_TaxableCapital", "Associate_CumCapital"},
+      {"Line9", "Alpha", "Mid", "Beta", "Associate_CumCapital", "Associate_TaxableCapital"},
+      {"Line9", "Alpha", "Line9", "Beta", "Associate_TaxableCapital", "Associate_CumCapital"},
+      {"Line9", "Alpha", "Mid", "Beta", "Associate_TaxableCapital", "Associate_CumCapital"},
+      {"Line9", "Alpha", "Mid", "Beta", "Associate_TaxableCapital"},
+      {"Line9", "Alpha", "Mid", "Beta", "Associate_TaxableCapital", "Associate_CumCapital", "A"},
+  };
+  for (std::size_t b = 0; b < builds.size(); ++b) {
+    SCOPED_TRACE(b);
+    PageDocument page(&doc, nullptr, "T1", 0, "", "");
+    std::map<std::string, BaseDocElement*> last;
+    for (const std::string& name : builds[b]) {
+      auto e = std::make_shared<NullDocElement>(name, "", &doc, &page, nullptr);
+      last[name] = e.get();
+      page.addInnerElement(e, 0);
+    }
+    ASSERT_NE(page.pageObj(), nullptr);
+    const auto& table = page.elements();
+    ASSERT_EQ(table.size(), last.size());
+    std::size_t i = 0;
+    for (const auto& [name, cell] : last) {
+      EXPECT_EQ(table[i].first, name);
+      EXPECT_EQ(table[i].second.get(), cell);
+      EXPECT_EQ(cell->name(), name);
+      EXPECT_EQ(cell->tablePlace(), i);
+      EXPECT_EQ(page.findElementInstance(name), cell);
+      ++i;
+    }
+  }
+}
+
 // A page going frees every cell it alone holds, the ones put in order by a look-up and the
 // ones added after it alike, and leaves the ones held elsewhere whole.
 TEST_F(PageBuildTest, PageGoingFreesTheCellsOnlyItHolds) {
