@@ -48,10 +48,29 @@ void DocElementWrap::reuse(const std::string& pageName, const Scriptable& elemen
   creditsCaller_ = false;
   refList_.clear();
   reads_.clear();
+  nameTaken_ = true;
+}
+
+void DocElementWrap::reuse(const std::string& pageName, const Scriptable& element, TaxValuePtr currentValue,
+                           int instance) {
+  currentValue_ = currentValue ? std::move(currentValue) : TaxValue::initNil();
+  result_.reset();
+  pageName_ = pageName;
+  cycleCount_ = 0;
+  instanceId_ = instance;
+  isCyclic_ = false;
+  element_ = &element;
+  byObject_ = true;
+  tainted_ = false;
+  reused_ = false;
+  creditsCaller_ = false;
+  refList_.clear();
+  reads_.clear();
+  nameTaken_ = false;
 }
 
 std::string DocElementWrap::contextId() const {
-  return pageName_.empty() ? std::string() : contextKey(pageName_, elementName_, instanceId_);
+  return pageName_.empty() ? std::string() : contextKey(pageName_, elementName(), instanceId_);
 }
 
 void DocElementWrap::setScheduleResult(const Decimal& n, const std::string& format) {
@@ -115,8 +134,13 @@ bool CurrentContext::addScriptContext(const std::string& pageName, Scriptable& e
   } else {
     frame = std::move(spareFrames_.back());
     spareFrames_.pop_back();
-    frame->reuse(pageName, element, element.name(), std::move(currentValue), instance);
+    // An element known by its object is never asked its name on the way of most passes.
+    if (element.identifiedByObject())
+      frame->reuse(pageName, element, std::move(currentValue), instance);
+    else
+      frame->reuse(pageName, element, element.name(), std::move(currentValue), instance);
   }
+  frame->setPushedAtLayout(cellLayoutGeneration());
   frame->setCycleCount(cycleCount);
   frame->setIsCyclic(false);
   if (!frame->reader()) ++frameNamedFrames_;
@@ -139,6 +163,9 @@ DocElementWrapPtr CurrentContext::removeContext() {
   if (elementStack_.empty()) throw std::out_of_range("CurrentContext: the evaluation stack is empty");
   DocElementWrapPtr top = std::move(elementStack_.back());
   elementStack_.pop_back();
+  // The element lives until its pass ends; when elements were made or removed meanwhile the
+  // frame keeps its name, so that what reads the frame later needs no element.
+  if (!top->nameTaken() && cellLayoutGeneration() != top->pushedAtLayout()) top->takeName();
   --framesInSlot_[elementSlot(stackElements_.back())];
   stackElements_.pop_back();
   if (!top->reader()) --frameNamedFrames_;

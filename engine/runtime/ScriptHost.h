@@ -43,6 +43,9 @@ public:
   // The frame made anew for another pass, keeping only the room its texts and lists took.
   void reuse(const std::string& pageName, const Scriptable& element, std::string elementName, TaxValuePtr currentValue,
              int instance);
+  // The same for an element identified by its object: its name is taken from it when first
+  // asked for, which it must outlive (see CurrentContext::removeContext).
+  void reuse(const std::string& pageName, const Scriptable& element, TaxValuePtr currentValue, int instance);
 
   // The result is made by the first setter; until then it reads as a new nil value.
   void setDoubleResult(const Decimal& n) {
@@ -77,11 +80,14 @@ public:
 
   int instanceId() const { return instanceId_; }
   const std::string& pageName() const { return pageName_; }
-  const std::string& elementName() const { return elementName_; }
+  const std::string& elementName() const {
+    if (!nameTaken_) takeName();
+    return elementName_;
+  }
   // "page.element.instance"; empty without a page.
   std::string contextId() const;
   bool isFor(const std::string& pageName, const std::string& elementName, int instance) const {
-    return instanceId_ == instance && elementName_ == elementName && pageName_ == pageName;
+    return instanceId_ == instance && this->elementName() == elementName && pageName_ == pageName;
   }
   // The element whose pass this is; null for a frame made without one. Only compared.
   const Scriptable* element() const { return element_; }
@@ -109,11 +115,22 @@ public:
 
   static std::string contextKey(const std::string& pageName, const std::string& elementName, int instance);
 
+  // The layout generation when the frame was pushed; a frame whose pass made or removed
+  // elements takes its element's name when it is popped.
+  unsigned long long pushedAtLayout() const { return pushedAtLayout_; }
+  void setPushedAtLayout(unsigned long long g) { pushedAtLayout_ = g; }
+  bool nameTaken() const { return nameTaken_; }
+  void takeName() const {
+    elementName_ = element_->name();
+    nameTaken_ = true;
+  }
+
 private:
   TaxValuePtr currentValue_;
   TaxValuePtr result_;
   std::string pageName_;
-  std::string elementName_;
+  mutable std::string elementName_;
+  unsigned long long pushedAtLayout_ = 0;
   int cycleCount_ = 0;
   int instanceId_ = 0;
   bool isCyclic_ = false;
@@ -122,6 +139,8 @@ private:
   bool tainted_ = false;
   bool reused_ = false;
   bool creditsCaller_ = false;
+  // NO while the element's name is still to be taken from it.
+  mutable bool nameTaken_ = true;
   std::vector<std::shared_ptr<DocElementWrap>> refList_;
   std::vector<CellRead> reads_;
 };

@@ -327,6 +327,34 @@ TEST_F(ScriptHostTest, EachElementIsBeingComputedExactlyWhileItsFrameIsOnTheStac
   EXPECT_TRUE(ctx.empty());
 }
 
+// A frame taken from the spare ones for an element known by its object answers the element's
+// name, to named lookups and in its context id; a frame whose pass made or removed elements
+// keeps the name once popped, so that it answers it after its element is gone.
+TEST_F(ScriptHostTest, ReusedFrameAnswersItsElementsNameAfterTheElementIsGone) {
+  CurrentContext& ctx = doc.host.currentContext();
+  StackElement first("First", 0, true), namedB("B", 2, false);
+  auto cellB = std::make_unique<StackElement>("B", 2, true);
+  ASSERT_TRUE(ctx.addScriptContext("P", first, nullptr, 0));
+  ctx.recycleFrame(ctx.removeContext());
+  // Each pass takes the frame the one before left.
+  struct Case {
+    const char* what;
+    bool layoutMoves;
+  };
+  for (const Case& c : {Case{"a pass that changes no layout", false}, Case{"a pass that makes an element", true}}) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(ctx.addScriptContext("P", *cellB, nullptr, 0));
+    EXPECT_EQ(ctx.frameFor("P", namedB, 2), ctx.currentDocElementWrap().get());
+    if (c.layoutMoves) noteCellLayoutChange();
+    DocElementWrapPtr frame = ctx.removeContext();
+    if (c.layoutMoves) cellB.reset();
+    EXPECT_EQ(frame->elementName(), "B");
+    EXPECT_EQ(frame->contextId(), "P.B.2");
+    ctx.recycleFrame(std::move(frame));
+  }
+  EXPECT_TRUE(ctx.empty());
+}
+
 TEST(DocElementWrapTest, CyclicFlagHoldsUpToTheLimit) {
   DocElementWrap f("P", "A", TaxValue::initNil(), 2);
   f.setIsCyclic(true);
