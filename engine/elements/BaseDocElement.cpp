@@ -389,8 +389,8 @@ bool BaseDocElement::keepCycling(const TaxValuePtr& value, const TaxValuePtr& pr
 TaxValuePtr BaseDocElement::runScript(const TaxFormatter* formatter) {
   auto* pg = page();
   if (!pg) return TaxValue::initNil();
-  TaxValuePtr v = pg->executeFormatScript(*this, formatter);
-  return v ? v : TaxValue::initNil();
+  if (TaxValuePtr v = pg->executeFormatScript(*this, formatter)) return v;
+  return TaxValue::initNil();
 }
 
 // ---- saving and loading ----------------------------------------------------------------

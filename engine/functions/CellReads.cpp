@@ -12,10 +12,11 @@ enum class Kind { Dec, Str, Bool, Plain };
 
 // The value read, as the function's kind; a read that answered no value at all gives no
 // decimal, no text, NO or 0.
-TaxValuePtr as(Kind k, const TaxValuePtr& v) {
+TaxValuePtr as(Kind k, TaxValuePtr v) {
   switch (k) {
     case Kind::Dec:
-      // A decimal is handed over as it is: scripts never change the values they read.
+      // A decimal is handed over as it is (moved, not copied): scripts never change the values
+      // they read.
       if (v && v->kind() == TaxValueKind::Double) return v;
       return v ? decResult(v->doubleValue()) : nullptr;
     case Kind::Str: return textResult(v ? v->stringValueOpt() : std::nullopt);
@@ -155,7 +156,7 @@ void registerCellFunctions(ScriptFunctionTable& t) {
   auto byPlainCopy = [](Kind k) {
     return [k](ScriptCallContext& ctx, const Args& a) {
       TaxValuePtr v = orNil(atCopy(ctx, str(a, 0), whole(a, 1), str(a, 2)));
-      return as(k, v);
+      return as(k, std::move(v));
     };
   };
   t.add("GetValueSS:NN1:SS2:", byPlainCopy(Kind::Dec), plainCopySite<Kind::Dec>);

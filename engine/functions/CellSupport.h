@@ -44,7 +44,10 @@ inline std::string copyCode(int copy) {
 }
 
 // A value read for a script: never null.
-inline TaxValuePtr orNil(TaxValuePtr v) { return v ? v : TaxValue::initNil(); }
+inline TaxValuePtr orNil(TaxValuePtr v) {
+  if (v) return v;
+  return TaxValue::initNil();
+}
 
 // The whole part of a decimal, saturated to the int range.
 inline int wholeOf(const Decimal& d) {

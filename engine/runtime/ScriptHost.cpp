@@ -196,7 +196,11 @@ void CurrentContext::setElementDirty(DocElementWrap& frame) {
   for (auto& f : path) hostingDocument_->setReferencesDirty(f->pageName(), f->elementName(), nullptr);
 }
 
-static TaxValuePtr orNil(TaxValuePtr v) { return v ? v : TaxValue::initNil(); }
+// Hands the value on without copying the pointer (a copy is two atomic counts).
+static TaxValuePtr orNil(TaxValuePtr v) {
+  if (v) return v;
+  return TaxValue::initNil();
+}
 
 std::vector<CellRead> CurrentContext::readsSince(size_t mark) const {
   if (elementStack_.empty()) return {};
@@ -362,7 +366,8 @@ TaxValuePtr ScriptHostImpl::executeWithCycles(const std::string& pageName, Scrip
   const int executionId = currentExecutionID();
   bool tainted = false;
   for (;;) {
-    DocElementWrapPtr frame = executeInner(pageName, element, value, c, credited, standing);
+    // The value is read again only once a cycle gave it anew.
+    DocElementWrapPtr frame = executeInner(pageName, element, std::move(value), c, credited, standing);
     standing = Scriptable::kReadsUnchecked;
     if (frame == dewCyclic_) {
       if (credited) currentContext_->noteUntrackedRead();
