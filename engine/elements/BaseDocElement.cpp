@@ -57,6 +57,8 @@ void BaseDocElement::setFormView(std::shared_ptr<ViewSpec> view) {
 
 PageDocument* BaseDocElement::page() const { return parent_ ? parent_->asPage() : nullptr; }
 
+void BaseDocElement::keepNameInPage(PageDocument& page) const { page.keepNameOf(*this); }
+
 int BaseDocElement::instance() const {
   auto* p = page();
   return p ? p->instance() : 0;

@@ -131,6 +131,7 @@ public:
   Document* taxDocument() const override { return taxDocument_; }
   void setTaxDocument(Document* d) override { taxDocument_ = d; }
   void setName(const std::string& n) override {
+    if (PageDocument* page = parent_ ? parent_->asPage() : nullptr) keepNameInPage(*page);
     name_ = n;
     noteCellLayoutChange();
     noteCellMove();
@@ -141,6 +142,8 @@ public:
   // Scriptable.
   void execute(CurrentContext& ctx) override;
   std::string name() const override { return name_; }
+  // The name as the cell holds it, for a table that files the cell under it.
+  const std::string& heldName() const { return name_; }
   TaxValuePtr currentValue() override { return objValue_; }
   int currentInstance() const override { return instance(); }
   bool keepCycling(const TaxValuePtr& value, const TaxValuePtr& previous) override;
@@ -310,6 +313,9 @@ protected:
   std::shared_ptr<ViewSpec> formViewElement_;
   std::string name_;
   std::optional<std::string> prevYearValue_;
+
+  // The page's table keeps the name the cell was filed under before it is renamed.
+  void keepNameInPage(PageDocument& page) const;
 
   // Whether the link facts' answers kept on the first line are those of now.
   bool factsNow() const { return factsShape_ == cellShapeGeneration(); }

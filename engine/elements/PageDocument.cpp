@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -45,17 +46,27 @@ void PageDocument::detachViews() {
       if (v->elementDoc && v->elementDoc->parent() == this) v->elementDoc = nullptr;
 }
 
+void PageDocument::keepNameOf(const BaseDocElement& cell) {
+  for (CellEntry& e : elements_)
+    if (e.second.get() == &cell && &e.first == &cell.heldName()) {
+      keptNames_.push_back(cell.heldName());
+      std::shared_ptr<BaseDocElement> held = std::move(e.second);
+      std::destroy_at(&e);
+      std::construct_at(&e, CellEntry{keptNames_.back(), std::move(held)});
+    }
+}
+
 FormDocElement* PageDocument::form() const { return parent_ ? parent_->asForm() : nullptr; }
 
 void PageDocument::addInnerElement(std::shared_ptr<BaseDocElement> element, int) {
   if (!element) return;
   element->setParent(this);
-  std::string name = element->name();
+  const std::string& name = element->heldName();
   // Pages are built cell by cell: the table is put in order once, at the next look-up.
   const bool inOrder = settled_ == elements_.size() && (elements_.empty() || elements_.back().first < name);
   if (readings_) keepTableForReadings(nullptr);
   cellsAt_.push_back(element.get());
-  elements_.emplace_back(std::move(name), std::move(element));
+  elements_.push_back(CellEntry{name, std::move(element)});
   elements_.back().second->setTablePlace(elements_.size() - 1);
   if (inOrder) settled_ = elements_.size();
   noteCellLayoutChange();
@@ -156,7 +167,8 @@ void PageDocument::settle() const {
     // Of the cells of one name, the one added last stays.
     if (!ordered.empty() && ordered.back().first == e.first) {
       replaced.push_back(std::move(ordered.back().second));
-      ordered.back().second = std::move(e.second);
+      ordered.pop_back();
+      ordered.push_back(std::move(e));
       continue;
     }
     ordered.push_back(std::move(e));

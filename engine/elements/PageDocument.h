@@ -4,6 +4,7 @@
 // return's script host.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,8 +32,13 @@ struct WholeReadMark {
 
 class PageDocument : public BaseDocElement {
 public:
-  // The cells by name, in name order: one array rather than a tree node per cell.
-  using CellEntry = std::pair<std::string, std::shared_ptr<BaseDocElement>>;
+  // The cells by name, in name order: one array rather than a tree node per cell. An entry
+  // refers to the name its cell holds, or to the page's copy of it once the cell was renamed
+  // (the table keeps the name the cell was filed under).
+  struct CellEntry {
+    const std::string& first;
+    std::shared_ptr<BaseDocElement> second;
+  };
   using ElementMap = std::vector<CellEntry>;
 
   PageDocument(Document* doc, DocElement* form, const std::string& name, int instance,
@@ -109,6 +115,8 @@ public:
 
   // Its views show none of its cells any more.
   void detachViews();
+  // Before one of its cells takes another name: the table keeps the name it was filed under.
+  void keepNameOf(const BaseDocElement& cell);
 
   // A cell of the page turned stale: reading all its cells has work to do again.
   void noteCellStale(BaseDocElement& cell) {
@@ -165,6 +173,8 @@ private:
   std::string printSelector_;
   std::string validityCell_;
   mutable ElementMap elements_;
+  // The names of renamed cells as the table filed them.
+  std::deque<std::string> keptNames_;
   // The cells of the table in its order, for reads that go through them by place.
   mutable std::vector<BaseDocElement*> cellsAt_;
   mutable std::size_t settled_ = 0;  // the leading cells that are in name order, one per name

@@ -318,6 +318,33 @@ TEST_F(PageBuildTest, PagesOfOneClassStandInNameOrderHoweverTheirCellsCame) {
   }
 }
 
+// A cell renamed stays filed under the name it was added by, before the page was put in order
+// and after alike; the page still finds it by that name, and the new name finds nothing.
+TEST_F(PageBuildTest, RenamedCellStaysFiledUnderItsFormerName) {
+  TestDocument doc;
+  PageDocument page(&doc, nullptr, "T1", 0, "", "");
+  std::map<std::string, std::shared_ptr<NullDocElement>> cells;
+  for (const char* n : {"Zeta", "Associate_TaxableCapital", "Mid", "Alpha"}) {
+    cells[n] = std::make_shared<NullDocElement>(n, "", &doc, &page, nullptr);
+    page.addInnerElement(cells[n], 0);
+  }
+  cells["Associate_TaxableCapital"]->setName("B");  // before the first look-up
+  ASSERT_EQ(page.findElementInstance("Alpha"), cells["Alpha"].get());
+  cells["Mid"]->setName("Associate_CumulativeCapital");  // after it
+  const std::vector<std::pair<std::string, std::string>> filed = {
+      {"Alpha", "Alpha"}, {"Associate_TaxableCapital", "B"}, {"Mid", "Associate_CumulativeCapital"}, {"Zeta", "Zeta"}};
+  const auto& table = page.elements();
+  ASSERT_EQ(table.size(), filed.size());
+  for (std::size_t i = 0; i < filed.size(); ++i) {
+    SCOPED_TRACE(filed[i].first);
+    EXPECT_EQ(table[i].first, filed[i].first);
+    EXPECT_EQ(table[i].second->name(), filed[i].second);
+    EXPECT_EQ(page.findElementInstance(filed[i].first), cells[filed[i].first].get());
+  }
+  EXPECT_EQ(page.findElementInstance("B"), nullptr);
+  EXPECT_EQ(page.findElementInstance("Associate_CumulativeCapital"), nullptr);
+}
+
 // A page going frees every cell it alone holds, the ones put in order by a look-up and the
 // ones added after it alike, and leaves the ones held elsewhere whole.
 TEST_F(PageBuildTest, PageGoingFreesTheCellsOnlyItHolds) {
