@@ -165,7 +165,9 @@ void BaseDocElement::keepReads(std::vector<CellRead>&& reads, bool trusted) {
     readsAtExecution_ = -1;
     return;
   }
-  reads_ = std::move(reads);
+  // The record kept before goes back to the caller, whose frame keeps its room for the next
+  // pass instead of growing a new one.
+  reads_.swap(reads);
   readsAtExecution_ = static_cast<int>(taxDocument_->currentExecutionID());
   readsAtEnvironment_ = taxDocument_->environmentRevision();
   readsInEnglish_ = RuntimeOptions::isEnglish();

@@ -291,6 +291,17 @@ void addTwoReadPage() {
                     {"Twice", {Reference{"G", "Sum"}}}});
 }
 
+// Page N: Pick reads Flag, then B while Flag is above 0 and C otherwise; each is a listed input.
+void addSwitchPage() {
+  addPage("N", {{"Flag", nullptr},
+                {"B", nullptr},
+                {"C", nullptr},
+                {"Pick", [](CurrentContext& ctx) {
+                   setNumber(ctx, read(ctx, "N", "Flag") > Decimal(0) ? read(ctx, "N", "B") : read(ctx, "N", "C"));
+                 }}});
+  setPageRefs("N", {{"Flag", {Reference{"N", "Pick"}}}, {"B", {Reference{"N", "Pick"}}}, {"C", {Reference{"N", "Pick"}}}});
+}
+
 void registerReferences() {
   setPageRefs("A", {{"In", {Reference{"A", "Cap"}, Reference{"A", "Raw"}, Reference{"Y", "Z"}}},
                     {"Cap", {Reference{"A", "R1"}}},
@@ -331,6 +342,7 @@ protected:
       l.add("Ontario", entry("V", {"V"}, "Ontario", true));
       l.add("Ontario", entry("R", {"R"}, "Ontario", true));
       l.add("Ontario", entry("G", {"G"}, "Ontario", true));
+      l.add("Ontario", entry("N", {"N"}, "Ontario", true));
     });
     registerTaxYear();
     addPageFunctionPage();
@@ -341,6 +353,7 @@ protected:
     addSharedFunctionPage();
     addReenteredFunctionPage();
     addTwoReadPage();
+    addSwitchPage();
     registerReferences();
     doc = std::make_shared<DocumentImpl>();
     doc->setSystemValue("ProvinceText", "Ontario");
@@ -358,6 +371,7 @@ protected:
     doc->includeForm("V");
     doc->includeForm("R");
     doc->includeForm("G");
+    doc->includeForm("N");
     doc->engine().setPassObserver([this](const std::string& page, const std::string& cell, int) {
       ++runs[page + "." + cell];
     });
@@ -905,6 +919,36 @@ TEST_F(EarlyCutoffTest, StaleCellLooksAtEveryReadFromTheFirstThatDoesNotStand) {
     EXPECT_EQ(number("G", 0, "Sum"), Decimal(s.sum));
     EXPECT_EQ(runs["G.Twice"], s.twiceRuns);
     EXPECT_EQ(runs["G.Sum"], s.sumRuns);
+  }
+}
+
+// What a cell keeps of its reads is what its last run read, and only that: once it reads
+// other cells, a change of a cell it read before leaves it standing.
+TEST_F(EarlyCutoffTest, CellStandsOnWhatItsLastRunReadAlone) {
+  type("N", 0, "Flag", 1);
+  type("N", 0, "B", 10);
+  type("N", 0, "C", 20);
+  EXPECT_EQ(number("N", 0, "Pick"), Decimal(10));
+  struct Step {
+    const char* what;
+    const char* cell;
+    int amount;
+    int pick, runs;
+  };
+  const Step steps[] = {
+      {"the flag turns it to C", "Flag", 0, 20, 1},
+      {"B, read only before", "B", 11, 20, 0},
+      {"C, read now", "C", 21, 21, 1},
+      {"the flag turns it back to B", "Flag", 1, 11, 1},
+      {"C, read only before", "C", 22, 11, 0},
+      {"B, read now", "B", 12, 12, 1},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    runs.clear();
+    type("N", 0, s.cell, s.amount);
+    EXPECT_EQ(number("N", 0, "Pick"), Decimal(s.pick));
+    EXPECT_EQ(runs["N.Pick"], s.runs);
   }
 }
 
