@@ -223,13 +223,21 @@ void RefMan::markDependents(ScriptDocument& doc, const std::string& pageName,
             }
         }
         BoundRef* const end = group.first + group.count;
+        // A list holds its readers page by page: noting a page again for the same copies
+        // changes nothing.
+        int notedPage = -1;
+        const CopySet* notedFor = nullptr;
         for (BoundRef* b = group.first; b != end; ++b) {
           if (b->page < 0) {
             doc.setStepDirty(b->ref->elementName);
             continue;
           }
           const CopySet& target = b->sameCopy() ? group.from : everyCopy;
-          notes.note(b->page, target);
+          if (b->page != notedPage || &target != notedFor) {
+            notes.note(b->page, target);
+            notedPage = b->page;
+            notedFor = &target;
+          }
           CopySet stale = doc.markReference(*b->ref, target, &b->slot);
           if (stale.empty()) continue;
           if (!b->bound()) bindReaders(*in, *b);

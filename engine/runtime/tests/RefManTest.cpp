@@ -174,6 +174,38 @@ TEST_F(RefManTest, WalkInCopiesNotesEachPageOnceWithTheCopiesReached) {
   }
 }
 
+// Readers of one page that follow each other in a list note it with the copies of each: a
+// reader of any copy after or before readers of their own copy reaches every copy.
+TEST_F(RefManTest, ReadersOfOnePageInARowNoteItWithTheCopiesOfEach) {
+  for (auto [p, c] : {std::pair{"P1", "A"}, {"P2", "X"}, {"P2", "Z"}, {"P3", "Y"}}) doc.addCell(p, c);
+  const CopySet one = CopySet::range(1, 1), every = CopySet::every();
+  struct Case {
+    const char* what;
+    ReferenceList readers;
+    CopySet p2;
+  };
+  const Case cases[] = {
+      {"both in their own copy", {Reference{"P2", "X", true}, Reference{"P2", "Z", true}, Reference{"P3", "Y", true}}, one},
+      {"then one of any copy", {Reference{"P2", "X", true}, Reference{"P2", "Z"}, Reference{"P3", "Y", true}}, every},
+      {"one of any copy first", {Reference{"P2", "X"}, Reference{"P2", "Z", true}, Reference{"P3", "Y", true}}, every},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto table = std::make_shared<ReferenceTable>();
+    table->set("A", c.readers);
+    refs->setPageRefs("P1", table);
+    std::vector<std::string> dirty;
+    ReachedPages reached;
+    refs->markDependents(doc, "P1", std::string("A"), one, &dirty, &reached);
+    EXPECT_EQ(dirty, (std::vector<std::string>{"P1", "P2", "P3"}));
+    ASSERT_EQ(reached.size(), 3u);
+    EXPECT_EQ(reached[1].first, "P2");
+    EXPECT_EQ(reached[1].second.all, c.p2.all);
+    EXPECT_EQ(reached[1].second.copies, c.p2.copies);
+    EXPECT_EQ(reached[2].second.copies, one.copies);
+  }
+}
+
 // A table replaced while a walk runs is followed from then on, also where earlier walks went
 // through the lists it replaced.
 TEST_F(RefManTest, TableReplacedDuringAWalkIsFollowedFromThen) {
