@@ -114,7 +114,8 @@ void BaseDocElement::storeComputed(TaxValuePtr v) {
 bool BaseDocElement::readIsRecordable() const { return factsNow() ? factsRecordable_ : linkFacts().recordable; }
 
 bool BaseDocElement::recordHolds() const {
-  return readsAtExecution_ >= 0 && taxDocument_ && recordsReads() &&
+  // A record is kept only by a cell that records its reads (see keepReads).
+  return readsAtExecution_ >= 0 && taxDocument_ &&
          static_cast<double>(readsAtExecution_) == taxDocument_->executionIdNow() &&
          taxDocument_->environmentRevision() == readsAtEnvironment_ && readsInEnglish_ == RuntimeOptions::isEnglish();
 }
