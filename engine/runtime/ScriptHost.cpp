@@ -34,25 +34,19 @@ DocElementWrap::DocElementWrap(std::string pageName, const Scriptable& element, 
 
 void DocElementWrap::reuse(const std::string& pageName, const Scriptable& element, std::string elementName,
                            TaxValuePtr currentValue, int instance) {
-  currentValue_ = currentValue ? std::move(currentValue) : TaxValue::initNil();
-  result_.reset();
-  pageName_ = pageName;
+  resetFor(pageName, element, std::move(currentValue), instance, element.identifiedByObject());
   elementName_ = std::move(elementName);
-  cycleCount_ = 0;
-  instanceId_ = instance;
-  isCyclic_ = false;
-  element_ = &element;
-  byObject_ = element.identifiedByObject();
-  tainted_ = false;
-  reused_ = false;
-  creditsCaller_ = false;
-  refList_.clear();
-  reads_.clear();
   nameTaken_ = true;
 }
 
 void DocElementWrap::reuse(const std::string& pageName, const Scriptable& element, TaxValuePtr currentValue,
                            int instance) {
+  resetFor(pageName, element, std::move(currentValue), instance, true);
+  nameTaken_ = false;
+}
+
+void DocElementWrap::resetFor(const std::string& pageName, const Scriptable& element, TaxValuePtr currentValue,
+                              int instance, bool byObject) {
   currentValue_ = currentValue ? std::move(currentValue) : TaxValue::initNil();
   result_.reset();
   pageName_ = pageName;
@@ -60,13 +54,12 @@ void DocElementWrap::reuse(const std::string& pageName, const Scriptable& elemen
   instanceId_ = instance;
   isCyclic_ = false;
   element_ = &element;
-  byObject_ = true;
+  byObject_ = byObject;
   tainted_ = false;
   reused_ = false;
   creditsCaller_ = false;
   refList_.clear();
   reads_.clear();
-  nameTaken_ = false;
 }
 
 std::string DocElementWrap::contextId() const {

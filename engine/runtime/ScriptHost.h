@@ -126,6 +126,10 @@ public:
   }
 
 private:
+  // What both kinds of reuse set alike (all but the element's name).
+  void resetFor(const std::string& pageName, const Scriptable& element, TaxValuePtr currentValue, int instance,
+                bool byObject);
+
   TaxValuePtr currentValue_;
   TaxValuePtr result_;
   std::string pageName_;
