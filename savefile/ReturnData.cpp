@@ -97,8 +97,7 @@ const PageData* FormInstanceData::pageData(const std::string& page) const {
 }
 
 PageData* FormInstanceData::pageData(const std::string& page) {
-  auto it = pageID2PageData_.find(page);
-  return it == pageID2PageData_.end() ? nullptr : it->second.get();
+  return const_cast<PageData*>(std::as_const(*this).pageData(page));
 }
 
 const std::string* FormInstanceData::readElementDataPrevious(const std::string& page,
@@ -140,8 +139,7 @@ const PageData* FormData::pageData(const std::string& instanceKey, const std::st
 }
 
 PageData* FormData::pageData(const std::string& instanceKey, const std::string& page) {
-  auto it = formInstance2FormInstanceData_.find(instanceKey);
-  return it == formInstance2FormInstanceData_.end() ? nullptr : it->second->pageData(page);
+  return const_cast<PageData*>(std::as_const(*this).pageData(instanceKey, page));
 }
 
 const std::string* FormData::readPreviousCellData(const std::string& instanceKey,

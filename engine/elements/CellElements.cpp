@@ -30,18 +30,10 @@ bool isPlainDecimal(std::string_view t) {
   return i == t.size();
 }
 
-// The number a saved amount reads as. Saved amounts repeat (most are 0): the text read last
-// is not read again.
+// The number a saved amount reads as (the same text in a row read once).
 const Decimal& savedAmount(const std::string& text) {
-  thread_local std::string lastText;
-  thread_local Decimal lastAmount;
-  thread_local bool read = false;
-  if (!read || text != lastText) {
-    lastAmount = TaxValue::doubleFromString(text);
-    lastText = text;
-    read = true;
-  }
-  return lastAmount;
+  thread_local formatter_support::LastReading<Decimal> last;
+  return last.of(text, [](std::string_view t) { return TaxValue::doubleFromString(std::string(t)); });
 }
 
 // Performs a selector on the page class of the element's page.

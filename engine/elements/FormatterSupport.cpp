@@ -149,18 +149,12 @@ std::string trim(std::string&& s) {
 }
 
 std::optional<Decimal> parseWholeNumber(std::string_view text) {
-  // Amounts read one after another often repeat (most saved ones are 0): the text read last
-  // is not read again.
-  thread_local std::string lastText;
-  thread_local std::optional<Decimal> lastNumber;
-  thread_local bool read = false;
-  if (read && text == lastText) return lastNumber;
-  std::optional<Decimal> number;
-  if (const std::string t = trim(text); !t.empty()) number = Decimal::tryParse(t);
-  lastText.assign(text);
-  lastNumber = number;
-  read = true;
-  return number;
+  thread_local LastReading<std::optional<Decimal>> last;
+  return last.of(text, [](std::string_view t) -> std::optional<Decimal> {
+    const std::string trimmed = trim(t);
+    if (trimmed.empty()) return std::nullopt;
+    return Decimal::tryParse(trimmed);
+  });
 }
 
 Decimal roundDecimal(const Decimal& n, int places) { return Helperkit::roundedToPlaces(n, places); }

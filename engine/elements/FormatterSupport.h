@@ -34,6 +34,28 @@ std::string trim(std::string&& s);
 // long decimals keep every digit. nullopt when the text is no number.
 std::optional<Decimal> parseWholeNumber(std::string_view text);
 
+// The last text a reader read and what it read as, for texts that often come again one after
+// another (most saved amounts are 0): the same text is not read twice in a row.
+template <class T>
+class LastReading {
+public:
+  template <class Read>
+  const T& of(std::string_view text, Read&& read) {
+    if (!known_ || text != text_) {
+      T result = read(text);
+      text_.assign(text);
+      result_ = std::move(result);
+      known_ = true;
+    }
+    return result_;
+  }
+
+private:
+  std::string text_;
+  T result_{};
+  bool known_ = false;
+};
+
 // The one rounding rule of the program.
 Decimal roundDecimal(const Decimal& n, int places);
 

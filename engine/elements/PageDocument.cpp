@@ -108,6 +108,15 @@ std::uint64_t namePrefix(const std::string& name) {
 
 }  // namespace
 
+void PageDocument::placeCells() const {
+  settled_ = elements_.size();
+  cellsAt_.resize(elements_.size());
+  for (std::size_t i = 0; i < elements_.size(); ++i) {
+    cellsAt_[i] = elements_[i].second.get();
+    cellsAt_[i]->setTablePlace(i);
+  }
+}
+
 bool PageDocument::settleAsBefore() const {
   if (!pageObj_) return false;
   auto& orders = cellOrders();
@@ -135,12 +144,7 @@ void PageDocument::settle() const {
   if (settled_ == elements_.size()) return;
   if (readings_) keepTableForReadings(nullptr);
   if (settleAsBefore()) {
-    settled_ = elements_.size();
-    cellsAt_.resize(elements_.size());
-    for (std::size_t i = 0; i < elements_.size(); ++i) {
-      cellsAt_[i] = elements_[i].second.get();
-      cellsAt_[i]->setTablePlace(i);
-    }
+    placeCells();
     return;
   }
   // Sorted by name, then by the order the cells came in, through small keys rather than by
@@ -182,12 +186,7 @@ void PageDocument::settle() const {
       cellOrders().erase(pageObj_.get());
   }
   elements_.swap(ordered);
-  settled_ = elements_.size();
-  cellsAt_.resize(elements_.size());
-  for (std::size_t i = 0; i < elements_.size(); ++i) {
-    cellsAt_[i] = elements_[i].second.get();
-    cellsAt_[i]->setTablePlace(i);
-  }
+  placeCells();
   // A replaced cell is at no place of the table; a replaced radio button leaves its group.
   for (auto& old : replaced) old->setTablePlace(static_cast<std::size_t>(-1));
   for (auto& old : replaced)

@@ -148,6 +148,8 @@ private:
   // Puts the table in the order the last settled page of its class had, when that order sorts
   // it; answers whether it did.
   bool settleAsBefore() const;
+  // The table in order: every cell at its place, the table settled.
+  void placeCells() const;
   // How many cells the last settled page of the class held (0: none known).
   static std::size_t lastCellCount(const void* pageClass);
   // Reads the cells at the given places of the table in order, or every cell from the first

@@ -43,12 +43,6 @@ inline std::string copyCode(int copy) {
   return buf;
 }
 
-// A value read for a script: never null.
-inline TaxValuePtr orNil(TaxValuePtr v) {
-  if (v) return v;
-  return TaxValue::initNil();
-}
-
 // The whole part of a decimal, saturated to the int range.
 inline int wholeOf(const Decimal& d) {
   Decimal w = d.rounded(0, RoundingMode::TowardZero);

@@ -189,12 +189,6 @@ void CurrentContext::setElementDirty(DocElementWrap& frame) {
   for (auto& f : path) hostingDocument_->setReferencesDirty(f->pageName(), f->elementName(), nullptr);
 }
 
-// Hands the value on without copying the pointer (a copy is two atomic counts).
-static TaxValuePtr orNil(TaxValuePtr v) {
-  if (v) return v;
-  return TaxValue::initNil();
-}
-
 std::vector<CellRead> CurrentContext::readsSince(size_t mark) const {
   if (elementStack_.empty()) return {};
   const std::vector<CellRead>& reads = elementStack_.back()->reads();

@@ -128,4 +128,10 @@ private:
   bool shared_ = false;
 };
 
+// A value that is never null: the one given (handed on, not copied) or a new nil.
+inline TaxValuePtr orNil(TaxValuePtr v) {
+  if (v) return v;
+  return TaxValue::initNil();
+}
+
 }  // namespace ld
