@@ -109,7 +109,21 @@ const std::vector<std::shared_ptr<const DiagnosticInfoImpl::Texts>>& sharedDiagn
 void DocumentImpl::registerCopyDiagnostics(const std::string& page,
                                            const std::vector<DiagnosticInfoArgs>& diags,
                                            int instance) {
-  const auto& texts = sharedDiagnosticTexts(page, diags);
+  // The texts made for a list before are kept with its arguments: a page's copies and later
+  // returns take them from there without comparing every text again.
+  static const char maker = 0;
+  using TextsPtr = std::shared_ptr<const DiagnosticInfoImpl::Texts>;
+  std::vector<TextsPtr> texts;
+  texts.reserve(diags.size());
+  for (const auto& d : diags) {
+    auto made = std::static_pointer_cast<const DiagnosticInfoImpl::Texts>(d.made.made(&maker));
+    if (!made) break;
+    texts.push_back(std::move(made));
+  }
+  if (texts.size() != diags.size()) {
+    texts = sharedDiagnosticTexts(page, diags);
+    for (std::size_t i = 0; i < diags.size(); ++i) diags[i].made.keep(&maker, texts[i]);
+  }
   std::vector<DiagnosticInfoPtr> list;
   list.reserve(diags.size());
   for (std::size_t i = 0; i < diags.size(); ++i) {

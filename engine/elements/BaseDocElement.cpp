@@ -405,6 +405,15 @@ std::optional<ElementData> BaseDocElement::formattedValueObject() {
   return ElementData(objValue_->stringValue(), std::to_string(overRiddenValueToSave()));
 }
 
+void BaseDocElement::setLoadedOverride(bool b) {
+  if (b || overRidden_) {
+    setOverRidden(b);
+    return;
+  }
+  noteValueChange();
+  overRiddenThroughLink_ = false;
+}
+
 void BaseDocElement::applyOverrideCode(const std::string& text) {
   int code = 0;
   if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') {
@@ -419,20 +428,20 @@ void BaseDocElement::applyOverrideCode(const std::string& text) {
   }
   switch (code) {
     case 0:
-      setOverRidden(false);
+      setLoadedOverride(false);
       overRiddenThroughLink_ = false;
       break;
     case 1:
     case 3:
-      setOverRidden(true);
+      setLoadedOverride(true);
       overRiddenThroughLink_ = false;
       break;
     case 2:
-      setOverRidden(false);
+      setLoadedOverride(false);
       overRiddenThroughLink_ = true;
       break;
     default:
-      setOverRidden(false);
+      setLoadedOverride(false);
       overRiddenThroughLink_ = false;
       break;
   }

@@ -268,6 +268,9 @@ protected:
   TaxValuePtr runScript(const TaxFormatter* formatter);
   // Applies the override code of loaded element data.
   void applyOverrideCode(const std::string& code);
+  // setOverRidden for a loaded record: clearing an override the cell does not have only notes
+  // the change (whether the cell may be overridden does not matter then).
+  void setLoadedOverride(bool b);
 
   // What the checks of a read look at, and what marking a cell stale and reading its page
   // look at, sit first, in the object's first 64 bytes: the stamp, the return, the change

@@ -341,7 +341,7 @@ void NullDocElement::setFormattedValueFromObject(const ElementData& data) {
   if (data.items.size() > 1) {
     const std::string& code = data.overrideCode();
     bool b = code == "1";
-    if (b || code == "0" || Helperkit::parseBool(code, b)) setOverRidden(b);
+    if (b || code == "0" || Helperkit::parseBool(code, b)) setLoadedOverride(b);
   }
 }
 

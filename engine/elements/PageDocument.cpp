@@ -427,13 +427,17 @@ void PageDocument::loadCopy(Loadable& cursor, int instance) {
   const StringMap& previous = *record ? (*record)->eleName2DataPre() : noPrevious;
   auto d = data.begin();
   auto p = previous.begin();
+  // One three-way comparison of a record's name with the cell's says both whether to pass the
+  // record and whether it is the cell's.
+  int dOrder = 1;  // how the record at d orders against the cell's name
   for (auto& [name, e] : elements()) {
-    while (d != data.end() && d->first < name) ++d;
-    const ElementData* saved = d != data.end() && d->first == name ? &d->second : nullptr;
+    while (d != data.end() && (dOrder = d->first.compare(name)) < 0) ++d;
+    const ElementData* saved = d != data.end() && dOrder == 0 ? &d->second : nullptr;
     const std::string* last = nullptr;
     if (p != previous.end()) {
-      while (p != previous.end() && p->first < name) ++p;
-      if (p != previous.end() && p->first == name) last = &p->second;
+      int pOrder = 1;
+      while (p != previous.end() && (pOrder = p->first.compare(name)) < 0) ++p;
+      if (p != previous.end() && pOrder == 0) last = &p->second;
     }
     e->loadRecord(cursor, saved, last);
   }

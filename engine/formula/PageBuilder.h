@@ -14,6 +14,7 @@
 // `ld::PageBuilder*` (cast a derived builder first: std::any does not convert), the second
 // is handed unchanged to every call as `document`. It answers what the page call answered.
 #include <any>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -215,11 +216,38 @@ struct TargetInfoArgs {
   bool operator==(const TargetInfoArgs&) const = default;
 };
 
+// What a builder made from arguments it was handed, kept with them so that a later call with
+// the same arguments takes it instead of making it again. Arguments handed to a builder are
+// not changed afterwards; a copy of them starts without it (it may be changed before use),
+// and it is no part of what the arguments are.
+class MadeFromArgs {
+public:
+  MadeFromArgs() = default;
+  MadeFromArgs(const MadeFromArgs&) {}
+  MadeFromArgs& operator=(const MadeFromArgs&) {
+    made_.reset();
+    maker_ = nullptr;
+    return *this;
+  }
+  bool operator==(const MadeFromArgs&) const { return true; }
+  // What the maker (any address of its own) kept; null when it kept nothing.
+  std::shared_ptr<const void> made(const void* maker) const { return maker_ == maker ? made_ : nullptr; }
+  void keep(const void* maker, std::shared_ptr<const void> made) const {
+    maker_ = maker;
+    made_ = std::move(made);
+  }
+
+private:
+  mutable const void* maker_ = nullptr;
+  mutable std::shared_ptr<const void> made_;
+};
+
 struct DiagnosticInfoArgs {
   std::string Identifier, Form, Page, Category, Severity;
   std::string Title, Desc, FTitle, FDesc;
   std::string Script;                   // condition script selector
   std::vector<TargetInfoArgs> targets;  // made with initTargetInfo and added to the record
+  MadeFromArgs made;                    // the record's texts, once a return made them
   bool operator==(const DiagnosticInfoArgs&) const = default;
 };
 

@@ -264,6 +264,40 @@ TEST_F(DocumentImplTest, CopiesShareTheirDiagnosticsTexts) {
   EXPECT_EQ(record(*other, 0)->fTitle(), std::optional<std::string>("Too big"));
 }
 
+// A list registered again (the next copy, the next return) takes the texts made for it; a copy
+// of its arguments changed before it is registered gets its own, and what was made is no part
+// of the arguments.
+TEST_F(DocumentImplTest, ARegisteredListKeepsTheTextsMadeForIt) {
+  DiagnosticInfoArgs d;
+  d.Identifier = "Big";
+  d.Severity = "Error";
+  d.Title = "Too big";
+  d.targets = {TargetInfoArgs{"P", "Amount", "Lower it", "Baissez-le"}};
+  const std::vector<DiagnosticInfoArgs> list{d};
+  auto other = newReturn();
+  auto record = [](DocumentImpl& r, int copy) {
+    return std::dynamic_pointer_cast<DiagnosticInfoImpl>(r.errorManager().pageDiags().at("P").at(copy).at(0));
+  };
+  doc->registerCopyDiagnostics("P", list, 0);
+  doc->registerCopyDiagnostics("P", list, 1);
+  other->registerCopyDiagnostics("P", list, 0);
+  EXPECT_EQ(list[0], d);
+  EXPECT_EQ(record(*doc, 0)->texts(), record(*doc, 1)->texts());
+  EXPECT_EQ(record(*doc, 0)->texts(), record(*other, 0)->texts());
+
+  std::vector<DiagnosticInfoArgs> changed = list;
+  changed[0].Title = "Far too big";
+  other->registerCopyDiagnostics("P", changed, 1);
+  EXPECT_EQ(record(*other, 1)->title(), std::optional<std::string>("Far too big"));
+  // The page's texts were made again for the other list: the first still takes its own.
+  other->registerCopyDiagnostics("P", list, 2);
+  EXPECT_EQ(record(*other, 2)->title(), std::optional<std::string>("Too big"));
+  EXPECT_EQ(record(*other, 2)->texts(), record(*doc, 0)->texts());
+  ASSERT_EQ(record(*other, 2)->targets().size(), 1u);
+  EXPECT_EQ(record(*other, 2)->targets()[0]->link(), "P.Amount");
+  EXPECT_NE(record(*other, 2)->targets()[0], record(*doc, 0)->targets()[0]);
+}
+
 TEST_F(DocumentImplTest, CopiesComeAndGoWithTheirRecords) {
   doc->includeForm("S1");
   EXPECT_TRUE(doc->includeFormCopy("S1", 2));

@@ -1,5 +1,7 @@
 #include "TestSetup.h"
 
+#include "savefile/ReturnData.h"
+
 namespace ld::test {
 namespace {
 
@@ -91,6 +93,37 @@ private:
   std::string copy_, page_;
 };
 
+// The same store handed out a page at a time, as a saved file's cursor hands out its pages:
+// the page meets its records in one walk beside its cells.
+class WholePageLoader : public MemoryLoader {
+public:
+  using MemoryLoader::MemoryLoader;
+  void startFormInstanceData(int32_t instance) override {
+    MemoryLoader::startFormInstanceData(instance);
+    copyKey_ = std::to_string(instance);
+  }
+  void startPageDataLoadable(const std::string& page) override {
+    MemoryLoader::startPageDataLoadable(page);
+    pageKey_ = page;
+  }
+  std::optional<const PageData*> currentPageData() override {
+    auto records = store.copies[copyKey_].find(pageKey_);
+    auto last = store.previous[copyKey_].find(pageKey_);
+    const bool any = records != store.copies[copyKey_].end() || last != store.previous[copyKey_].end();
+    if (!any) return static_cast<const PageData*>(nullptr);
+    page_ = PageData();
+    if (records != store.copies[copyKey_].end())
+      for (const auto& [cell, data] : records->second) page_.addElementData(cell, &data);
+    if (last != store.previous[copyKey_].end())
+      for (const auto& [cell, text] : last->second) page_.addElementDataPrevious(cell, &text);
+    return &page_;
+  }
+
+private:
+  std::string copyKey_, pageKey_;
+  PageData page_;
+};
+
 class CellSaveLoadTest : public ElementTest {
 protected:
   FormDocElement& newForm(TestDocument& doc) { return doc.addForm("T1", {"T1"}); }
@@ -143,6 +176,32 @@ TEST_F(CellSaveLoadTest, OverrideCodesOnLoad) {
     EXPECT_EQ(cell->overRiddenThroughLink(), r.throughLink);
     EXPECT_EQ(doc.overrides.size(), r.overridden ? 1u : 0u);  // a loaded override is registered
     EXPECT_EQ(cell->objValue()->doubleValue().toInt64(), 5);
+  }
+}
+
+// A record read into a cell that holds an override (a cell read again, a copy pasted over)
+// clears it unless its code keeps it: a calculated entry cell and a check box.
+TEST_F(CellSaveLoadTest, LoadedCodesClearAnOverrideTheCellHeld) {
+  struct Row {
+    const char* cell;
+    const char* code;
+    bool overridden, throughLink;
+  };
+  const Row rows[] = {
+      {"Calc", "0", false, false}, {"Calc", "2", false, true}, {"Calc", "7", false, false},
+      {"Calc", "1", true, false},  {"Box", "0", false, false}, {"Box", "1", true, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.cell) + " code " + r.code);
+    TestDocument doc;
+    newForm(doc);
+    auto* cell = doc.cell<BaseDocElement>("T1", r.cell);
+    ASSERT_TRUE(cell);
+    cell->setOverRidden(true);
+    ASSERT_TRUE(cell->overRidden());
+    cell->setFormattedValueFromObject(ElementData("1", r.code));
+    EXPECT_EQ(cell->overRidden(), r.overridden);
+    EXPECT_EQ(cell->overRiddenThroughLink(), r.throughLink);
   }
 }
 
@@ -242,6 +301,47 @@ TEST_F(CellSaveLoadTest, SavedCopiesAreRenumberedInOrder) {
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(doc.cell<UserEntryDocElement>("T1", "In", i)->value()->doubleValue().toInt64(), expected[i]);
   EXPECT_EQ(doc.cell<UserEntryDocElement>("T1", "In", 1)->prevYearValue(), std::optional<std::string>("prev"));
+}
+
+// A page handed out whole gives each cell its own record and last year's value, and none to a
+// cell without one: records of names before, between and after the page's cells, and of names
+// that begin another cell's name, belong to no cell. A page the file holds nothing for leaves
+// every cell without a record.
+TEST_F(CellSaveLoadTest, AWholePageGivesEachCellItsOwnRecord) {
+  Store store;
+  auto& cells = store.copies["0"]["T1"];
+  for (const char* absent : {"A", "Cal", "Calcs", "I", "Zz"}) cells[absent] = ElementData("999", "0");
+  cells["Calc"] = ElementData("5", "1");
+  cells["H"] = ElementData("12", "0");
+  cells["In"] = ElementData("4", "0");
+  auto& last = store.previous["0"]["T1"];
+  last["Box"] = "yes";
+  last["Ca"] = "no one's";
+  last["In"] = "3";
+  last["Zzz"] = "no one's";
+  store.copies["1"]["Other"]["In"] = ElementData("8", "0");  // nothing for page T1 of copy 1
+  TestDocument doc;
+  auto& form = newForm(doc);
+  form.addFormInstance();
+  doc.cell<UserEntryDocElement>("T1", "Calc")->setPrevYearValue(std::string("stale"));
+  doc.cell<UserEntryDocElement>("T1", "In", 1)->setPrevYearValue(std::string("stale"));
+  WholePageLoader loader(store);
+  form.loadCopy(loader, -1);
+  ASSERT_EQ(form.instanceCount(), 2);
+
+  auto* calc = doc.cell<UserEntryDocElement>("T1", "Calc");
+  EXPECT_EQ(calc->value()->doubleValue().toInt64(), 5);
+  EXPECT_TRUE(calc->overRidden());
+  EXPECT_EQ(calc->prevYearValue(), std::nullopt);
+  EXPECT_EQ(doc.cell<NullDocElement>("T1", "H")->objValue()->doubleValue().toInt64(), 12);
+  auto* in = doc.cell<UserEntryDocElement>("T1", "In");
+  EXPECT_EQ(in->value()->doubleValue().toInt64(), 4);
+  EXPECT_EQ(in->prevYearValue(), std::optional<std::string>("3"));
+  EXPECT_EQ(doc.cell<CheckboxDocElement>("T1", "Box")->prevYearValue(), std::optional<std::string>("yes"));
+  EXPECT_FALSE(doc.cell<CheckboxDocElement>("T1", "Box")->overRidden());
+  auto* inOfCopy = doc.cell<UserEntryDocElement>("T1", "In", 1);
+  EXPECT_TRUE(!inOfCopy->value() || inOfCopy->value()->isNil());
+  EXPECT_EQ(inOfCopy->prevYearValue(), std::nullopt);
 }
 
 TEST_F(CellSaveLoadTest, RoundTripKeepsValuesAndOverrides) {
