@@ -1,5 +1,6 @@
 #include "engine/documents/DocumentImpl.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/documents/PackageDataLoader.h"
@@ -112,22 +113,16 @@ void DocumentImpl::registerCopyDiagnostics(const std::string& page,
   // The texts made for a list before are kept with its arguments: a page's copies and later
   // returns take them from there without comparing every text again.
   static const char maker = 0;
-  using TextsPtr = std::shared_ptr<const DiagnosticInfoImpl::Texts>;
-  std::vector<TextsPtr> texts;
-  texts.reserve(diags.size());
-  for (const auto& d : diags) {
-    auto made = std::static_pointer_cast<const DiagnosticInfoImpl::Texts>(d.made.made(&maker));
-    if (!made) break;
-    texts.push_back(std::move(made));
-  }
-  if (texts.size() != diags.size()) {
-    texts = sharedDiagnosticTexts(page, diags);
+  const auto madeBefore = [](const DiagnosticInfoArgs& d) { return d.made.made(&maker) != nullptr; };
+  if (!std::all_of(diags.begin(), diags.end(), madeBefore)) {
+    const auto& texts = sharedDiagnosticTexts(page, diags);
     for (std::size_t i = 0; i < diags.size(); ++i) diags[i].made.keep(&maker, texts[i]);
   }
   std::vector<DiagnosticInfoPtr> list;
   list.reserve(diags.size());
   for (std::size_t i = 0; i < diags.size(); ++i) {
-    auto rec = std::make_shared<DiagnosticInfoImpl>(texts[i], instance);
+    auto rec = std::make_shared<DiagnosticInfoImpl>(
+        std::static_pointer_cast<const DiagnosticInfoImpl::Texts>(diags[i].made.made(&maker)), instance);
     for (const auto& t : diags[i].targets)
       rec->targets().push_back(std::make_shared<TargetInfoImpl>(text(t.SuggestedAction), text(t.FSuggestedAction),
                                                                 text(t.PageLink), text(t.ElementLink)));
