@@ -64,7 +64,9 @@ void DocumentImpl::loadFormFrom(const std::string& formName, Loadable& cursor) {
                           cellName, page.get(), legitimate);
       }
     }
-  setAppSystemValue("SoftwareReleaseDate", softwareReleaseDate());
+  // The program's date does not change while it runs: asked of the system once, not per form.
+  static const std::string released = softwareReleaseDate();
+  setAppSystemValue("SoftwareReleaseDate", released);
 }
 
 }  // namespace ld
