@@ -300,17 +300,14 @@ bool PageDocument::marksWholeReads() const {
   return !f || !f->hasLinks();
 }
 
-std::optional<std::vector<std::size_t>> PageDocument::stalePlaces() const {
-  if (staleOutside_) return std::nullopt;
-  std::vector<std::size_t> places;
-  for (std::size_t w = 0; w < staleBits_.size(); ++w)
-    for (std::uint64_t bits = staleBits_[w]; bits; bits &= bits - 1)
-      places.push_back(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
-  if (!places.empty() && places.back() >= elements_.size()) return std::nullopt;
-  return places;
+bool PageDocument::stalePlacesInTable(const std::vector<std::uint64_t>& bits) const {
+  if (staleOutside_) return false;
+  for (std::size_t w = bits.size(); w-- > 0;)
+    if (bits[w]) return w * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bits[w])) < elements_.size();
+  return true;
 }
 
-bool PageDocument::readCells(const std::vector<std::size_t>* places, const ReadAllMark& mark) {
+bool PageDocument::readCells(const std::vector<std::uint64_t>* stale, const ReadAllMark& mark) {
   // Reading a cell may add or replace cells (scripts that include pages): the cells read are
   // those the table held when the reading began.
   Reading reading(*this);
@@ -327,15 +324,19 @@ bool PageDocument::readCells(const std::vector<std::size_t>* places, const ReadA
     return true;
   };
   std::size_t from = 0;
-  if (places) {
+  if (stale) {
     from = count;
-    for (std::size_t i : *places) {
-      // Once computing a cell may have made another turn stale, every cell after it is looked at.
-      if (read(i) && readAllMark() != mark) {
-        from = i + 1;
-        break;
+    bool moved = false;
+    for (std::size_t w = 0; w < stale->size() && !moved; ++w)
+      for (std::uint64_t bits = (*stale)[w]; bits; bits &= bits - 1) {
+        const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+        // Once computing a cell may have made another turn stale, every cell after it is looked at.
+        if (read(i) && readAllMark() != mark) {
+          from = i + 1;
+          moved = true;
+          break;
+        }
       }
-    }
   }
   for (std::size_t i = from; i < count; ++i) read(i);
   return allStored;
@@ -348,14 +349,20 @@ void PageDocument::calculateAll() {
   settle();
   // Every cell was read, and since then nothing changed but cells noted stale: only those may
   // have stopped answering their stored value, and no cell has gone since they were noted.
-  std::optional<std::vector<std::size_t>> places;
-  if (allReadAt_ && allReadAt_->execution == mark.execution && allReadAt_->layout == mark.layout &&
-      allReadAt_->links == mark.links && allReadAt_->english == mark.english)
-    places = stalePlaces();
-  std::fill(staleBits_.begin(), staleBits_.end(), 0);
+  // The marks are taken: cells noted stale while the page is read start a table of their own,
+  // and the words read here serve as the table again when none was noted.
+  std::vector<std::uint64_t> stale;
+  stale.swap(staleBits_);
+  const bool byPlaces = allReadAt_ && allReadAt_->execution == mark.execution && allReadAt_->layout == mark.layout &&
+                        allReadAt_->links == mark.links && allReadAt_->english == mark.english &&
+                        stalePlacesInTable(stale);
   staleOutside_ = false;
   allReadAt_.reset();
-  const bool allStored = readCells(places ? &*places : nullptr, mark);
+  const bool allStored = readCells(byPlaces ? &stale : nullptr, mark);
+  if (staleBits_.empty()) {
+    std::fill(stale.begin(), stale.end(), 0);
+    staleBits_.swap(stale);
+  }
   // A cell read early may have turned stale again while later ones were computed; a cell
   // that stops answering its stored value other than by turning stale notes it as stale.
   if (allStored && readAllMark() == mark && marksWholeReads()) allReadAt_ = mark;

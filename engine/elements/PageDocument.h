@@ -152,13 +152,14 @@ private:
   void placeCells() const;
   // How many cells the last settled page of the class held (0: none known).
   static std::size_t lastCellCount(const void* pageClass);
-  // Reads the cells at the given places of the table in order, or every cell from the first
-  // place on; answers whether every cell read answers its stored value after.
+  // Reads the cells at the places set in the given words in order, or every cell from the
+  // first place on; answers whether every cell read answers its stored value after.
   class Reading;
-  bool readCells(const std::vector<std::size_t>* places, const ReadAllMark& mark);
-  // The places in the table of the cells noted stale, in table order; none when one of them
-  // was outside the table.
-  std::optional<std::vector<std::size_t>> stalePlaces() const;
+  // The given words hold one bit per place, as staleBits_ does.
+  bool readCells(const std::vector<std::uint64_t>* stale, const ReadAllMark& mark);
+  // Whether every cell noted stale in the words (taken from staleBits_) is at a place of the
+  // table.
+  bool stalePlacesInTable(const std::vector<std::uint64_t>& bits) const;
   // Before the table changes while its cells are being read: each reading keeps the table as
   // it began, and a replaced cell stays until the last reading ends.
   void keepTableForReadings(std::vector<std::shared_ptr<BaseDocElement>>* replaced) const;

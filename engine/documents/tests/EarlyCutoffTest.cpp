@@ -1077,5 +1077,53 @@ TEST_F(PageReadingTest, CellMarkedAfterItLeftTheTableLeavesThePageAsItWas) {
   EXPECT_EQ(runs, (std::map<std::string, int>{{"Aa", 1}, {"Mm", 1}}));
 }
 
+// Page M, beyond one word of stale marks: In typed, then cells R000 to R199; every seventh
+// reads In (In + its number), the others hold their number. Once the page was read whole,
+// reading it after In is typed computes the readers, wherever they lie in the table.
+class WidePageReadingTest : public testing::ReturnTest {
+protected:
+  static constexpr int kCells = 200;
+  static std::string name(int i) {
+    std::string n = std::to_string(i);
+    return "R" + std::string(3 - n.size(), '0') + n;
+  }
+  void SetUp() override {
+    startServices([](FakeLoader& l) { l.add("Ontario", entry("M", {"M"}, "Ontario", true)); });
+    std::vector<testing::ScriptedCell> cells{{"In", nullptr}};
+    ReferenceList readers;
+    for (int i = 0; i < kCells; ++i) {
+      const bool reads = i % 7 == 0;
+      cells.push_back({name(i), [i, reads, counts = &runs](CurrentContext& ctx) {
+                         ++*counts;
+                         setNumber(ctx, Decimal(i) + (reads ? read(ctx, "M", "In") : Decimal()));
+                       }});
+      if (reads) readers.push_back(Reference{"M", name(i)});
+    }
+    testing::addScriptedPage("M", std::move(cells));
+    auto m = std::make_shared<ReferenceTable>();
+    m->set("In", readers);
+    ServiceContainer::container().referenceManager()->setPageRefs("M", m);
+    doc = std::make_shared<DocumentImpl>();
+    doc->setSystemValue("ProvinceText", "Ontario");
+    doc->includeForm("M");
+  }
+  int runs = 0;
+};
+
+TEST_F(WidePageReadingTest, ReadingThePageComputesStaleCellsInEveryWordOfMarks) {
+  type("M", 0, "In", 1000);
+  doc->findForm("M")->calculateAll();
+  for (int in : {2000, 3000}) {
+    SCOPED_TRACE(in);
+    doc->findForm("M")->calculateAll();  // every cell read: the page stands as read whole
+    runs = 0;
+    type("M", 0, "In", in);
+    doc->findForm("M")->calculateAll();
+    EXPECT_EQ(runs, (kCells + 6) / 7);
+    for (int i = 0; i < kCells; ++i)
+      EXPECT_EQ(doc->storedCellValue("M", 0, name(i))->doubleValue(), Decimal(i + (i % 7 == 0 ? in : 0))) << name(i);
+  }
+}
+
 }  // namespace
 }  // namespace ld
