@@ -172,6 +172,7 @@ public:
   CopySet setElementDirtyInCopies(const std::string& page, const std::string& element,
                                   const CopySet& copies) override;
   CopySet markReference(const Reference& ref, const CopySet& copies, MarkSlot* slot) override;
+  bool markFound(MarkSlot& slot, const CopySet& copies, CopySet& stale) override;
   void setReferencesDirtyInCopy(const std::string& page, const std::optional<std::string>& element, int copy,
                                 std::vector<std::string>* dirtyPages) override;
   void setFormReferencesDirtyForCopies(const std::string& form, int first, int last) override;
@@ -308,6 +309,7 @@ private:
   // and each copy's cell. Kept while no element, link, form or table changes; a form with
   // links is marked by name (marking may reach the linked return).
   struct MarkTarget {
+    const Reference* ref = nullptr;
     FormDocElement* form = nullptr;
     bool byName = false;
     struct Cell {
@@ -325,6 +327,7 @@ private:
   };
   void refreshMarkTargets();
   MarkTarget& findMarkTarget(const Reference& ref, MarkSlot* slot);
+  CopySet markTarget(MarkTarget& t, const Reference& ref, const CopySet& copies, MarkSlot* slot);
   bool markTargetCell(MarkTarget& t, const Reference& ref, int copy);
   void lookUpMarkTargetCell(MarkTarget& t, const Reference& ref, int copy);
   CopySet markTargetCopies(MarkTarget& t, const Reference& ref, const CopySet& copies);

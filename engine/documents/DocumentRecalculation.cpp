@@ -91,6 +91,7 @@ std::atomic<unsigned long long> markTargetStamps{0};
   MarkTarget& t = it->second;
   if (slot) *slot = MarkSlot{m.stamp, &t};
   if (!added) return t;
+  t.ref = &ref;
   t.form = walkFormOfPage(ref.pageName);
   if (!t.form) return t;
   // A cell marks itself and whatever it links to; an empty name marks the whole page. The
@@ -134,16 +135,30 @@ void DocumentImpl::noteCopyAppended(unsigned long long layout) {
   if (walkForms_.layout == layout) walkForms_.layout = now;
 }
 
-CopySet DocumentImpl::markReference(const Reference& ref, const CopySet& copies, MarkSlot* slot) {
+bool DocumentImpl::markFound(MarkSlot& slot, const CopySet& copies, CopySet& stale) {
   refreshMarkTargets();
   // The cell of a form of one copy, kept in the slot: neither the target nor the form is read.
-  if (slot && slot->stamp == markTargets_.single) {
-    auto* cell = static_cast<BaseDocElement*>(slot->found);
-    if (!copies.contains(0) || !cell->isCurrent()) return CopySet::none();
-    return cell->setCellDirty(std::nullopt, std::nullopt, false) ? CopySet::every() : CopySet::none();
+  if (slot.stamp == markTargets_.single) {
+    auto* cell = static_cast<BaseDocElement*>(slot.found);
+    // Every copy or none: the one copy.
+    stale.copies.clear();
+    stale.all = copies.contains(0) && cell->isCurrent() && cell->setCellDirty(std::nullopt, std::nullopt, false);
+    return true;
   }
-  MarkTarget& t = slot && slot->stamp == markTargets_.stamp ? *static_cast<MarkTarget*>(slot->found)
-                                                            : findMarkTarget(ref, slot);
+  if (slot.stamp != markTargets_.stamp) return false;
+  auto& t = *static_cast<MarkTarget*>(slot.found);
+  stale = markTarget(t, *t.ref, copies, &slot);
+  return true;
+}
+
+CopySet DocumentImpl::markReference(const Reference& ref, const CopySet& copies, MarkSlot* slot) {
+  CopySet stale = CopySet::none();
+  if (slot && markFound(*slot, copies, stale)) return stale;
+  refreshMarkTargets();
+  return markTarget(findMarkTarget(ref, slot), ref, copies, slot);
+}
+
+CopySet DocumentImpl::markTarget(MarkTarget& t, const Reference& ref, const CopySet& copies, MarkSlot* slot) {
   if (!t.form) return CopySet::none();
   if (t.byName) return t.form->setElementDirtyInCopies(ref.pageName, ref.elementName, copies);
   if (t.cells.size() < static_cast<size_t>(t.form->instanceCount()))

@@ -65,18 +65,23 @@ std::pair<RefMan::BoundRef*, std::uint32_t> RefMan::bindList(Bound& in, const Re
   if (n == 0) return {nullptr, 0};
   auto [it, added] = in.lists.try_emplace(&list);
   if (!added) return it->second;
-  if (in.used + n > in.capacity) {
+  if (in.chunks.empty() || in.used + n > in.chunks.back().capacity) {
     constexpr std::size_t chunk = 4096;
-    in.capacity = std::max(chunk, n);
-    in.chunks.push_back(std::make_unique<BoundRef[]>(in.capacity));
+    Chunk c;
+    c.capacity = std::max(chunk, n);
+    c.records = std::make_unique<BoundRef[]>(c.capacity);
+    c.refs = std::make_unique<const Reference*[]>(c.capacity);
+    in.chunks.push_back(std::move(c));
     in.used = 0;
   }
-  BoundRef* out = in.chunks.back().get() + in.used;
+  Chunk& c = in.chunks.back();
+  BoundRef* out = c.records.get() + in.used;
+  const Reference** refs = c.refs.get() + in.used;
   in.used += n;
   for (std::size_t i = 0; i < n; ++i) {
     const Reference& ref = list[i];
     BoundRef& b = out[i];
-    b.ref = &ref;
+    refs[i] = &ref;
     if (ref.sameCopy) b.bits |= BoundRef::sameCopyBit;
     if (!ref.pageName.empty()) {
       b.page = pageNumber(ref.pageName);
@@ -87,6 +92,15 @@ std::pair<RefMan::BoundRef*, std::uint32_t> RefMan::bindList(Bound& in, const Re
   it->second = {out, static_cast<std::uint32_t>(n)};
   in.listAt.emplace(out, &list);
   return it->second;
+}
+
+const Reference* const* RefMan::Bound::refsOf(const BoundRef* first) const {
+  const std::less<const BoundRef*> before;
+  for (auto c = chunks.rbegin(); c != chunks.rend(); ++c) {
+    const BoundRef* begin = c->records.get();
+    if (!before(first, begin) && before(first, begin + c->capacity)) return c->refs.get() + (first - begin);
+  }
+  return nullptr;
 }
 
 void RefMan::bindReaders(Bound& in, BoundRef& ref) {
@@ -223,13 +237,19 @@ void RefMan::markDependents(ScriptDocument& doc, const std::string& pageName,
             }
         }
         BoundRef* const end = group.first + group.count;
+        // The group's references, looked for only when a record needs its own.
+        const Reference* const* refs = nullptr;
+        auto refOf = [&](const BoundRef* b) -> const Reference& {
+          if (!refs) refs = in->refsOf(group.first);
+          return *refs[b - group.first];
+        };
         // A list holds its readers page by page: noting a page again for the same copies
         // changes nothing.
         int notedPage = -1;
         const CopySet* notedFor = nullptr;
         for (BoundRef* b = group.first; b != end; ++b) {
           if (b->page < 0) {
-            doc.setStepDirty(b->ref->elementName);
+            doc.setStepDirty(refOf(b).elementName);
             continue;
           }
           const CopySet& target = b->sameCopy() ? group.from : everyCopy;
@@ -238,7 +258,8 @@ void RefMan::markDependents(ScriptDocument& doc, const std::string& pageName,
             notedPage = b->page;
             notedFor = &target;
           }
-          CopySet stale = doc.markReference(*b->ref, target, &b->slot);
+          CopySet stale = CopySet::none();
+          if (!doc.markFound(b->slot, target, stale)) stale = doc.markReference(refOf(b), target, &b->slot);
           if (stale.empty()) continue;
           if (!b->bound()) bindReaders(*in, *b);
           if (b->count() == 0) continue;

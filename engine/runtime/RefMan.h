@@ -40,10 +40,11 @@ private:
   // What one reference of a list leads to, found once while the tables stand, in the one
   // record the walk reads: its page as a number of this manager (-1 for a step), whether it
   // reads the key in its own copy only, what the document marking it keeps for it, and the
-  // list of its readers (null without one), in place of the table's list once bound.
-  struct BoundRef {
+  // list of its readers (null without one), in place of the table's list once bound. The
+  // reference itself lies apart (see Chunk): a document that keeps what it found marks
+  // without it.
+  struct alignas(32) BoundRef {
     static constexpr std::uint32_t sameCopyBit = 1u << 31, boundBit = 1u << 30, countMask = boundBit - 1;
-    const Reference* ref = nullptr;
     MarkSlot slot;
     union {
       const ReferenceList* list;
@@ -56,14 +57,22 @@ private:
     bool bound() const { return bits & boundBit; }
     std::uint32_t count() const { return bits & countMask; }
   };
+  // Records side by side, and the reference of each at the same place of its own array.
+  struct Chunk {
+    std::unique_ptr<BoundRef[]> records;
+    std::unique_ptr<const Reference*[]> refs;
+    std::size_t capacity = 0;
+  };
   // The bound lists of one generation of the tables, each contiguous, in the order first
   // walked; records never move while the block stands.
   struct Bound {
     unsigned long long tables = 0;
-    std::vector<std::unique_ptr<BoundRef[]>> chunks;
-    std::size_t used = 0, capacity = 0;
+    std::vector<Chunk> chunks;
+    std::size_t used = 0;
     std::unordered_map<const ReferenceList*, std::pair<BoundRef*, std::uint32_t>> lists;
     std::unordered_map<const BoundRef*, const ReferenceList*> listAt;
+    // The references of the records of a bound list, from its first record.
+    const Reference* const* refsOf(const BoundRef* first) const;
   };
   using BoundPtr = std::shared_ptr<Bound>;
   // A wave: bound lists of references, each with the copies in which what they read changed.

@@ -155,6 +155,10 @@ public:
   virtual CopySet markReference(const Reference& ref, const CopySet& copies, MarkSlot* /*slot*/) {
     return setElementDirtyInCopies(ref.pageName, ref.elementName, copies);
   }
+  // What markReference does for the reference whose slot this is, without the reference: when
+  // the slot holds what this document found for it and stands, sets the copies that turned
+  // stale and answers YES; otherwise marks nothing and answers NO.
+  virtual bool markFound(MarkSlot& /*slot*/, const CopySet& /*copies*/, CopySet& /*stale*/) { return false; }
   virtual void setStepDirty(const std::string& /*elementName*/) {}
   // Marks the dependents of the element (or of every key of the page) stale through the
   // reference manager, then runs the page functions of the pages reached.

@@ -1,6 +1,8 @@
 // Reference tables, the dependency walk and update events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FakeDocument.h"
 #include "engine/runtime/Events.h"
 
@@ -232,6 +234,45 @@ TEST_F(RefManTest, TableReplacedDuringAWalkIsFollowedFromThen) {
   EXPECT_EQ(doc.cell("P3", "D")->marked, 3);
   EXPECT_EQ(doc.cell("P3", "E")->marked, 1);
   EXPECT_EQ(valueOf("P1", "C"), Decimal(30 + 60 + 61));
+}
+
+// Lists bound in several blocks of records, one of them longer than a block, others at later
+// places of a block: each reference marks its own cell, in list order, as the lists are bound
+// and once they are. B's readers Z and V, then Z's W, share a block; A's 5,000 readers fill
+// one of their own; X4999's Y and Y's U start another.
+TEST_F(RefManTest, ListsBoundInSeveralBlocksMarkTheirOwnCells) {
+  constexpr int kReaders = 5000;
+  const std::string last = "X" + std::to_string(kReaders - 1);
+  std::vector<std::string> expected{"Z", "V", "W"};
+  ReferenceList many;
+  for (int i = 0; i < kReaders; ++i) {
+    const std::string name = "X" + std::to_string(i);
+    doc.addCell("P2", name);
+    many.push_back(Reference{"P2", name});
+    expected.push_back(name);
+  }
+  for (const char* name : {"Y", "U"}) expected.push_back(name);
+  for (const char* name : {"Z", "V", "W", "Y", "U"}) doc.addCell("P3", name);
+  auto p1 = std::make_shared<ReferenceTable>();
+  p1->set("B", {Reference{"P3", "Z"}, Reference{"P3", "V"}});
+  p1->set("A", many);
+  refs->setPageRefs("P1", p1);
+  refs->setPageRefs("P2", table({{last, {"P3", "Y"}}}));
+  refs->setPageRefs("P3", table({{"Z", {"P3", "W"}}, {"Y", {"P3", "U"}}}));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (auto& [page, copies] : doc.pages)
+      for (auto& cells : copies)
+        for (auto& [name, c] : cells) c->stamp = doc.currentExecutionID();
+    doc.staled.clear();
+    refs->setReferencesDirty(doc, "P1", std::string("B"), nullptr);
+    refs->setReferencesDirty(doc, "P1", std::string("A"), nullptr);
+    std::vector<std::string> staled;
+    for (FakeCell* c : doc.staled) staled.push_back(c->name());
+    ASSERT_EQ(staled.size(), expected.size());
+    const auto [got, want] = std::mismatch(staled.begin(), staled.end(), expected.begin());
+    EXPECT_TRUE(got == staled.end()) << "at " << (got - staled.begin()) << ": " << *got << " for " << *want;
+  }
 }
 
 TEST_F(RefManTest, LoadKeepsLatestTableElsePageClass) {
