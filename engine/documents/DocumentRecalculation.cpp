@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/runtime/RefMan.h"
+#include "engine/runtime/RuntimeOptions.h"
 #include "engine/runtime/ServiceContainer.h"
 #include "foundation/Log.h"
 
@@ -191,6 +192,7 @@ CopySet DocumentImpl::markTarget(MarkTarget& t, const Reference& ref, const Copy
 void DocumentImpl::markDependentsInCopies(const std::string& page, const std::optional<std::string>& element,
                                           const CopySet& copies, std::vector<std::string>* dirtyPages,
                                           ReachedPages& reached) {
+  const RuntimeOptions::LanguageHeld language;
   if (auto refs = ServiceContainer::container().referenceManager()) {
     WalkScope walk(walkForms_);
     refs->markDependents(*this, page, element, copies, dirtyPages, &reached);

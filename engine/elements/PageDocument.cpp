@@ -343,6 +343,7 @@ bool PageDocument::readCells(const std::vector<std::uint64_t>* stale, const Read
 }
 
 void PageDocument::calculateAll() {
+  const RuntimeOptions::LanguageHeld language;
   // Every cell was read and none turned stale since: there is nothing to compute.
   const ReadAllMark mark = readAllMark();
   if (allReadAt_ && *allReadAt_ == mark) return;

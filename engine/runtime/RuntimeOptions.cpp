@@ -55,7 +55,13 @@ int RuntimeOptions::yor() {
 #endif
 }
 
-bool RuntimeOptions::isEnglish() {
+namespace {
+
+// The language held, and how many holds stand, on this thread.
+[[gnu::tls_model("initial-exec")]] thread_local int languageHolds = 0;
+[[gnu::tls_model("initial-exec")]] thread_local bool heldEnglish = true;
+
+bool languageNow() {
   if (languageHooked) return hooks().isEnglish();
 #ifdef LD_HAVE_OPTIONS
   return OptionsMgr::isEnglish();
@@ -63,6 +69,17 @@ bool RuntimeOptions::isEnglish() {
   return true;
 #endif
 }
+
+}  // namespace
+
+bool RuntimeOptions::isEnglish() { return languageHolds ? heldEnglish : languageNow(); }
+
+RuntimeOptions::LanguageHeld::LanguageHeld() {
+  if (languageHolds == 0) heldEnglish = languageNow();
+  ++languageHolds;
+}
+
+RuntimeOptions::LanguageHeld::~LanguageHeld() { --languageHolds; }
 
 std::string RuntimeOptions::appConstantValue(const std::string& key) {
   if (hooks().appConstantValue) return hooks().appConstantValue(key);

@@ -26,6 +26,17 @@ struct RuntimeOptions {
   };
   static void setHooks(Hooks hooks);
   static void clearHooks();
+
+  // While one stands, isEnglish() answers what it answered as the outermost one began: the
+  // language is set only between computations, and computing asks for it at every check of a
+  // cell's record of reads.
+  class LanguageHeld {
+  public:
+    LanguageHeld();
+    ~LanguageHeld();
+    LanguageHeld(const LanguageHeld&) = delete;
+    LanguageHeld& operator=(const LanguageHeld&) = delete;
+  };
 };
 
 }  // namespace ld

@@ -102,6 +102,33 @@ TEST_F(ServicesTest, BindingByYear) {
 
 // The language answers the hook set last; hooks set without one, or cleared, leave it to the
 // preferences (never a hook that is gone).
+// A hold answers the language found as the outermost hold began; once the last hold ends the
+// language is asked for again.
+TEST_F(ServicesTest, LanguageHeldStandsUntilTheLastHoldEnds) {
+  bool english = true;
+  RuntimeOptions::Hooks h = testOptionHooks();
+  h.isEnglish = [&english] { return english; };
+  RuntimeOptions::setHooks(h);
+  {
+    const RuntimeOptions::LanguageHeld outer;
+    english = false;
+    EXPECT_TRUE(RuntimeOptions::isEnglish());
+    {
+      const RuntimeOptions::LanguageHeld inner;
+      EXPECT_TRUE(RuntimeOptions::isEnglish());
+    }
+    EXPECT_TRUE(RuntimeOptions::isEnglish());
+  }
+  EXPECT_FALSE(RuntimeOptions::isEnglish());
+  {
+    const RuntimeOptions::LanguageHeld again;
+    english = true;
+    EXPECT_FALSE(RuntimeOptions::isEnglish());
+  }
+  EXPECT_TRUE(RuntimeOptions::isEnglish());
+  restoreTestOptions();  // the hook reads a variable of this test
+}
+
 TEST_F(ServicesTest, LanguageFollowsTheHooksSetAndCleared) {
   const bool preferred = [] {
     RuntimeOptions::clearHooks();
