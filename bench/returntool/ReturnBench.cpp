@@ -5,6 +5,7 @@
 // the first open of a fresh one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -84,17 +86,26 @@ void editAgainstFull(benchmark::State& state, ReturnSession& s, const char* cell
   const CellAssignment second = parseAssignment(std::string(cell) + "=" + b);
   const auto target = s.typingTarget(first);
   s.recalculate();
-  auto start = Clock::now();
-  const long long before = host.passCount();
-  s.recalculate();
-  const double full = secondsSince(start);
-  const double fullRuns = static_cast<double>(host.passCount() - before);
+  // The full recalculation is timed several times and its median taken: one sample would let a
+  // single stall of the machine set the ratio either way.
+  std::vector<double> fulls;
+  long long fullPasses = 0;
+  for (int i = 0; i < 5; ++i) {
+    const auto t = Clock::now();
+    const long long before = host.passCount();
+    s.recalculate();
+    fulls.push_back(secondsSince(t));
+    fullPasses = host.passCount() - before;
+  }
+  std::nth_element(fulls.begin(), fulls.begin() + 2, fulls.end());
+  const double full = fulls[2];
+  const double fullRuns = static_cast<double>(fullPasses);
   long long runs = 0;
   double edits = 0;
   int n = 0;
   for (auto _ : state) {
     const long long p = host.passCount();
-    start = Clock::now();
+    const auto start = Clock::now();
     s.type(n++ % 2 ? second : first, target);
     s.computeStaleCells();
     edits += secondsSince(start);
