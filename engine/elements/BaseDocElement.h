@@ -36,6 +36,31 @@ extern std::atomic<unsigned long long> cellMoveCounter;
 inline unsigned long long cellMoveGeneration() { return cellMoveCounter.load(std::memory_order_relaxed); }
 inline void noteCellMove() { advanceGeneration(cellMoveCounter); }
 
+// A text few cells hold (last year's value): a pointer's room when there is none.
+class RareText {
+public:
+  RareText() = default;
+  RareText(const RareText&) = delete;
+  RareText& operator=(const RareText&) = delete;
+  RareText& operator=(const std::string& text) {
+    if (text_) *text_ = text;
+    else text_ = std::make_unique<std::string>(text);
+    return *this;
+  }
+  RareText& operator=(const std::optional<std::string>& text) {
+    if (text) return *this = *text;
+    reset();
+    return *this;
+  }
+  void reset() { text_.reset(); }
+  explicit operator bool() const { return text_ != nullptr; }
+  const std::string& operator*() const { return *text_; }
+  std::optional<std::string> get() const { return text_ ? std::optional<std::string>(*text_) : std::nullopt; }
+
+private:
+  std::unique_ptr<std::string> text_;
+};
+
 class DocElement : public Scriptable {
 public:
   // What reads keep of the cells they found stays valid only while no element is made or goes.
@@ -218,8 +243,8 @@ public:
   void setScriptDefined(bool b) { scriptDefined_ = b; }
   const TaxFormatter* formatter() const { return formatter_; }
   void setFormatter(const TaxFormatter* f) { formatter_ = f; }
-  const std::optional<std::string>& prevYearValue() const { return prevYearValue_; }
-  void setPrevYearValue(std::optional<std::string> v) { prevYearValue_ = std::move(v); }
+  std::optional<std::string> prevYearValue() const { return prevYearValue_.get(); }
+  void setPrevYearValue(const std::optional<std::string>& v) { prevYearValue_ = v; }
   bool isDirty() const { return isDirty_; }
   void setIsDirty(bool b) { isDirty_ = b; }
   // The cell's place in its page's table when the page last put it there (a hint: the page
@@ -314,20 +339,8 @@ protected:
   const TaxFormatter* formatter_ = nullptr;
   TaxValuePtr objValue_;
   std::shared_ptr<ViewSpec> formViewElement_;
-  std::string name_;
-  std::optional<std::string> prevYearValue_;
-
-  // The page's table keeps the name the cell was filed under before it is renamed.
-  void keepNameInPage(PageDocument& page) const;
-
-  // Whether the link facts' answers kept on the first line are those of now.
-  bool factsNow() const { return factsShape_ == cellShapeGeneration(); }
 
 private:
-  // Takes a saved record into the cell (none: nothing but the change noted).
-  void loadValue(Loadable& cursor, const ElementData* data);
-  // Whether the kept record may serve now: same execution id, environment and language.
-  bool recordHolds() const;
   // The cell's form and links, found by name once for the link tables they were found in and
   // as long as the cell layout stays the same or, for a cell of a page (or a page), the
   // parents that led to the form are still the same: elements added elsewhere (a copy of the
@@ -342,6 +355,25 @@ private:
     const BaseDocElement* holder = nullptr;  // the element whose parent is the form
     const DocElement* holderParent = nullptr;
   };
+  // Owns nothing: it lies before what the cell owns, so that what a cell's end visits lies
+  // together with what the cell kind adds.
+  mutable LinkFacts linkFacts_;
+
+protected:
+  std::string name_;
+  RareText prevYearValue_;
+
+  // The page's table keeps the name the cell was filed under before it is renamed.
+  void keepNameInPage(PageDocument& page) const;
+
+  // Whether the link facts' answers kept on the first line are those of now.
+  bool factsNow() const { return factsShape_ == cellShapeGeneration(); }
+
+private:
+  // Takes a saved record into the cell (none: nothing but the change noted).
+  void loadValue(Loadable& cursor, const ElementData* data);
+  // Whether the kept record may serve now: same execution id, environment and language.
+  bool recordHolds() const;
   // Keeps what they answer on the first line for the cell-shape generation now.
   const LinkFacts& linkFacts() const;
   const LinkFacts& findLinkFacts() const;
@@ -349,7 +381,6 @@ private:
   bool hasScriptThroughLinks() const;
   bool isLinkTargetThroughLinks() const;
   bool mayBeOverriddenThroughLinks() const;
-  mutable LinkFacts linkFacts_;
 };
 
 // "\n" to "@NL@" and back.
