@@ -98,7 +98,7 @@ decltype(auto) withArgType(BuilderCallKind kind, F&& f) {
 
 // Calls f on each field of a builder argument, in the order the stored records hold them.
 template <class A, class F>
-void argFields(A& a, F&& f) {
+constexpr void argFields(A& a, F&& f) {
   using T = std::remove_const_t<A>;
   if constexpr (std::is_same_v<T, PageDocumentArgs>) {
     f(a.Visible), f(a.SplitPage);
@@ -166,6 +166,45 @@ void argFields(A& a, F&& f) {
     static_assert(std::is_same_v<T, TargetInfoArgs>);
     f(a.PageLink), f(a.ElementLink), f(a.SuggestedAction), f(a.FSuggestedAction);
   }
+}
+
+// Whether a field of a call's arguments goes into the element the call makes (names, scripts,
+// format, flags, list, group); the others only lay out and draw its views. A plain label makes
+// no element: it is read whole or not at all.
+template <class A>
+constexpr bool makesElement(const A& a, const void* field) {
+  using T = std::remove_const_t<A>;
+  auto isOneOf = [field](const auto&... v) { return ((field == static_cast<const void*>(&v)) || ...); };
+  if constexpr (std::is_same_v<T, UserEntryFieldArgs>) {
+    return isOneOf(a.ScriptSel, a.Name, a.TaxFormat, a.IsCalculated, a.HasScript, a.DataEntry, a.Legitimate);
+  } else if constexpr (std::is_same_v<T, ScriptLabelArgs>) {
+    return isOneOf(a.Name, a.Text, a.FrText, a.ScriptSel, a.FrScriptSel, a.TaxFormat);
+  } else if constexpr (std::is_same_v<T, NullDocumentArgs>) {
+    return isOneOf(a.ScriptSel, a.Name, a.TaxFormat);
+  } else if constexpr (std::is_same_v<T, PageFunctionArgs>) {
+    return isOneOf(a.ScriptSel, a.Name, a.TaxFormat, a.Register);
+  } else if constexpr (std::is_same_v<T, CheckBoxArgs>) {
+    return isOneOf(a.Script, a.IsCalculated, a.Legitimate, a.DataEntry, a.Name, a.TaxFormat);
+  } else if constexpr (std::is_same_v<T, RadioButtonArgs>) {
+    return isOneOf(a.Script, a.IsCalculated, a.GroupName, a.DataEntry, a.Legitimate, a.Name, a.TaxFormat);
+  } else if constexpr (std::is_same_v<T, ComboboxArgs>) {
+    return isOneOf(a.Script, a.ComboScript, a.ValueIndex, a.DisplayIndex, a.Kerning, a.IsComboScript,
+                   a.CollectionName, a.Name, a.TaxFormat);
+  } else if constexpr (std::is_same_v<T, LabelArgs> || std::is_same_v<T, DataGroupArgs> ||
+                       std::is_same_v<T, PageDocumentArgs> || std::is_same_v<T, TargetInfoArgs>) {
+    return true;
+  } else {
+    return false;  // drawn elements: rectangles, lines, images, barcodes, print markers, meshes
+  }
+}
+
+// Calls f on each field of the arguments that goes into the element (element) or only into its
+// views (!element), in argFields' order.
+template <class A, class F>
+constexpr void partFields(A& a, bool element, F&& f) {
+  argFields(a, [&](auto& v) {
+    if (makesElement(a, &v) == element) f(v);
+  });
 }
 
 // Points the argument's texts at copies in the store (strings own their characters already).
@@ -276,6 +315,7 @@ struct CallInPlace {
   BuilderCallKind kind = BuilderCallKind::Label;
   unsigned args = 0;   // where its packed arguments start in the record (diagnostics: their index)
   unsigned group = 0;  // where its packed group starts, for a grouped call
+  unsigned views = 0;  // where the fields of its views start, when they were read
 };
 
 struct PageCallsInPlace {
@@ -285,6 +325,7 @@ struct PageCallsInPlace {
   std::vector<CallInPlace> calls;
   std::vector<PageDiagnosticsArgs> diagnostics;
   std::vector<std::string> lists;
+  bool views = true;  // the fields of the calls' views were read (else they hold what new arguments hold)
 
   // The arguments of the call laid out (the diagnostics: a reference to them).
   template <class T>
@@ -300,8 +341,9 @@ std::any makeCalls(const PageCallsInPlace& calls, PageBuilder& builder, const st
 
 std::string writePageCalls(const PageCalls& calls);
 // Throws FormError. The calls' texts are views of the record, which must outlive them. Without
-// labels, the plain labels (which make nothing on a builder without views) are read past and
-// left out. Every place the record holds is checked when it is read.
+// labels (for a builder without views), the plain labels are read past and left out, and so are
+// the fields of every call that only serve its views: they keep the values of arguments made empty.
+// Every place the record holds is checked when it is read.
 PageCallsInPlace readPageCallsInPlace(const std::string& page, std::string_view record, bool withLabels = true);
 PageCalls readPageCalls(const std::string& page, std::string_view record, bool withLabels = true);
 

@@ -1,5 +1,6 @@
 #include "engine/formula/ParsedPages.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -15,7 +16,7 @@ namespace ld::formula {
 
 namespace {
 
-constexpr std::string_view kMagic = "ldpages 6\n";
+constexpr std::string_view kMagic = "ldpages 7\n";
 
 class Writer : public CompactWriter {
 public:
@@ -375,24 +376,50 @@ void put32(std::string& out, uint32_t v) {
   return v;
 }
 
-// The size of a type's packed arguments.
+// Calls f on every field (whole), on those that go into the element (Part::Element) or on those
+// of its views only (Part::Views).
+enum class Part { Whole, Element, Views };
+// Bit k set: the k-th field (in argFields' order) goes into the element.
 template <class T>
-size_t packedSize() {
-  static const size_t size = [] {
-    const T a{};
-    size_t n = 0;
-    argFields(a, [&](const auto& v) {
-      using V = std::decay_t<decltype(v)>;
-      if constexpr (std::is_same_v<V, ArgText>) n += 8;
-      else if constexpr (std::is_same_v<V, int>) n += 4;
-      else {
-        static_assert(std::is_same_v<V, bool>);
-        n += 1;
-      }
+constexpr uint64_t elementFieldBits() {
+  const T a{};
+  uint64_t b = 0;
+  unsigned k = 0;
+  argFields(a, [&](const auto& v) {
+    if (makesElement(a, &v)) b |= uint64_t{1} << k;
+    ++k;
+  });
+  return k <= 64 ? b : throw "arguments of more than 64 fields";
+}
+template <Part P, class A, class F>
+[[gnu::always_inline]] constexpr inline void fieldsOf(A& a, F&& f) {
+  if constexpr (P == Part::Whole) {
+    argFields(a, f);
+  } else {
+    constexpr uint64_t bits = elementFieldBits<std::remove_const_t<A>>();
+    constexpr uint64_t wanted = P == Part::Element ? 1 : 0;
+    unsigned k = 0;
+    argFields(a, [&](auto& v) __attribute__((always_inline)) {
+      if (((bits >> k++) & 1) == wanted) f(v);
     });
-    return n;
-  }();
-  return size;
+  }
+}
+
+// The size of a type's packed arguments, or of a part of them.
+template <class T, Part P = Part::Whole>
+constexpr size_t packedSize() {
+  const T a{};
+  size_t n = 0;
+  fieldsOf<P>(a, [&](const auto& v) {
+    using V = std::decay_t<decltype(v)>;
+    if constexpr (std::is_same_v<V, ArgText>) n += 8;
+    else if constexpr (std::is_same_v<V, int>) n += 4;
+    else {
+      static_assert(std::is_same_v<V, bool>);
+      n += 1;
+    }
+  });
+  return n;
 }
 
 // The texts of a record, each kept once.
@@ -412,9 +439,9 @@ private:
   std::map<std::string, uint32_t, std::less<>> places_;
 };
 
-template <class A>
+template <Part P = Part::Whole, class A>
 void pack(std::string& out, TextList& texts, const A& args) {
-  argFields(args, [&](const auto& v) {
+  fieldsOf<P>(args, [&](const auto& v) {
     using V = std::decay_t<decltype(v)>;
     if constexpr (std::is_same_v<V, ArgText>) {
       put32(out, texts.place(v));
@@ -427,10 +454,9 @@ void pack(std::string& out, TextList& texts, const A& args) {
   });
 }
 
-template <class A>
-A unpack(const char* p, const char* texts) {
-  A a;
-  argFields(a, [&](auto& v) {
+template <Part P = Part::Whole, class A>
+[[gnu::always_inline]] inline void unpackInto(A& a, const char* p, const char* texts) {
+  fieldsOf<P>(a, [&](auto& v) __attribute__((always_inline)) {
     using V = std::decay_t<decltype(v)>;
     if constexpr (std::is_same_v<V, ArgText>) {
       const uint32_t at = get32(p), size = get32(p + 4);
@@ -443,15 +469,21 @@ A unpack(const char* p, const char* texts) {
       v = *p++ != 0;
     }
   });
+}
+
+template <class A>
+A unpack(const char* p, const char* texts) {
+  A a;
+  unpackInto(a, p, texts);
   return a;
 }
 
 // Whether every text of the packed arguments lies in the text list and every flag is 0 or 1.
-template <class A>
+template <class A, Part P = Part::Whole>
 bool soundPacked(const char* p, size_t textsSize) {
   static const A shape{};
   bool sound = true;
-  argFields(shape, [&](const auto& v) {
+  fieldsOf<P>(shape, [&](const auto& v) __attribute__((always_inline)) {
     using V = std::decay_t<decltype(v)>;
     if constexpr (std::is_same_v<V, ArgText>) {
       sound &= uint64_t{get32(p)} + get32(p + 4) <= textsSize;
@@ -470,10 +502,16 @@ bool soundPacked(const char* p, size_t textsSize) {
 template <class T>
 std::conditional_t<std::is_same_v<T, PageDiagnosticsArgs>, const T&, T> PageCallsInPlace::at(
     const CallInPlace& c) const {
-  if constexpr (std::is_same_v<T, PageDiagnosticsArgs>)
+  if constexpr (std::is_same_v<T, PageDiagnosticsArgs>) {
     return diagnostics[c.args];
-  else
+  } else if constexpr (std::is_same_v<T, LabelArgs>) {
     return unpack<T>(record.data() + c.args, texts.data());
+  } else {
+    T a;
+    unpackInto<Part::Element>(a, record.data() + c.args, texts.data());
+    if (views) unpackInto<Part::Views>(a, record.data() + c.views, texts.data());
+    return a;
+  }
 }
 
 template UserEntryFieldArgs PageCallsInPlace::at<UserEntryFieldArgs>(const CallInPlace&) const;
@@ -502,13 +540,14 @@ std::any makeCalls(const PageCallsInPlace& calls, PageBuilder& b, const std::any
 }
 
 // A page's calls: the page call, the kinds of the element calls, then each call's packed
-// arguments and group in line order (a page's diagnostics as texts), the diagnostics lists the
-// page's lines name, the text list and last the plain labels' packed arguments in line order, so
-// that a reader that leaves labels out touches none of them.
+// element fields and group in line order (a page's diagnostics as texts), the diagnostics lists
+// the page's lines name, the text list, the packed fields of the calls' views in line order and
+// last the plain labels' packed arguments in line order, so that a reader that leaves views out
+// touches neither of the last two.
 std::string writePageCalls(const PageCalls& calls) {
   Writer w;
   TextList texts;
-  std::string labels;
+  std::string views, labels;
   argFields(calls.page, w);
   w.u(calls.calls.size());
   for (const StoredCall& c : calls.calls) w.u(static_cast<unsigned>(c.kind));
@@ -523,13 +562,17 @@ std::string writePageCalls(const PageCalls& calls) {
     }
     withArgType(c.kind, [&](auto* type) {
       using T = std::remove_pointer_t<decltype(type)>;
-      if constexpr (!std::is_same_v<T, PageDiagnosticsArgs>) pack(w.out, texts, calls.at<T>(c));
+      if constexpr (!std::is_same_v<T, PageDiagnosticsArgs>) {
+        pack<Part::Element>(w.out, texts, calls.at<T>(c));
+        pack<Part::Views>(views, texts, calls.at<T>(c));
+      }
     });
     if (isGroupedCall(c.kind)) pack(w.out, texts, calls.groups[c.group]);
   }
   w.u(calls.lists.size());
   for (auto& l : calls.lists) w.s(l);
   w.s(texts.texts);
+  w.s(views);
   w.s(labels);
   return std::move(w.out);
 }
@@ -538,6 +581,7 @@ PageCallsInPlace readPageCallsInPlace(const std::string& page, std::string_view 
   Reader r("calls of " + page, record);
   PageCallsInPlace out;
   out.record = record;
+  out.views = withLabels;
   argFields(out.page, r);
   std::vector<BuilderCallKind> kinds(r.count());
   size_t calls = 0;
@@ -546,7 +590,7 @@ PageCallsInPlace readPageCallsInPlace(const std::string& page, std::string_view 
     calls += withLabels || kind != BuilderCallKind::Label;
   }
   out.calls.reserve(calls);
-  size_t labels = 0;
+  size_t labels = 0, viewBytes = 0;
   for (BuilderCallKind kind : kinds) {
     CallInPlace c;
     c.kind = kind;
@@ -562,7 +606,11 @@ PageCallsInPlace readPageCallsInPlace(const std::string& page, std::string_view 
       c.args = static_cast<unsigned>(r.position());
       withArgType(kind, [&](auto* type) {
         using T = std::remove_pointer_t<decltype(type)>;
-        if constexpr (!std::is_same_v<T, PageDiagnosticsArgs>) r.skip(packedSize<T>());
+        if constexpr (!std::is_same_v<T, PageDiagnosticsArgs>) {
+          r.skip(packedSize<T, Part::Element>());
+          c.views = static_cast<unsigned>(viewBytes);  // its place in the views' block, until the block is found
+          viewBytes += packedSize<T, Part::Views>();
+        }
       });
       if (isGroupedCall(kind)) {
         c.group = static_cast<unsigned>(r.position());
@@ -574,13 +622,19 @@ PageCallsInPlace readPageCallsInPlace(const std::string& page, std::string_view 
   out.lists.resize(r.count());
   for (auto& l : out.lists) l = r.s();
   out.texts = r.view();
+  const std::string_view viewArgs = r.view();
+  if (viewArgs.size() != viewBytes) r.fail("views of another size than their calls");
   const std::string_view labelArgs = r.view();
   if (labelArgs.size() != labels * packedSize<LabelArgs>()) r.fail("labels of another size than their record");
   if (!r.done()) r.fail("bytes after the record");
   if (withLabels) {
     const auto labelsAt = static_cast<size_t>(labelArgs.data() - record.data());
+    const auto viewsAt = static_cast<size_t>(viewArgs.data() - record.data());
     for (CallInPlace& c : out.calls)
-      if (c.kind == BuilderCallKind::Label) c.args = static_cast<unsigned>(labelsAt + c.args * packedSize<LabelArgs>());
+      if (c.kind == BuilderCallKind::Label)
+        c.args = static_cast<unsigned>(labelsAt + c.args * packedSize<LabelArgs>());
+      else if (c.kind != BuilderCallKind::PageDiagnostics)
+        c.views = static_cast<unsigned>(viewsAt + c.views);
   }
   for (const CallInPlace& c : out.calls) {
     if (c.kind == BuilderCallKind::PageDiagnostics) continue;
@@ -588,8 +642,11 @@ PageCallsInPlace readPageCallsInPlace(const std::string& page, std::string_view 
       using T = std::remove_pointer_t<decltype(type)>;
       if constexpr (std::is_same_v<T, PageDiagnosticsArgs>)
         return true;
-      else
+      else if constexpr (std::is_same_v<T, LabelArgs>)
         return soundPacked<T>(record.data() + c.args, out.texts.size());
+      else
+        return soundPacked<T, Part::Element>(record.data() + c.args, out.texts.size()) &&
+               (!withLabels || soundPacked<T, Part::Views>(record.data() + c.views, out.texts.size()));
     });
     if (!sound || (isGroupedCall(c.kind) && !soundPacked<DataGroupArgs>(record.data() + c.group, out.texts.size())))
       r.fail("arguments of a call beyond its texts");

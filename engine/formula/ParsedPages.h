@@ -2,11 +2,12 @@
 // Parsed page files and diagnostics files as compact binary data: written when the project is
 // built, decoded one file at a time when a process first asks for it instead of parsing it.
 //
-//   "ldpages 6\n", count, then per file: path, offset and size of its record (from the end of
+//   "ldpages 7\n", count, then per file: path, offset and size of its record (from the end of
 //   the lists); count, then per page: name, offset and size of its builder calls' record; then
 //   the records. Numbers are variable-length (signed ones zigzagged), texts a length and their
 //   bytes; an expression holds its number only when it is a literal one. Builder calls keep their
-//   arguments packed, to be read in place (writePageCalls).
+//   arguments packed, to be read in place, what makes the elements apart from what only lays out
+//   their views (writePageCalls).
 #include <map>
 #include <string>
 #include <string_view>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <set>
+#include <variant>
 
 #include "FakeFunctions.h"
 #include "engine/formula/FormLibrary.h"
@@ -304,11 +305,14 @@ TEST(ParsedPagesTest, PlainLabelsLieInABlockOfTheirOwnAtTheEnd) {
   UserEntryFieldArgs field;
   field.Name = "P_1";
   field.TaxFont = "Arial9";
+  // Without views the field's font (a view's) is left out too.
+  UserEntryFieldArgs fieldWithoutViews = field;
+  fieldWithoutViews.TaxFont = {};
   calls.add(BuilderCallKind::Label, label, {});
   for (int k = 0; k < 2; ++k) twoLabels.add(BuilderCallKind::Label, label, {});
   for (int k = 0; k < 3; ++k) threeLabels.add(BuilderCallKind::Label, label, {});
-  for (PageCalls* c : {&calls, &noLabels, &twoLabels, &threeLabels})
-    c->add(BuilderCallKind::UserEntryField, field, {});
+  for (PageCalls* c : {&calls, &twoLabels, &threeLabels}) c->add(BuilderCallKind::UserEntryField, field, {});
+  noLabels.add(BuilderCallKind::UserEntryField, fieldWithoutViews, {});
   const std::string record = writePageCalls(calls);
   EXPECT_EQ(readPageCalls("P", record), calls);
   EXPECT_EQ(readPageCalls("P", record, false), noLabels);
@@ -361,11 +365,23 @@ TEST(ParsedPagesTest, DamagedCallsRecordIsRefusedOrStaysInsideItself) {
         ++read;
         const char* begin = damaged.data();
         const char* end = begin + damaged.size();
+        // Read without views, the fields of the views are those of new arguments.
         auto inside = [&](const auto& args) {
-          argFields(args, [&](const auto& v) {
+          auto check = [&](const auto& v) {
             if constexpr (std::is_same_v<std::decay_t<decltype(v)>, ArgText>)
               if (!v.empty()) EXPECT_TRUE(v.data() >= begin && v.data() + v.size() <= end) << at;
-          });
+          };
+          if (calls.views) {
+            argFields(args, check);
+            return;
+          }
+          partFields(args, true, check);
+          using A = std::decay_t<decltype(args)>;
+          std::vector<std::variant<ArgText, int, bool>> read, fresh;
+          partFields(args, false, [&](const auto& v) { read.emplace_back(v); });
+          const A made{};
+          partFields(made, false, [&](const auto& v) { fresh.emplace_back(v); });
+          EXPECT_EQ(read, fresh) << at;
         };
         for (const CallInPlace& c : calls.calls) {
           withArgType(c.kind, [&](auto* type) {
@@ -383,8 +399,29 @@ TEST(ParsedPagesTest, DamagedCallsRecordIsRefusedOrStaysInsideItself) {
   EXPECT_GT(read, 0u);  // a damaged number or text is read as it stands
 }
 
-// A builder without views gets every call but the plain labels; a builder with views, before
-// or after it, gets every call of the page.
+// The calls as a builder without views gets them: each field that only lays out or draws views as
+// new arguments hold it.
+std::vector<BuilderCall> withoutViewFields(std::vector<BuilderCall> calls) {
+  for (BuilderCall& c : calls)
+    std::visit(
+        [](auto& a) {
+          using A = std::decay_t<decltype(a)>;
+          if constexpr (!std::is_same_v<A, PageDiagnosticsArgs>) {
+            std::vector<std::variant<ArgText, int, bool>> kept;
+            partFields(a, true, [&](const auto& v) { kept.emplace_back(v); });
+            A fresh{};
+            size_t k = 0;
+            partFields(fresh, true, [&](auto& v) { v = std::get<std::decay_t<decltype(v)>>(kept[k++]); });
+            a = fresh;
+          }
+        },
+        c.args);
+  return calls;
+}
+
+// A builder without views gets every call but the plain labels, and of each call what makes its
+// element (its views' places, fonts and texts left out); a builder with views, before or after it,
+// gets every call of the page whole.
 TEST(ParsedPagesTest, BuildersWithoutViewsGetEveryCallButPlainLabels) {
   std::map<std::string, std::string> files = readFixtureFolder("kinds");
   std::vector<SourceFile> sources;
@@ -404,6 +441,8 @@ TEST(ParsedPagesTest, BuildersWithoutViewsGetEveryCallButPlainLabels) {
   std::vector<BuilderCall> noLabels = every;
   std::erase_if(noLabels, [](const BuilderCall& c) { return c.kind == BuilderCallKind::Label; });
   ASSERT_LT(noLabels.size(), every.size());
+  const std::vector<BuilderCall> elementsOnly = withoutViewFields(noLabels);
+  ASSERT_NE(elementsOnly, noLabels);  // the page's calls have views to leave out
   EXPECT_TRUE(std::any_of(noLabels.begin(), noLabels.end(),
                           [](const BuilderCall& c) { return c.kind == BuilderCallKind::ScriptLabel; }));
   EXPECT_EQ(build(*parsing, Viewless()), every);  // made from the page: labels make nothing there
@@ -415,9 +454,9 @@ TEST(ParsedPagesTest, BuildersWithoutViewsGetEveryCallButPlainLabels) {
     if (viewsFirst) {
       EXPECT_EQ(build(*decoding, CallRecorder()), every);
     }
-    EXPECT_EQ(build(*decoding, Viewless()), noLabels);
+    EXPECT_EQ(build(*decoding, Viewless()), elementsOnly);
     EXPECT_EQ(build(*decoding, CallRecorder()), every);
-    EXPECT_EQ(build(*decoding, Viewless()), noLabels);
+    EXPECT_EQ(build(*decoding, Viewless()), elementsOnly);
     EXPECT_EQ(decoding->filesParsed(), 0u);
   }
 }
