@@ -100,8 +100,6 @@ TEST_F(ServicesTest, BindingByYear) {
   EXPECT_EQ(ServiceContainer::referencesClass()->className(), "ReferenceDataT22013");
 }
 
-// The language answers the hook set last; hooks set without one, or cleared, leave it to the
-// preferences (never a hook that is gone).
 // A hold answers the language found as the outermost hold began; once the last hold ends the
 // language is asked for again.
 TEST_F(ServicesTest, LanguageHeldStandsUntilTheLastHoldEnds) {
@@ -129,6 +127,8 @@ TEST_F(ServicesTest, LanguageHeldStandsUntilTheLastHoldEnds) {
   restoreTestOptions();  // the hook reads a variable of this test
 }
 
+// The language answers the hook set last; hooks set without one, or cleared, leave it to the
+// preferences (never a hook that is gone).
 TEST_F(ServicesTest, LanguageFollowsTheHooksSetAndCleared) {
   const bool preferred = [] {
     RuntimeOptions::clearHooks();
