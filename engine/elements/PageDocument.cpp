@@ -133,10 +133,21 @@ bool PageDocument::settleAsBefore() const {
     if (i > 0 && (prefix < prev || (prefix == prev && !(elements_[from[i - 1]].first < name)))) return false;
     prev = prefix;
   }
-  ElementMap ordered;
-  ordered.reserve(n);
-  for (std::uint32_t i : from) ordered.push_back(std::move(elements_[i]));
-  elements_.swap(ordered);
+  // The entries are moved within the table, one cycle of the order at a time.
+  std::vector<bool> placed(n, false);
+  for (std::size_t start = 0; start < n; ++start) {
+    if (placed[start] || from[start] == start) continue;
+    CellEntry first = std::move(elements_[start]);
+    std::size_t at = start;
+    for (std::size_t next = from[at]; next != start; at = next, next = from[at]) {
+      std::destroy_at(&elements_[at]);
+      std::construct_at(&elements_[at], std::move(elements_[next]));
+      placed[at] = true;
+    }
+    std::destroy_at(&elements_[at]);
+    std::construct_at(&elements_[at], std::move(first));
+    placed[at] = true;
+  }
   return true;
 }
 
