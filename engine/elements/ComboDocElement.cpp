@@ -53,51 +53,56 @@ void ComboDocElement::execute(CurrentContext& ctx) {
   performScriptOperation(*pg->pageObj(), op, ctx);
 }
 
+const std::shared_ptr<const ComboItems>& ComboDocElement::noItems() {
+  static const auto none = std::make_shared<const ComboItems>();
+  return none;
+}
+
 void ComboDocElement::initDS() {
   auto manager = comboManager();
   if (isComboScript()) {
     current_ = 0;
     TaxValuePtr xml = runScript(formatter_);
-    dataSource_ = manager->dsFromXml(xml ? xml->stringValue() : std::string());
+    dataSource_ = manager->sharedItemsFromXml(xml ? xml->stringValue() : std::string());
     loaded_ = true;
     stampCurrent();
     current_ = 1;
     return;
   }
   if (loaded_) return;
-  dataSource_ = manager->dsFromXml(manager->comboXml(colName_));
+  dataSource_ = manager->sharedItemsFromXml(manager->comboXml(colName_));
   loaded_ = true;
 }
 
 int ComboDocElement::numberOfItems() {
   initDS();
-  return static_cast<int>(dataSource_.size());
+  return static_cast<int>(dataSource_->size());
 }
 
 std::string ComboDocElement::displayValueAtIndex(int index) {
-  if (index < 0 || index >= static_cast<int>(dataSource_.size())) return std::string();
-  return dataSource_[static_cast<size_t>(index)]->column(displayIndex_).value_or(std::string());
+  if (index < 0 || index >= static_cast<int>(dataSource_->size())) return std::string();
+  return (*dataSource_)[static_cast<size_t>(index)]->column(displayIndex_).value_or(std::string());
 }
 
 int ComboDocElement::indexOfItemWithStringValue(const std::string& text) {
   initDS();
-  auto item = PickList::findItemByColumn(dataSource_, text, valueIndex_);
+  auto item = PickList::findItemByColumn(*dataSource_, text, valueIndex_);
   if (!item) return -1;
-  for (size_t i = 0; i < dataSource_.size(); ++i)
-    if (dataSource_[i] == item) return static_cast<int>(i);
+  for (size_t i = 0; i < dataSource_->size(); ++i)
+    if ((*dataSource_)[i] == item) return static_cast<int>(i);
   return -1;
 }
 
 std::optional<std::string> ComboDocElement::nestedPathOfValue(const std::string& text) {
   initDS();
-  auto item = PickList::findItemByColumn(dataSource_, text, valueIndex_);
+  auto item = PickList::findItemByColumn(*dataSource_, text, valueIndex_);
   if (!item || !item->parent() || item->children()) return std::nullopt;
   return item->complexValue();
 }
 
 std::optional<std::string> ComboDocElement::completedString(const std::string& prefix) {
   initDS();
-  for (auto& item : dataSource_) {
+  for (auto& item : *dataSource_) {
     const auto& shown = item->column(displayIndex_);
     if (shown && startsWith(*shown, prefix)) return shown;
   }
@@ -106,8 +111,8 @@ std::optional<std::string> ComboDocElement::completedString(const std::string& p
 
 void ComboDocElement::setSelectedValueIndex(int index) {
   selectedValueIndex_ = index;
-  if (index < 0 || index >= static_cast<int>(dataSource_.size())) return;
-  comboValue_ = dataSource_[static_cast<size_t>(index)]->text().value_or(std::string());
+  if (index < 0 || index >= static_cast<int>(dataSource_->size())) return;
+  comboValue_ = (*dataSource_)[static_cast<size_t>(index)]->text().value_or(std::string());
   BaseDocElement::setValue(TaxValue::initString(formatScriptValueString(*comboValue_)));
   setOverRidden(true);
 }
@@ -123,7 +128,7 @@ void ComboDocElement::setMultiLevelValue(const std::string& path) {
 std::string ComboDocElement::formatScriptValueString(const std::string& path) {
   if (path.empty()) return std::string();
   initDS();
-  std::string v = PickList::formatScriptValueString(dataSource_, path, valueIndex_);
+  std::string v = PickList::formatScriptValueString(*dataSource_, path, valueIndex_);
   if (v.empty()) {
     // An entry that is in no list (a typed or older value) is kept as it stands.
     auto parts = PickList::splitEntryText(PickList::lastPathPart(path));
@@ -145,7 +150,7 @@ TaxValuePtr ComboDocElement::formatScriptValue(const TaxValuePtr& v) {
   if (!v) return v;
   initDS();
   const std::string text = v->stringValue();
-  auto item = PickList::findItemByColumn(dataSource_, text, valueIndex_);
+  auto item = PickList::findItemByColumn(*dataSource_, text, valueIndex_);
   comboValue_ = item ? item->text() : std::nullopt;
   return TaxValue::initString(text);
 }
@@ -163,8 +168,8 @@ TaxValuePtr ComboDocElement::value() {
     setObjValue(v);
     if (v && !v->isNil()) {
       const std::string text = v->stringValue();
-      auto item = PickList::findItemByColumn(dataSource_, text, valueIndex_);
-      if (!item) item = PickList::findItemByColumn(dataSource_, text, displayIndex_);
+      auto item = PickList::findItemByColumn(*dataSource_, text, valueIndex_);
+      if (!item) item = PickList::findItemByColumn(*dataSource_, text, displayIndex_);
       // A scripted value that is in no entry is shown as it is.
       comboValue_ = item ? item->text().value_or(text) : text;
     }
@@ -223,7 +228,7 @@ void ComboDocElement::setFormattedValueFromObject(const ElementData& data) {
     comboValue_.reset();
     return;
   }
-  PickList::Choice choice = PickList::choiceFromSaved(dataSource_, saved, valueIndex_, displayIndex_);
+  PickList::Choice choice = PickList::choiceFromSaved(*dataSource_, saved, valueIndex_, displayIndex_);
   // A saved choice that is in no entry of the list is kept: value and shown text stay.
   setObjValue(TaxValue::initString(choice.value));
   comboValue_ = choice.comboValue;

@@ -89,9 +89,9 @@ public:
   const std::string& colName() const { return colName_; }
   int valueIndex() const { return valueIndex_; }
   void setValueIndex(int i) { valueIndex_ = i; }
-  const ComboItems& dataSource() const { return dataSource_; }
+  const ComboItems& dataSource() const { return *dataSource_; }
   void setDataSource(ComboItems items) {
-    dataSource_ = std::move(items);
+    dataSource_ = std::make_shared<const ComboItems>(std::move(items));
     loaded_ = true;
   }
   int current() const { return current_; }
@@ -99,7 +99,9 @@ public:
 private:
   std::string sel_, cboSel_, colName_;
   int valueIndex_ = 0, displayIndex_ = 0;
-  ComboItems dataSource_;
+  // Shared with the pick-list manager and other cells of the list: its items are only read.
+  std::shared_ptr<const ComboItems> dataSource_ = noItems();
+  static const std::shared_ptr<const ComboItems>& noItems();
   bool loaded_ = false;
   int current_ = 0;
   int selectedValueIndex_ = -1;

@@ -121,18 +121,27 @@ ComboItems ComboManager::dsFromXml(const std::string& xml) {
 }
 
 ComboItems ComboManager::comboItemsFromXml(const std::string& xml, Language lang) {
-  if (xml.empty()) return ComboItems();
-  auto key = std::make_pair(lang, xml);
-  if (auto it = parsed_.find(key); it != parsed_.end()) return ComboItem::copyList(it->second);
+  return ComboItem::copyList(*sharedItemsFromXml(xml, lang));
+}
+
+std::shared_ptr<const ComboItems> ComboManager::sharedItemsFromXml(const std::string& xml) {
+  return sharedItemsFromXml(xml, language() == "English" ? Language::English : Language::French);
+}
+
+std::shared_ptr<const ComboItems> ComboManager::sharedItemsFromXml(const std::string& xml, Language lang) {
+  static const auto none = std::make_shared<const ComboItems>();
+  if (xml.empty()) return none;
+  auto& lists = parsed_[lang == Language::English ? 0 : 1];
+  if (auto it = lists.find(xml); it != lists.end()) return it->second;
   // Scripts may make lists of their own: only so many are kept.
   constexpr std::size_t kKeptLists = 64;
-  if (parsed_.size() >= kKeptLists) parsed_.clear();
+  if (parsed_[0].size() + parsed_[1].size() >= kKeptLists) clearParsed();
   ComboItems items;
   // A text that does not parse is not kept: it is reported each time.
-  if (!readItems(xml, lang, items)) return items;
-  ComboItems copy = ComboItem::copyList(items);
-  parsed_.emplace(std::move(key), std::move(items));
-  return copy;
+  if (!readItems(xml, lang, items)) return items.empty() ? none : std::make_shared<const ComboItems>(std::move(items));
+  auto shared = std::make_shared<const ComboItems>(std::move(items));
+  lists.emplace(xml, shared);
+  return shared;
 }
 
 bool ComboManager::readItems(const std::string& xml, Language lang, ComboItems& items) {

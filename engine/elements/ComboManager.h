@@ -46,6 +46,10 @@ public:
   // The item tree of a list's XML; empty for a text without entries or that does not parse.
   ComboItems dsFromXml(const std::string& xml);
   ComboItems comboItemsFromXml(const std::string& xml, Language language);
+  // The same tree, shared with every other holder of the text's list: whoever holds it changes
+  // none of its items (never null).
+  std::shared_ptr<const ComboItems> sharedItemsFromXml(const std::string& xml, Language language);
+  std::shared_ptr<const ComboItems> sharedItemsFromXml(const std::string& xml);
   // The item tree of a named list in the user's language.
   ComboItems itemsOfList(const std::string& name) { return dsFromXml(comboXml(name)); }
 
@@ -71,7 +75,7 @@ public:
   const std::vector<std::string>& topItems() const { return topItems_; }
   void setTopItems(std::vector<std::string> items) {
     topItems_ = std::move(items);
-    parsed_.clear();
+    clearParsed();
   }
 
   std::string language() const;
@@ -80,9 +84,12 @@ private:
   ComboManager() = default;
   // False (reported) when the text does not parse.
   bool readItems(const std::string& xml, Language lang, ComboItems& items);
-  // Lists read before, by language and text: each caller gets a copy of its own, since a
-  // list's items may be changed by whoever holds them.
-  std::map<std::pair<Language, std::string>, ComboItems> parsed_;
+  void clearParsed() {
+    for (auto& lists : parsed_) lists.clear();
+  }
+  // Lists read before, by language and text. A caller of comboItemsFromXml gets a copy of its
+  // own, since a list's items may be changed by whoever holds them.
+  std::map<std::string, std::shared_ptr<const ComboItems>, std::less<>> parsed_[2];
   std::shared_ptr<CombItemLoader> loader_;
   std::vector<std::string> topItems_;
   LanguageSource languageSource_;

@@ -175,6 +175,41 @@ TEST_F(PickListManager, EachReaderGetsAListOfItsOwn) {
   EXPECT_EQ(columns(*single[0]), "Select|-|-|\"Alpha\"");
 }
 
+// Holders that only read a list share one tree per text and language; a copy changed, or the
+// top items changed, leaves a tree already shared as it was.
+TEST_F(PickListManager, ReadersShareOneTreeThatCopiesLeaveAlone) {
+  const std::string naics = manager->comboXml("NAICS");
+  const auto shared = manager->sharedItemsFromXml(naics, Language::English);
+  EXPECT_EQ(manager->sharedItemsFromXml(naics, Language::English), shared);
+  EXPECT_NE(manager->sharedItemsFromXml(naics, Language::French), shared);
+  ASSERT_EQ(shared->size(), 3u);
+
+  ComboItems copy = manager->comboItemsFromXml(naics, Language::English);
+  ASSERT_EQ(copy.size(), 3u);
+  EXPECT_NE(copy[1], (*shared)[1]);
+  copy[1]->setCol1("Changed");
+  (*copy[1]->children())[0]->children()->clear();
+  EXPECT_EQ(columns(*(*shared)[1]), "NAICS2|-|-|Mining");
+  const ComboItem& group = *(*(*shared)[1]->children())[0];
+  ASSERT_EQ(group.children()->size(), 2u);
+  EXPECT_EQ(group.parent().get(), (*shared)[1].get());
+
+  const std::string single = manager->comboXml("Single");
+  const auto before = manager->sharedItemsFromXml(single, Language::English);
+  manager->setTopItems({"Alpha"});
+  const auto after = manager->sharedItemsFromXml(single, Language::English);
+  ASSERT_EQ(before->size(), 3u);
+  EXPECT_EQ(columns(*(*before)[1]), "Alpha|-|-|\"Alpha\"");
+  ASSERT_EQ(after->size(), 2u);
+  EXPECT_EQ(columns(*(*after)[0]), "Select|-|-|\"Alpha\"");
+
+  // Empty and broken texts share an empty tree, and a broken one is not kept.
+  EXPECT_TRUE(manager->sharedItemsFromXml("", Language::English)->empty());
+  const std::string broken = manager->comboXml("Broken");
+  EXPECT_TRUE(manager->sharedItemsFromXml(broken, Language::English)->empty());
+  EXPECT_TRUE(manager->comboItemsFromXml(broken, Language::English).empty());
+}
+
 TEST_F(PickListManager, UnknownOrBrokenListsAreEmpty) {
   EXPECT_TRUE(manager->itemsOfList("NoSuchList").empty());
   EXPECT_TRUE(manager->itemsOfList("Broken").empty());
