@@ -83,7 +83,6 @@ void BaseDocElement::noteValueChange() const {
 void BaseDocElement::markChanged() {
   changedAt_ = nextValueRevision();
   reads_.clear();
-  readsAtExecution_ = -1;
 }
 
 namespace {
@@ -111,12 +110,25 @@ void BaseDocElement::storeComputed(TaxValuePtr v) {
   objValue_ = std::move(v);
 }
 
+void CellReadRecord::assign(const std::vector<CellRead>& reads) {
+  const std::size_t n = reads.size();
+  if (n > capacity()) {
+    delete[] block_;
+    block_ = nullptr;
+    block_ = new CellRead[n];
+    block_[0].revision = n;
+  }
+  if (n) first_ = reads[0];
+  for (std::size_t i = 1; i < n; ++i) block_[i] = reads[i];
+  size_ = static_cast<std::uint32_t>(n);
+}
+
 bool BaseDocElement::readIsRecordable() const { return factsNow() ? factsRecordable_ : linkFacts().recordable; }
 
 bool BaseDocElement::recordHolds() const {
   // A record is kept only by a cell that records its reads (see keepReads).
-  return readsAtExecution_ >= 0 && taxDocument_ &&
-         static_cast<double>(readsAtExecution_) == taxDocument_->executionIdNow() &&
+  return reads_.execution >= 0 && taxDocument_ &&
+         static_cast<double>(reads_.execution) == taxDocument_->executionIdNow() &&
          taxDocument_->environmentRevision() == readsAtEnvironment_ && readsInEnglish_ == RuntimeOptions::isEnglish();
 }
 
@@ -127,10 +139,10 @@ bool BaseDocElement::inputsUnchanged(long standing) {
   }
   if (standing < 0) return false;
   const auto environment = readsAtEnvironment_;
-  const int execution = readsAtExecution_;
+  const int execution = reads_.execution;
   // The same record, and it still holds (the language is set only between computations).
   auto stands = [&] {
-    return readsAtExecution_ == execution && readsAtEnvironment_ == environment &&
+    return reads_.execution == execution && readsAtEnvironment_ == environment &&
            static_cast<double>(execution) == taxDocument_->executionIdNow() &&
            taxDocument_->environmentRevision() == environment;
   };
@@ -163,13 +175,11 @@ bool BaseDocElement::readsStandAsStored() const { return standingReads() == kAll
 void BaseDocElement::keepReads(std::vector<CellRead>&& reads, bool trusted) {
   if (!trusted || !recordsReads() || !taxDocument_) {
     reads_.clear();
-    readsAtExecution_ = -1;
     return;
   }
-  // The record kept before goes back to the caller, whose frame keeps its room for the next
-  // pass instead of growing a new one.
-  reads_.swap(reads);
-  readsAtExecution_ = static_cast<int>(taxDocument_->currentExecutionID());
+  // The caller's list keeps its room for the next pass.
+  reads_.assign(reads);
+  reads_.execution = static_cast<int>(taxDocument_->currentExecutionID());
   readsAtEnvironment_ = taxDocument_->environmentRevision();
   readsInEnglish_ = RuntimeOptions::isEnglish();
 }

@@ -61,6 +61,36 @@ private:
   std::unique_ptr<std::string> text_;
 };
 
+// The cells a cell's last run read, in the order read, and the execution that run was in.
+// The first read lies in the record itself, so that checking a record that stops there, or
+// holds no more, touches no other line; the rest lie in a block the record owns, whose first
+// entry holds its capacity (the block is kept for the next record).
+class CellReadRecord {
+public:
+  CellReadRecord() = default;
+  ~CellReadRecord() { delete[] block_; }
+  CellReadRecord(const CellReadRecord&) = delete;
+  CellReadRecord& operator=(const CellReadRecord&) = delete;
+
+  std::size_t size() const { return size_; }
+  const CellRead& operator[](std::size_t i) const { return i == 0 ? first_ : block_[i]; }
+  void clear() {
+    size_ = 0;
+    execution = -1;
+  }
+  void assign(const std::vector<CellRead>& reads);
+
+  // The execution id the record was made in; -1 when there is none.
+  int execution = -1;
+
+private:
+  std::size_t capacity() const { return block_ ? static_cast<std::size_t>(block_[0].revision) : 1; }
+
+  std::uint32_t size_ = 0;
+  CellRead first_;
+  CellRead* block_ = nullptr;  // entries from 1 at their own index; block_[0] holds the capacity
+};
+
 class DocElement : public Scriptable {
 public:
   // What reads keep of the cells they found stays valid only while no element is made or goes.
@@ -333,8 +363,7 @@ protected:
   // An input cell holds what it held before it was emptied on turning stale.
   bool entryEmptied_ : 1 = false;
   // Then the record's own bookkeeping and the value.
-  int readsAtExecution_ = -1;
-  std::vector<CellRead> reads_;
+  CellReadRecord reads_;
   unsigned long long readsAtEnvironment_ = 0;
   const TaxFormatter* formatter_ = nullptr;
   TaxValuePtr objValue_;

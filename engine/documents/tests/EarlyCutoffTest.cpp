@@ -302,6 +302,27 @@ void addSwitchPage() {
   setPageRefs("N", {{"Flag", {Reference{"N", "Pick"}}}, {"B", {Reference{"N", "Pick"}}}, {"C", {Reference{"N", "Pick"}}}});
 }
 
+// Page M: Head reads Count, then the first Count of I1 to I5 and answers their sum; each is a
+// listed input.
+void addCountedReadsPage() {
+  addPage("M", {{"Count", nullptr},
+                {"I1", nullptr},
+                {"I2", nullptr},
+                {"I3", nullptr},
+                {"I4", nullptr},
+                {"I5", nullptr},
+                {"Head", [](CurrentContext& ctx) {
+                   const Decimal count = read(ctx, "M", "Count");
+                   Decimal sum;
+                   for (int k = 1; k <= 5 && Decimal(k) <= count; ++k)
+                     sum = sum + read(ctx, "M", ("I" + std::to_string(k)).c_str());
+                   setNumber(ctx, sum);
+                 }}});
+  std::vector<std::pair<std::string, ReferenceList>> refs{{"Count", {Reference{"M", "Head"}}}};
+  for (int k = 1; k <= 5; ++k) refs.push_back({"I" + std::to_string(k), {Reference{"M", "Head"}}});
+  setPageRefs("M", std::move(refs));
+}
+
 void registerReferences() {
   setPageRefs("A", {{"In", {Reference{"A", "Cap"}, Reference{"A", "Raw"}, Reference{"Y", "Z"}}},
                     {"Cap", {Reference{"A", "R1"}}},
@@ -343,6 +364,7 @@ protected:
       l.add("Ontario", entry("R", {"R"}, "Ontario", true));
       l.add("Ontario", entry("G", {"G"}, "Ontario", true));
       l.add("Ontario", entry("N", {"N"}, "Ontario", true));
+      l.add("Ontario", entry("M", {"M"}, "Ontario", true));
     });
     registerTaxYear();
     addPageFunctionPage();
@@ -354,6 +376,7 @@ protected:
     addReenteredFunctionPage();
     addTwoReadPage();
     addSwitchPage();
+    addCountedReadsPage();
     registerReferences();
     doc = std::make_shared<DocumentImpl>();
     doc->setSystemValue("ProvinceText", "Ontario");
@@ -372,6 +395,7 @@ protected:
     doc->includeForm("R");
     doc->includeForm("G");
     doc->includeForm("N");
+    doc->includeForm("M");
     doc->engine().setPassObserver([this](const std::string& page, const std::string& cell, int) {
       ++runs[page + "." + cell];
     });
@@ -949,6 +973,41 @@ TEST_F(EarlyCutoffTest, CellStandsOnWhatItsLastRunReadAlone) {
     type("N", 0, s.cell, s.amount);
     EXPECT_EQ(number("N", 0, "Pick"), Decimal(s.pick));
     EXPECT_EQ(runs["N.Pick"], s.runs);
+  }
+}
+
+// A record of reads that grows, shrinks and grows again keeps every read of the last run, in
+// order, from the first to the last: a change of any of them reruns the cell, a change of one
+// read only before does not.
+TEST_F(EarlyCutoffTest, RecordOfReadsKeepsEveryReadAsItGrowsAndShrinks) {
+  for (int k = 1; k <= 5; ++k) type("M", 0, "I" + std::to_string(k), k);
+  type("M", 0, "Count", 1);
+  EXPECT_EQ(number("M", 0, "Head"), Decimal(1));
+  struct Step {
+    const char* what;
+    const char* cell;
+    int amount;
+    int head, runs;
+  };
+  const Step steps[] = {
+      {"the count grows to every amount", "Count", 5, 15, 1},
+      {"the last amount read", "I5", 50, 60, 1},
+      {"the first amount read after the count", "I1", 10, 69, 1},
+      {"the count shrinks to two", "Count", 2, 12, 1},
+      {"an amount read only before", "I4", 40, 12, 0},
+      {"the second amount, read now", "I2", 20, 30, 1},
+      {"the count falls to none", "Count", 0, 0, 1},
+      {"the first amount, read only before", "I1", 11, 0, 0},
+      {"the count grows to three", "Count", 3, 34, 1},
+      {"the third amount, read now", "I3", 30, 61, 1},
+      {"an amount read only before", "I5", 51, 61, 0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    runs.clear();
+    type("M", 0, s.cell, s.amount);
+    EXPECT_EQ(number("M", 0, "Head"), Decimal(s.head));
+    EXPECT_EQ(runs["M.Head"], s.runs);
   }
 }
 
