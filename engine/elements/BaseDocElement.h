@@ -328,18 +328,16 @@ protected:
   void setLoadedOverride(bool b);
 
   // What the checks of a read look at, and what marking a cell stale and reading its page
-  // look at, sit first, in the object's first 64 bytes: the stamp, the return, the change
-  // revision, what the link facts answer, the parent, the place in the page's table, the
-  // flags.
+  // look at, sit first, in the object's first 64 bytes: the stamp, the change revision, what
+  // the link facts answer, the return and the flags (what a check of a read cell looks at,
+  // within 42 bytes of the start), then the place in the page's table and the parent.
   double execCycleId_ = 0;
-  Document* taxDocument_ = nullptr;
   // Early cut-off: the revision of the last change of the value; below, the cells the last
   // run read with the execution id, environment revision and language they were read in.
   unsigned long long changedAt_ = nextValueRevision();
   // The cell-shape generation at which the link facts' answers below were found true.
   mutable unsigned long long factsShape_ = 0;
-  DocElement* parent_ = nullptr;
-  std::uint32_t tablePlace_ = 0;
+  Document* taxDocument_ = nullptr;
   bool isDirty_ : 1 = false;
   bool overRiddenThroughLink_ : 1 = false;
   bool overRidden_ : 1 = false;
@@ -362,6 +360,8 @@ protected:
   bool labelComputedInEnglish_ : 1 = true;
   // An input cell holds what it held before it was emptied on turning stale.
   bool entryEmptied_ : 1 = false;
+  std::uint32_t tablePlace_ = 0;
+  DocElement* parent_ = nullptr;
   // Then the record's own bookkeeping and the value.
   CellReadRecord reads_;
   unsigned long long readsAtEnvironment_ = 0;
