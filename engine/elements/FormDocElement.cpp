@@ -31,7 +31,7 @@ void Document::loadFormPages(FormDocElement& form, FormViewElement* view,
 }
 
 FormDocElement::FormDocElement(Document* doc, bool multiple, const std::string& name)
-    : name_(name), taxDocument_(doc), multiple_(multiple),
+    : taxDocument_(doc), name_(name), multiple_(multiple),
       includedThroughStep_(std::make_shared<AddedThroughStepsMap>()) {}
 
 FormDocElement::~FormDocElement() {

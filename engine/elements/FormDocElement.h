@@ -192,15 +192,16 @@ private:
   // After a copy number was put into innerElements_ (the index grows by a copy appended).
   void noteCopyAdded(int instance, const PageMap& pages);
 
-  std::string name_;
+  // What reading the form's stale cells looks at first lies first.
   Document* taxDocument_ = nullptr;
+  std::optional<ReadAllMark> allReadAt_;
+  unsigned long long staleMarks_ = 0;
+  std::string name_;
   DocElement* parent_ = nullptr;
   int instance_ = 0;
   bool multiple_ = false;
   std::shared_ptr<FormViewElement> formViewElement_;
   InstanceMap innerElements_;
-  std::optional<ReadAllMark> allReadAt_;
-  unsigned long long staleMarks_ = 0;
   mutable std::vector<const PageMap*> copyIndex_;
   mutable bool copiesIndexed_ = false;
   mutable bool copiesSparse_ = false;  // numbers the index cannot hold: look-ups go to the map
