@@ -49,10 +49,10 @@ void PageDocument::detachViews() {
 void PageDocument::keepNameOf(const BaseDocElement& cell) {
   for (CellEntry& e : elements_)
     if (e.second.get() == &cell && &e.first == &cell.heldName()) {
-      keptNames_.push_front(cell.heldName());
+      keptNames_.push_back(cell.heldName());
       std::shared_ptr<BaseDocElement> held = std::move(e.second);
       std::destroy_at(&e);
-      std::construct_at(&e, CellEntry{keptNames_.front(), std::move(held)});
+      std::construct_at(&e, CellEntry{keptNames_.back(), std::move(held)});
     }
 }
 

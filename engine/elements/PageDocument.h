@@ -4,7 +4,7 @@
 // return's script host.
 #include <cstddef>
 #include <cstdint>
-#include <forward_list>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -181,9 +181,8 @@ private:
   mutable std::vector<std::shared_ptr<BaseDocElement>> keptCells_;
   std::string printSelector_;
   std::string validityCell_;
-  // The names of renamed cells as the table filed them (a list: nothing is allocated while
-  // no cell is renamed, and the names stay where they are).
-  std::forward_list<std::string> keptNames_;
+  // The names of renamed cells as the table filed them.
+  std::deque<std::string> keptNames_;
   mutable std::map<std::string, std::vector<RadioButtonDocElement*>> radioColl_;
   RegisteredClassPtr pageObj_;
   int instance_ = 0;
