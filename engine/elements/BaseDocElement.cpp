@@ -113,6 +113,8 @@ void BaseDocElement::storeComputed(TaxValuePtr v) {
 void CellReadRecord::assign(const std::vector<CellRead>& reads) {
   const std::size_t n = reads.size();
   if (n > capacity()) {
+    // Empty while the block is replaced, should the new one not be had.
+    size_ = 0;
     delete[] block_;
     block_ = nullptr;
     block_ = new CellRead[n];
@@ -177,7 +179,9 @@ void BaseDocElement::keepReads(std::vector<CellRead>&& reads, bool trusted) {
     reads_.clear();
     return;
   }
-  // The caller's list keeps its room for the next pass.
+  // The caller's list keeps its room for the next pass. No record holds until the new one
+  // is kept whole.
+  reads_.clear();
   reads_.assign(reads);
   reads_.execution = static_cast<int>(taxDocument_->currentExecutionID());
   readsAtEnvironment_ = taxDocument_->environmentRevision();
