@@ -164,6 +164,7 @@ public:
   unsigned long long environmentRevision() const override { return environmentRevision_; }
   void noteEnvironmentChange() override { environmentRevision_ = nextValueRevision(); }
   TaxValuePtr executeScript(const std::string& name, Scriptable& element) override;
+  TaxValuePtr executeScriptOrStand(const std::string& name, Scriptable& element, bool& stood) override;
   bool setElementDirty(const std::string& page, const std::string& element,
                        bool fromLinkNode) override;
   void setReferencesDirty(const std::string& page, const std::optional<std::string>& element,

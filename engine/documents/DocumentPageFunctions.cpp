@@ -94,7 +94,7 @@ void PageFunctions::runCopies(const std::string& page, const CopySet* wanted, bo
         cell->stampCurrent();
         continue;
       }
-      cell->value();
+      cell->computeValue();
     }
   }
 }

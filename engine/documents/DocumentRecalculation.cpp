@@ -44,6 +44,10 @@ TaxValuePtr DocumentImpl::executeScript(const std::string& name, Scriptable& ele
   return engine_->executeWithCycles(name, element, 0);
 }
 
+TaxValuePtr DocumentImpl::executeScriptOrStand(const std::string& name, Scriptable& element, bool& stood) {
+  return engine_->executeOrStand(name, element, stood);
+}
+
 bool DocumentImpl::setElementDirty(const std::string& page, const std::string& element,
                                    bool fromLinkNode) {
   FormDocElement* form = walkFormOfPage(page);

@@ -205,8 +205,11 @@ public:
   Scriptable* stalePreviousCopy() override;
   // A cell that answers its stored value has nothing to compute (its read changes nothing).
   void computeForRead() override {
-    if (!answersStoredValue()) value();
+    if (!answersStoredValue()) computeValue();
   }
+  // What value() does, without answering the value (a cell that computes in place of the
+  // read leaves its stored value untouched when it stands).
+  virtual void computeValue() { value(); }
   unsigned long long changeRevision() const override { return readIsRecordable() ? changedAt_ : 0; }
   bool inputsUnchanged(long standing) override;
   long standingReads() const override;
@@ -321,6 +324,15 @@ protected:
   bool formatterSaysNil(const TaxValue* v, bool overridden) const;
   // Runs the element's script through its page; a nil value without a page.
   TaxValuePtr runScript(const TaxFormatter* formatter);
+  // The same for a cell whose current value is its stored value: null with stood YES when no
+  // script ran and the stored value is the answer, touching neither value.
+  TaxValuePtr runScriptOrStand(const TaxFormatter* formatter, bool& stood);
+  // storeComputed(runScript(formatter)), touching the stored value only when a script ran.
+  void storeScriptResult(const TaxFormatter* formatter) {
+    bool stood = false;
+    TaxValuePtr v = runScriptOrStand(formatter, stood);
+    if (!stood) storeComputed(std::move(v));
+  }
   // Applies the override code of loaded element data.
   void applyOverrideCode(const std::string& code);
   // setOverRidden for a loaded record: clearing an override the cell does not have only notes

@@ -62,22 +62,39 @@ void UserEntryDocElement::execute(CurrentContext& ctx) { performOnPageClass(*thi
 TaxValuePtr UserEntryDocElement::value() {
   if (isLinkTarget() || overRidden()) return BaseDocElement::value();
   if (!isCalculated() && !hasScript()) return objValue_;
-  if (!ownSelectorEmpty_ && !isCurrent()) {
-    TaxValuePtr v = runScript(formatter_);
-    std::unique_ptr<Emptied> emptied;
-    if (entryEmptied_) {
-      emptied = std::move(emptied_);
-      entryEmptied_ = false;
-    }
-    if (emptied && changedAt_ == emptied->emptiedAt && readSame(v ? v : TaxValue::initNil(), emptied->value)) {
-      objValue_ = v ? std::move(v) : TaxValue::initNil();
-      changedAt_ = emptied->since;
-    } else {
-      storeComputed(std::move(v));
-    }
-    stampCurrent();
-  }
+  computeScripted();
   return objValue_;
+}
+
+void UserEntryDocElement::computeValue() {
+  if (isLinkTarget() || overRidden() || (!isCalculated() && !hasScript()))
+    value();
+  else
+    computeScripted();
+}
+
+void UserEntryDocElement::computeScripted() {
+  if (ownSelectorEmpty_ || isCurrent()) return;
+  bool stood = false;
+  TaxValuePtr v = runScriptOrStand(formatter_, stood);
+  std::unique_ptr<Emptied> emptied;
+  if (entryEmptied_) {
+    emptied = std::move(emptied_);
+    entryEmptied_ = false;
+  }
+  if (stood && emptied) {
+    v = objValue_;
+    stood = false;
+  }
+  if (stood) {
+    // The stored value is the answer: nothing to store.
+  } else if (emptied && changedAt_ == emptied->emptiedAt && readSame(v ? v : TaxValue::initNil(), emptied->value)) {
+    objValue_ = v ? std::move(v) : TaxValue::initNil();
+    changedAt_ = emptied->since;
+  } else {
+    storeComputed(std::move(v));
+  }
+  stampCurrent();
 }
 
 bool UserEntryDocElement::answersStoredValue() const {
@@ -212,11 +229,22 @@ void NullDocElement::execute(CurrentContext& ctx) { performOnPageClass(*this, se
 
 TaxValuePtr NullDocElement::value() {
   if (isLinkTarget()) return BaseDocElement::value();
+  computeScripted();
+  return objValue_;
+}
+
+void NullDocElement::computeValue() {
+  if (isLinkTarget())
+    value();
+  else
+    computeScripted();
+}
+
+void NullDocElement::computeScripted() {
   if (!ownSelectorEmpty_ && (pageFunction_ || !isCurrent())) {
-    storeComputed(runScript(formatter_));
+    storeScriptResult(formatter_);
     stampCurrent();
   }
-  return objValue_;
 }
 
 bool NullDocElement::answersStoredValue() const {
@@ -384,12 +412,16 @@ CheckboxDocElement::CheckboxDocElement(DocElement* page, Document* doc, std::str
     : BoolDocElement(name, doc, page, sel, legit, formatter) {}
 
 TaxValuePtr CheckboxDocElement::value() {
-  if (ownSelectorEmpty_ || isLinkTarget() || overRidden()) return objValue_;
+  computeValue();
+  return objValue_;
+}
+
+void CheckboxDocElement::computeValue() {
+  if (ownSelectorEmpty_ || isLinkTarget() || overRidden()) return;
   if (!isCurrent()) {
-    storeComputed(runScript(formatter_));
+    storeScriptResult(formatter_);
     stampCurrent();
   }
-  return objValue_;
 }
 
 bool CheckboxDocElement::answersStoredValue() const {
@@ -411,14 +443,18 @@ RadioButtonDocElement::RadioButtonDocElement(DocElement* page, Document* doc, st
     : BoolDocElement(name, doc, page, sel, legit, formatter), groupName_(groupName) {}
 
 TaxValuePtr RadioButtonDocElement::value() {
-  if (isLinkTarget() || overRidden()) return objValue_;
+  computeValue();
+  return objValue_;
+}
+
+void RadioButtonDocElement::computeValue() {
+  if (isLinkTarget() || overRidden()) return;
   if (isCalculated() || hasScript()) {
     if (!isCurrent() && !ownSelectorEmpty_) {
-      storeComputed(runScript(formatter_));
+      storeScriptResult(formatter_);
       stampCurrent();
     }
   }
-  return objValue_;
 }
 
 bool RadioButtonDocElement::answersStoredValue() const {

@@ -19,6 +19,7 @@ public:
                       const TaxFormatter* formatter);
 
   TaxValuePtr value() override;
+  void computeValue() override;
   bool answersStoredValue() const override;
   // A typed value: stored under the override rules.
   void setValue(const TaxValuePtr& v) override;
@@ -38,6 +39,8 @@ public:
 
 private:
   void registerOverride(bool add);
+  // The scripted cell's part of value(): runs the script of a stale cell and stores it.
+  void computeScripted();
   std::string scrSel_;
   bool legitOverride_ = false;
   // What the cell held, and since when, as it was emptied on turning stale, with the revision
@@ -87,6 +90,7 @@ public:
                  const TaxFormatter* formatter);
 
   TaxValuePtr value() override;
+  void computeValue() override;
   bool answersStoredValue() const override;
   // A page function whose read now would not run its script: its recorded reads stand.
   bool standsAsStored() const;
@@ -109,6 +113,8 @@ public:
   TaxValuePtr callValue(CurrentContext& ctx);
 
 private:
+  // The scripted cell's part of value(): runs the script of a stale cell or page function.
+  void computeScripted();
   // A call that ran the script: its arguments, result and reads, and when it ran.
   struct KeptCall {
     std::vector<TaxValuePtr> args;
@@ -169,6 +175,7 @@ public:
                      std::string_view name, bool legit, const TaxFormatter* formatter);
 
   TaxValuePtr value() override;
+  void computeValue() override;
   bool answersStoredValue() const override;
   // A click.
   void setBoolValue(bool b);
@@ -182,6 +189,7 @@ public:
 
   ViewSpec* view() const { return formView(); }
   TaxValuePtr value() override;
+  void computeValue() override;
   bool answersStoredValue() const override;
   // A click (fromUser YES) or a group update (NO).
   void setRadioValue(bool b, bool fromUser);

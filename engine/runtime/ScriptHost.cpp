@@ -33,21 +33,25 @@ DocElementWrap::DocElementWrap(std::string pageName, const Scriptable& element, 
 }
 
 void DocElementWrap::reuse(const std::string& pageName, const Scriptable& element, std::string elementName,
-                           TaxValuePtr currentValue, int instance) {
-  resetFor(pageName, element, std::move(currentValue), instance, element.identifiedByObject());
+                           TaxValuePtr currentValue, int instance, bool valueFromElement) {
+  resetFor(pageName, element, std::move(currentValue), instance, element.identifiedByObject(), valueFromElement);
   elementName_ = std::move(elementName);
   nameTaken_ = true;
 }
 
 void DocElementWrap::reuse(const std::string& pageName, const Scriptable& element, TaxValuePtr currentValue,
-                           int instance) {
-  resetFor(pageName, element, std::move(currentValue), instance, true);
+                           int instance, bool valueFromElement) {
+  resetFor(pageName, element, std::move(currentValue), instance, true, valueFromElement);
   nameTaken_ = false;
 }
 
 void DocElementWrap::resetFor(const std::string& pageName, const Scriptable& element, TaxValuePtr currentValue,
-                              int instance, bool byObject) {
-  currentValue_ = currentValue ? std::move(currentValue) : TaxValue::initNil();
+                              int instance, bool byObject, bool valueFromElement) {
+  if (valueFromElement)
+    currentValue_.reset();
+  else
+    currentValue_ = currentValue ? std::move(currentValue) : TaxValue::initNil();
+  valueFromElement_ = valueFromElement;
   result_.reset();
   pageName_ = pageName;
   cycleCount_ = 0;
@@ -60,6 +64,11 @@ void DocElementWrap::resetFor(const std::string& pageName, const Scriptable& ele
   creditsCaller_ = false;
   refList_.clear();
   reads_.clear();
+}
+
+void DocElementWrap::takeValue() const {
+  currentValue_ = orNil(const_cast<Scriptable*>(element_)->currentValue());
+  valueFromElement_ = false;
 }
 
 std::string DocElementWrap::contextId() const {
@@ -109,7 +118,7 @@ DocElementWrap* CurrentContext::frameFor(const std::string& pageName, const Scri
 }
 
 bool CurrentContext::addScriptContext(const std::string& pageName, Scriptable& element,
-                                      TaxValuePtr currentValue, int cycleCount) {
+                                      TaxValuePtr currentValue, int cycleCount, bool valueFromElement) {
   const int instance = element.currentInstance();
   if (DocElementWrap* running = frameFor(pageName, element, instance)) {
     ++reentries_;
@@ -124,14 +133,15 @@ bool CurrentContext::addScriptContext(const std::string& pageName, Scriptable& e
   DocElementWrapPtr frame;
   if (spareFrames_.empty()) {
     frame = std::make_shared<DocElementWrap>(pageName, element, element.name(), std::move(currentValue), instance);
+    if (valueFromElement) frame->takeValueFromElement();
   } else {
     frame = std::move(spareFrames_.back());
     spareFrames_.pop_back();
     // An element known by its object is never asked its name on the way of most passes.
     if (element.identifiedByObject())
-      frame->reuse(pageName, element, std::move(currentValue), instance);
+      frame->reuse(pageName, element, std::move(currentValue), instance, valueFromElement);
     else
-      frame->reuse(pageName, element, element.name(), std::move(currentValue), instance);
+      frame->reuse(pageName, element, element.name(), std::move(currentValue), instance, valueFromElement);
   }
   frame->setPushedAtLayout(cellLayoutGeneration());
   frame->setCycleCount(cycleCount);
@@ -329,6 +339,15 @@ void ScriptHostImpl::computeEarlierCopies(const std::string& pageName, Scriptabl
 
 TaxValuePtr ScriptHostImpl::executeWithCycles(const std::string& pageName, Scriptable& element,
                                               int cycleCount) {
+  return run(pageName, element, cycleCount, nullptr);
+}
+
+TaxValuePtr ScriptHostImpl::executeOrStand(const std::string& pageName, Scriptable& element, bool& stood) {
+  stood = false;
+  return run(pageName, element, 0, &stood);
+}
+
+TaxValuePtr ScriptHostImpl::run(const std::string& pageName, Scriptable& element, int cycleCount, bool* stood) {
   // A user function computed for its caller: it runs whatever it read last time (its
   // arguments may differ), and its caller records what it read.
   const bool credited = currentContext_->takeCredit(element);
@@ -340,12 +359,19 @@ TaxValuePtr ScriptHostImpl::executeWithCycles(const std::string& pageName, Scrip
   long standing = Scriptable::kReadsUnchecked;
   if (!credited && doc && doc->recordsReads()) {
     standing = element.standingReads();
-    if (standing == Scriptable::kAllReadsStand && !currentContext_->isBeingComputed(pageName, element))
+    if (standing == Scriptable::kAllReadsStand && !currentContext_->isBeingComputed(pageName, element)) {
+      if (stood) {
+        *stood = true;
+        return nullptr;
+      }
       return orNil(element.currentValue());
+    }
   }
   // The frame holds the value the element has now; nothing changes it while the pass runs
-  // (a computed value replaces the element's value, never alters it).
-  TaxValuePtr previous = orNil(element.currentValue());
+  // (a computed value replaces the element's value, never alters it). For a caller that
+  // takes a stored value standing, the first pass takes it from the element only when read.
+  bool fromElement = stood != nullptr;
+  TaxValuePtr previous = fromElement ? nullptr : orNil(element.currentValue());
   TaxValuePtr value = previous;
   int c = cycleCount;
   const bool recording = doc && doc->recordsReads();
@@ -354,14 +380,30 @@ TaxValuePtr ScriptHostImpl::executeWithCycles(const std::string& pageName, Scrip
   bool tainted = false;
   for (;;) {
     // The value is read again only once a cycle gave it anew.
-    DocElementWrapPtr frame = executeInner(pageName, element, std::move(value), c, credited, standing);
+    DocElementWrapPtr frame = executeInner(pageName, element, std::move(value), c, credited, standing, fromElement);
     standing = Scriptable::kReadsUnchecked;
     if (frame == dewCyclic_) {
       if (credited) currentContext_->noteUntrackedRead();
       return frame->result()->copy();
     }
-    // A frame that ended hands over its own result.
-    TaxValuePtr result = frame->takeResult();
+    // A frame that ended hands over its own result; one that found its reads unchanged
+    // without taking the stored value answers it.
+    TaxValuePtr result;
+    if (fromElement) {
+      fromElement = false;
+      if (frame->reused() && !frame->isCyclic()) {
+        const bool trusted = recording && !tainted && !frame->tainted() && !frame->cycleLimitReached() &&
+                             doc->environmentRevision() == environment && currentExecutionID() == executionId;
+        if (!trusted) element.keepReads({}, false);
+        currentContext_->recycleFrame(std::move(frame));
+        *stood = true;
+        return nullptr;
+      }
+      if (frame->isCyclic()) previous = frame->currentValue();
+      result = frame->reused() ? orNil(element.currentValue()) : frame->takeResult();
+    } else {
+      result = frame->takeResult();
+    }
     // A cycle stopped at the limit did not settle: its cells run again whenever they turn stale.
     tainted = tainted || frame->tainted() || frame->cycleLimitReached();
     const bool again = frame->isCyclic() && element.keepCycling(result, previous);
@@ -393,9 +435,9 @@ TaxValuePtr ScriptHostImpl::executeWithCycles(const std::string& pageName, Scrip
 
 DocElementWrapPtr ScriptHostImpl::executeInner(
     const std::string& pageName, Scriptable& element, TaxValuePtr currentValue, int cycleCount,
-    bool creditsCaller, long standing) {
+    bool creditsCaller, long standing, bool fromElement) {
   CurrentContext& ctx = *currentContext_;
-  if (!ctx.addScriptContext(pageName, element, std::move(currentValue), cycleCount)) {
+  if (!ctx.addScriptContext(pageName, element, std::move(currentValue), cycleCount, fromElement)) {
     // A re-entry: the reader gets the value the element had when its pass began.
     dewCyclic_->setIsCyclic(false);
     dewCyclic_->setResult(ctx.currentValueOf(pageName, element));
@@ -409,7 +451,7 @@ DocElementWrapPtr ScriptHostImpl::executeInner(
       if (element.inputsUnchanged(standing)) {
         DocElementWrapPtr frame = ctx.removeContext();
         frame->setReused(true);
-        frame->setResult(element.currentValue());
+        if (!fromElement) frame->setResult(element.currentValue());
         return frame;
       }
     } catch (const std::exception& e) {

@@ -41,11 +41,13 @@ public:
                  int instance);
 
   // The frame made anew for another pass, keeping only the room its texts and lists took.
+  // valueFromElement: see takeValueFromElement (currentValue is then ignored).
   void reuse(const std::string& pageName, const Scriptable& element, std::string elementName, TaxValuePtr currentValue,
-             int instance);
+             int instance, bool valueFromElement = false);
   // The same for an element identified by its object: its name is taken from it when first
   // asked for, which it must outlive (see CurrentContext::removeContext).
-  void reuse(const std::string& pageName, const Scriptable& element, TaxValuePtr currentValue, int instance);
+  void reuse(const std::string& pageName, const Scriptable& element, TaxValuePtr currentValue, int instance,
+             bool valueFromElement = false);
 
   // The result is made by the first setter; until then it reads as a new nil value.
   void setDoubleResult(const Decimal& n) {
@@ -67,7 +69,16 @@ public:
     result_.reset();
     return r;
   }
-  const TaxValuePtr& currentValue() const { return currentValue_; }
+  const TaxValuePtr& currentValue() const {
+    if (valueFromElement_) takeValue();
+    return currentValue_;
+  }
+  // The value is the element's stored value, taken from it when first asked for: nothing
+  // replaces that value while the frame stands before a read of it takes it.
+  void takeValueFromElement() {
+    currentValue_.reset();
+    valueFromElement_ = true;
+  }
 
   void incrementCycleCount() { ++cycleCount_; }
   int cycleCount() const { return cycleCount_; }
@@ -124,13 +135,14 @@ public:
     elementName_ = element_->name();
     nameTaken_ = true;
   }
+  void takeValue() const;
 
 private:
   // What both kinds of reuse set alike (all but the element's name).
   void resetFor(const std::string& pageName, const Scriptable& element, TaxValuePtr currentValue, int instance,
-                bool byObject);
+                bool byObject, bool valueFromElement);
 
-  TaxValuePtr currentValue_;
+  mutable TaxValuePtr currentValue_;
   TaxValuePtr result_;
   std::string pageName_;
   mutable std::string elementName_;
@@ -145,6 +157,8 @@ private:
   bool creditsCaller_ = false;
   // NO while the element's name is still to be taken from it.
   mutable bool nameTaken_ = true;
+  // YES while the current value is still to be taken from the element.
+  mutable bool valueFromElement_ = false;
   std::vector<std::shared_ptr<DocElementWrap>> refList_;
   std::vector<CellRead> reads_;
 };
@@ -177,8 +191,10 @@ public:
   CurrentContext* runtimeContext() override { return this; }
   bool empty() const { return elementStack_.empty(); }
 
+  // valueFromElement: the frame's current value is the element's stored value, taken when
+  // first read (currentValue is then ignored).
   bool addScriptContext(const std::string& pageName, Scriptable& element,
-                        TaxValuePtr currentValue, int cycleCount);
+                        TaxValuePtr currentValue, int cycleCount, bool valueFromElement = false);
   // A user function read for the running cell: the next pass of that element, right above the
   // running cell, hands what it read to the running cell instead of keeping it. ended answers
   // whether such a pass ran since the request, and withdraws the request.
@@ -307,13 +323,19 @@ public:
   const int* executionIdSlot() const { return executionCycleID_.slot(); }
   TaxValuePtr executeWithCycles(const std::string& pageName, Scriptable& element,
                                 int cycleCount) override;
+  // The same for an element whose current value is its stored value and whose caller stores
+  // what the run answers: when no script ran and the stored value is the answer, answers
+  // null and sets stood, without touching the stored value.
+  TaxValuePtr executeOrStand(const std::string& pageName, Scriptable& element, bool& stood);
   // `standing`: what the element's standingReads() answered just before, with nothing
   // computed since.
+  // `fromElement`: the frame takes its current value from the element (currentValue is
+  // ignored), and a pass that finds the reads unchanged leaves the frame without a result.
   DocElementWrapPtr executeInner(const std::string& pageName,
                                  Scriptable& element,
                                  TaxValuePtr currentValue,
                                  int cycleCount, bool creditsCaller = false,
-                                 long standing = Scriptable::kReadsUnchecked);
+                                 long standing = Scriptable::kReadsUnchecked, bool fromElement = false);
 
   CurrentContext& currentContext() { return *currentContext_; }
 
@@ -329,6 +351,7 @@ public:
 
 private:
   void computeEarlierCopies(const std::string& pageName, Scriptable& element);
+  TaxValuePtr run(const std::string& pageName, Scriptable& element, int cycleCount, bool* stood);
 
   ExecutionCycleID executionCycleID_;
   PassObserver passObserver_;

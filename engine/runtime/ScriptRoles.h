@@ -190,6 +190,13 @@ public:
   // Runs the element through the document's script host (page name "Constant" for a script
   // constant, "Diagnostics" for a diagnostic).
   virtual TaxValuePtr executeScript(const std::string& name, Scriptable& element) = 0;
+  // The same run for an element whose current value is its stored value, for a caller that
+  // stores what the run answers: null with stood YES when no script ran and the stored value
+  // is the answer (neither value is touched then).
+  virtual TaxValuePtr executeScriptOrStand(const std::string& name, Scriptable& element, bool& stood) {
+    stood = false;
+    return executeScript(name, element);
+  }
 
   virtual std::string description() const { return "ScriptDocument"; }
 

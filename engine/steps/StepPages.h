@@ -111,6 +111,7 @@ public:
   StepValidator(const std::string& name, const std::string& script, Document* doc, TaxStepDocument* page,
                 const TaxFormatter* formatter, std::string engErrMsg, std::string frErrMsg);
   TaxValuePtr value() override;
+  void computeValue() override { value(); }
   bool answersStoredValue() const override { return false; }
   const std::string& engErrMsg() const { return engErrMsg_; }
   void setEngErrMsg(const std::string& m) { engErrMsg_ = m; }
@@ -131,6 +132,7 @@ public:
   int wrapInstance() const;
   TaxValuePtr valueFromPageElement() const;
   TaxValuePtr value() override;
+  void computeValue() override { value(); }
   bool answersStoredValue() const override { return false; }
   void setValue(const TaxValuePtr& v) override;
   void setBoolValue(bool b) { setValue(TaxValue::initBool(b)); }

@@ -946,6 +946,39 @@ TEST_F(EarlyCutoffTest, StaleCellLooksAtEveryReadFromTheFirstThatDoesNotStand) {
   }
 }
 
+// A stale cell found standing, its reads all standing or brought current, keeps the very
+// value it stored, and nothing else holds that value once the cell is read.
+TEST_F(EarlyCutoffTest, CellFoundStandingKeepsItsValueAndNothingElseHoldsIt) {
+  type("A", 0, "In", 150);
+  readA();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"its read marked, nothing changed", [&] { doc->setReferencesDirty("A", std::string("Cap"), nullptr); }},
+      {"its read computed again to its value", [&] { type("A", 0, "In", 200); }},
+      {"the same after a full recalculation", [&] {
+         doc->forceExecution();
+         readA();
+         type("A", 0, "In", 300);
+       }},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    std::map<std::string, const TaxValue*> before;
+    for (const char* c : {"R1", "R2", "Sys", "Copies"}) before[c] = cell("A", 0, c)->objValue().get();
+    runs.clear();
+    readA();
+    for (const auto& [c, v] : before) {
+      EXPECT_EQ(cell("A", 0, c)->objValue().get(), v) << c;
+      EXPECT_EQ(cell("A", 0, c)->objValue().use_count(), 1) << c;
+      EXPECT_EQ(runs["A." + c], 0) << c;
+    }
+  }
+}
+
 // What a cell keeps of its reads is what its last run read, and only that: once it reads
 // other cells, a change of a cell it read before leaves it standing.
 TEST_F(EarlyCutoffTest, CellStandsOnWhatItsLastRunReadAlone) {
