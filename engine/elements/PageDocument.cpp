@@ -330,7 +330,7 @@ bool PageDocument::readCells(const std::vector<std::uint64_t>* stale, const Read
     if (e->isPageFunction()) return false;
     // A read that answers the stored value computes nothing.
     if (e->answersStoredValue()) return false;
-    e->value();
+    e->computeValue();
     allStored = allStored && e->answersStoredValue();
     return true;
   };
