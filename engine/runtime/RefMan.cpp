@@ -166,6 +166,8 @@ public:
 
   std::vector<Group>& wave() { return marks_.wave; }
   std::vector<Group>& next() { return marks_.next; }
+  std::vector<CopySet>& waveCopies() { return marks_.waveCopies; }
+  std::vector<CopySet>& nextCopies() { return marks_.nextCopies; }
 
 private:
   [[gnu::noinline]] void reachFirst(int page, const CopySet& copies) {
@@ -215,14 +217,24 @@ void RefMan::markDependents(ScriptDocument& doc, const std::string& pageName,
   std::vector<BoundPtr> kept;
   std::vector<Group>& wave = notes.wave();
   std::vector<Group>& next = notes.next();
+  std::vector<CopySet>& waveCopies = notes.waveCopies();
+  std::vector<CopySet>& nextCopies = notes.nextCopies();
+  // A group's copies: every copy is the one set all groups share.
+  auto groupCopies = [](std::vector<CopySet>& sets, CopySet from) -> std::uint32_t {
+    if (from.all) return Group::kEveryCopy;
+    sets.push_back(std::move(from));
+    return static_cast<std::uint32_t>(sets.size() - 1);
+  };
   for (const ReferenceList* list : keys) {
     wave.clear();
+    waveCopies.clear();
     {
       auto [first, count] = bindList(*in, *list);
-      wave.push_back(Group{first, count, copies});
+      wave.push_back(Group{first, count, groupCopies(waveCopies, copies)});
     }
     while (!wave.empty()) {
       next.clear();
+      nextCopies.clear();
       for (Group& group : wave) {
         // The tables changed meanwhile: the group's list is bound again for the tables now.
         if (in->tables != referenceTablesGeneration()) {
@@ -247,12 +259,13 @@ void RefMan::markDependents(ScriptDocument& doc, const std::string& pageName,
         // changes nothing.
         int notedPage = -1;
         const CopySet* notedFor = nullptr;
+        const CopySet& from = group.from == Group::kEveryCopy ? everyCopy : waveCopies[group.from];
         for (BoundRef* b = group.first; b != end; ++b) {
           if (b->page < 0) {
             doc.setStepDirty(refOf(b).elementName);
             continue;
           }
-          const CopySet& target = b->sameCopy() ? group.from : everyCopy;
+          const CopySet& target = b->sameCopy() ? from : everyCopy;
           if (b->page != notedPage || &target != notedFor) {
             notes.note(b->page, target);
             notedPage = b->page;
@@ -263,14 +276,17 @@ void RefMan::markDependents(ScriptDocument& doc, const std::string& pageName,
           if (stale.empty()) continue;
           if (!b->bound()) bindReaders(*in, *b);
           if (b->count() == 0) continue;
-          next.push_back(Group{b->readers.first, b->count(), std::move(stale)});
+          next.push_back(Group{b->readers.first, b->count(), groupCopies(nextCopies, std::move(stale))});
         }
       }
       std::swap(wave, next);
+      std::swap(waveCopies, nextCopies);
     }
   }
   wave.clear();
   next.clear();
+  waveCopies.clear();
+  nextCopies.clear();
 }
 
 }  // namespace ld

@@ -75,11 +75,13 @@ private:
     const Reference* const* refsOf(const BoundRef* first) const;
   };
   using BoundPtr = std::shared_ptr<Bound>;
-  // A wave: bound lists of references, each with the copies in which what they read changed.
+  // A wave: bound lists of references, each with the copies in which what they read changed:
+  // every copy (kEveryCopy) or the wave's set at that place.
   struct Group {
+    static constexpr std::uint32_t kEveryCopy = ~0u;
     BoundRef* first;
     std::uint32_t count;
-    CopySet from;
+    std::uint32_t from;
   };
   class WalkNotes;
   class WalkScope;
@@ -111,8 +113,9 @@ private:
       int at = -1;
     };
     std::vector<Page> pages;
-    // The waves of the walk, kept with their room for later walks.
+    // The waves of the walk and their sets of copies, kept with their room for later walks.
     std::vector<Group> wave, next;
+    std::vector<CopySet> waveCopies, nextCopies;
   };
   std::vector<std::unique_ptr<WalkMarks>> walkMarks_;
 };
