@@ -419,6 +419,24 @@ protected:
     EXPECT_EQ(number(page, copies - 1, "Cum"), Decimal(4));
     EXPECT_EQ(runs[cum], copies);
   }
+  // Steps that each type one amount on the page, then read the reader: its answer, and how
+  // often its script ran for the step.
+  struct TypedStep {
+    const char* what;
+    const char* cell;
+    int amount;
+    int answer, runs;
+  };
+  void expectTypedSteps(const char* page, const char* reader, std::initializer_list<TypedStep> steps) {
+    const std::string ran = std::string(page) + "." + reader;
+    for (const TypedStep& s : steps) {
+      SCOPED_TRACE(s.what);
+      runs.clear();
+      type(page, 0, s.cell, s.amount);
+      EXPECT_EQ(number(page, 0, reader), Decimal(s.answer));
+      EXPECT_EQ(runs[ran], s.runs);
+    }
+  }
 
   std::map<std::string, int> runs;
 };
@@ -986,27 +1004,14 @@ TEST_F(EarlyCutoffTest, CellStandsOnWhatItsLastRunReadAlone) {
   type("N", 0, "B", 10);
   type("N", 0, "C", 20);
   EXPECT_EQ(number("N", 0, "Pick"), Decimal(10));
-  struct Step {
-    const char* what;
-    const char* cell;
-    int amount;
-    int pick, runs;
-  };
-  const Step steps[] = {
+  expectTypedSteps("N", "Pick", {
       {"the flag turns it to C", "Flag", 0, 20, 1},
       {"B, read only before", "B", 11, 20, 0},
       {"C, read now", "C", 21, 21, 1},
       {"the flag turns it back to B", "Flag", 1, 11, 1},
       {"C, read only before", "C", 22, 11, 0},
       {"B, read now", "B", 12, 12, 1},
-  };
-  for (const Step& s : steps) {
-    SCOPED_TRACE(s.what);
-    runs.clear();
-    type("N", 0, s.cell, s.amount);
-    EXPECT_EQ(number("N", 0, "Pick"), Decimal(s.pick));
-    EXPECT_EQ(runs["N.Pick"], s.runs);
-  }
+  });
 }
 
 // A record of reads that grows, shrinks and grows again keeps every read of the last run, in
@@ -1016,13 +1021,7 @@ TEST_F(EarlyCutoffTest, RecordOfReadsKeepsEveryReadAsItGrowsAndShrinks) {
   for (int k = 1; k <= 5; ++k) type("M", 0, "I" + std::to_string(k), k);
   type("M", 0, "Count", 1);
   EXPECT_EQ(number("M", 0, "Head"), Decimal(1));
-  struct Step {
-    const char* what;
-    const char* cell;
-    int amount;
-    int head, runs;
-  };
-  const Step steps[] = {
+  expectTypedSteps("M", "Head", {
       {"the count grows to every amount", "Count", 5, 15, 1},
       {"the last amount read", "I5", 50, 60, 1},
       {"the first amount read after the count", "I1", 10, 69, 1},
@@ -1034,14 +1033,7 @@ TEST_F(EarlyCutoffTest, RecordOfReadsKeepsEveryReadAsItGrowsAndShrinks) {
       {"the count grows to three", "Count", 3, 34, 1},
       {"the third amount, read now", "I3", 30, 61, 1},
       {"an amount read only before", "I5", 51, 61, 0},
-  };
-  for (const Step& s : steps) {
-    SCOPED_TRACE(s.what);
-    runs.clear();
-    type("M", 0, s.cell, s.amount);
-    EXPECT_EQ(number("M", 0, "Head"), Decimal(s.head));
-    EXPECT_EQ(runs["M.Head"], s.runs);
-  }
+  });
 }
 
 // Page K, cells in name order: Aa = In + 1, which also marks Zz stale once In reaches 20 (a
