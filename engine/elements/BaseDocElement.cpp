@@ -412,12 +412,11 @@ TaxValuePtr BaseDocElement::runScript(const TaxFormatter* formatter) {
   return TaxValue::initNil();
 }
 
-TaxValuePtr BaseDocElement::runScriptOrStand(const TaxFormatter*, bool& stood) {
+TaxValuePtr BaseDocElement::runScriptOrStand(bool& stood) {
   stood = false;
   auto* pg = page();
-  Document* doc = pg ? pg->taxDocument() : nullptr;
-  if (!doc) return TaxValue::initNil();
-  TaxValuePtr v = doc->executeScriptOrStand(pg->heldName(), *this, stood);
+  if (!pg) return TaxValue::initNil();
+  TaxValuePtr v = pg->executeScriptOrStand(*this, stood);
   // A cell without a value would take a new nil.
   if (stood && !objValue_) stood = false;
   if (stood) return nullptr;

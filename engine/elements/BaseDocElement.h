@@ -326,11 +326,11 @@ protected:
   TaxValuePtr runScript(const TaxFormatter* formatter);
   // The same for a cell whose current value is its stored value: null with stood YES when no
   // script ran and the stored value is the answer, touching neither value.
-  TaxValuePtr runScriptOrStand(const TaxFormatter* formatter, bool& stood);
-  // storeComputed(runScript(formatter)), touching the stored value only when a script ran.
-  void storeScriptResult(const TaxFormatter* formatter) {
+  TaxValuePtr runScriptOrStand(bool& stood);
+  // storeComputed(runScript(formatter_)), touching the stored value only when a script ran.
+  void storeScriptResult() {
     bool stood = false;
-    TaxValuePtr v = runScriptOrStand(formatter, stood);
+    TaxValuePtr v = runScriptOrStand(stood);
     if (!stood) storeComputed(std::move(v));
   }
   // Applies the override code of loaded element data.

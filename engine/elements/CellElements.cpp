@@ -76,7 +76,7 @@ void UserEntryDocElement::computeValue() {
 void UserEntryDocElement::computeScripted() {
   if (ownSelectorEmpty_ || isCurrent()) return;
   bool stood = false;
-  TaxValuePtr v = runScriptOrStand(formatter_, stood);
+  TaxValuePtr v = runScriptOrStand(stood);
   std::unique_ptr<Emptied> emptied;
   if (entryEmptied_) {
     emptied = std::move(emptied_);
@@ -242,7 +242,7 @@ void NullDocElement::computeValue() {
 
 void NullDocElement::computeScripted() {
   if (!ownSelectorEmpty_ && (pageFunction_ || !isCurrent())) {
-    storeScriptResult(formatter_);
+    storeScriptResult();
     stampCurrent();
   }
 }
@@ -419,7 +419,7 @@ TaxValuePtr CheckboxDocElement::value() {
 void CheckboxDocElement::computeValue() {
   if (ownSelectorEmpty_ || isLinkTarget() || overRidden()) return;
   if (!isCurrent()) {
-    storeScriptResult(formatter_);
+    storeScriptResult();
     stampCurrent();
   }
 }
@@ -451,7 +451,7 @@ void RadioButtonDocElement::computeValue() {
   if (isLinkTarget() || overRidden()) return;
   if (isCalculated() || hasScript()) {
     if (!isCurrent() && !ownSelectorEmpty_) {
-      storeScriptResult(formatter_);
+      storeScriptResult();
       stampCurrent();
     }
   }

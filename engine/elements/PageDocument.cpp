@@ -258,6 +258,12 @@ TaxValuePtr PageDocument::executeFormatScript(Scriptable& element, const TaxForm
   return taxDocument_->executeScript(name_, element);
 }
 
+TaxValuePtr PageDocument::executeScriptOrStand(Scriptable& element, bool& stood) {
+  stood = false;
+  if (!taxDocument_) return TaxValue::initNil();
+  return taxDocument_->executeScriptOrStand(name_, element, stood);
+}
+
 TaxValuePtr PageDocument::copyValue(const std::string&, int, const std::string& element) {
   if (auto* e = findElementInstance(element)) return e->value();
   return TaxValue::initMissingElement("Missing Element:" + element);

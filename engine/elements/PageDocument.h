@@ -55,6 +55,9 @@ public:
 
   // Runs a cell's script through the return's host; a nil value without a return.
   TaxValuePtr executeFormatScript(Scriptable& element, const TaxFormatter* formatter);
+  // The same run for an element whose stored value stands when none of its reads changed
+  // (see ScriptDocument::executeScriptOrStand).
+  TaxValuePtr executeScriptOrStand(Scriptable& element, bool& stood);
 
   TaxValuePtr copyValue(const std::string& page, int instance, const std::string& element) override;
   TaxValuePtr displayCopyValue(const std::string& page, int instance,
