@@ -131,7 +131,7 @@ bool BaseDocElement::recordHolds() const {
   // A record is kept only by a cell that records its reads (see keepReads).
   return reads_.execution >= 0 && taxDocument_ &&
          static_cast<double>(reads_.execution) == taxDocument_->executionIdNow() &&
-         taxDocument_->environmentRevision() == readsAtEnvironment_ && readsInEnglish_ == RuntimeOptions::isEnglish();
+         taxDocument_->environmentRevision() == reads_.environment && readsInEnglish_ == RuntimeOptions::isEnglish();
 }
 
 bool BaseDocElement::inputsUnchanged(long standing) {
@@ -140,11 +140,11 @@ bool BaseDocElement::inputsUnchanged(long standing) {
     standing = 0;
   }
   if (standing < 0) return false;
-  const auto environment = readsAtEnvironment_;
+  const auto environment = reads_.environment;
   const int execution = reads_.execution;
   // The same record, and it still holds (the language is set only between computations).
   auto stands = [&] {
-    return reads_.execution == execution && readsAtEnvironment_ == environment &&
+    return reads_.execution == execution && reads_.environment == environment &&
            static_cast<double>(execution) == taxDocument_->executionIdNow() &&
            taxDocument_->environmentRevision() == environment;
   };
@@ -184,7 +184,7 @@ void BaseDocElement::keepReads(std::vector<CellRead>&& reads, bool trusted) {
   reads_.clear();
   reads_.assign(reads);
   reads_.execution = static_cast<int>(taxDocument_->currentExecutionID());
-  readsAtEnvironment_ = taxDocument_->environmentRevision();
+  reads_.environment = taxDocument_->environmentRevision();
   readsInEnglish_ = RuntimeOptions::isEnglish();
 }
 
@@ -417,8 +417,6 @@ TaxValuePtr BaseDocElement::runScriptOrStand(bool& stood) {
   auto* pg = page();
   if (!pg) return TaxValue::initNil();
   TaxValuePtr v = pg->executeScriptOrStand(*this, stood);
-  // A cell without a value would take a new nil.
-  if (stood && !objValue_) stood = false;
   if (stood) return nullptr;
   return v ? v : TaxValue::initNil();
 }

@@ -61,10 +61,11 @@ private:
   std::unique_ptr<std::string> text_;
 };
 
-// The cells a cell's last run read, in the order read, and the execution that run was in.
-// The first read lies in the record itself, so that checking a record that stops there, or
-// holds no more, touches no other line; the rest lie in a block the record owns, whose first
-// entry holds its capacity (the block is kept for the next record).
+// The cells a cell's last run read, in the order read, and the execution and environment
+// revision that run was in. What a check reads lies together: the size, the execution, the
+// environment, then the first read, in the record itself, so that checking a record that
+// stops there, or holds no more, touches no other line; the rest lie in a block the record
+// owns, whose first entry holds its capacity (the block is kept for the next record).
 class CellReadRecord {
 public:
   CellReadRecord() = default;
@@ -80,13 +81,18 @@ public:
   }
   void assign(const std::vector<CellRead>& reads);
 
+private:
+  std::uint32_t size_ = 0;
+
+public:
   // The execution id the record was made in; -1 when there is none.
   int execution = -1;
+  // The return's environment revision when the record was made.
+  unsigned long long environment = 0;
 
 private:
   std::size_t capacity() const { return block_ ? static_cast<std::size_t>(block_[0].revision) : 1; }
 
-  std::uint32_t size_ = 0;
   CellRead first_;
   CellRead* block_ = nullptr;  // entries from 1 at their own index; block_[0] holds the capacity
 };
@@ -374,10 +380,10 @@ protected:
   bool entryEmptied_ : 1 = false;
   std::uint32_t tablePlace_ = 0;
   DocElement* parent_ = nullptr;
-  // Then the record's own bookkeeping and the value.
+  // Then the record of reads, what the checks of a stale cell read next, and the value.
   CellReadRecord reads_;
-  unsigned long long readsAtEnvironment_ = 0;
   const TaxFormatter* formatter_ = nullptr;
+  // Never null (a new cell holds the shared nil).
   TaxValuePtr objValue_;
   std::shared_ptr<ViewSpec> formViewElement_;
 
