@@ -1,6 +1,12 @@
 #include "engine/elements/BaseDocElement.h"
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <iostream>
 #include <typeinfo>
 
@@ -110,18 +116,99 @@ void BaseDocElement::storeComputed(TaxValuePtr v) {
   objValue_ = std::move(v);
 }
 
+namespace {
+
+// The blocks of the records of reads. A block holds its number of entries in the 8 bytes before
+// them. Small blocks are cut from chunks one after the other; a chunk counts the blocks cut from
+// it and is freed once the last goes (the room a block leaves before then is not used again), or
+// is cut again from its start when it is the chunk being cut. The engine computes on one
+// thread, as the value revisions do.
+constexpr std::size_t kChunkBytes = 16384;
+constexpr std::size_t kChunkHead = 16;     // the chunk's count, keeping the entries 8-byte aligned
+constexpr std::size_t kMostCut = 64;       // entries; a larger block is a heap block of its own
+constexpr std::size_t kBlockHead = sizeof(std::uint64_t);
+
+struct ReadChunk {
+  std::size_t blocks = 0;
+};
+
+struct ReadChunks {
+  std::byte* current = nullptr;
+  std::size_t used = 0;
+};
+ReadChunks readChunks;
+
+ReadChunk& chunkOf(std::byte* raw) {
+  return *reinterpret_cast<ReadChunk*>(reinterpret_cast<std::uintptr_t>(raw) & ~std::uintptr_t{kChunkBytes - 1});
+}
+
+CellRead* takeBlock(std::size_t entries) {
+  const std::size_t bytes = kBlockHead + entries * sizeof(CellRead);
+  std::byte* raw = nullptr;
+  if (entries > kMostCut) {
+    raw = static_cast<std::byte*>(::operator new(bytes));
+  } else {
+    ReadChunks& chunks = readChunks;
+    if (!chunks.current || chunks.used + bytes > kChunkBytes) {
+      void* fresh = std::aligned_alloc(kChunkBytes, kChunkBytes);
+      if (!fresh) throw std::bad_alloc();
+      // The chunk left holds blocks still (one with none is cut again from its start).
+      chunks.current = static_cast<std::byte*>(fresh);
+      ::new (fresh) ReadChunk();
+      chunks.used = kChunkHead;
+    }
+    raw = chunks.current + chunks.used;
+    chunks.used += bytes;
+    ++chunkOf(raw).blocks;
+  }
+  const std::uint64_t count = entries;
+  std::memcpy(raw, &count, sizeof count);
+  CellRead* rest = reinterpret_cast<CellRead*>(raw + kBlockHead);
+  std::uninitialized_default_construct_n(rest, entries);
+  return rest;
+}
+
+std::size_t blockEntries(const CellRead* rest) {
+  std::uint64_t count = 0;
+  std::memcpy(&count, reinterpret_cast<const std::byte*>(rest) - kBlockHead, sizeof count);
+  return static_cast<std::size_t>(count);
+}
+
+void giveBlock(CellRead* rest) {
+  if (!rest) return;
+  std::byte* raw = reinterpret_cast<std::byte*>(rest) - kBlockHead;
+  if (blockEntries(rest) > kMostCut) {
+    ::operator delete(raw);
+    return;
+  }
+  ReadChunk& chunk = chunkOf(raw);
+  if (--chunk.blocks) return;
+  std::byte* start = reinterpret_cast<std::byte*>(&chunk);
+  if (start == readChunks.current) {
+    readChunks.used = kChunkHead;
+    return;
+  }
+  chunk.~ReadChunk();
+  std::free(start);
+}
+
+}  // namespace
+
+CellReadRecord::~CellReadRecord() { giveBlock(rest_); }
+
+std::size_t CellReadRecord::capacity() const { return rest_ ? 1 + blockEntries(rest_) : 1; }
+
 void CellReadRecord::assign(const std::vector<CellRead>& reads) {
   const std::size_t n = reads.size();
   if (n > capacity()) {
     // Empty while the block is replaced, should the new one not be had.
     size_ = 0;
-    delete[] block_;
-    block_ = nullptr;
-    block_ = new CellRead[n];
-    block_[0].revision = n;
+    giveBlock(rest_);
+    rest_ = nullptr;
+    rest_ = takeBlock(n - 1);
   }
   if (n) first_ = reads[0];
-  for (std::size_t i = 1; i < n; ++i) block_[i] = reads[i];
+  for (std::size_t i = 1; i < n; ++i) rest_[i - 1] = reads[i];
   size_ = static_cast<std::uint32_t>(n);
 }
 

@@ -65,21 +65,26 @@ private:
 // revision that run was in. What a check reads lies together: the size, the execution, the
 // environment, then the first read, in the record itself, so that checking a record that
 // stops there, or holds no more, touches no other line; the rest lie in a block the record
-// owns, whose first entry holds its capacity (the block is kept for the next record).
+// owns (kept for the next record), cut from chunks shared by every record in the order asked
+// for, so that the records of cells computed together lie together without a heap header
+// between them.
 class CellReadRecord {
 public:
   CellReadRecord() = default;
-  ~CellReadRecord() { delete[] block_; }
+  ~CellReadRecord();
   CellReadRecord(const CellReadRecord&) = delete;
   CellReadRecord& operator=(const CellReadRecord&) = delete;
 
   std::size_t size() const { return size_; }
-  const CellRead& operator[](std::size_t i) const { return i == 0 ? first_ : block_[i]; }
+  const CellRead& operator[](std::size_t i) const { return i == 0 ? first_ : rest_[i - 1]; }
   void clear() {
     size_ = 0;
     execution = -1;
   }
   void assign(const std::vector<CellRead>& reads);
+
+  // How many reads the record holds room for without a new block.
+  std::size_t capacity() const;
 
 private:
   std::uint32_t size_ = 0;
@@ -91,10 +96,8 @@ public:
   unsigned long long environment = 0;
 
 private:
-  std::size_t capacity() const { return block_ ? static_cast<std::size_t>(block_[0].revision) : 1; }
-
   CellRead first_;
-  CellRead* block_ = nullptr;  // entries from 1 at their own index; block_[0] holds the capacity
+  CellRead* rest_ = nullptr;  // the reads from the second on; the block's size lies before them
 };
 
 class DocElement : public Scriptable {
