@@ -381,11 +381,21 @@ void ReturnSession::recalculate() {
 }
 
 void ReturnSession::computeStaleCells() {
+  // A form made or gone moves the layout: while it stands, the forms found last are the
+  // return's, all alive.
+  const unsigned long long layout = cellLayoutGeneration();
+  if (heldForms_.doc != doc_.get() || heldForms_.layout != layout) {
+    heldForms_.forms.clear();
+    for (const auto& entry : doc_->loadedForms())
+      if (entry.second) heldForms_.forms.push_back(entry.second);
+    heldForms_.doc = doc_.get();
+    heldForms_.layout = layout;
+  }
   // Computing may add or remove forms: walk the forms held at the start, kept alive meanwhile.
   std::vector<FormDocElementPtr> forms;
-  forms.reserve(doc_->loadedForms().size());
-  for (const auto& entry : doc_->loadedForms())
-    if (entry.second) forms.push_back(entry.second);
+  forms.reserve(heldForms_.forms.size());
+  for (const auto& held : heldForms_.forms)
+    if (FormDocElementPtr form = held.lock()) forms.push_back(std::move(form));
   for (const auto& form : forms) form->calculateAll();
 }
 

@@ -149,6 +149,15 @@ private:
 
   std::shared_ptr<Documents> documents_;
   DocumentImplPtr doc_;
+  // The return's forms in its order, as its table held them when the cell layout was last
+  // at this generation (forms come and go only with the layout): computing the stale cells
+  // walks them without walking the table. Not holding the forms, it lets them go as before.
+  struct HeldForms {
+    const DocumentImpl* doc = nullptr;
+    unsigned long long layout = 0;
+    std::vector<std::weak_ptr<FormDocElement>> forms;
+  };
+  HeldForms heldForms_;
   std::vector<std::string> failures_;
   std::vector<std::string> notices_;
   std::vector<std::string> notRolled_;

@@ -73,5 +73,35 @@ TEST(EditSeriesTest, EachSeriesEndsWhereAFullRecalculationDoes) {
   }
 }
 
+TEST(EditSeriesTest, FormsAddedAndRemovedBetweenEditsAreComputedAsTheReturnHoldsThem) {
+  ToolEnvironment env;
+  // Typing into S8 adds its form; the form then goes, and a later edit reaches the pages that read it.
+  auto run = [](ReturnSession& s, bool lazily) {
+    startOntarioReturn(s);
+    auto step = [&](const char* e) {
+      const CellAssignment a = parseAssignment(e);
+      if (!lazily) return s.set(a);
+      s.type(a, s.typingTarget(a));
+      s.computeStaleCells();
+    };
+    step("S8.CCAClass1=8");
+    step("S8.CCAAddition1=2000");
+    const std::string form = s.document().findFormName("S8").value_or("");
+    std::weak_ptr<FormDocElement> removed = s.document().loadedForms().at(form);
+    s.document().removeFormByMode(form, 1, true);
+    EXPECT_FALSE(s.document().isFormLoaded(form));
+    step("T2_3.Line300=250000");
+    // Computing the stale cells holds no form the return let go.
+    EXPECT_TRUE(removed.expired());
+    if (!lazily) s.recalculate();
+  };
+  ReturnSession edited, full;
+  run(edited, true);
+  run(full, false);
+  const auto got = storedValues(edited), want = storedValues(full);
+  ASSERT_EQ(got.size(), want.size());
+  for (const auto& [cell, value] : want) EXPECT_EQ(got.at(cell), value) << cell;
+}
+
 }  // namespace
 }  // namespace ld::returntool
