@@ -20,10 +20,10 @@ namespace ld {
 PageDocument::PageDocument(Document* doc, DocElement* form, const std::string& name, int instance,
                            const std::string& printSelector, const std::string& validityCell)
     : BaseDocElement(name, doc, form, nullptr),
-      printSelector_(printSelector),
-      validityCell_(validityCell),
+      instance_(instance),
       pageObj_(ClassRegistry::shared().find(ServiceContainer::formatClassNameForYear(name))),
-      instance_(instance) {
+      printSelector_(printSelector),
+      validityCell_(validityCell) {
   // A page is built as its class built the last one: room for as many cells.
   if (const std::size_t n = lastCellCount(pageObj_.get())) {
     elements_.reserve(n);

@@ -174,21 +174,21 @@ private:
   // layout stands since then: every cell noted is where its place says.
   std::vector<std::uint64_t> staleBits_;
   bool staleOutside_ = false;
+  int instance_ = 0;
   mutable Reading* readings_ = nullptr;  // the readings of the cells under way, innermost first
   // What reading the page's stale cells looks at lies together, from the whole reading's mark
-  // to here.
+  // to here, with the copy number and the page class its cells' runs ask for.
   mutable ElementMap elements_;
   // The cells of the table in its order, for reads that go through them by place.
   mutable std::vector<BaseDocElement*> cellsAt_;
   mutable std::size_t settled_ = 0;  // the leading cells that are in name order, one per name
+  RegisteredClassPtr pageObj_;
   mutable std::vector<std::shared_ptr<BaseDocElement>> keptCells_;
   std::string printSelector_;
   std::string validityCell_;
   // The names of renamed cells as the table filed them.
   std::deque<std::string> keptNames_;
   mutable std::map<std::string, std::vector<RadioButtonDocElement*>> radioColl_;
-  RegisteredClassPtr pageObj_;
-  int instance_ = 0;
   std::shared_ptr<PageViewSpec> pageView_;
 };
 using PageDocumentPtr = std::shared_ptr<PageDocument>;
