@@ -23,14 +23,14 @@ struct SrcLoc {
 
 // What an expression is known to yield before it runs. Unknown: the result of a call,
 // whose kind is only seen at run time.
-enum class StaticType { Unknown, Dec, Num, Str, Bool };
+enum class StaticType : unsigned char { Unknown, Dec, Num, Str, Bool };
 
-enum class ReadKind { Dec, Str, Bool };
+enum class ReadKind : unsigned char { Dec, Str, Bool };
 
 struct Expr;
 using ExprPtr = std::unique_ptr<Expr>;
 
-enum class ExprKind {
+enum class ExprKind : unsigned char {
   Number,    // numeric literal (a plain number)
   String,    // text literal
   Boolean,   // true / false
@@ -49,73 +49,82 @@ enum class ExprKind {
   UserCall,  // Page.Cell(args): a user function of a page
 };
 
-struct Expr {
+// The fields a run reads come first, so that evaluating a node reads one or two lines: the
+// kind and the bound function with the read arguments, then the call site, the children and
+// the call's kept lists. What only the parser, the bindings and the tools read comes last.
+struct alignas(64) Expr {
   ExprKind kind = ExprKind::Number;
-  SrcLoc loc;
   StaticType type = StaticType::Unknown;
-  Decimal number;        // Number
-  std::string text;      // String value; function name as written; Arith/Compare operator
-  std::string page;      // Read, UserCall
-  std::string cell;      // Read, UserCall
   ReadKind readKind = ReadKind::Dec;
-  int slot = -1;         // Var
-  std::vector<ExprPtr> args;
   // Call: a selector written out ("RoundDD:NN1:") or a base name to resolve by argument kinds.
   bool explicitSelector = false;
-  std::string selector;  // explicit selector, or the one resolved at load time
+  // Number, String, Boolean: the tag of the argument object last handed over (-1 for none).
+  mutable signed char literalTag = -1;
+  // Arith, Compare: the operator as a code, taken from the text on the first run (0 until then).
+  mutable char op = 0;
   // Call, Read, UserCall: the function found in the table of that serial (when the script is
   // parsed if the argument kinds are known then, else at its first run), for the argument
   // tags it was found for.
-  mutable unsigned long long boundTable = 0;
   mutable const ScriptFunctionInfo* bound = nullptr;
-  mutable std::vector<ArgTag> boundTags;
-  // Read, UserCall: the page and cell arguments, made once.
-  mutable TaxValuePtr pageArg, cellArg;
+  mutable unsigned long long boundTable = 0;
+  // Read: the page and cell arguments, made once.
   mutable std::vector<TaxValuePtr> readArgs;  // {pageArg, cellArg}
-  // Number, String, Boolean: the argument object last handed over for this literal, by tag.
+  // Number, String, Boolean: the argument object last handed over for this literal.
   mutable TaxValuePtr literalArg;
-  mutable int literalTag = -1;
+  // Read, Call: what the function last called here keeps of the cell it read.
+  mutable CallSite site;
+  std::vector<ExprPtr> args;
   // Call: argument lists kept between runs (taken while in use, so nested runs make their own).
   mutable std::vector<TaxValuePtr> callArgs;
   mutable std::vector<ArgTag> callTags;
-  // Read, Call: what the function last called here keeps of the cell it read.
-  mutable CallSite site;
+  mutable std::vector<ArgTag> boundTags;
+  Decimal number;        // Number
+  int slot = -1;         // Var
+  SrcLoc loc;
+  // UserCall: the page and cell arguments, made once.
+  mutable TaxValuePtr pageArg, cellArg;
+  std::string text;      // String value; function name as written; Arith/Compare operator
+  std::string page;      // Read, UserCall
+  std::string cell;      // Read, UserCall
+  std::string selector;  // explicit selector, or the one resolved at load time
 };
 
 struct Stmt;
 using StmtPtr = std::unique_ptr<Stmt>;
 using Block = std::vector<StmtPtr>;
 
-enum class StmtKind { Let, Assign, If, Return, Eval };
+enum class StmtKind : unsigned char { Let, Assign, If, Return, Eval };
 
-struct Stmt {
+// The fields a run reads first (an assignment's fit in one line), the parser's after them.
+struct alignas(64) Stmt {
   StmtKind kind = StmtKind::Eval;
-  SrcLoc loc;
-  int slot = -1;      // Let
   char force = 0;     // Assign: 0 (inferred), 'b', 's', 'd', 'n'
-  ExprPtr expr;       // Let, Assign, Eval
-  std::vector<std::pair<ExprPtr, Block>> branches;  // If: if / elif conditions and bodies
   bool hasElse = false;
-  Block elseBlock;
+  // Assign: the kind (as force) the functions below were found for.
+  mutable char assignForce = 0;
+  int slot = -1;      // Let
+  ExprPtr expr;       // Let, Assign, Eval
   // Assign: the functions found for it in the table of that serial (when the script is
   // parsed if the kind assigned is known then).
-  mutable unsigned long long assignTable = 0;
-  mutable const char* assignSelector = nullptr;
   mutable const ScriptFunctionInfo* assignFunction = nullptr;
   mutable const ScriptFunctionInfo* currentMultiple = nullptr;
+  mutable unsigned long long assignTable = 0;
   mutable std::vector<TaxValuePtr> assignArgs;  // kept between runs, taken while in use
+  std::vector<std::pair<ExprPtr, Block>> branches;  // If: if / elif conditions and bodies
+  Block elseBlock;
+  SrcLoc loc;
 };
 
 // One script: the body of a cell, label, combo, do-not-print line or diagnostic condition.
 struct Script {
-  std::string page;      // page the script belongs to (own-page reads)
-  std::string cell;      // element or diagnostic it computes
-  std::string selector;  // operation name it is performed under
-  SrcLoc loc;
   Block body;
   int letSlots = 0;      // let variables
   // The page and cell as assignment arguments, made once.
   mutable TaxValuePtr pageArg, cellArg;
+  std::string page;      // page the script belongs to (own-page reads)
+  std::string cell;      // element or diagnostic it computes
+  std::string selector;  // operation name it is performed under
+  SrcLoc loc;
 };
 using ScriptPtr = std::shared_ptr<Script>;
 

@@ -215,7 +215,7 @@ void bindBlock(const Block& b, const ScriptFunctionTable& table) {
       if (assign && copy) {
         st->assignFunction = assign;
         st->currentMultiple = copy;
-        st->assignSelector = sel;
+        st->assignForce = force;
         st->assignTable = table.serial();
       }
     }
@@ -301,7 +301,8 @@ private:
     return e.bound;
   }
 
-  // The page and cell names as argument objects, made once; functions never change them.
+  // The page and cell names of a user-function call as argument objects, made once;
+  // functions never change them.
   static void pageAndCellArgs(const Expr& e) {
     if (!e.pageArg) {
       e.pageArg = TaxValue::initString(e.page);
@@ -315,11 +316,13 @@ private:
   }
 
   // A function that keeps the cell it read in the call site; the site starts afresh for
-  // another function.
-  TaxValuePtr atSite(const Expr& e, const ScriptFunctionInfo* f, const std::vector<TaxValuePtr>& args) {
+  // another function. sameArgs: the arguments are the node's own, the same on every run.
+  TaxValuePtr atSite(const Expr& e, const ScriptFunctionInfo* f, const std::vector<TaxValuePtr>& args,
+                     bool sameArgs = false) {
     if (e.site.function != f) {
       e.site = CallSite();
       e.site.function = f;
+      e.site.sameArgs = sameArgs;
     }
     return f->siteFn(ctx_, args, e.site);
   }
@@ -349,10 +352,10 @@ private:
     }
     const char* sel = assignSelectorFor(force);
     ArgTag tag = force == 's' ? ArgTag::SS : force == 'b' ? ArgTag::BB : force == 'n' ? ArgTag::NN : ArgTag::DD;
-    if (st.assignTable != table_.serial() || st.assignSelector != sel) {
+    if (st.assignTable != table_.serial() || st.assignForce != force) {
       st.assignFunction = mustFind(sel, st.loc);
       st.currentMultiple = mustFind(kCurrentMultiple, st.loc);
-      st.assignSelector = sel;
+      st.assignForce = force;
       st.assignTable = table_.serial();
     }
     auto f = st.assignFunction;
@@ -375,13 +378,19 @@ private:
     st.assignArgs = std::move(args);
   }
 
-  // The argument object for a literal is made once for each tag it is handed over as;
-  // functions never change their arguments.
+  static bool isLiteral(const Expr& a) {
+    return a.kind == ExprKind::Number || a.kind == ExprKind::String || a.kind == ExprKind::Boolean;
+  }
+  // A literal whose tag is known before it runs: its value is needed only to make its argument.
+  static bool deferred(const Expr& a) { return isLiteral(a) && staticTag(a.type) != ArgTag::Other; }
+
+  // The argument object for a literal is made once for each tag it is handed over as (from
+  // its value, evaluated then when it was deferred); functions never change their arguments.
   TaxValuePtr literalFor(const Expr& a, const Val& v, ArgTag t) {
-    if (a.kind != ExprKind::Number && a.kind != ExprKind::String && a.kind != ExprKind::Boolean) return argFor(v, t);
-    if (a.literalTag != static_cast<int>(t) || !a.literalArg) {
-      a.literalArg = argFor(v, t);
-      a.literalTag = static_cast<int>(t);
+    if (!isLiteral(a)) return argFor(v, t);
+    if (a.literalTag != static_cast<signed char>(t) || !a.literalArg) {
+      a.literalArg = deferred(a) ? argFor(eval(a), t) : argFor(v, t);
+      a.literalTag = static_cast<signed char>(t);
     }
     return a.literalArg;
   }
@@ -413,10 +422,11 @@ private:
     const size_t n = e.args.size();
     if (n > 4) many.resize(n);
     for (size_t i = 0; i < n; ++i) {
+      const Expr& a = *e.args[i];
       if (n > 4)
-        many[i] = eval(*e.args[i]);
+        many[i] = deferred(a) ? Val() : eval(a);
       else
-        few.add(eval(*e.args[i]));
+        few.add(deferred(a) ? Val() : eval(a));
     }
     Val* vals = n > 4 ? many.data() : few.data();
     std::vector<ArgTag> tags = std::move(e.callTags);
@@ -461,6 +471,19 @@ private:
     return answer;
   }
 
+  // The operator of an arithmetic node (its first character) or of a comparison ('=', '!',
+  // '<', '>', 'l' for <=, 'g' for >= and anything else), kept in the node on the first run.
+  static char opOf(const Expr& e) {
+    if (!e.op) {
+      if (e.kind == ExprKind::Arith)
+        e.op = e.text.empty() ? '\0' : e.text[0];
+      else
+        e.op = e.text == "=" ? '=' : e.text == "!=" ? '!' : e.text == "<" ? '<' : e.text == ">" ? '>'
+             : e.text == "<=" ? 'l' : 'g';
+    }
+    return e.op;
+  }
+
   Val eval(const Expr& e) {
     switch (e.kind) {
       case ExprKind::Number: return Val::num(e.number);
@@ -469,13 +492,13 @@ private:
       case ExprKind::Var: return slots_[static_cast<size_t>(e.slot)];
       case ExprKind::Read: {
         const ScriptFunctionInfo* f = boundFunction(e, readSelectorFor(e.readKind));
-        pageAndCellArgs(e);
+        // The page and cell names as argument objects, made once; functions never change them.
+        if (e.readArgs.empty()) e.readArgs = {TaxValue::initString(e.page), TaxValue::initString(e.cell)};
         if (f->variadic) {
-          std::vector<TaxValuePtr> args{e.pageArg, e.cellArg};
+          std::vector<TaxValuePtr> args = e.readArgs;
           return invoke(f, args);
         }
-        if (e.readArgs.empty()) e.readArgs = {e.pageArg, e.cellArg};
-        if (f->siteFn) return Val::result(atSite(e, f, e.readArgs));
+        if (f->siteFn) return Val::result(atSite(e, f, e.readArgs, true));
         return Val::result(f->fn(ctx_, e.readArgs));
       }
       case ExprKind::UserCall: {
@@ -494,7 +517,7 @@ private:
       case ExprKind::Arith: {
         Decimal a = decOf(eval(*e.args[0]));
         Decimal b = decOf(eval(*e.args[1]));
-        switch (e.text[0]) {
+        switch (opOf(e)) {
           case '+': return Val::dec(a + b);
           case '-': return Val::dec(a - b);
           case '*': return Val::dec(a * b);
@@ -504,19 +527,21 @@ private:
       case ExprKind::Compare: {
         Val l = eval(*e.args[0]);
         Val r = eval(*e.args[1]);
-        const std::string& op = e.text;
-        if ((op == "=" || op == "!=") && isText(l) && isText(r)) {
+        const char op = opOf(e);
+        if ((op == '=' || op == '!') && isText(l) && isText(r)) {
           bool eq = textOf(l).value_or("") == textOf(r).value_or("");
-          return Val::boolean(op == "=" ? eq : !eq);
+          return Val::boolean(op == '=' ? eq : !eq);
         }
         Decimal a = decOf(l), b = decOf(r);
         bool eq = withinTolerance(a, b);
-        if (op == "=") return Val::boolean(eq);
-        if (op == "!=") return Val::boolean(!eq);
-        if (op == "<") return Val::boolean(a < b);
-        if (op == ">") return Val::boolean(a > b);
-        if (op == "<=") return Val::boolean(a < b || eq);
-        return Val::boolean(a > b || eq);
+        switch (op) {
+          case '=': return Val::boolean(eq);
+          case '!': return Val::boolean(!eq);
+          case '<': return Val::boolean(a < b);
+          case '>': return Val::boolean(a > b);
+          case 'l': return Val::boolean(a < b || eq);
+          default: return Val::boolean(a > b || eq);
+        }
       }
       case ExprKind::And: {
         if (!truthOf(eval(*e.args[0]))) return Val::boolean(false);

@@ -39,6 +39,9 @@ struct CallSite {
   const void* document = nullptr;
   const void* reader = nullptr;  // the element whose script read the cell
   int copy = 0;
+  // Set by a caller that hands the very same argument objects on every run (and keeps them):
+  // a read kept here then needs no look at them.
+  bool sameArgs = false;
   TaxValuePtr page, element;
 };
 

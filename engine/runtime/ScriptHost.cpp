@@ -239,7 +239,7 @@ TaxValuePtr CurrentContext::readCell(const TaxValuePtr& pageName, const TaxValue
   const DocElementWrap& top = *currentDocElementWrap();
   const unsigned long long generation = cellLayoutGeneration();
   if (site.cell && site.generation == generation && site.reader == top.reader() && site.copy == top.instanceId() &&
-      site.document == hostingDocument_ && site.page == pageName && site.element == elementName) {
+      site.document == hostingDocument_ && (site.sameArgs || (site.page == pageName && site.element == elementName))) {
     if (site.copies) recordRead(*site.copies, site.copies->changeRevision());
     return readBound(*site.cell);
   }
@@ -272,7 +272,7 @@ TaxValuePtr CurrentContext::readCopy(const TaxValuePtr& pageName, int instance, 
   if (!hostingDocument_) return TaxValue::initNil();
   const unsigned long long generation = cellLayoutGeneration();
   if (site.cell && site.generation == generation && site.copy == instance && site.document == hostingDocument_ &&
-      site.page == pageName && site.element == elementName)
+      (site.sameArgs || (site.page == pageName && site.element == elementName)))
     return readBound(*site.cell);
   const std::string page = pageName ? pageName->stringValueOpt().value_or(std::string()) : std::string();
   const std::string element = elementName ? elementName->stringValueOpt().value_or(std::string()) : std::string();

@@ -3,6 +3,7 @@
 #include "FakeFunctions.h"
 #include "engine/formula/FormLibrary.h"
 #include "engine/formula/Interpreter.h"
+#include "engine/formula/ScriptParser.h"
 
 namespace ld::testing {
 namespace {
@@ -135,6 +136,70 @@ TEST_F(InterpreterTest, CallsFollowTheTableTheScriptRunsWith) {
   for (auto& c : cases) {
     EXPECT_EQ(runWith(c.cell), c.after) << c.cell;
     EXPECT_EQ(run(c.cell), c.before) << c.cell;
+  }
+}
+
+// Runs a script written on its own (page P, cell C) and answers its log; twice, so that what
+// the first run keeps in the script serves the second.
+std::vector<std::string> runTwice(const std::string& text, FakeContext& ctx, const ScriptFunctionTable& table) {
+  formula::ScriptPtr sc = formula::parseScriptText("t.map", text + "\n", "P", "C", "C_Script:");
+  ctx.log.clear();
+  formula::runScript(*sc, ctx, table);
+  std::vector<std::string> first = ctx.log;
+  ctx.log.clear();
+  formula::runScript(*sc, ctx, table);
+  EXPECT_EQ(ctx.log, first) << text;
+  return first;
+}
+
+TEST_F(InterpreterTest, EveryComparisonAnswersOnNumbersAndTexts) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"= A = 1", "YES"},   {"= A = 2", "NO"},    {"= A != 2", "YES"}, {"= A != 1.00000005", "NO"},
+      {"= A < 2", "YES"},   {"= B < 2", "NO"},    {"= A <= 1", "YES"}, {"= B <= 1", "NO"},
+      {"= B > A", "YES"},   {"= A > B", "NO"},    {"= B >= 2", "YES"}, {"= A >= 2", "NO"},
+      {"= T$ = \"CA\"", "YES"}, {"= T$ != \"CA\"", "NO"}, {"= T$ != \"ON\"", "YES"}, {"= T$ < \"ON\"", "NO"},
+  };
+  for (auto& [text, answer] : cases) {
+    auto log = runTwice(text, ctx_, ScriptFunctionTable::shared());
+    ASSERT_FALSE(log.empty()) << text;
+    EXPECT_EQ(log.back(), std::string("assign BB P.C@0 ") + answer) << text;
+  }
+}
+
+// A literal handed to a function is made as the kind the function takes, on the first run and
+// on every later one.
+TEST_F(InterpreterTest, ALiteralArgumentIsHandedAsTheKindTheFunctionTakes) {
+  ScriptFunctionTable table = ScriptFunctionTable::shared();
+  for (const char* tag : {"SS", "DD", "NN", "BB"})
+    table.add(std::string("Echo") + tag + ":", [tag](ScriptCallContext& c, const std::vector<TaxValuePtr>& a) {
+      const TaxValuePtr& v = a.at(0);
+      std::string shown = !v ? "absent" : v->isString() ? "\"" + v->stringValue() + "\"" : v->isBool() ? (v->boolValue() ? "YES" : "NO") : v->doubleValue().toString();
+      dynamic_cast<FakeContext&>(c).log.push_back(std::string("Echo") + tag + " " + shown);
+      return TaxValue::initDouble(1);
+    });
+  const std::pair<const char*, const char*> cases[] = {
+      {"= EchoSS_(5)", "EchoSS \"5\""},  {"= EchoSS_(\"CA\")", "EchoSS \"CA\""}, {"= EchoDD_(-2.5)", "EchoDD -2.5"},
+      {"= EchoNN_(7)", "EchoNN 7"},       {"= EchoBB_(true)", "EchoBB YES"},      {"= EchoBB_(0)", "EchoBB NO"},
+      {"= EchoDD_(A) + EchoNN_(3)", "EchoNN 3"},
+  };
+  for (auto& [text, shown] : cases) {
+    auto log = runTwice(text, ctx_, table);
+    ASSERT_GE(log.size(), 2u) << text;
+    EXPECT_EQ(log[log.size() - 2], shown) << text;
+  }
+}
+
+// An assignment whose kind only the value shows calls the assignment of that kind on every run.
+TEST_F(InterpreterTest, AnAssignmentFollowsTheKindOfEachRunsValue) {
+  formula::ScriptPtr sc = formula::parseScriptText("t.map", "= if A > 0 then T$ else 1\n", "P", "C", "C_Script:");
+  const std::pair<int, const char*> steps[] = {{1, "assign SS P.C@0 \"CA\""}, {0, "assign NN P.C@0 1"},
+                                               {1, "assign SS P.C@0 \"CA\""}, {1, "assign SS P.C@0 \"CA\""}};
+  for (auto& [a, assigned] : steps) {
+    ctx_.cells["P.A"] = TaxValue::initDouble(a);
+    ctx_.log.clear();
+    formula::runScript(*sc, ctx_);
+    ASSERT_FALSE(ctx_.log.empty());
+    EXPECT_EQ(ctx_.log.back(), assigned) << a;
   }
 }
 
