@@ -50,8 +50,8 @@ enum class ExprKind : unsigned char {
 };
 
 // The fields a run reads come first, so that evaluating a node reads one or two lines: the
-// kind and the bound function with the read arguments, then the call site, the children and
-// the call's kept lists. What only the parser, the bindings and the tools read comes last.
+// kind, the bound function and the children, then the call site and the call's kept lists.
+// What only the parser, the bindings and the tools read comes last.
 struct alignas(64) Expr {
   ExprKind kind = ExprKind::Number;
   StaticType type = StaticType::Unknown;
@@ -67,17 +67,17 @@ struct alignas(64) Expr {
   // tags it was found for.
   mutable const ScriptFunctionInfo* bound = nullptr;
   mutable unsigned long long boundTable = 0;
-  // Read: the page and cell arguments, made once.
-  mutable std::vector<TaxValuePtr> readArgs;  // {pageArg, cellArg}
+  std::vector<ExprPtr> args;
   // Number, String, Boolean: the argument object last handed over for this literal.
   mutable TaxValuePtr literalArg;
   // Read, Call: what the function last called here keeps of the cell it read.
   mutable CallSite site;
-  std::vector<ExprPtr> args;
   // Call: argument lists kept between runs (taken while in use, so nested runs make their own).
   mutable std::vector<TaxValuePtr> callArgs;
-  mutable std::vector<ArgTag> callTags;
   mutable std::vector<ArgTag> boundTags;
+  mutable std::vector<ArgTag> callTags;
+  // Read: the page and cell arguments, made once.
+  mutable std::vector<TaxValuePtr> readArgs;  // {pageArg, cellArg}
   Decimal number;        // Number
   int slot = -1;         // Var
   SrcLoc loc;

@@ -492,8 +492,10 @@ private:
       case ExprKind::Var: return slots_[static_cast<size_t>(e.slot)];
       case ExprKind::Read: {
         const ScriptFunctionInfo* f = boundFunction(e, readSelectorFor(e.readKind));
-        // The page and cell names as argument objects, made once; functions never change them.
-        if (e.readArgs.empty()) e.readArgs = {TaxValue::initString(e.page), TaxValue::initString(e.cell)};
+        // The page and cell names as argument objects, made once (a site kept with the same
+        // arguments has them); functions never change them.
+        if (!e.site.sameArgs && e.readArgs.empty())
+          e.readArgs = {TaxValue::initString(e.page), TaxValue::initString(e.cell)};
         if (f->variadic) {
           std::vector<TaxValuePtr> args = e.readArgs;
           return invoke(f, args);

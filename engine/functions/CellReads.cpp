@@ -56,7 +56,11 @@ TaxValuePtr previous(ScriptCallContext& ctx, const Args& a) {
 using fnsupport::arg;
 
 TaxValuePtr ownPageAt(ScriptCallContext& ctx, const Args& a, CallSite& site) {
-  return context(ctx).readCell(arg(a, 0), arg(a, 1), site);
+  CurrentContext& cc = context(ctx);
+  // A site handed the same arguments on every run answers without a look at them.
+  if (site.sameArgs)
+    if (TaxValuePtr v = cc.readKept(site)) return v;
+  return cc.readCell(arg(a, 0), arg(a, 1), site);
 }
 TaxValuePtr atCopyAt(ScriptCallContext& ctx, const Args& a, int copy, CallSite& site) {
   return context(ctx).readCopy(arg(a, 0), copy, arg(a, 2), site);

@@ -234,6 +234,16 @@ TaxValuePtr CurrentContext::readBound(Scriptable& cell) {
   return orNil(std::move(v));
 }
 
+TaxValuePtr CurrentContext::readKept(CallSite& site) {
+  if (!site.cell || !hostingDocument_) return nullptr;
+  const DocElementWrap& top = *currentDocElementWrap();
+  if (site.generation != cellLayoutGeneration() || site.reader != top.reader() || site.copy != top.instanceId() ||
+      site.document != hostingDocument_)
+    return nullptr;
+  if (site.copies) recordRead(*site.copies, site.copies->changeRevision());
+  return readBound(*site.cell);
+}
+
 TaxValuePtr CurrentContext::readCell(const TaxValuePtr& pageName, const TaxValuePtr& elementName, CallSite& site) {
   if (!hostingDocument_) return TaxValue::initNil();
   const DocElementWrap& top = *currentDocElementWrap();

@@ -243,6 +243,9 @@ public:
   TaxValuePtr readCell(const TaxValuePtr& pageName, const TaxValuePtr& elementName, CallSite& site);
   TaxValuePtr readCopy(const TaxValuePtr& pageName, int instance, const TaxValuePtr& elementName, CallSite& site);
   TaxValuePtr readBound(Scriptable& cell);
+  // What readCell answers from a site that keeps its cell, when the site still holds for the
+  // running cell (its arguments taken as the same); null otherwise.
+  TaxValuePtr readKept(CallSite& site);
 
   // Scripts run and re-entries met so far: a function may keep a result only when reading
   // its cells ran no script and met no re-entry.

@@ -133,13 +133,16 @@ void registerTaxYear() {
 
 // BR (copies) reads as a script's cell reads do, each read keeping the cell it found in one
 // call site for every copy: Mine its own copy's Amount, Last the last copy of S1's, Second
-// S1's second copy's, Gone a cell that does not exist.
+// S1's second copy's, Gone a cell that does not exist. MineSame and LastSame read as Mine
+// and Last through a site handed the same arguments on every run, asking what it keeps first.
 void registerKeptReads() {
-  auto kept = [](const char* page, const char* cell, int copy) -> Script {
+  auto kept = [](const char* page, const char* cell, int copy, bool same = false) -> Script {
     auto site = std::make_shared<CallSite>();
+    site->sameArgs = same;
     TaxValuePtr pageArg = TaxValue::initString(std::string(page)), cellArg = TaxValue::initString(std::string(cell));
     return [=](CurrentContext& ctx) {
-      TaxValuePtr v = copy < 0 ? ctx.readCell(pageArg, cellArg, *site) : ctx.readCopy(pageArg, copy, cellArg, *site);
+      TaxValuePtr v = same ? ctx.readKept(*site) : nullptr;
+      if (!v) v = copy < 0 ? ctx.readCell(pageArg, cellArg, *site) : ctx.readCopy(pageArg, copy, cellArg, *site);
       setNumber(ctx, v->isNil() || v->isElementMissing() ? Decimal(-1) : v->doubleValue());
     };
   };
@@ -147,7 +150,9 @@ void registerKeptReads() {
                  {"Mine", kept("BR", "Amount", -1)},
                  {"Last", kept("S1", "Amount", -1)},
                  {"Second", kept("S1", "Amount", 1)},
-                 {"Gone", kept("BR", "Nope", -1)}});
+                 {"Gone", kept("BR", "Nope", -1)},
+                 {"MineSame", kept("BR", "Amount", -1, true)},
+                 {"LastSame", kept("S1", "Amount", -1, true)}});
 }
 
 std::vector<int>& removerRuns() {
@@ -539,6 +544,8 @@ TEST_F(ShapeChangeTest, KeptReadsFollowCopiesAndForms) {
         EXPECT_EQ(number("BR", k, "Last"), Decimal(step.last));
         EXPECT_EQ(number("BR", k, "Second"), Decimal(step.second));
         EXPECT_EQ(number("BR", k, "Gone"), Decimal(-1));
+        EXPECT_EQ(number("BR", k, "MineSame"), Decimal(step.mine[static_cast<size_t>(k)]));
+        EXPECT_EQ(number("BR", k, "LastSame"), Decimal(step.last));
       }
     }
   }
