@@ -1,6 +1,7 @@
 #include "engine/formula/Interpreter.h"
 #include "foundation/Log.h"
 
+#include <algorithm>
 #include <iostream>
 #include <new>
 #include <stdexcept>
@@ -429,31 +430,42 @@ private:
         few.add(deferred(a) ? Val() : eval(a));
     }
     Val* vals = n > 4 ? many.data() : few.data();
-    std::vector<ArgTag> tags = std::move(e.callTags);
-    tags.clear();
-    tags.reserve(n);
+    // The tags of up to eight arguments stay on the stack; more take the node's kept list.
+    ArgTag fewTags[8];
+    std::vector<ArgTag> manyTags;
+    if (n > 8) {
+      manyTags = std::move(e.callTags);
+      manyTags.assign(n, ArgTag::Other);
+    }
+    ArgTag* tags = n > 8 ? manyTags.data() : fewTags;
+    auto keepTags = [&] {
+      if (n > 8) e.callTags = std::move(manyTags);
+    };
     // The kind written decides where it is known (a cell read is DD whatever the cell holds);
     // the value's kind decides for results of calls.
     for (size_t i = 0; i < n; ++i) {
       ArgTag t = staticTag(e.args[i]->type);
-      tags.push_back(t != ArgTag::Other ? t : tagOf(vals[i]));
+      tags[i] = t != ArgTag::Other ? t : tagOf(vals[i]);
     }
     const ScriptFunctionInfo* f = nullptr;
-    if (e.bound && e.boundTable == table_.serial() && (e.explicitSelector || e.boundTags == tags)) {
+    if (e.bound && e.boundTable == table_.serial() &&
+        (e.explicitSelector ||
+         (e.boundTags.size() == n && std::equal(tags, tags + n, e.boundTags.begin())))) {
       f = e.bound;
     } else {
-      f = resolveCall(table_, e, tags);
+      std::vector<ArgTag> found(tags, tags + n);
+      f = resolveCall(table_, e, found);
       if (!f) {
-        const std::string sel = e.explicitSelector ? e.selector : composeSelector(e.text, tags);
-        e.callTags = std::move(tags);
+        const std::string sel = e.explicitSelector ? e.selector : composeSelector(e.text, found);
+        keepTags();
         throw ScriptFailure(e.loc, "unknown function " + sel);
       }
       e.bound = f;
-      e.boundTags = tags;
+      e.boundTags = std::move(found);
       e.boundTable = table_.serial();
     }
     if (!f->variadic && f->tags.size() != n) {
-      e.callTags = std::move(tags);
+      keepTags();
       throw ScriptFailure(e.loc, f->selector + " takes " + std::to_string(f->tags.size()) + " arguments, given " +
                                      std::to_string(n));
     }
@@ -464,7 +476,7 @@ private:
       ArgTag t = i < f->tags.size() && !(f->variadic && i > 0) ? f->tags[i] : tags[i];
       args.push_back(literalFor(*e.args[i], vals[i], t));
     }
-    e.callTags = std::move(tags);
+    keepTags();
     Val answer = f->siteFn && !f->variadic && namesWritten(e, f) ? Val::result(atSite(e, f, args)) : invoke(f, args);
     args.clear();
     e.callArgs = std::move(args);

@@ -189,6 +189,17 @@ TEST_F(InterpreterTest, ALiteralArgumentIsHandedAsTheKindTheFunctionTakes) {
   }
 }
 
+// A call of more arguments than are kept on the stack is found, run and found again alike;
+// one the table cannot take fails on every run.
+TEST_F(InterpreterTest, ACallOfManyArgumentsRunsAsOneOfFew) {
+  auto log = runTwice("= Maximum(1, 2, 3, 4, 5, 6, 7, 8, A, 10)", ctx_, ScriptFunctionTable::shared());
+  EXPECT_EQ(log, (std::vector<std::string>{"read P.A", "Maximum of 10 ended by absent", "assign DD P.C@0 10"}));
+  EXPECT_EQ(runTwice("= Round(1, 2, 3, 4, 5, 6, 7, 8, 9)", ctx_, ScriptFunctionTable::shared()),
+            std::vector<std::string>{});
+  EXPECT_EQ(runTwice("= RoundDD_NN1(1, 2, 3, 4, 5, 6, 7, 8, 9)", ctx_, ScriptFunctionTable::shared()),
+            std::vector<std::string>{});
+}
+
 // An assignment whose kind only the value shows calls the assignment of that kind on every run.
 TEST_F(InterpreterTest, AnAssignmentFollowsTheKindOfEachRunsValue) {
   formula::ScriptPtr sc = formula::parseScriptText("t.map", "= if A > 0 then T$ else 1\n", "P", "C", "C_Script:");
