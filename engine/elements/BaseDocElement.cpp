@@ -47,7 +47,7 @@ std::string unescapeLineBreaks(const std::string& s) {
 
 BaseDocElement::BaseDocElement(std::string_view name, Document* doc, DocElement* parent,
                                const TaxFormatter* formatter)
-    : taxDocument_(doc), parent_(parent), formatter_(formatter), objValue_(TaxValue::sharedNil()), name_(name) {}
+    : taxDocument_(doc), parent_(parent), objValue_(TaxValue::sharedNil()), formatter_(formatter), name_(name) {}
 
 BaseDocElement::~BaseDocElement() {
   taxDocument_ = nullptr;

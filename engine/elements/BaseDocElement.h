@@ -385,9 +385,9 @@ protected:
   DocElement* parent_ = nullptr;
   // Then the record of reads, what the checks of a stale cell read next, and the value.
   CellReadRecord reads_;
-  const TaxFormatter* formatter_ = nullptr;
   // Never null (a new cell holds the shared nil).
   TaxValuePtr objValue_;
+  const TaxFormatter* formatter_ = nullptr;
   std::shared_ptr<ViewSpec> formViewElement_;
 
 private:
