@@ -172,8 +172,9 @@ public:
   void setFormReferencesDirty(const std::string& form) override;
   CopySet setElementDirtyInCopies(const std::string& page, const std::string& element,
                                   const CopySet& copies) override;
-  CopySet markReference(const Reference& ref, const CopySet& copies, MarkSlot* slot) override;
-  bool markFound(MarkSlot& slot, const CopySet& copies, CopySet& stale) override;
+  CopySet markReference(const Reference& ref, const CopySet& copies, MarkSlot* slot,
+                        unsigned long long& stamp) override;
+  bool markFound(MarkSlot& slot, unsigned long long stamp, const CopySet& copies, CopySet& stale) override;
   void setReferencesDirtyInCopy(const std::string& page, const std::optional<std::string>& element, int copy,
                                 std::vector<std::string>* dirtyPages) override;
   void setFormReferencesDirtyForCopies(const std::string& form, int first, int last) override;
@@ -319,11 +320,11 @@ private:
     };
     std::vector<Cell> cells;  // by copy
   };
-  // The stamp is new (among all returns) each time the targets are dropped: a slot holding
-  // it holds one of these targets. A slot holding the single stamp holds the cell itself of
-  // a target of one copy; that stamp is new also when a copy is appended.
+  // The stamp is new (among all returns) each time the targets are dropped and each time a
+  // copy is appended: a slot given it holds one of these targets, or the cell itself of a
+  // target of one copy.
   struct MarkTargets {
-    unsigned long long layout = 0, links = 0, environment = 0, tables = 0, stamp = 0, single = 0;
+    unsigned long long layout = 0, links = 0, environment = 0, tables = 0, stamp = 0;
     std::unordered_map<const Reference*, MarkTarget> targets;
   };
   void refreshMarkTargets();

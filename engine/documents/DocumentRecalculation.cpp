@@ -1,6 +1,7 @@
 #include "engine/documents/DocumentImpl.h"
 
 #include <atomic>
+#include <cstdint>
 
 #include "engine/runtime/RefMan.h"
 #include "engine/runtime/RuntimeOptions.h"
@@ -85,16 +86,23 @@ std::atomic<unsigned long long> markTargetStamps{0};
     m.links = links;
     m.environment = environmentRevision_;
     m.tables = tables;
-    m.stamp = markTargetStamps.fetch_add(2, std::memory_order_relaxed) + 1;
-    m.single = m.stamp + 1;
+    m.stamp = markTargetStamps.fetch_add(1, std::memory_order_relaxed) + 1;
   }
 }
+
+namespace {
+// A slot holds a target, or with the low bit set the cell itself of a target of one copy.
+static_assert(alignof(BaseDocElement) > 1);
+void* slotForCell(BaseDocElement* cell) {
+  return reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(cell) | 1u);
+}
+}  // namespace
 
 [[gnu::noinline]] DocumentImpl::MarkTarget& DocumentImpl::findMarkTarget(const Reference& ref, MarkSlot* slot) {
   MarkTargets& m = markTargets_;
   auto [it, added] = m.targets.try_emplace(&ref);
   MarkTarget& t = it->second;
-  if (slot) *slot = MarkSlot{m.stamp, &t};
+  if (slot) slot->found = &t;
   if (!added) return t;
   t.ref = &ref;
   t.form = walkFormOfPage(ref.pageName);
@@ -131,35 +139,37 @@ std::atomic<unsigned long long> markTargetStamps{0};
 
 void DocumentImpl::noteCopyAppended(unsigned long long layout) {
   // The forms of pages and the cells found in the other copies stand; the targets' lists of
-  // copies grow as they are marked.
+  // copies grow as they are marked. A cell kept for a target of one copy does not: what the
+  // walk keeps is found again.
   const unsigned long long now = cellLayoutGeneration();
   if (markTargets_.layout == layout) {
     markTargets_.layout = now;
-    markTargets_.single = markTargetStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+    markTargets_.stamp = markTargetStamps.fetch_add(1, std::memory_order_relaxed) + 1;
   }
   if (walkForms_.layout == layout) walkForms_.layout = now;
 }
 
-bool DocumentImpl::markFound(MarkSlot& slot, const CopySet& copies, CopySet& stale) {
+bool DocumentImpl::markFound(MarkSlot& slot, unsigned long long stamp, const CopySet& copies, CopySet& stale) {
   refreshMarkTargets();
-  // The cell of a form of one copy, kept in the slot: neither the target nor the form is read.
-  if (slot.stamp == markTargets_.single) {
-    auto* cell = static_cast<BaseDocElement*>(slot.found);
+  if (stamp != markTargets_.stamp) return false;
+  const auto found = reinterpret_cast<std::uintptr_t>(slot.found);
+  // The cell of a form of one copy: neither the target nor the form is read.
+  if (found & 1u) {
+    auto* cell = reinterpret_cast<BaseDocElement*>(found & ~std::uintptr_t{1});
     // Every copy or none: the one copy.
     stale.copies.clear();
     stale.all = copies.contains(0) && cell->isCurrent() && cell->setCellDirty(std::nullopt, std::nullopt, false);
     return true;
   }
-  if (slot.stamp != markTargets_.stamp) return false;
   auto& t = *static_cast<MarkTarget*>(slot.found);
   stale = markTarget(t, *t.ref, copies, &slot);
   return true;
 }
 
-CopySet DocumentImpl::markReference(const Reference& ref, const CopySet& copies, MarkSlot* slot) {
-  CopySet stale = CopySet::none();
-  if (slot && markFound(*slot, copies, stale)) return stale;
+CopySet DocumentImpl::markReference(const Reference& ref, const CopySet& copies, MarkSlot* slot,
+                                    unsigned long long& stamp) {
   refreshMarkTargets();
+  stamp = slot ? markTargets_.stamp : 0;
   return markTarget(findMarkTarget(ref, slot), ref, copies, slot);
 }
 
@@ -173,7 +183,7 @@ CopySet DocumentImpl::markTarget(MarkTarget& t, const Reference& ref, const Copy
     if (!copies.contains(0)) return CopySet::none();
     const bool stale = markTargetCell(t, ref, 0);
     const MarkTarget::Cell& c = t.cells[0];
-    if (slot && c.cell && !c.page) *slot = MarkSlot{markTargets_.single, c.cell};
+    if (slot && c.cell && !c.page) slot->found = slotForCell(c.cell);
     return stale ? CopySet::every() : CopySet::none();
   }
   return markTargetCopies(t, ref, copies);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <any>
 #include <iostream>
+#include <stdexcept>
 #include <tuple>
 
 namespace ld {
@@ -65,49 +66,69 @@ std::pair<RefMan::BoundRef*, std::uint32_t> RefMan::bindList(Bound& in, const Re
   if (n == 0) return {nullptr, 0};
   auto [it, added] = in.lists.try_emplace(&list);
   if (!added) return it->second;
-  if (in.chunks.empty() || in.used + n > in.chunks.back().capacity) {
+  // The head, then the records.
+  const std::size_t need = n + 1;
+  if (need > kChunkMax) {
+    in.lists.erase(it);
+    throw std::length_error("reference list too long to walk");
+  }
+  if (in.chunks.empty() || in.used + need > in.chunks.back().capacity) {
+    if (in.chunks.size() >= (std::size_t{1} << (30 - kPlaceBits))) {
+      in.lists.erase(it);
+      throw std::length_error("too many reference lists to walk");
+    }
     constexpr std::size_t chunk = 4096;
     Chunk c;
-    c.capacity = std::max(chunk, n);
+    c.capacity = std::max(chunk, need);
     c.records = std::make_unique<BoundRef[]>(c.capacity);
     c.refs = std::make_unique<const Reference*[]>(c.capacity);
+    c.readers = std::make_unique<const ReferenceList*[]>(c.capacity);
     in.chunks.push_back(std::move(c));
     in.used = 0;
   }
   Chunk& c = in.chunks.back();
-  BoundRef* out = c.records.get() + in.used;
-  const Reference** refs = c.refs.get() + in.used;
-  in.used += n;
+  BoundRef* head = c.records.get() + in.used;
+  head->count = static_cast<std::uint32_t>(n);
+  BoundRef* out = head + 1;
+  const std::size_t at = in.used + 1;
+  const Reference** refs = c.refs.get() + at;
+  const ReferenceList** readers = c.readers.get() + at;
+  const auto place = static_cast<std::uint32_t>(((in.chunks.size() - 1) << kPlaceBits) | at);
+  in.used += need;
   for (std::size_t i = 0; i < n; ++i) {
     const Reference& ref = list[i];
     BoundRef& b = out[i];
     refs[i] = &ref;
-    if (ref.sameCopy) b.bits |= BoundRef::sameCopyBit;
-    if (!ref.pageName.empty()) {
-      b.page = pageNumber(ref.pageName);
-      if (auto found = refs_.find(ref.pageName); found != refs_.end() && found->second)
-        b.readers.list = found->second->find(ref.elementName);
-    }
+    readers[i] = nullptr;
+    b.links = ref.sameCopy ? BoundRef::sameCopyBit : 0;
+    if (ref.pageName.empty()) continue;
+    b.page = static_cast<std::uint32_t>(pageNumber(ref.pageName));
+    if (auto found = refs_.find(ref.pageName); found != refs_.end() && found->second)
+      readers[i] = found->second->find(ref.elementName);
   }
-  it->second = {out, static_cast<std::uint32_t>(n)};
+  it->second = {out, place};
   in.listAt.emplace(out, &list);
   return it->second;
 }
 
-const Reference* const* RefMan::Bound::refsOf(const BoundRef* first) const {
+const RefMan::Chunk* RefMan::Bound::chunkOf(const BoundRef* record) const {
   const std::less<const BoundRef*> before;
   for (auto c = chunks.rbegin(); c != chunks.rend(); ++c) {
     const BoundRef* begin = c->records.get();
-    if (!before(first, begin) && before(first, begin + c->capacity)) return c->refs.get() + (first - begin);
+    if (!before(record, begin) && before(record, begin + c->capacity)) return &*c;
   }
   return nullptr;
 }
 
+const Reference* const* RefMan::Bound::refsOf(const BoundRef* first) const {
+  const Chunk* c = chunkOf(first);
+  return c ? c->refs.get() + (first - c->records.get()) : nullptr;
+}
+
 void RefMan::bindReaders(Bound& in, BoundRef& ref) {
-  const ReferenceList* list = ref.readers.list;
-  auto [first, count] = list ? bindList(in, *list) : std::pair<BoundRef*, std::uint32_t>{nullptr, 0};
-  ref.readers.first = first;
-  ref.bits |= BoundRef::boundBit | count;
+  const Chunk* c = in.chunkOf(&ref);
+  const ReferenceList* list = c ? c->readers[static_cast<std::size_t>(&ref - c->records.get())] : nullptr;
+  ref.links |= (list ? bindList(in, *list).second : 0) | BoundRef::boundBit;
 }
 
 class RefMan::WalkScope {
@@ -228,10 +249,7 @@ void RefMan::markDependents(ScriptDocument& doc, const std::string& pageName,
   for (const ReferenceList* list : keys) {
     wave.clear();
     waveCopies.clear();
-    {
-      auto [first, count] = bindList(*in, *list);
-      wave.push_back(Group{first, count, groupCopies(waveCopies, copies)});
-    }
+    if (BoundRef* first = bindList(*in, *list).first) wave.push_back(Group{first, groupCopies(waveCopies, copies)});
     while (!wave.empty()) {
       next.clear();
       nextCopies.clear();
@@ -244,40 +262,55 @@ void RefMan::markDependents(ScriptDocument& doc, const std::string& pageName,
         if (kept.size() && !in->listAt.count(group.first)) {
           for (const BoundPtr& old : kept)
             if (auto at = old->listAt.find(group.first); at != old->listAt.end()) {
-              std::tie(group.first, group.count) = bindList(*in, *at->second);
+              group.first = bindList(*in, *at->second).first;
               break;
             }
         }
-        BoundRef* const end = group.first + group.count;
+        BoundRef& head = group.first[-1];
+        BoundRef* const end = group.first + head.count;
         // The group's references, looked for only when a record needs its own.
         const Reference* const* refs = nullptr;
         auto refOf = [&](const BoundRef* b) -> const Reference& {
           if (!refs) refs = in->refsOf(group.first);
           return *refs[b - group.first];
         };
+        // What the records keep stands while the head's stamp is the document's. A record
+        // found again takes the document's stamp of now: the head takes it when every record
+        // was found again under it, 0 when they differ.
+        const unsigned long long held = head.stamp;
+        bool anyStood = false, mixed = false;
+        unsigned long long again = 0, under = 0;
         // A list holds its readers page by page: noting a page again for the same copies
         // changes nothing.
-        int notedPage = -1;
+        std::uint32_t notedPage = BoundRef::kStep;
         const CopySet* notedFor = nullptr;
         const CopySet& from = group.from == Group::kEveryCopy ? everyCopy : waveCopies[group.from];
         for (BoundRef* b = group.first; b != end; ++b) {
-          if (b->page < 0) {
+          if (b->page == BoundRef::kStep) {
             doc.setStepDirty(refOf(b).elementName);
             continue;
           }
           const CopySet& target = b->sameCopy() ? from : everyCopy;
           if (b->page != notedPage || &target != notedFor) {
-            notes.note(b->page, target);
+            notes.note(static_cast<int>(b->page), target);
             notedPage = b->page;
             notedFor = &target;
           }
           CopySet stale = CopySet::none();
-          if (!doc.markFound(b->slot, target, stale)) stale = doc.markReference(refOf(b), target, &b->slot);
+          if (held && doc.markFound(b->slot, held, target, stale)) {
+            anyStood = true;
+          } else {
+            stale = doc.markReference(refOf(b), target, &b->slot, under);
+            if (again && under != again) mixed = true;
+            again = under ? under : again;
+            mixed = mixed || !under;
+          }
           if (stale.empty()) continue;
           if (!b->bound()) bindReaders(*in, *b);
-          if (b->count() == 0) continue;
-          next.push_back(Group{b->readers.first, b->count(), groupCopies(nextCopies, std::move(stale))});
+          if (!b->readers()) continue;
+          next.push_back(Group{in->at(b->readers()), groupCopies(nextCopies, std::move(stale))});
         }
+        if (again || mixed) head.stamp = anyStood || mixed ? 0 : again;
       }
       std::swap(wave, next);
       std::swap(waveCopies, nextCopies);

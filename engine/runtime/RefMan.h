@@ -38,41 +38,59 @@ public:
 
 private:
   // What one reference of a list leads to, found once while the tables stand, in the one
-  // record the walk reads: its page as a number of this manager (-1 for a step), whether it
-  // reads the key in its own copy only, what the document marking it keeps for it, and the
-  // list of its readers (null without one), in place of the table's list once bound. The
-  // reference itself lies apart (see Chunk): a document that keeps what it found marks
-  // without it.
-  struct alignas(32) BoundRef {
-    static constexpr std::uint32_t sameCopyBit = 1u << 31, boundBit = 1u << 30, countMask = boundBit - 1;
-    MarkSlot slot;
+  // record the walk reads (16 bytes): what the document marking it keeps for it, its readers
+  // (their first record, 0 without any), its page as a number of this manager, whether it
+  // reads the key in its own copy only and whether its readers are bound. A list's records
+  // follow a head that holds their count and the stamp under which the document gave every
+  // record what it keeps. The references lie apart (see Chunk): a document that keeps what it
+  // found marks without them.
+  struct alignas(16) BoundRef {
+    static constexpr std::uint32_t sameCopyBit = 1u << 31, boundBit = 1u << 30, placeMask = boundBit - 1;
+    // A step: no page.
+    static constexpr std::uint32_t kStep = ~0u;
     union {
-      const ReferenceList* list;
-      BoundRef* first;
-    } readers{nullptr};
-    int page = -1;
-    // The readers' count once bound, with the two bits above.
-    std::uint32_t bits = 0;
-    bool sameCopy() const { return bits & sameCopyBit; }
-    bool bound() const { return bits & boundBit; }
-    std::uint32_t count() const { return bits & countMask; }
+      MarkSlot slot;
+      unsigned long long stamp;  // a head
+    };
+    union {
+      std::uint32_t page;   // a record
+      std::uint32_t count;  // a head
+    };
+    // The readers' place, with the two bits above.
+    std::uint32_t links;
+    BoundRef() : stamp(0), page(kStep), links(0) {}
+    bool sameCopy() const { return links & sameCopyBit; }
+    bool bound() const { return links & boundBit; }
+    std::uint32_t readers() const { return links & placeMask; }
   };
-  // Records side by side, and the reference of each at the same place of its own array.
+  static_assert(sizeof(BoundRef) == 16);
+  // Records side by side, and the reference of each at the same place of its own array,
+  // and the list of its readers in the tables when its list was bound (null without one).
   struct Chunk {
     std::unique_ptr<BoundRef[]> records;
     std::unique_ptr<const Reference*[]> refs;
+    std::unique_ptr<const ReferenceList*[]> readers;
     std::size_t capacity = 0;
   };
+  // A record's place (30 bits): its chunk above, its place in the chunk below.
+  static constexpr unsigned kPlaceBits = 20;
+  static constexpr std::size_t kChunkMax = std::size_t{1} << kPlaceBits;
   // The bound lists of one generation of the tables, each contiguous, in the order first
   // walked; records never move while the block stands.
   struct Bound {
     unsigned long long tables = 0;
     std::vector<Chunk> chunks;
     std::size_t used = 0;
+    // Each bound list: its first record and that record's place.
     std::unordered_map<const ReferenceList*, std::pair<BoundRef*, std::uint32_t>> lists;
     std::unordered_map<const BoundRef*, const ReferenceList*> listAt;
+    // The chunk holding the record.
+    const Chunk* chunkOf(const BoundRef* record) const;
     // The references of the records of a bound list, from its first record.
     const Reference* const* refsOf(const BoundRef* first) const;
+    BoundRef* at(std::uint32_t place) const {
+      return chunks[place >> kPlaceBits].records.get() + (place & (kChunkMax - 1));
+    }
   };
   using BoundPtr = std::shared_ptr<Bound>;
   // A wave: bound lists of references, each with the copies in which what they read changed:
@@ -80,13 +98,13 @@ private:
   struct Group {
     static constexpr std::uint32_t kEveryCopy = ~0u;
     BoundRef* first;
-    std::uint32_t count;
     std::uint32_t from;
   };
   class WalkNotes;
   class WalkScope;
   // The current block, a new one once the tables changed.
   const BoundPtr& bound();
+  // The first record of the bound list (null for an empty list) and its place.
   std::pair<BoundRef*, std::uint32_t> bindList(Bound& in, const ReferenceList& list);
   void bindReaders(Bound& in, BoundRef& ref);
   int pageNumber(const std::string& pageName);

@@ -122,10 +122,9 @@ struct CopySet {
 };
 
 // What a document found for one reference of the tables, kept with the reference by the walk:
-// valid while the stamp is the one the document gave it.
+// valid while the stamp the walk keeps with it is the one the document gave it.
 struct MarkSlot {
-  unsigned long long stamp = 0;
-  void* found = nullptr;
+  void* found;
 };
 
 // The pages a walk of the dependents reached, in the order first reached, each with the

@@ -150,15 +150,22 @@ public:
     return setElementDirty(pageName, elementName, false) ? CopySet::every() : CopySet::none();
   }
   // The same for the cell a reference of the tables names; the reference stays where it is
-  // while referenceTablesGeneration() stands, so a document may keep what it found for it,
-  // and leave it in the slot the walk keeps with the reference (null: none).
-  virtual CopySet markReference(const Reference& ref, const CopySet& copies, MarkSlot* /*slot*/) {
+  // while referenceTablesGeneration() stands, so a document may keep what it found for it in
+  // the slot the walk keeps with the reference (null: none), and sets the stamp it gave what
+  // it kept (0: nothing kept).
+  virtual CopySet markReference(const Reference& ref, const CopySet& copies, MarkSlot* /*slot*/,
+                                unsigned long long& stamp) {
+    stamp = 0;
     return setElementDirtyInCopies(ref.pageName, ref.elementName, copies);
   }
   // What markReference does for the reference whose slot this is, without the reference: when
-  // the slot holds what this document found for it and stands, sets the copies that turned
-  // stale and answers YES; otherwise marks nothing and answers NO.
-  virtual bool markFound(MarkSlot& /*slot*/, const CopySet& /*copies*/, CopySet& /*stale*/) { return false; }
+  // the stamp is the one this document gives what it keeps now (the slot holds what it found
+  // for the reference), sets the copies that turned stale and answers YES; otherwise marks
+  // nothing and answers NO.
+  virtual bool markFound(MarkSlot& /*slot*/, unsigned long long /*stamp*/, const CopySet& /*copies*/,
+                         CopySet& /*stale*/) {
+    return false;
+  }
   virtual void setStepDirty(const std::string& /*elementName*/) {}
   // Marks the dependents of the element (or of every key of the page) stale through the
   // reference manager, then runs the page functions of the pages reached.

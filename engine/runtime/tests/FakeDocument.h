@@ -121,9 +121,10 @@ public:
         for (int i = 0; i < pageInstanceCount(page); ++i) cellValueInCopy(page, i, fn);
     }
   }
-  CopySet markReference(const Reference& ref, const CopySet& copies, MarkSlot* slot) override {
+  CopySet markReference(const Reference& ref, const CopySet& copies, MarkSlot* slot,
+                        unsigned long long& stamp) override {
     if (onMark) onMark(ref);
-    return ScriptDocument::markReference(ref, copies, slot);
+    return ScriptDocument::markReference(ref, copies, slot, stamp);
   }
   double currentExecutionID() override { return static_cast<double>(host.currentExecutionID()); }
   void forceExecution() override { host.forceExecution(); }

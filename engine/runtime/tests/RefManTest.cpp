@@ -275,6 +275,98 @@ TEST_F(RefManTest, ListsBoundInSeveralBlocksMarkTheirOwnCells) {
   }
 }
 
+// A return that keeps what it found for each reference in the walk's slot, under a stamp
+// unique among returns that it renews when marking a chosen reference; it counts look-ups and
+// slots read that it did not fill under the stamp it holds now.
+class KeepingDocument : public FakeDocument {
+public:
+  struct Found {
+    const KeepingDocument* by;
+    unsigned long long stamp;
+    Reference ref;
+  };
+  CopySet markReference(const Reference& ref, const CopySet& copies, MarkSlot* slot,
+                        unsigned long long& given) override {
+    ++lookUps;
+    given = slot ? stamp : 0;
+    if (slot) {
+      found.push_back(std::make_unique<Found>(Found{this, stamp, ref}));
+      slot->found = found.back().get();
+    }
+    return mark(ref, copies);
+  }
+  bool markFound(MarkSlot& slot, unsigned long long given, const CopySet& copies, CopySet& stale) override {
+    if (given != stamp) return false;
+    const auto* f = static_cast<const Found*>(slot.found);
+    if (f->by != this || f->stamp != stamp) ++wrongSlots;
+    stale = mark(f->ref, copies);
+    return true;
+  }
+  void currentAll() {
+    for (auto& [page, copies] : pages)
+      for (auto& cells : copies)
+        for (auto& [name, c] : cells) c->stamp = currentExecutionID();
+  }
+  std::string renewAt;  // the element whose marking renews the stamp
+  int lookUps = 0, wrongSlots = 0;
+
+private:
+  CopySet mark(const Reference& ref, const CopySet& copies) {
+    CopySet stale = setElementDirtyInCopies(ref.pageName, ref.elementName, copies);
+    if (ref.elementName == renewAt) stamp = ++stamps();
+    return stale;
+  }
+  static unsigned long long& stamps() {
+    static unsigned long long n = 0;
+    return n;
+  }
+  unsigned long long stamp = ++stamps();
+  std::vector<std::unique_ptr<Found>> found;
+};
+
+// A return's kept slots serve the walks after the first while its stamp stands; a stamp renewed
+// while a list is walked has the rest of the list found again, and the whole list in the next
+// walk; two returns walking the same tables never read each other's slots. Every walk marks
+// the same cells in the same order.
+TEST_F(RefManTest, KeptSlotsServeWhileTheirStampStands) {
+  auto p1 = std::make_shared<ReferenceTable>();
+  p1->set("A", {Reference{"P2", "X"}, Reference{"P2", "Y"}, Reference{"P3", "Z"}});
+  refs->setPageRefs("P1", p1);
+  refs->setPageRefs("P2", table({{"X", {"P3", "W"}}}));
+  KeepingDocument one, other;
+  for (KeepingDocument* d : {&one, &other})
+    for (auto [p, c] : {std::pair{"P1", "A"}, {"P2", "X"}, {"P2", "Y"}, {"P3", "Z"}, {"P3", "W"}}) d->addCell(p, c);
+  struct Walk {
+    const char* what;
+    KeepingDocument* doc;
+    std::string renewAt;
+    int lookUps;
+  };
+  const Walk walks[] = {
+      {"first", &one, "", 4},
+      {"kept", &one, "", 0},
+      {"renewed at the second of three", &one, "Y", 2},
+      {"after the renewal", &one, "", 3},
+      {"kept again", &one, "", 0},
+      {"another return", &other, "", 4},
+      {"back to the first", &one, "", 4},
+      {"the other again", &other, "", 4},
+  };
+  for (const Walk& w : walks) {
+    SCOPED_TRACE(w.what);
+    w.doc->currentAll();
+    w.doc->staled.clear();
+    w.doc->renewAt = w.renewAt;
+    const int before = w.doc->lookUps;
+    refs->setReferencesDirty(*w.doc, "P1", std::string("A"), nullptr);
+    EXPECT_EQ(w.doc->lookUps - before, w.lookUps);
+    std::vector<std::string> staled;
+    for (FakeCell* c : w.doc->staled) staled.push_back(c->name());
+    EXPECT_EQ(staled, (std::vector<std::string>{"X", "Y", "Z", "W"}));
+    EXPECT_EQ(w.doc->wrongSlots, 0);
+  }
+}
+
 TEST_F(RefManTest, LoadKeepsLatestTableElsePageClass) {
   int built = 0;
   const std::string refClass = ServiceContainer::formatClassNameForYear("ReferenceData");
