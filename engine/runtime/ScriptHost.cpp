@@ -246,13 +246,10 @@ TaxValuePtr CurrentContext::readKept(CallSite& site) {
 
 TaxValuePtr CurrentContext::readCell(const TaxValuePtr& pageName, const TaxValuePtr& elementName, CallSite& site) {
   if (!hostingDocument_) return TaxValue::initNil();
+  if (site.sameArgs || (site.page == pageName && site.element == elementName))
+    if (TaxValuePtr v = readKept(site)) return v;
   const DocElementWrap& top = *currentDocElementWrap();
   const unsigned long long generation = cellLayoutGeneration();
-  if (site.cell && site.generation == generation && site.reader == top.reader() && site.copy == top.instanceId() &&
-      site.document == hostingDocument_ && (site.sameArgs || (site.page == pageName && site.element == elementName))) {
-    if (site.copies) recordRead(*site.copies, site.copies->changeRevision());
-    return readBound(*site.cell);
-  }
   const std::string page = pageName ? pageName->stringValueOpt().value_or(std::string()) : std::string();
   const std::string element = elementName ? elementName->stringValueOpt().value_or(std::string()) : std::string();
   const bool own = page == top.pageName();
